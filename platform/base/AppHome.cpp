@@ -1,0 +1,68 @@
+#include "platform/base/AppHome.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace base {
+
+namespace {
+std::mutex g_mutex;
+std::string g_root;
+
+std::string defaultRoot()
+{
+    if (const char* env = std::getenv("LANYU_HOME"); env && *env)
+        return env;
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/share/lanyu";
+}
+} // namespace
+
+std::string AppHome::root()
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_root.empty())
+        g_root = defaultRoot();
+    return g_root;
+}
+
+void AppHome::setRoot(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_root = path;
+}
+
+std::string AppHome::ensureDir(const std::string& path)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return path;
+}
+
+std::string AppHome::documents()
+{
+    return ensureDir(root() + "/Documents");
+}
+
+std::string AppHome::library()
+{
+    return ensureDir(root() + "/Library");
+}
+
+std::string AppHome::caches()
+{
+    return ensureDir(root() + "/Library/Caches");
+}
+
+std::string AppHome::preferences()
+{
+    return ensureDir(root() + "/Library/Preferences");
+}
+
+std::string AppHome::tmp()
+{
+    return ensureDir(root() + "/tmp");
+}
+
+} // namespace base

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/base/Clock.h"
+
+namespace testsupport {
+
+// A fresh app home in a temporary folder, removed at the end.
+class TempHome {
+public:
+    TempHome();
+    ~TempHome();
+    TempHome(const TempHome&) = delete;
+    TempHome& operator=(const TempHome&) = delete;
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+    std::string m_previous;
+};
+
+// The source tree (for fixtures kept in the repository).
+std::string sourceDir();
+
+// Base fixture for tests of anything that runs on the main loop: a fresh home,
+// a manual clock (2023-11-14 22:13:20 UTC, Asia/Shanghai) installed as the current
+// clock, an empty run loop bound to the test thread, and no notification observers.
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Moves the manual clock, running what falls due.
+    void advance(double seconds);
+    // Waits (real time) for background work to hand results to the main loop.
+    bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
+
+    std::unique_ptr<TempHome> home;
+    std::shared_ptr<base::ManualClock> clock;
+};
+
+} // namespace testsupport
