@@ -1,5 +1,6 @@
 #include "platform/base/AppHome.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -9,6 +10,7 @@ namespace base {
 namespace {
 std::mutex g_mutex;
 std::string g_root;
+std::atomic<uint64_t> g_generation{1};
 
 std::string defaultRoot()
 {
@@ -31,6 +33,12 @@ void AppHome::setRoot(const std::string& path)
 {
     std::lock_guard<std::mutex> lock(g_mutex);
     g_root = path;
+    ++g_generation;
+}
+
+uint64_t AppHome::generation()
+{
+    return g_generation.load();
 }
 
 std::string AppHome::ensureDir(const std::string& path)

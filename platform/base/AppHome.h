@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace base {
@@ -11,6 +12,9 @@ class AppHome {
 public:
     static std::string root();
     static void setRoot(const std::string& path);
+    // Counts root changes, so holders of state read from the home (the settings)
+    // notice a new home cheaply.
+    static uint64_t generation();
 
     static std::string documents();
     static std::string library();

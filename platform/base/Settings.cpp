@@ -1,0 +1,333 @@
+#include "platform/base/Settings.h"
+
+#include "platform/base/AppHome.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/base/RunLoop.h"
+
+#include <cmath>
+#include <dirent.h>
+#include <cstring>
+
+namespace base {
+
+namespace {
+
+constexpr const char* kFileName = "settings.json";
+
+std::string folderOf(const std::string& path)
+{
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
+}
+
+// Temporary files of writes that never finished (the process died between write and rename).
+void removeStaleTemporaries(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    std::string prefix = std::string(kFileName) + ".tmp-";
+    std::vector<std::string> stale;
+    while (struct dirent* e = ::readdir(dir)) {
+        if (!std::strncmp(e->d_name, prefix.c_str(), prefix.size()))
+            stale.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    for (const auto& name : stale)
+        fs::remove(folder + "/" + name);
+}
+
+} // namespace
+
+Settings& Settings::standard()
+{
+    static Settings settings;
+    return settings;
+}
+
+Settings::Settings()
+    : m_values(Value::object())
+{
+}
+
+Settings::~Settings()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_writeTimer)
+        RunLoop::main().cancel(m_writeTimer);
+    // Last chance for pending changes, but never recreate a home that has gone away.
+    if (m_loaded && m_dirty && fs::isDirectory(folderOf(m_path)))
+        fs::writeFileAtomic(m_path, toJson(m_values, 1));
+}
+
+void Settings::ensureLoadedLocked() const
+{
+    if (m_loaded && m_generation == AppHome::generation())
+        return;
+    if (m_loaded && m_dirty && fs::isDirectory(folderOf(m_path))) {
+        // The home changed under pending changes: they belong to the old home.
+        fs::writeFileAtomic(m_path, toJson(m_values, 1));
+    }
+    loadLocked();
+}
+
+void Settings::loadLocked() const
+{
+    m_generation = AppHome::generation();
+    std::string folder = AppHome::preferences();
+    m_path = folder + "/" + kFileName;
+    m_values = Value::object();
+    m_loaded = true;
+    m_dirty = false;
+
+    removeStaleTemporaries(folder);
+    if (!fs::exists(m_path))
+        return;
+    std::optional<std::string> text = fs::readFile(m_path, 64u << 20);
+    std::optional<Value> parsed = text ? parseJson(*text) : std::nullopt;
+    if (parsed && parsed->is_object()) {
+        m_values = std::move(*parsed);
+        return;
+    }
+    // Unreadable: keep it for inspection, start empty, say so once.
+    std::string aside = m_path + ".corrupt-" + std::to_string(Clock::current().nowMillis());
+    for (int i = 1; fs::exists(aside); ++i)
+        aside = m_path + ".corrupt-" + std::to_string(Clock::current().nowMillis()) + "-" + std::to_string(i);
+    bool moved = fs::move(m_path, aside);
+    if (!moved)
+        fs::remove(m_path);
+    logWarning("settings file " + m_path + " could not be read; " + (moved ? "moved to " + aside : "removed")
+               + " and starting with empty settings");
+}
+
+void Settings::changedLocked()
+{
+    m_dirty = true;
+    RunLoop& loop = RunLoop::main();
+    if (m_writeTimer && loop.isScheduled(m_writeTimer))
+        return;
+    m_writeTimer = loop.schedule(kWriteDelay, [this] { writeSnapshot(); });
+}
+
+bool Settings::writeSnapshot()
+{
+    std::lock_guard<std::mutex> writeLock(m_writeMutex);
+    std::string text;
+    std::string path;
+    uint64_t generation;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ensureLoadedLocked();
+        if (!m_dirty)
+            return true;
+        text = toJson(m_values, 1);
+        path = m_path;
+        generation = m_generation;
+        m_dirty = false;
+    }
+    if (fs::writeFileAtomic(path, text))
+        return true;
+    logWarning("settings could not be written to " + path);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_generation == generation)
+        m_dirty = true;
+    return false;
+}
+
+bool Settings::contains(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    return base::has(m_values, key);
+}
+
+std::optional<Value> Settings::object(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    if (const Value* v = base::find(m_values, key))
+        return *v;
+    return std::nullopt;
+}
+
+std::string Settings::getString(const std::string& key, const std::string& fallback) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    return base::getOptString(m_values, key).value_or(fallback);
+}
+
+std::optional<std::string> Settings::getOptString(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    return base::getOptString(m_values, key);
+}
+
+bool Settings::getBool(const std::string& key, bool fallback) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    const Value* v = base::find(m_values, key);
+    if (!v || !(v->is_boolean() || v->is_number() || v->is_string()))
+        return fallback;
+    return asBool(*v, fallback);
+}
+
+int64_t Settings::getInt(const std::string& key, int64_t fallback) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    const Value* v = base::find(m_values, key);
+    if (!v || !(v->is_boolean() || v->is_number() || v->is_string()))
+        return fallback;
+    return asInt(*v, fallback);
+}
+
+double Settings::getDouble(const std::string& key, double fallback) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    const Value* v = base::find(m_values, key);
+    if (!v || !(v->is_boolean() || v->is_number() || v->is_string()))
+        return fallback;
+    return asDouble(*v, fallback);
+}
+
+std::optional<double> Settings::getDate(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    const Value* v = base::find(m_values, key);
+    if (!v || !v->is_number())
+        return std::nullopt;
+    return v->get<double>();
+}
+
+std::optional<Value> Settings::getArray(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    if (const Value* v = base::getArray(m_values, key))
+        return *v;
+    return std::nullopt;
+}
+
+std::optional<Value> Settings::getDictionary(const std::string& key) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    if (const Value* v = base::getObject(m_values, key))
+        return *v;
+    return std::nullopt;
+}
+
+void Settings::setObject(const std::string& key, const Value& value)
+{
+    if (value.is_null()) {
+        remove(key);
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    m_values[key] = value;
+    changedLocked();
+}
+
+void Settings::setString(const std::string& key, const std::string& value)
+{
+    setObject(key, Value(value));
+}
+
+void Settings::setBool(const std::string& key, bool value)
+{
+    setObject(key, Value(value));
+}
+
+void Settings::setInt(const std::string& key, int64_t value)
+{
+    setObject(key, Value(value));
+}
+
+void Settings::setDouble(const std::string& key, double value)
+{
+    // JSON has no infinities or NaN; they would read back as missing.
+    setObject(key, Value(std::isfinite(value) ? value : 0.0));
+}
+
+void Settings::setDate(const std::string& key, double secondsSince1970)
+{
+    setDouble(key, secondsSince1970);
+}
+
+bool Settings::setArray(const std::string& key, const Value& array)
+{
+    if (!array.is_array())
+        return false;
+    setObject(key, array);
+    return true;
+}
+
+bool Settings::setDictionary(const std::string& key, const Value& dictionary)
+{
+    if (!dictionary.is_object())
+        return false;
+    setObject(key, dictionary);
+    return true;
+}
+
+void Settings::remove(const std::string& key)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    if (m_values.erase(key))
+        changedLocked();
+}
+
+std::vector<std::string> Settings::keys() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    std::vector<std::string> out;
+    out.reserve(m_values.size());
+    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+        out.push_back(it.key());
+    return out;
+}
+
+Value Settings::dictionaryRepresentation() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    return m_values;
+}
+
+bool Settings::synchronize()
+{
+    return writeSnapshot();
+}
+
+void Settings::reloadFromDisk()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    loadLocked();
+}
+
+void Settings::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_loaded = false;
+    m_dirty = false;
+    m_values = Value::object();
+}
+
+std::string Settings::path() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ensureLoadedLocked();
+    return m_path;
+}
+
+} // namespace base

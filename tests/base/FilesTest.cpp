@@ -1,0 +1,135 @@
+#include "platform/base/AppHome.h"
+#include "platform/base/Files.h"
+#include "tests/support/TestEnv.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace base;
+
+namespace {
+
+// A cache folder with files and a link that points out of it at a folder of "precious" data.
+class FilesTest : public testsupport::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        root = AppHome::root();
+        outside = root + "/outside";
+        cache = root + "/cache";
+        ASSERT_TRUE(fs::createDirectories(outside + "/deep"));
+        ASSERT_TRUE(fs::createDirectories(cache + "/sub/inner"));
+        ASSERT_TRUE(fs::writeFileAtomic(outside + "/precious.bin", std::string(5000, 'p')));
+        ASSERT_TRUE(fs::writeFileAtomic(outside + "/deep/more.bin", std::string(700, 'm')));
+        ASSERT_TRUE(fs::writeFileAtomic(cache + "/a.bin", std::string(100, 'a')));
+        ASSERT_TRUE(fs::writeFileAtomic(cache + "/sub/inner/b.bin", std::string(20, 'b')));
+        ASSERT_EQ(symlink(outside.c_str(), (cache + "/sub/link-dir").c_str()), 0);
+        ASSERT_EQ(symlink((outside + "/precious.bin").c_str(), (cache + "/link-file").c_str()), 0);
+    }
+    std::string root, outside, cache;
+};
+
+TEST_F(FilesTest, RecursiveSizeAndRemoveNeverFollowLinksOutOfTheFolder)
+{
+    EXPECT_EQ(fs::recursiveSize(cache), 120u);
+
+    ASSERT_TRUE(fs::recursiveRemove(cache));
+    EXPECT_FALSE(fs::exists(cache));
+    EXPECT_EQ(fs::size(outside + "/precious.bin"), 5000u);
+    EXPECT_EQ(fs::recursiveSize(outside), 5700u);
+    EXPECT_TRUE(fs::recursiveRemove(cache)); // already gone
+}
+
+TEST_F(FilesTest, AFolderThatIsItselfALinkIsRemovedAsALinkOnly)
+{
+    std::string linked = root + "/linked-cache";
+    ASSERT_EQ(symlink(outside.c_str(), linked.c_str()), 0);
+    EXPECT_EQ(fs::recursiveSize(linked), 0u);
+    ASSERT_TRUE(fs::recursiveRemove(linked));
+    EXPECT_FALSE(fs::exists(linked));
+    EXPECT_TRUE(fs::isFile(outside + "/precious.bin"));
+}
+
+TEST_F(FilesTest, ConfinedPathRefusesNamesThatLeaveTheFolder)
+{
+    struct Case {
+        std::string name;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"video.mp4", true},
+        {"sub/inner/b.bin", true},
+        {"new-file-not-yet-there", true},
+        {"./a.bin", true},
+        {"", false},
+        {"..", false},
+        {"../outside/precious.bin", false},
+        {"sub/../../outside", false},
+        {"/etc/passwd", false},
+        {"sub/link-dir/precious.bin", false}, // through a link out
+        {"link-file", false},
+        {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto path = fs::confinedPath(cache, c.name);
+        EXPECT_EQ(path.has_value(), c.allowed);
+        if (path) {
+            EXPECT_TRUE(fs::isInside(cache, *path));
+        }
+    }
+    EXPECT_TRUE(fs::isInside(cache, cache));
+    EXPECT_TRUE(fs::isInside(cache + "/", cache + "/a.bin"));
+    EXPECT_FALSE(fs::isInside(cache, root + "/cache-sibling/x"));
+
+    EXPECT_TRUE(fs::isPlainFileName("guid-123.mp4"));
+    for (std::string bad : {std::string(), std::string("."), std::string(".."), std::string("a/b"), std::string("a\0", 2)})
+        EXPECT_FALSE(fs::isPlainFileName(bad)) << bad;
+}
+
+TEST_F(FilesTest, CopyMoveAndRemove)
+{
+    EXPECT_TRUE(fs::copy(cache, root + "/copy"));
+    EXPECT_EQ(fs::recursiveSize(root + "/copy"), 120u);
+    EXPECT_TRUE(fs::isLink(root + "/copy/sub/link-dir")); // copied as a link, not as the data behind it
+    EXPECT_FALSE(fs::copy(cache + "/a.bin", root + "/copy/a.bin"));
+    EXPECT_TRUE(fs::copy(cache + "/sub/inner/b.bin", root + "/copy/a.bin", true));
+    EXPECT_EQ(fs::size(root + "/copy/a.bin"), 20u);
+
+    EXPECT_TRUE(fs::move(root + "/copy", root + "/moved"));
+    EXPECT_FALSE(fs::exists(root + "/copy"));
+    EXPECT_FALSE(fs::move(cache + "/a.bin", root + "/moved/a.bin")); // never overwrites
+    EXPECT_FALSE(fs::remove(root + "/moved")); // not empty
+    EXPECT_TRUE(fs::remove(root + "/moved/a.bin"));
+    EXPECT_FALSE(fs::size(root + "/moved/a.bin"));
+    EXPECT_FALSE(fs::size(root + "/moved")); // a folder has no file size
+}
+
+TEST_F(FilesTest, AtomicWriteReplacesWholeAndKeepsTheMode)
+{
+    std::string path = root + "/secret";
+    ASSERT_TRUE(fs::writeFileAtomic(path, "first", 0600));
+    ASSERT_TRUE(fs::writeFileAtomic(path, "second", 0600));
+    EXPECT_EQ(fs::readFile(path), "second");
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    EXPECT_FALSE(fs::writeFileAtomic(root + "/no-such-folder/file", "x"));
+    EXPECT_FALSE(fs::readFile(root + "/missing"));
+    EXPECT_FALSE(fs::readFile(cache)); // a folder is not a file
+    EXPECT_FALSE(fs::readFile(path, 3)); // over the limit
+}
+
+TEST_F(FilesTest, SpaceOfTheHomeFileSystem)
+{
+    auto free = fs::freeSpace(root);
+    auto total = fs::totalSpace(root);
+    ASSERT_TRUE(free && total);
+    EXPECT_GT(*total, 0u);
+    EXPECT_LE(*free, *total);
+    EXPECT_FALSE(fs::freeSpace(root + "/missing"));
+}
+
+} // namespace

@@ -1,0 +1,231 @@
+#include "platform/base/AppHome.h"
+#include "platform/base/Files.h"
+#include "platform/base/Log.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Settings.h"
+#include "tests/support/TestEnv.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <mutex>
+#include <thread>
+#include <vector>
+
+using namespace base;
+
+namespace {
+
+std::mutex g_logMutex;
+std::vector<std::string> g_warnings;
+
+void captureLog(LogLevel level, std::string_view message)
+{
+    std::lock_guard<std::mutex> lock(g_logMutex);
+    if (level == LogLevel::Warning)
+        g_warnings.emplace_back(message);
+}
+
+std::vector<std::string> filesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* e = readdir(dir)) {
+            std::string name = e->d_name;
+            if (name != "." && name != "..")
+                names.push_back(name);
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+class SettingsTest : public testsupport::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        Settings::standard().reset();
+        g_warnings.clear();
+        setLogSink(captureLog);
+    }
+    void TearDown() override
+    {
+        setLogSink(nullptr);
+        Settings::standard().reset();
+        AppTest::TearDown();
+    }
+    Settings& settings() { return Settings::standard(); }
+    std::string file() { return AppHome::preferences() + "/settings.json"; }
+};
+
+TEST_F(SettingsTest, EveryKindSurvivesSynchronizeAndReopen)
+{
+    Value array = Value::array({"a", 2, true});
+    Value dict = {{"name", "澜屿"}, {"nested", {{"n", 1.5}}}};
+    settings().setString("text", "中文 and emoji 😀");
+    settings().setBool("flag", true);
+    settings().setInt("count", -9007199254740993LL);
+    settings().setDouble("ratio", 0.125);
+    settings().setDate("when", 1700000000.25);
+    settings().setArray("list", array);
+    settings().setDictionary("dict", dict);
+    ASSERT_TRUE(settings().synchronize());
+
+    settings().reloadFromDisk();
+    EXPECT_EQ(settings().getString("text"), "中文 and emoji 😀");
+    EXPECT_TRUE(settings().getBool("flag"));
+    EXPECT_EQ(settings().getInt("count"), -9007199254740993LL);
+    EXPECT_DOUBLE_EQ(settings().getDouble("ratio"), 0.125);
+    EXPECT_EQ(settings().getDate("when"), 1700000000.25);
+    EXPECT_EQ(settings().getArray("list"), array);
+    EXPECT_EQ(settings().getDictionary("dict"), dict);
+    std::vector<std::string> keys{"text", "flag", "count", "ratio", "when", "list", "dict"};
+    EXPECT_EQ(settings().keys(), keys);
+}
+
+TEST_F(SettingsTest, MissingKeysAndOtherKindsReadAsTheTypedDefault)
+{
+    EXPECT_EQ(settings().getString("none", "fallback"), "fallback");
+    EXPECT_FALSE(settings().getOptString("none"));
+    EXPECT_TRUE(settings().getBool("none", true));
+    EXPECT_EQ(settings().getInt("none", 7), 7);
+    EXPECT_EQ(settings().getDouble("none", 2.5), 2.5);
+    EXPECT_FALSE(settings().getDate("none"));
+    EXPECT_FALSE(settings().getArray("none"));
+
+    settings().setDictionary("dict", Value::object());
+    EXPECT_EQ(settings().getInt("dict", 3), 3);
+    EXPECT_FALSE(settings().getArray("dict"));
+    EXPECT_FALSE(settings().setArray("dict", Value("not an array")));
+    EXPECT_TRUE(settings().getDictionary("dict"));
+
+    // numbers in text and text of numbers, as the phone's defaults read them
+    settings().setString("numeric", "42");
+    settings().setInt("number", 5);
+    EXPECT_EQ(settings().getInt("numeric"), 42);
+    EXPECT_TRUE(settings().getBool("numeric"));
+    EXPECT_EQ(settings().getString("number"), "5");
+
+    settings().remove("numeric");
+    settings().setObject("number", Value());
+    EXPECT_FALSE(settings().contains("numeric"));
+    EXPECT_FALSE(settings().contains("number"));
+}
+
+TEST_F(SettingsTest, ChangesAreWrittenAfterTheDelayWithoutSynchronize)
+{
+    settings().setString("key", "value");
+    EXPECT_FALSE(fs::exists(file()));
+    advance(Settings::kWriteDelay + 0.1);
+    ASSERT_TRUE(fs::exists(file()));
+    settings().reloadFromDisk();
+    EXPECT_EQ(settings().getString("key"), "value");
+}
+
+TEST_F(SettingsTest, ANewHomeSeesNoValuesOfTheOldOne)
+{
+    settings().setString("token", "old");
+    ASSERT_TRUE(settings().synchronize());
+    {
+        testsupport::TempHome other;
+        EXPECT_FALSE(settings().contains("token"));
+        settings().setString("token", "other");
+        ASSERT_TRUE(settings().synchronize());
+    }
+    EXPECT_EQ(settings().getString("token"), "old");
+}
+
+TEST_F(SettingsTest, ACrashDuringAWriteLeavesTheOldFileWhole)
+{
+    settings().setString("kept", "before");
+    settings().setInt("n", 1);
+    ASSERT_TRUE(settings().synchronize());
+    struct stat before;
+    ASSERT_EQ(stat(file().c_str(), &before), 0);
+
+    settings().setString("kept", "after");
+    settings().setString("big", std::string(100000, 'x'));
+    fs::testing::setInterruptAtomicWrites(true);
+    EXPECT_FALSE(settings().synchronize());
+    fs::testing::setInterruptAtomicWrites(false);
+    // the half-written temporary lies beside the untouched file, as after a kill
+    EXPECT_EQ(filesIn(AppHome::preferences()).size(), 2u);
+
+    // the next start reads the old values and clears the leftover
+    settings().reloadFromDisk();
+    EXPECT_EQ(settings().getString("kept"), "before");
+    EXPECT_FALSE(settings().contains("big"));
+    EXPECT_EQ(filesIn(AppHome::preferences()), std::vector<std::string>{"settings.json"});
+    EXPECT_TRUE(g_warnings.size() <= 1u); // only the failed write is reported
+
+    // a later good write replaces the file whole (a new file, never edited in place)
+    settings().setString("kept", "again");
+    ASSERT_TRUE(settings().synchronize());
+    struct stat after;
+    ASSERT_EQ(stat(file().c_str(), &after), 0);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    settings().reloadFromDisk();
+    EXPECT_EQ(settings().getString("kept"), "again");
+}
+
+TEST_F(SettingsTest, AFailedWriteKeepsChangesPendingForTheNextSynchronize)
+{
+    settings().setString("k", "v");
+    fs::testing::setInterruptAtomicWrites(true);
+    EXPECT_FALSE(settings().synchronize());
+    fs::testing::setInterruptAtomicWrites(false);
+    EXPECT_EQ(settings().getString("k"), "v");
+    ASSERT_TRUE(settings().synchronize());
+    settings().reloadFromDisk();
+    EXPECT_EQ(settings().getString("k"), "v");
+}
+
+TEST_F(SettingsTest, ACorruptFileIsMovedAsideAndReportedOnce)
+{
+    for (std::string bad : {std::string("{\"truncated\": "), std::string("[1,2,3]"), std::string("\xff\xfe garbage")}) {
+        SCOPED_TRACE(bad);
+        g_warnings.clear();
+        ASSERT_TRUE(fs::writeFileAtomic(file(), bad));
+        settings().reloadFromDisk();
+        EXPECT_TRUE(settings().keys().empty());
+        EXPECT_EQ(settings().getString("anything", "default"), "default");
+        EXPECT_EQ(g_warnings.size(), 1u);
+        EXPECT_FALSE(fs::exists(file()));
+
+        settings().setBool("fresh", true);
+        ASSERT_TRUE(settings().synchronize());
+        settings().reloadFromDisk();
+        EXPECT_TRUE(settings().getBool("fresh"));
+        EXPECT_EQ(g_warnings.size(), 1u);
+        settings().remove("fresh");
+        settings().synchronize();
+    }
+    size_t aside = 0;
+    for (const auto& name : filesIn(AppHome::preferences()))
+        aside += name.rfind("settings.json.corrupt-", 0) == 0;
+    EXPECT_EQ(aside, 3u);
+}
+
+TEST_F(SettingsTest, ReadsAndWritesFromManyThreadsAtOnce)
+{
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([t] {
+            for (int i = 0; i < 200; ++i) {
+                Settings::standard().setInt("k" + std::to_string(t), i);
+                (void)Settings::standard().getInt("k" + std::to_string((t + 1) % 4));
+                if (i % 50 == 0)
+                    Settings::standard().synchronize();
+            }
+        });
+    }
+    for (auto& th : threads)
+        th.join();
+    ASSERT_TRUE(settings().synchronize());
+    settings().reloadFromDisk();
+    for (int t = 0; t < 4; ++t)
+        EXPECT_EQ(settings().getInt("k" + std::to_string(t)), 199);
+}
+
+} // namespace
