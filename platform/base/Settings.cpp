@@ -7,6 +7,7 @@
 #include "platform/base/RunLoop.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <dirent.h>
 #include <cstring>
 
@@ -43,8 +44,13 @@ void removeStaleTemporaries(const std::string& folder)
 
 Settings& Settings::standard()
 {
-    static Settings settings;
-    return settings;
+    // Never destroyed: background threads may still read settings while the process exits.
+    static Settings* settings = [] {
+        auto* s = new Settings();
+        std::atexit([] { standard().flushPending(); });
+        return s;
+    }();
+    return *settings;
 }
 
 Settings::Settings()
@@ -54,12 +60,17 @@ Settings::Settings()
 
 Settings::~Settings()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
     if (m_writeTimer)
         RunLoop::main().cancel(m_writeTimer);
-    // Last chance for pending changes, but never recreate a home that has gone away.
-    if (m_loaded && m_dirty && fs::isDirectory(folderOf(m_path)))
-        fs::writeFileAtomic(m_path, toJson(m_values, 1));
+    flushPending();
+}
+
+void Settings::flushPending()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Pending changes go to the home they were made in, and never recreate a home that has gone away.
+    if (m_loaded && m_dirty && fs::isDirectory(folderOf(m_path)) && fs::writeFileAtomic(m_path, toJson(m_values, 1)))
+        m_dirty = false;
 }
 
 void Settings::ensureLoadedLocked() const

@@ -74,6 +74,7 @@ private:
     void loadLocked() const;
     void changedLocked();
     bool writeSnapshot();
+    void flushPending();
 
     mutable std::mutex m_mutex;
     // serialises file writes so an older snapshot never lands after a newer one
