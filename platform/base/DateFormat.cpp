@@ -12,19 +12,20 @@ namespace base {
 
 namespace {
 
-const char* const kZhWeekdayShort[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
-const char* const kZhWeekdayLong[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
-const char* const kZhWeekdayNarrow[] = {"日", "一", "二", "三", "四", "五", "六"};
-const char* const kEnWeekdayShort[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kEnWeekdayLong[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-const char* const kEnWeekdayNarrow[] = {"S", "M", "T", "W", "T", "F", "S"};
-const char* const kZhMonthShort[] = {"1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"};
-const char* const kZhMonthLong[] = {"一月", "二月", "三月", "四月", "五月", "六月",
-                                    "七月", "八月", "九月", "十月", "十一月", "十二月"};
-const char* const kEnMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const kEnMonthLong[] = {"January", "February", "March", "April", "May", "June",
-                                    "July", "August", "September", "October", "November", "December"};
+const char* const kZhWeekdayShort[] = { "周日", "周一", "周二", "周三", "周四", "周五", "周六" };
+const char* const kZhWeekdayLong[] = { "星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六" };
+const char* const kZhWeekdayNarrow[] = { "日", "一", "二", "三", "四", "五", "六" };
+const char* const kEnWeekdayShort[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
+const char* const kEnWeekdayLong[] = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
+const char* const kEnWeekdayNarrow[] = { "S", "M", "T", "W", "T", "F", "S" };
+const char* const kZhMonthShort[]
+    = { "1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月" };
+const char* const kZhMonthLong[]
+    = { "一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月" };
+const char* const kEnMonthShort[]
+    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+const char* const kEnMonthLong[] = { "January", "February", "March", "April", "May", "June", "July", "August",
+    "September", "October", "November", "December" };
 
 // Years 1 to 9999; outside that a date text makes no sense.
 constexpr double kMinSeconds = -62135596800.0;
@@ -39,8 +40,20 @@ struct Token {
 bool isPatternLetter(char c)
 {
     switch (c) {
-    case 'y': case 'Y': case 'M': case 'L': case 'd': case 'E': case 'a':
-    case 'h': case 'H': case 'K': case 'k': case 'm': case 's': case 'S':
+    case 'y':
+    case 'Y':
+    case 'M':
+    case 'L':
+    case 'd':
+    case 'E':
+    case 'a':
+    case 'h':
+    case 'H':
+    case 'K':
+    case 'k':
+    case 'm':
+    case 's':
+    case 'S':
         return true;
     default:
         return false;
@@ -52,7 +65,7 @@ std::vector<Token> tokenize(std::string_view pattern)
     std::vector<Token> tokens;
     auto literal = [&](std::string_view text) {
         if (tokens.empty() || tokens.back().letter)
-            tokens.push_back(Token{});
+            tokens.push_back(Token {});
         tokens.back().literal += text;
     };
     for (size_t i = 0; i < pattern.size();) {
@@ -83,7 +96,7 @@ std::vector<Token> tokenize(std::string_view pattern)
             size_t j = i;
             while (j < pattern.size() && pattern[j] == c)
                 ++j;
-            tokens.push_back(Token{c, static_cast<int>(j - i), {}});
+            tokens.push_back(Token { c, static_cast<int>(j - i), {} });
             i = j;
             continue;
         }
@@ -293,8 +306,8 @@ std::string formatDate(double seconds, std::string_view pattern, const std::stri
     return out;
 }
 
-std::optional<double> parseDate(std::string_view text, std::string_view pattern, const std::string& zone,
-                                const std::string& locale)
+std::optional<double> parseDate(
+    std::string_view text, std::string_view pattern, const std::string& zone, const std::string& locale)
 {
     std::vector<Token> tokens = tokenize(pattern);
     bool zh = isChinese(locale);
@@ -392,8 +405,8 @@ std::optional<double> parseDate(std::string_view text, std::string_view pattern,
             if (w < 0)
                 return std::nullopt;
         } else if (t.letter == 'a') {
-            static const char* const zhMarks[] = {"上午", "下午"};
-            static const char* const enMarks[] = {"AM", "PM"};
+            static const char* const zhMarks[] = { "上午", "下午" };
+            static const char* const enMarks[] = { "AM", "PM" };
             pm = matchName(text, pos, zh ? zhMarks : enMarks, 2);
             if (pm < 0)
                 return std::nullopt;

@@ -177,11 +177,20 @@ void appendEscaped(std::string& out, const std::string& text)
 {
     for (char c : text) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#13;"; break; // a raw CR would read back as a line feed
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break; // a raw CR would read back as a line feed
+        default:
+            out += c;
         }
     }
 }
@@ -251,8 +260,7 @@ bool writeNode(std::string& out, const Value& v, int depth)
     }
     case Value::value_t::binary: {
         const auto& bytes = v.get_binary();
-        out += "<data>"
-            + base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
+        out += "<data>" + base64Encode(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()))
             + "</data>\n";
         return true;
     }
@@ -269,7 +277,7 @@ std::optional<Value> PropertyList::parse(std::string_view xml)
         return std::nullopt;
     // No XML_PARSE_NOENT (entities stay unexpanded and are refused below), no DTD loading, no network.
     xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc)
         return std::nullopt;
     std::optional<Value> result;

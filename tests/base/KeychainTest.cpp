@@ -11,7 +11,7 @@ using namespace base;
 
 namespace {
 
-class KeychainTest : public testsupport::AppTest {};
+class KeychainTest : public testsupport::AppTest { };
 
 TEST_F(KeychainTest, ItemsAreFoundByServiceAndAccountInAnOwnerOnlyFile)
 {
