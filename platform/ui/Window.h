@@ -1,0 +1,64 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/ui/View.h"
+
+namespace ui {
+
+class Screen;
+
+enum class StatusBarStyle { Default, LightContent };
+
+// The root of a view tree shown by a host: key window state, the root view that fills
+// it, the status bar the renderer draws over it, and a dirty flag the host polls.
+class Window : public View {
+public:
+    Window();
+    explicit Window(const Rect& frame);
+    ~Window() override;
+
+    // The root view fills the window (and follows its size).
+    void setRootView(const std::shared_ptr<View>& view);
+    std::shared_ptr<View> rootView() const { return m_rootView.lock(); }
+
+    void makeKeyAndVisible();
+    void makeKeyWindow();
+    bool isKeyWindow() const;
+    static std::shared_ptr<Window> keyWindow();
+
+    // Window level: higher levels are shown above lower ones (alerts, panels).
+    double windowLevel() const { return m_windowLevel; }
+    void setWindowLevel(double level) { m_windowLevel = level; }
+
+    bool statusBarHidden() const { return m_statusBarHidden; }
+    void setStatusBarHidden(bool hidden);
+    StatusBarStyle statusBarStyle() const { return m_statusBarStyle; }
+    void setStatusBarStyle(StatusBarStyle style);
+    // Height of the status bar in points (20 unless hidden).
+    double statusBarHeight() const { return m_statusBarHidden ? 0 : 20; }
+
+    // Something changed that needs drawing (or layout); hosts render when set.
+    bool isDirty() const { return m_dirty; }
+    void markDirty();
+    void clearDirty() { m_dirty = false; }
+    // Called whenever the window turns dirty (hosts wake their loop).
+    void setDirtyHandler(std::function<void()> handler) { m_dirtyHandler = std::move(handler); }
+
+    void layoutSubviews() override;
+
+    // Between screen points and the window's own coordinates.
+    Point convertPointFromScreen(Point p) const;
+    Point convertPointToScreen(Point p) const;
+
+private:
+    std::weak_ptr<View> m_rootView;
+    double m_windowLevel = 0;
+    bool m_statusBarHidden = false;
+    StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;
+    bool m_dirty = true;
+    std::function<void()> m_dirtyHandler;
+};
+
+} // namespace ui
