@@ -1,0 +1,224 @@
+#include "tests/net/NetFixture.h"
+
+#include "platform/base/AppHome.h"
+#include "platform/net/ResumeData.h"
+
+#include <fstream>
+#include <sstream>
+
+using nettest::NetTest;
+using nettest::patternBody;
+
+namespace {
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// What a download task reported, in order.
+struct Journal {
+    std::vector<std::string> events;
+    int64_t lastTotal = -1;
+    int64_t lastExpected = -2;
+    int64_t resumedAt = -1;
+    std::string finishedBody;
+    std::optional<net::Error> error;
+    std::optional<std::string> resumeData;
+    bool completed = false;
+
+    net::DownloadTask::Callbacks callbacks()
+    {
+        net::DownloadTask::Callbacks c;
+        c.didResume = [this](int64_t offset, int64_t) {
+            resumedAt = offset;
+            events.push_back("resume");
+        };
+        c.didWriteData = [this](int64_t, int64_t total, int64_t expected) {
+            lastTotal = total;
+            lastExpected = expected;
+        };
+        c.didFinishDownloading = [this](const std::string& location, const net::Response&) {
+            finishedBody = readFile(location);
+            events.push_back("finish");
+        };
+        c.didComplete = [this](const net::Response&, const std::optional<net::Error>& e,
+                               const std::optional<std::string>& data) {
+            error = e;
+            resumeData = data;
+            completed = true;
+            events.push_back("complete");
+        };
+        return c;
+    }
+};
+
+} // namespace
+
+TEST_F(NetTest, DownloadToFileIsAtomic)
+{
+    net::Session session;
+    std::string destination = base::AppHome::caches() + "/Video/clip.mp4";
+    std::optional<net::Error> error;
+    bool done = false;
+    session.download(net::Request::get(server.url("/file")), destination, [&](const net::Response& r, const auto& e) {
+        error = e;
+        done = true;
+        EXPECT_EQ(r.status, 200);
+    });
+    ASSERT_TRUE(waitFor([&] { return done; }));
+    ASSERT_FALSE(error) << error->message;
+    EXPECT_EQ(readFile(destination), patternBody());
+    EXPECT_EQ(tmpFileCount(), 0u);
+
+    // A transfer cut short, or a 404, leaves nothing behind: no destination, no partial file.
+    for (std::string path : {"/cut", "/status/404"}) {
+        SCOPED_TRACE(path);
+        std::string target = base::AppHome::caches() + "/Video/other.mp4";
+        done = false;
+        session.download(net::Request::get(server.url(path)), target, [&](const auto&, const auto& e) {
+            error = e;
+            done = true;
+        });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->code, path == "/cut" ? net::Error::NetworkConnectionLost : net::Error::BadServerResponse);
+        EXPECT_FALSE(std::filesystem::exists(target));
+        EXPECT_EQ(tmpFileCount(), 0u);
+    }
+}
+
+TEST_F(NetTest, CutDownloadResumesWithRange)
+{
+    net::Session session;
+    Journal first;
+    auto task = session.downloadTask(net::Request::get(server.url("/cut")), first.callbacks());
+    task->resume();
+    ASSERT_TRUE(waitFor([&] { return first.completed; }));
+    ASSERT_TRUE(first.error);
+    EXPECT_EQ(first.error->code, net::Error::NetworkConnectionLost);
+    ASSERT_TRUE(first.resumeData);
+    auto data = net::ResumeData::decode(*first.resumeData);
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->bytesReceived, 400);
+    EXPECT_EQ(data->entityTag, "\"v1\"");
+    EXPECT_EQ(readFile(data->tempFilePath()), patternBody().substr(0, 400));
+
+    // The same bytes from the server that serves ranges: only the rest is fetched.
+    data->url = server.url("/file");
+    Journal second;
+    auto resumed = session.downloadTask(data->encode(), second.callbacks());
+    resumed->resume();
+    ASSERT_TRUE(waitFor([&] { return second.completed; }));
+    ASSERT_FALSE(second.error) << second.error->message;
+    EXPECT_EQ(second.finishedBody, patternBody());
+    EXPECT_EQ(second.resumedAt, 400);
+    EXPECT_EQ(second.lastTotal, 1000);
+    EXPECT_EQ(second.lastExpected, 1000);
+    EXPECT_EQ(second.events, (std::vector<std::string>{"resume", "finish", "complete"}));
+    auto seen = server.seen();
+    EXPECT_EQ(seen.back().header("Range"), "bytes=400-");
+    EXPECT_EQ(seen.back().header("If-Range"), "\"v1\"");
+    EXPECT_EQ(tmpFileCount(), 0u);
+}
+
+TEST_F(NetTest, PauseProducesResumeDataAndTheDownloadContinues)
+{
+    net::Session session;
+    Journal first;
+    std::optional<std::string> paused;
+    bool pauseAnswered = false;
+    auto task = session.downloadTask(net::Request::get(server.url("/slow")), first.callbacks());
+    task->resume();
+    ASSERT_TRUE(waitFor([&] { return first.lastTotal == 400; }));
+    EXPECT_EQ(first.lastExpected, 1000);
+    ASSERT_TRUE(task->currentResumeData());
+    task->cancelByProducingResumeData([&](const std::optional<std::string>& data) {
+        paused = data;
+        pauseAnswered = true;
+        EXPECT_FALSE(first.completed); // the data comes before the completion
+    });
+    ASSERT_TRUE(waitFor([&] { return first.completed; }));
+    ASSERT_TRUE(pauseAnswered);
+    ASSERT_TRUE(paused);
+    EXPECT_EQ(first.error->code, net::Error::Cancelled);
+    EXPECT_EQ(first.resumeData, paused);
+    EXPECT_EQ(tmpFileCount(), 1u);
+    server.release();
+
+    Journal second;
+    session.downloadTask(*paused, second.callbacks())->resume();
+    ASSERT_TRUE(waitFor([&] { return second.completed; }));
+    ASSERT_FALSE(second.error) << second.error->message;
+    EXPECT_EQ(second.finishedBody, patternBody());
+    EXPECT_EQ(second.resumedAt, 400);
+}
+
+TEST_F(NetTest, PlainCancelDropsThePartialFile)
+{
+    net::Session session;
+    Journal journal;
+    auto task = session.downloadTask(net::Request::get(server.url("/slow")), journal.callbacks());
+    task->resume();
+    ASSERT_TRUE(waitFor([&] { return journal.lastTotal == 400; }));
+    task->cancel();
+    ASSERT_TRUE(waitFor([&] { return journal.completed; }));
+    EXPECT_EQ(journal.error->code, net::Error::Cancelled);
+    EXPECT_FALSE(journal.resumeData);
+    ASSERT_TRUE(waitFor([&] { return tmpFileCount() == 0; }));
+}
+
+TEST_F(NetTest, ResumeDataWithoutItsPartialFileStartsOverAndBadDataFails)
+{
+    net::Session session;
+    net::ResumeData data;
+    data.url = server.url("/file");
+    data.tempFileName = "Download_gone.tmp";
+    data.bytesReceived = 500;
+    data.entityTag = "\"v1\"";
+    Journal journal;
+    session.downloadTask(data.encode(), journal.callbacks())->resume();
+    ASSERT_TRUE(waitFor([&] { return journal.completed; }));
+    ASSERT_FALSE(journal.error);
+    EXPECT_EQ(journal.finishedBody, patternBody());
+    EXPECT_EQ(journal.resumedAt, -1);
+    EXPECT_FALSE(server.seen().back().hasHeader("Range"));
+
+    Journal bad;
+    session.downloadTask("not resume data", bad.callbacks())->resume();
+    ASSERT_TRUE(waitFor([&] { return bad.completed; }));
+    ASSERT_TRUE(bad.error);
+    EXPECT_EQ(bad.error->code, net::Error::UnsupportedUrl);
+}
+
+TEST(ResumeDataTest, RoundTripsAndNeverNamesAFileOutsideTmp)
+{
+    net::ResumeData data;
+    data.url = "http://127.0.0.1/a?b=1&c=<2>";
+    data.tempFileName = "Download_1.tmp";
+    data.bytesReceived = 1234;
+    data.entityTag = "\"e&t\"";
+    data.lastModified = "Tue, 14 Nov 2023 22:13:20 GMT";
+    std::string text = data.encode();
+    EXPECT_NE(text.find("<key>NSURLSessionResumeInfoTempFileName</key>"), std::string::npos);
+    auto back = net::ResumeData::decode(text);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->url, data.url);
+    EXPECT_EQ(back->tempFileName, data.tempFileName);
+    EXPECT_EQ(back->bytesReceived, 1234);
+    EXPECT_EQ(back->entityTag, data.entityTag);
+    EXPECT_EQ(back->lastModified, data.lastModified);
+
+    data.tempFileName = "../../etc/passwd";
+    back = net::ResumeData::decode(data.encode());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->tempFileName, "passwd");
+    data.tempFileName = "..";
+    EXPECT_FALSE(net::ResumeData::decode(data.encode()));
+    EXPECT_FALSE(net::ResumeData::decode(""));
+    EXPECT_FALSE(net::ResumeData::decode("<plist><dict><key>x</key></dict></plist>"));
+    EXPECT_FALSE(net::ResumeData::decode("\x01\x02 binary"));
+}

@@ -1,0 +1,72 @@
+#include "tests/net/NetFixture.h"
+
+#include "platform/base/Value.h"
+
+namespace nettest {
+
+void NetTest::addRoutes(httplib::Server& http)
+{
+    auto echo = [](const httplib::Request& req, httplib::Response& res) {
+        base::Value out = base::Value::object();
+        out["method"] = req.method;
+        out["target"] = req.target;
+        out["body"] = req.body;
+        out["contentType"] = req.get_header_value("Content-Type");
+        out["cookie"] = req.get_header_value("Cookie");
+        base::Value params = base::Value::object();
+        for (const auto& [k, v] : req.params)
+            params[k] = v;
+        out["params"] = params;
+        res.set_content(base::toJson(out), "application/json");
+    };
+    http.Get("/echo", echo);
+    http.Post("/echo", echo);
+    // /typed?type=<content type>&body=<text>: answers body with that content type.
+    http.Get("/typed", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_content(req.get_param_value("body"), req.get_param_value("type").c_str());
+    });
+    http.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+        res.status = std::stoi(req.matches[1]);
+        res.set_content(R"({"error":"gone"})", "application/json");
+    });
+    http.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+        server.stall();
+        res.set_content("{}", "application/json");
+    });
+    http.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_redirect(req.get_param_value("to"));
+    });
+    http.Get("/setcookie", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("Set-Cookie", "sid=abc123; Path=/");
+        res.set_content("{}", "application/json");
+    });
+
+    // Downloads: the whole pattern with a validator (ranges served by the server library),
+    // a transfer cut after 400 of 1000 bytes, and one that stops after 400 bytes until released.
+    http.Get("/file", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("ETag", "\"v1\"");
+        res.set_content(patternBody(), "video/mp4");
+    });
+    http.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+        res.set_header("ETag", "\"v1\"");
+        res.set_content_provider(1000, "video/mp4", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= 400)
+                return false;
+            static const std::string body = patternBody();
+            sink.write(body.data() + offset, 400 - offset);
+            return true;
+        });
+    });
+    http.Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
+        res.set_header("ETag", "\"v1\"");
+        res.set_content_provider(1000, "video/mp4", [this](size_t offset, size_t length, httplib::DataSink& sink) {
+            static const std::string body = patternBody();
+            if (offset < 400)
+                return sink.write(body.data() + offset, std::min<size_t>(length, 400 - offset));
+            server.stall();
+            return sink.write(body.data() + offset, std::min<size_t>(length, 1000 - offset));
+        });
+    });
+}
+
+} // namespace nettest
