@@ -1,0 +1,472 @@
+#include "platform/ui/GraphicsContext.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageCairo.h"
+#include "platform/ui/PangoText.h"
+
+namespace ui {
+
+Rect contentModeRect(ContentMode mode, Size content, const Rect& b)
+{
+    double w = content.width, h = content.height;
+    if (w <= 0 || h <= 0)
+        return b;
+    switch (mode) {
+    case ContentMode::ScaleToFill:
+    case ContentMode::Redraw:
+        return b;
+    case ContentMode::ScaleAspectFit:
+    case ContentMode::ScaleAspectFill: {
+        double sx = b.width() / w, sy = b.height() / h;
+        double s = mode == ContentMode::ScaleAspectFit ? std::min(sx, sy) : std::max(sx, sy);
+        double rw = w * s, rh = h * s;
+        return Rect(b.midX() - rw / 2, b.midY() - rh / 2, rw, rh);
+    }
+    case ContentMode::Center:
+        return Rect(b.midX() - w / 2, b.midY() - h / 2, w, h);
+    case ContentMode::Top:
+        return Rect(b.midX() - w / 2, b.minY(), w, h);
+    case ContentMode::Bottom:
+        return Rect(b.midX() - w / 2, b.maxY() - h, w, h);
+    case ContentMode::Left:
+        return Rect(b.minX(), b.midY() - h / 2, w, h);
+    case ContentMode::Right:
+        return Rect(b.maxX() - w, b.midY() - h / 2, w, h);
+    case ContentMode::TopLeft:
+        return Rect(b.minX(), b.minY(), w, h);
+    case ContentMode::TopRight:
+        return Rect(b.maxX() - w, b.minY(), w, h);
+    case ContentMode::BottomLeft:
+        return Rect(b.minX(), b.maxY() - h, w, h);
+    case ContentMode::BottomRight:
+        return Rect(b.maxX() - w, b.maxY() - h, w, h);
+    }
+    return b;
+}
+
+// --- Path ---
+
+void Path::moveTo(Point p)
+{
+    m_elements.push_back({Element::Move, {p.x, p.y, 0, 0, 0, 0}, false});
+}
+
+void Path::lineTo(Point p)
+{
+    m_elements.push_back({Element::Line, {p.x, p.y, 0, 0, 0, 0}, false});
+}
+
+void Path::curveTo(Point c1, Point c2, Point p)
+{
+    m_elements.push_back({Element::Curve, {c1.x, c1.y, c2.x, c2.y, p.x, p.y}, false});
+}
+
+void Path::addArc(Point c, double radius, double a0, double a1, bool clockwise)
+{
+    m_elements.push_back({Element::Arc, {c.x, c.y, radius, a0, a1, 0}, clockwise});
+}
+
+void Path::addRect(const Rect& r)
+{
+    m_elements.push_back({Element::RectK, {r.x(), r.y(), r.width(), r.height(), 0, 0}, false});
+}
+
+void Path::addRoundedRect(const Rect& r, double radius)
+{
+    m_elements.push_back({Element::RoundedRect, {r.x(), r.y(), r.width(), r.height(), radius, 0}, false});
+}
+
+void Path::addEllipse(const Rect& r)
+{
+    m_elements.push_back({Element::Ellipse, {r.x(), r.y(), r.width(), r.height(), 0, 0}, false});
+}
+
+void Path::close()
+{
+    m_elements.push_back({Element::Close, {0, 0, 0, 0, 0, 0}, false});
+}
+
+namespace {
+
+void roundedRectPath(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+    r = std::clamp(r, 0.0, std::min(w, h) / 2);
+    if (r <= 0) {
+        cairo_rectangle(cr, x, y, w, h);
+        return;
+    }
+    const double pi = std::numbers::pi;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
+    cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);
+    cairo_arc(cr, x + r, y + h - r, r, pi / 2, pi);
+    cairo_arc(cr, x + r, y + r, r, pi, 3 * pi / 2);
+    cairo_close_path(cr);
+}
+
+void ellipsePath(cairo_t* cr, const Rect& r)
+{
+    if (r.width() <= 0 || r.height() <= 0)
+        return;
+    cairo_save(cr);
+    cairo_translate(cr, r.midX(), r.midY());
+    cairo_scale(cr, r.width() / 2, r.height() / 2);
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * std::numbers::pi);
+    cairo_close_path(cr);
+    cairo_restore(cr);
+}
+
+void setImageSource(cairo_t* cr, cairo_surface_t* s, double sx, double sy, double tx, double ty)
+{
+    cairo_pattern_t* p = cairo_pattern_create_for_surface(s);
+    cairo_matrix_t m;
+    // user → image pixels
+    cairo_matrix_init_scale(&m, 1 / sx, 1 / sy);
+    cairo_matrix_translate(&m, -tx, -ty);
+    cairo_pattern_set_matrix(p, &m);
+    cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+    // a big reduction needs real filtering; otherwise bilinear is plenty and fast
+    cairo_pattern_set_filter(p, (sx < 0.5 || sy < 0.5) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
+    cairo_set_source(cr, p);
+    cairo_pattern_destroy(p);
+}
+
+} // namespace
+
+// --- GraphicsContext ---
+
+GraphicsContext::GraphicsContext(cairo_t* cairo, double scale)
+    : m_cr(cairo)
+    , m_scale(scale > 0 ? scale : 1)
+{
+}
+
+GraphicsContext::~GraphicsContext() = default;
+
+void GraphicsContext::save()
+{
+    cairo_save(m_cr);
+    m_alpha.push_back(m_alpha.back());
+}
+
+void GraphicsContext::restore()
+{
+    cairo_restore(m_cr);
+    if (m_alpha.size() > 1)
+        m_alpha.pop_back();
+}
+
+void GraphicsContext::translate(double dx, double dy)
+{
+    cairo_translate(m_cr, dx, dy);
+}
+
+void GraphicsContext::rotate(double radians)
+{
+    cairo_rotate(m_cr, radians);
+}
+
+void GraphicsContext::scaleBy(double sx, double sy)
+{
+    if (sx != 0 && sy != 0)
+        cairo_scale(m_cr, sx, sy);
+}
+
+void GraphicsContext::concat(const AffineTransform& t)
+{
+    if (t.isIdentity() || std::fabs(t.determinant()) < 1e-12)
+        return;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+    cairo_transform(m_cr, &m);
+}
+
+void GraphicsContext::setAlpha(double alpha)
+{
+    m_alpha.back() = std::clamp(alpha, 0.0, 1.0);
+}
+
+void GraphicsContext::clipToRect(const Rect& r)
+{
+    cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+    cairo_clip(m_cr);
+}
+
+void GraphicsContext::clipToRoundedRect(const Rect& r, double radius)
+{
+    roundedRectPath(m_cr, r.x(), r.y(), r.width(), r.height(), radius);
+    cairo_clip(m_cr);
+}
+
+void GraphicsContext::clipToPath(const Path& p)
+{
+    tracePath(p);
+    cairo_clip(m_cr);
+}
+
+Rect GraphicsContext::clipBounds() const
+{
+    double x0, y0, x1, y1;
+    cairo_clip_extents(m_cr, &x0, &y0, &x1, &y1);
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+void GraphicsContext::setColor(const Color& c)
+{
+    cairo_set_source_rgba(m_cr, c.r, c.g, c.b, c.a * alpha());
+}
+
+void GraphicsContext::fillRect(const Rect& r, const Color& c)
+{
+    if (c.isClear())
+        return;
+    setColor(c);
+    cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+    cairo_fill(m_cr);
+}
+
+void GraphicsContext::strokeRect(const Rect& r, const Color& c, double lineWidth)
+{
+    if (c.isClear() || lineWidth <= 0)
+        return;
+    setColor(c);
+    cairo_set_line_width(m_cr, lineWidth);
+    cairo_rectangle(m_cr, r.x(), r.y(), r.width(), r.height());
+    cairo_stroke(m_cr);
+}
+
+void GraphicsContext::fillRoundedRect(const Rect& r, double radius, const Color& c)
+{
+    if (c.isClear())
+        return;
+    setColor(c);
+    roundedRectPath(m_cr, r.x(), r.y(), r.width(), r.height(), radius);
+    cairo_fill(m_cr);
+}
+
+void GraphicsContext::strokeRoundedRect(const Rect& r, double radius, const Color& c, double lineWidth)
+{
+    if (c.isClear() || lineWidth <= 0)
+        return;
+    setColor(c);
+    cairo_set_line_width(m_cr, lineWidth);
+    roundedRectPath(m_cr, r.x(), r.y(), r.width(), r.height(), radius);
+    cairo_stroke(m_cr);
+}
+
+void GraphicsContext::fillEllipse(const Rect& r, const Color& c)
+{
+    if (c.isClear())
+        return;
+    setColor(c);
+    ellipsePath(m_cr, r);
+    cairo_fill(m_cr);
+}
+
+void GraphicsContext::strokeEllipse(const Rect& r, const Color& c, double lineWidth)
+{
+    if (c.isClear() || lineWidth <= 0)
+        return;
+    setColor(c);
+    cairo_set_line_width(m_cr, lineWidth);
+    ellipsePath(m_cr, r);
+    cairo_stroke(m_cr);
+}
+
+void GraphicsContext::tracePath(const Path& p)
+{
+    cairo_new_path(m_cr);
+    for (const auto& e : p.elements()) {
+        const double* v = e.v;
+        switch (e.kind) {
+        case Path::Element::Move:
+            cairo_move_to(m_cr, v[0], v[1]);
+            break;
+        case Path::Element::Line:
+            cairo_line_to(m_cr, v[0], v[1]);
+            break;
+        case Path::Element::Curve:
+            cairo_curve_to(m_cr, v[0], v[1], v[2], v[3], v[4], v[5]);
+            break;
+        case Path::Element::Arc:
+            if (e.flag)
+                cairo_arc(m_cr, v[0], v[1], v[2], v[3], v[4]);
+            else
+                cairo_arc_negative(m_cr, v[0], v[1], v[2], v[3], v[4]);
+            break;
+        case Path::Element::Close:
+            cairo_close_path(m_cr);
+            break;
+        case Path::Element::RectK:
+            cairo_rectangle(m_cr, v[0], v[1], v[2], v[3]);
+            break;
+        case Path::Element::RoundedRect:
+            roundedRectPath(m_cr, v[0], v[1], v[2], v[3], v[4]);
+            break;
+        case Path::Element::Ellipse:
+            ellipsePath(m_cr, Rect(v[0], v[1], v[2], v[3]));
+            break;
+        }
+    }
+}
+
+void GraphicsContext::fillPath(const Path& p, const Color& c)
+{
+    if (c.isClear() || p.empty())
+        return;
+    setColor(c);
+    tracePath(p);
+    cairo_fill(m_cr);
+}
+
+void GraphicsContext::strokePath(const Path& p, const Color& c, double lineWidth, bool roundCaps)
+{
+    if (c.isClear() || p.empty() || lineWidth <= 0)
+        return;
+    setColor(c);
+    cairo_set_line_width(m_cr, lineWidth);
+    cairo_set_line_cap(m_cr, roundCaps ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
+    tracePath(p);
+    cairo_stroke(m_cr);
+    cairo_set_line_cap(m_cr, CAIRO_LINE_CAP_BUTT);
+}
+
+void GraphicsContext::drawLine(Point from, Point to, const Color& c, double lineWidth)
+{
+    Path p;
+    p.moveTo(from);
+    p.lineTo(to);
+    strokePath(p, c, lineWidth);
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& rect)
+{
+    int pw = image.pixelWidth(), ph = image.pixelHeight();
+    if (pw <= 0 || ph <= 0 || rect.width() <= 0 || rect.height() <= 0 || alpha() <= 0)
+        return;
+    cairo_surface_t* s = imagecairo::surfaceOf(image);
+    double is = image.scale();
+    if (!image.isResizable()) {
+        cairo_save(m_cr);
+        setImageSource(m_cr, s, rect.width() / pw, rect.height() / ph, rect.x(), rect.y());
+        cairo_rectangle(m_cr, rect.x(), rect.y(), rect.width(), rect.height());
+        cairo_clip(m_cr);
+        cairo_paint_with_alpha(m_cr, alpha());
+        cairo_restore(m_cr);
+        cairo_surface_destroy(s);
+        return;
+    }
+    // Nine slices: caps in points keep their size (shrunk together when the rectangle is
+    // smaller than the caps), the middle stretches.
+    EdgeInsets c = image.capInsets();
+    Size src = image.size();
+    auto clampPair = [](double& a, double& b, double limit) {
+        a = std::max(0.0, a);
+        b = std::max(0.0, b);
+        if (a + b > limit && a + b > 0) {
+            double k = limit / (a + b);
+            a *= k;
+            b *= k;
+        }
+    };
+    clampPair(c.left, c.right, src.width);
+    clampPair(c.top, c.bottom, src.height);
+    double dl = c.left, dr = c.right, dt = c.top, db = c.bottom;
+    clampPair(dl, dr, rect.width());
+    clampPair(dt, db, rect.height());
+    double sx[4] = {0, c.left, src.width - c.right, src.width};
+    double sy[4] = {0, c.top, src.height - c.bottom, src.height};
+    double dx[4] = {rect.x(), rect.x() + dl, rect.maxX() - dr, rect.maxX()};
+    double dy[4] = {rect.y(), rect.y() + dt, rect.maxY() - db, rect.maxY()};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            double sw = sx[i + 1] - sx[i], sh = sy[j + 1] - sy[j];
+            double dw = dx[i + 1] - dx[i], dh = dy[j + 1] - dy[j];
+            if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+                continue;
+            int px = static_cast<int>(std::lround(sx[i] * is)), py = static_cast<int>(std::lround(sy[j] * is));
+            int pw2 = std::max(1, static_cast<int>(std::lround(sw * is)));
+            int ph2 = std::max(1, static_cast<int>(std::lround(sh * is)));
+            pw2 = std::min(pw2, pw - px);
+            ph2 = std::min(ph2, ph - py);
+            if (pw2 <= 0 || ph2 <= 0)
+                continue;
+            cairo_surface_t* sub = cairo_surface_create_for_rectangle(s, px, py, pw2, ph2);
+            cairo_save(m_cr);
+            setImageSource(m_cr, sub, dw / pw2, dh / ph2, dx[i], dy[j]);
+            cairo_rectangle(m_cr, dx[i], dy[j], dw, dh);
+            cairo_clip(m_cr);
+            cairo_paint_with_alpha(m_cr, alpha());
+            cairo_restore(m_cr);
+            cairo_surface_destroy(sub);
+        }
+    }
+    cairo_surface_destroy(s);
+}
+
+void GraphicsContext::drawImage(const Image& image, const Rect& bounds, ContentMode mode)
+{
+    if (image.isResizable() && (mode == ContentMode::ScaleToFill || mode == ContentMode::Redraw)) {
+        drawImage(image, bounds);
+        return;
+    }
+    drawImage(image, contentModeRect(mode, image.size(), bounds));
+}
+
+void GraphicsContext::drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
+                               TextAlignment alignment, int maxLines, LineBreakMode mode)
+{
+    TextAttributes d;
+    d.font = font;
+    d.color = color;
+    ParagraphStyle p;
+    p.alignment = alignment;
+    d.paragraph = p;
+    TextLayoutOptions o;
+    o.width = rect.width();
+    o.height = rect.height();
+    o.maxLines = maxLines;
+    o.lineBreakMode = mode;
+    drawText(AttributedString(text), d, rect, o);
+}
+
+void GraphicsContext::drawText(const AttributedString& text, const TextAttributes& defaults, const Rect& rect,
+                               const TextLayoutOptions& options)
+{
+    if (text.empty() || alpha() <= 0)
+        return;
+    PangoLayout* layout = pangotext::build(text, defaults, options, nullptr);
+    bool group = alpha() < 1;
+    if (group)
+        cairo_push_group(m_cr);
+    cairo_set_source_rgb(m_cr, 0, 0, 0);
+    cairo_move_to(m_cr, rect.x(), rect.y());
+    pango_cairo_show_layout(m_cr, layout);
+    if (group) {
+        cairo_pop_group_to_source(m_cr);
+        cairo_paint_with_alpha(m_cr, alpha());
+    }
+    g_object_unref(layout);
+}
+
+void GraphicsContext::beginTransparencyLayer()
+{
+    save();
+    cairo_push_group(m_cr);
+}
+
+void GraphicsContext::endTransparencyLayer(double a)
+{
+    cairo_pop_group_to_source(m_cr);
+    cairo_paint_with_alpha(m_cr, std::clamp(a, 0.0, 1.0));
+    restore();
+}
+
+} // namespace ui

@@ -1,0 +1,353 @@
+#include "platform/ui/Image.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/base/DeviceProfile.h"
+#include "platform/ui/ImageCairo.h"
+#include "platform/ui/ImageDecoder.h"
+
+namespace ui {
+
+namespace {
+
+bool isFile(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool isDir(const std::string& path)
+{
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::mutex& namedMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::map<std::string, std::shared_ptr<Image>>& namedCache()
+{
+    static std::map<std::string, std::shared_ptr<Image>> cache;
+    return cache;
+}
+
+std::string& rootOverride()
+{
+    static std::string root;
+    return root;
+}
+
+std::string defaultRoot()
+{
+    if (const char* env = std::getenv("LANYU_RESOURCES"); env && *env)
+        return env;
+    if (const char* src = std::getenv("LANYU_SOURCE_DIR"); src && *src && isDir(std::string(src) + "/app/resources"))
+        return std::string(src) + "/app/resources";
+    // the source tree this library was built from
+    std::string file = __FILE__;
+    auto cut = file.rfind("/platform/ui/");
+    if (cut != std::string::npos && isDir(file.substr(0, cut) + "/app/resources"))
+        return file.substr(0, cut) + "/app/resources";
+    // next to the executable, for an installed layout
+    char buf[4096];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n > 0) {
+        std::string dir(buf, static_cast<size_t>(n));
+        for (int up = 0; up < 4; ++up) {
+            dir = dir.substr(0, dir.rfind('/'));
+            if (isDir(dir + "/app/resources"))
+                return dir + "/app/resources";
+        }
+    }
+    return "app/resources";
+}
+
+std::shared_ptr<Image> loadSvg(const std::string& path, double scale)
+{
+    GError* error = nullptr;
+    RsvgHandle* handle = rsvg_handle_new_from_file(path.c_str(), &error);
+    if (!handle) {
+        if (error)
+            g_error_free(error);
+        return nullptr;
+    }
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(handle, &w, &h) || w <= 0 || h <= 0) {
+        RsvgRectangle viewport{0, 0, 100, 100}, ink, logical;
+        if (rsvg_handle_get_geometry_for_layer(handle, nullptr, &viewport, &ink, &logical, nullptr)) {
+            w = logical.width;
+            h = logical.height;
+        }
+    }
+    std::shared_ptr<Image> img;
+    if (w > 0 && h > 0 && w * scale < 8192 && h * scale < 8192) {
+        int pw = static_cast<int>(std::ceil(w * scale)), ph = static_cast<int>(std::ceil(h * scale));
+        img = Image::create(pw, ph, scale);
+        cairo_surface_t* s = imagecairo::surfaceOf(*img);
+        cairo_t* cr = cairo_create(s);
+        RsvgRectangle viewport{0, 0, pw * 1.0, ph * 1.0};
+        if (!rsvg_handle_render_document(handle, cr, &viewport, &error)) {
+            if (error)
+                g_error_free(error);
+            img = nullptr;
+        }
+        cairo_destroy(cr);
+        cairo_surface_flush(s);
+        cairo_surface_destroy(s);
+    }
+    g_object_unref(handle);
+    return img;
+}
+
+} // namespace
+
+namespace imagecairo {
+
+cairo_surface_t* surfaceOf(const Image& image)
+{
+    auto* data = reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(image.data()));
+    return cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, image.pixelWidth(), image.pixelHeight(),
+                                               image.stride());
+}
+
+std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale)
+{
+    if (cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    auto img = Image::create(w, h, scale);
+    cairo_surface_flush(surface);
+    cairo_format_t format = cairo_image_surface_get_format(surface);
+    if (format == CAIRO_FORMAT_ARGB32 || format == CAIRO_FORMAT_RGB24) {
+        const unsigned char* src = cairo_image_surface_get_data(surface);
+        int stride = cairo_image_surface_get_stride(surface);
+        uint32_t* out = img->mutableData();
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(src + static_cast<ptrdiff_t>(y) * stride);
+            if (format == CAIRO_FORMAT_RGB24)
+                for (int x = 0; x < w; ++x)
+                    out[static_cast<size_t>(y) * w + x] = row[x] | 0xff000000u;
+            else
+                std::copy(row, row + w, out + static_cast<size_t>(y) * w);
+        }
+    } else {
+        cairo_surface_t* dst = surfaceOf(*img);
+        cairo_t* cr = cairo_create(dst);
+        cairo_set_source_surface(cr, surface, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(dst);
+        cairo_surface_destroy(dst);
+    }
+    return img;
+}
+
+} // namespace imagecairo
+
+Image::Image(int pixelWidth, int pixelHeight, double scale)
+    : m_width(std::max(0, pixelWidth))
+    , m_height(std::max(0, pixelHeight))
+    , m_scale(scale > 0 ? scale : 1)
+{
+    m_pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0u);
+}
+
+std::shared_ptr<Image> Image::create(int pixelWidth, int pixelHeight, double scale)
+{
+    return std::make_shared<Image>(pixelWidth, pixelHeight, scale);
+}
+
+std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale)
+{
+    return ImageDecoder::decode(bytes, scale);
+}
+
+std::shared_ptr<Image> Image::fromFile(const std::string& path, double scale)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return decode(bytes, scale);
+}
+
+std::string Image::resourceRoot()
+{
+    std::lock_guard<std::mutex> lock(namedMutex());
+    if (rootOverride().empty())
+        rootOverride() = defaultRoot();
+    return rootOverride();
+}
+
+void Image::setResourceRoot(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(namedMutex());
+    rootOverride() = path;
+    namedCache().clear();
+}
+
+void Image::purgeNamedCache()
+{
+    std::lock_guard<std::mutex> lock(namedMutex());
+    namedCache().clear();
+}
+
+std::shared_ptr<Image> Image::named(const std::string& rawName)
+{
+    if (rawName.empty() || rawName.find("..") != std::string::npos || rawName.front() == '/')
+        return nullptr;
+    std::string name = rawName;
+    for (const char* ext : {".png", ".svg"})
+        if (name.size() > 4 && name.compare(name.size() - 4, 4, ext) == 0)
+            name.resize(name.size() - 4);
+    double screen = base::DeviceProfile::current().scale;
+    std::string key = name + "@" + std::to_string(screen);
+    std::string root = resourceRoot();
+    {
+        std::lock_guard<std::mutex> lock(namedMutex());
+        auto found = namedCache().find(key);
+        if (found != namedCache().end())
+            return found->second;
+    }
+    std::string dir = root + "/images/";
+    std::shared_ptr<Image> img;
+    int preferred = static_cast<int>(std::lround(screen));
+    std::vector<int> scales{preferred};
+    for (int s : {3, 2, 1})
+        if (s != preferred)
+            scales.push_back(s);
+    for (int s : scales) {
+        std::string path = dir + name + (s == 1 ? "" : "@" + std::to_string(s) + "x") + ".png";
+        if (isFile(path) && (img = fromFile(path, s)))
+            break;
+    }
+    if (!img && isFile(dir + name + ".svg"))
+        img = loadSvg(dir + name + ".svg", screen);
+    if (img) {
+        std::lock_guard<std::mutex> lock(namedMutex());
+        namedCache()[key] = img;
+    }
+    return img;
+}
+
+std::shared_ptr<Image> Image::fromColor(const Color& color, Size size, double scale)
+{
+    if (!(scale > 0))
+        scale = 1;
+    int w = std::max(1, static_cast<int>(std::ceil(size.width * scale)));
+    int h = std::max(1, static_cast<int>(std::ceil(size.height * scale)));
+    auto img = create(w, h, scale);
+    double a = std::clamp(color.a, 0.0, 1.0);
+    auto ch = [a](double c) { return static_cast<uint32_t>(std::lround(std::clamp(c, 0.0, 1.0) * a * 255)); };
+    uint32_t px = (static_cast<uint32_t>(std::lround(a * 255)) << 24) | (ch(color.r) << 16) | (ch(color.g) << 8) | ch(color.b);
+    std::fill(img->m_pixels->begin(), img->m_pixels->end(), px);
+    return img;
+}
+
+std::shared_ptr<Image> Image::animated(std::vector<std::shared_ptr<Image>> frames, std::vector<double> delays)
+{
+    frames.erase(std::remove(frames.begin(), frames.end(), nullptr), frames.end());
+    if (frames.empty())
+        return nullptr;
+    auto img = std::make_shared<Image>(0, 0, frames.front()->scale());
+    img->m_pixels = frames.front()->m_pixels;
+    img->m_width = frames.front()->m_width;
+    img->m_height = frames.front()->m_height;
+    delays.resize(frames.size(), 0.1);
+    for (double& d : delays)
+        if (!(d > 0))
+            d = 0.1;
+    img->m_frames = std::move(frames);
+    img->m_delays = std::move(delays);
+    return img;
+}
+
+uint32_t Image::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_width || y >= m_height)
+        return 0;
+    return (*m_pixels)[static_cast<size_t>(y) * m_width + x];
+}
+
+Color Image::colorAt(int x, int y) const
+{
+    uint32_t p = pixel(x, y);
+    double a = (p >> 24) / 255.0;
+    if (a <= 0)
+        return Color::clear();
+    auto c = [&](int shift) { return std::min(1.0, ((p >> shift) & 0xff) / 255.0 / a); };
+    return Color{c(16), c(8), c(0), a};
+}
+
+size_t Image::byteCost() const
+{
+    if (m_frames.size() > 1) {
+        size_t total = 0;
+        for (const auto& f : m_frames)
+            total += f->byteCost();
+        return total;
+    }
+    return static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * 4;
+}
+
+double Image::duration() const
+{
+    double d = 0;
+    for (double x : m_delays)
+        d += x;
+    return d;
+}
+
+std::shared_ptr<Image> Image::resizable(const EdgeInsets& caps) const
+{
+    auto img = std::make_shared<Image>(0, 0, m_scale);
+    img->m_pixels = m_pixels;
+    img->m_width = m_width;
+    img->m_height = m_height;
+    img->m_frames = m_frames;
+    img->m_delays = m_delays;
+    img->m_caps = caps;
+    img->m_resizable = true;
+    return img;
+}
+
+std::shared_ptr<Image> Image::withScale(double scale) const
+{
+    auto img = resizable(m_caps);
+    img->m_resizable = m_resizable;
+    img->m_scale = scale > 0 ? scale : 1;
+    return img;
+}
+
+bool Image::writePng(const std::string& path) const
+{
+    if (m_width <= 0 || m_height <= 0)
+        return false;
+    cairo_surface_t* s = imagecairo::surfaceOf(*this);
+    std::string tmp = path + ".part";
+    bool ok = cairo_surface_write_to_png(s, tmp.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(s);
+    if (ok)
+        ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok)
+        std::remove(tmp.c_str());
+    return ok;
+}
+
+} // namespace ui

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Object.h"
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+
+// A decoded picture: premultiplied ARGB32 pixels in Cairo's layout (native-endian
+// uint32 per pixel, stride = width × 4), a scale (pixels per point), and optionally
+// animation frames with their delays, or cap insets that make it stretchable.
+// Images are immutable once shared; copies share their pixels.
+class Image : public base::Object {
+public:
+    // A transparent image of the pixel size.
+    Image(int pixelWidth, int pixelHeight, double scale = 1);
+
+    static std::shared_ptr<Image> create(int pixelWidth, int pixelHeight, double scale = 1);
+    // Artwork from app/resources/images: name.png, name@2x.png, name@3x.png (the one of
+    // the screen's scale first) or name.svg (drawn at the screen's scale). Cached.
+    static std::shared_ptr<Image> named(const std::string& name);
+    // PNG, JPEG, GIF (all frames) or WebP; nullptr for anything else, corrupt or cut short.
+    static std::shared_ptr<Image> decode(std::string_view bytes, double scale = 1);
+    static std::shared_ptr<Image> fromFile(const std::string& path, double scale = 1);
+    // An image of the size (points) filled with the colour.
+    static std::shared_ptr<Image> fromColor(const Color& color, Size size = {1, 1}, double scale = 1);
+    // An animated image; it shows its first frame when drawn still. Delays in seconds.
+    static std::shared_ptr<Image> animated(std::vector<std::shared_ptr<Image>> frames, std::vector<double> delays);
+
+    // Where named images are looked up: $LANYU_RESOURCES, else the source tree's app/resources.
+    static std::string resourceRoot();
+    static void setResourceRoot(const std::string& path);
+    // Drops the cache of named images (memory warning).
+    static void purgeNamedCache();
+
+    int pixelWidth() const { return m_width; }
+    int pixelHeight() const { return m_height; }
+    int stride() const { return m_width * 4; }
+    double scale() const { return m_scale; }
+    // Size in points.
+    Size size() const { return {m_width / m_scale, m_height / m_scale}; }
+    const uint32_t* data() const { return m_pixels->data(); }
+    // Writable pixels: only for an image nobody else holds yet.
+    uint32_t* mutableData() { return m_pixels->data(); }
+    // Premultiplied ARGB of a pixel (0 outside).
+    uint32_t pixel(int x, int y) const;
+    // The colour of a pixel, not premultiplied.
+    Color colorAt(int x, int y) const;
+    // Bytes held, for cache budgets (all frames).
+    size_t byteCost() const;
+
+    bool isAnimated() const { return m_frames.size() > 1; }
+    const std::vector<std::shared_ptr<Image>>& frames() const { return m_frames; }
+    const std::vector<double>& frameDelays() const { return m_delays; }
+    double duration() const;
+
+    // Stretchable form: the caps keep their size, the middle stretches.
+    std::shared_ptr<Image> resizable(const EdgeInsets& capInsets) const;
+    bool isResizable() const { return m_resizable; }
+    const EdgeInsets& capInsets() const { return m_caps; }
+
+    // The same pixels read at another scale.
+    std::shared_ptr<Image> withScale(double scale) const;
+
+    // Blurred (three box passes of radius × screen scale, edges extended), saturated
+    // and tinted copy, the way the app's blurred backgrounds are made. A radius of 0
+    // skips the blur; saturation 1 leaves colours; the mask limits where the blur shows.
+    std::shared_ptr<Image> blurred(double radius, std::optional<Color> tint = std::nullopt, double saturation = 1,
+                                   const std::shared_ptr<Image>& mask = nullptr) const;
+    // The app's standard blur: white at the alpha as tint.
+    std::shared_ptr<Image> blurredWithLight(double alpha = 0.1, double radius = 8, double saturation = 1) const
+    {
+        return blurred(radius, Color::white(1, alpha), saturation);
+    }
+
+    bool writePng(const std::string& path) const;
+
+private:
+    std::shared_ptr<std::vector<uint32_t>> m_pixels;
+    int m_width = 0;
+    int m_height = 0;
+    double m_scale = 1;
+    std::vector<std::shared_ptr<Image>> m_frames;
+    std::vector<double> m_delays;
+    EdgeInsets m_caps;
+    bool m_resizable = false;
+};
+
+using ImagePtr = std::shared_ptr<Image>;
+
+} // namespace ui

@@ -1,0 +1,340 @@
+#include "platform/ui/PangoText.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <tuple>
+
+namespace ui::pangotext {
+
+namespace {
+
+bool fileExists(const char* path)
+{
+    struct stat st;
+    return ::stat(path, &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The pinned font files (Debian's fonts-noto-cjk, fonts-noto-cjk-extra, fonts-noto-core).
+const char* const kFontFiles[] = {
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Medium.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
+    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Medium.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+};
+
+FcConfig* projectConfig()
+{
+    static FcConfig* config = [] {
+        FcConfig* c = FcConfigCreate();
+        for (const char* f : kFontFiles)
+            if (fileExists(f))
+                FcConfigAppFontAddFile(c, reinterpret_cast<const FcChar8*>(f));
+        return c;
+    }();
+    return config;
+}
+
+struct ThreadText {
+    PangoFontMap* map = nullptr;
+    PangoContext* ctx = nullptr;
+    std::map<std::tuple<std::string, int, double>, FontMetrics> metrics;
+    ThreadText()
+    {
+        map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), projectConfig());
+        ctx = pango_font_map_create_context(map);
+        cairo_font_options_t* o = cairo_font_options_create();
+        cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_hint_metrics(o, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_antialias(o, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(ctx, o);
+        cairo_font_options_destroy(o);
+        pango_context_set_round_glyph_positions(ctx, FALSE);
+        PangoLanguage* zh = pango_language_from_string("zh-cn");
+        pango_context_set_language(ctx, zh);
+    }
+    ~ThreadText()
+    {
+        g_object_unref(ctx);
+        g_object_unref(map);
+    }
+};
+
+ThreadText& thread()
+{
+    thread_local ThreadText t;
+    return t;
+}
+
+constexpr double kUnit = PANGO_SCALE;
+
+int toPango(double points)
+{
+    return static_cast<int>(std::lround(points * kUnit));
+}
+
+guint16 channel(double v)
+{
+    return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535));
+}
+
+PangoWeight pangoWeight(FontWeight w)
+{
+    switch (w) {
+    case FontWeight::Medium:
+        return PANGO_WEIGHT_MEDIUM;
+    case FontWeight::Bold:
+        return PANGO_WEIGHT_BOLD;
+    default:
+        return PANGO_WEIGHT_NORMAL;
+    }
+}
+
+void insert(PangoAttrList* list, PangoAttribute* a, size_t start, size_t end)
+{
+    a->start_index = static_cast<guint>(start);
+    a->end_index = static_cast<guint>(end);
+    pango_attr_list_insert(list, a);
+}
+
+void addRunAttributes(PangoAttrList* list, const TextAttributes& a, size_t start, size_t end)
+{
+    if (a.font) {
+        PangoFontDescription* d = describe(*a.font);
+        insert(list, pango_attr_font_desc_new(d), start, end);
+        pango_font_description_free(d);
+    }
+    if (a.color) {
+        const Color& c = *a.color;
+        insert(list, pango_attr_foreground_new(channel(c.r), channel(c.g), channel(c.b)), start, end);
+        // Pango reads alpha 0 as "unset", so a clear colour gets the smallest alpha there is.
+        if (c.a < 1)
+            insert(list, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.a))), start, end);
+    }
+    if (a.backgroundColor && !a.backgroundColor->isClear()) {
+        const Color& c = *a.backgroundColor;
+        insert(list, pango_attr_background_new(channel(c.r), channel(c.g), channel(c.b)), start, end);
+        if (c.a < 1)
+            insert(list, pango_attr_background_alpha_new(std::max<guint16>(1, channel(c.a))), start, end);
+    }
+    if (a.baselineOffset && *a.baselineOffset != 0)
+        insert(list, pango_attr_rise_new(toPango(*a.baselineOffset)), start, end);
+    if (a.kern && *a.kern != 0)
+        insert(list, pango_attr_letter_spacing_new(toPango(*a.kern)), start, end);
+    if (a.paragraph) {
+        const ParagraphStyle& p = *a.paragraph;
+        if (p.minimumLineHeight > 0 && p.minimumLineHeight == p.maximumLineHeight)
+            insert(list, pango_attr_line_height_new_absolute(toPango(p.minimumLineHeight)), start, end);
+        else if (p.lineHeightMultiple > 0 && p.lineHeightMultiple < 10)
+            insert(list, pango_attr_line_height_new(p.lineHeightMultiple), start, end);
+    }
+}
+
+PangoAlignment pangoAlignment(TextAlignment a)
+{
+    switch (a) {
+    case TextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+        return PANGO_ALIGN_RIGHT;
+    default:
+        return PANGO_ALIGN_LEFT;
+    }
+}
+
+PangoEllipsizeMode ellipsizeFor(LineBreakMode m)
+{
+    switch (m) {
+    case LineBreakMode::TruncateHead:
+        return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncateMiddle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncateTail:
+        return PANGO_ELLIPSIZE_END;
+    default:
+        return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+// Bottom (in points) of each line, and the widest of the first n.
+void lineExtents(PangoLayout* layout, std::vector<double>& bottoms, std::vector<double>& widths)
+{
+    PangoLayoutIter* it = pango_layout_get_iter(layout);
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(it, nullptr, &logical);
+        bottoms.push_back((logical.y + logical.height) / kUnit);
+        widths.push_back(logical.width / kUnit);
+    } while (pango_layout_iter_next_line(it));
+    pango_layout_iter_free(it);
+}
+
+} // namespace
+
+PangoContext* context()
+{
+    return thread().ctx;
+}
+
+PangoFontDescription* describe(const Font& font)
+{
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, font.family().c_str());
+    pango_font_description_set_weight(d, pangoWeight(font.weight()));
+    pango_font_description_set_absolute_size(d, std::max(1.0, font.pointSize()) * kUnit);
+    return d;
+}
+
+FontMetrics metrics(const Font& font)
+{
+    ThreadText& t = thread();
+    auto key = std::make_tuple(font.family(), static_cast<int>(font.weight()), font.pointSize());
+    auto found = t.metrics.find(key);
+    if (found != t.metrics.end())
+        return found->second;
+    PangoFontDescription* d = describe(font);
+    PangoFontMetrics* m = pango_context_get_metrics(t.ctx, d, pango_context_get_language(t.ctx));
+    FontMetrics r;
+    r.ascender = pango_font_metrics_get_ascent(m) / kUnit;
+    r.descender = -pango_font_metrics_get_descent(m) / kUnit;
+    int height = pango_font_metrics_get_height(m);
+    r.lineHeight = height > 0 ? height / kUnit : r.ascender - r.descender;
+    pango_font_metrics_unref(m);
+    pango_font_description_free(d);
+    t.metrics.emplace(key, r);
+    return r;
+}
+
+PangoLayout* build(const AttributedString& text, const TextAttributes& defaults, const TextLayoutOptions& options,
+                   TextLayoutResult* result)
+{
+    PangoLayout* layout = pango_layout_new(context());
+    const std::string& raw = text.text();
+    bool valid = g_utf8_validate(raw.data(), static_cast<gssize>(raw.size()), nullptr);
+    if (valid) {
+        pango_layout_set_text(layout, raw.c_str(), static_cast<int>(raw.size()));
+    } else {
+        // Bad bytes from outside: show what can be shown, without the ranges.
+        gchar* fixed = g_utf8_make_valid(raw.data(), static_cast<gssize>(raw.size()));
+        pango_layout_set_text(layout, fixed, -1);
+        g_free(fixed);
+    }
+
+    TextAttributes base = defaults;
+    if (!base.font)
+        base.font = Font::system(17);
+    PangoFontDescription* d = describe(*base.font);
+    pango_layout_set_font_description(layout, d);
+    pango_font_description_free(d);
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    auto runs = text.runs();
+    if (runs.empty() && !text.empty())
+        runs.push_back({0, text.text().size(), {}});
+    if (!valid)
+        runs = {{0, std::string(pango_layout_get_text(layout)).size(), {}}};
+    for (const auto& run : runs)
+        addRunAttributes(attrs, run.attributes.over(base), run.byteStart, run.byteEnd);
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+
+    ParagraphStyle para = text.empty() ? base.paragraph.value_or(ParagraphStyle{})
+                                       : text.attributesAt(0).over(base).paragraph.value_or(ParagraphStyle{});
+    pango_layout_set_alignment(layout, pangoAlignment(para.alignment));
+    pango_layout_set_justify(layout, para.alignment == TextAlignment::Justified);
+    if (para.lineSpacing > 0)
+        pango_layout_set_spacing(layout, toPango(para.lineSpacing));
+    if (para.firstLineHeadIndent != 0)
+        pango_layout_set_indent(layout, toPango(para.firstLineHeadIndent));
+
+    bool bounded = options.width > 0;
+    pango_layout_set_width(layout, bounded ? toPango(options.width) : -1);
+    pango_layout_set_wrap(layout, options.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+
+    std::vector<double> bottoms, widths;
+    lineExtents(layout, bottoms, widths);
+    int total = static_cast<int>(bottoms.size());
+    int keep = total;
+    if (options.maxLines > 0)
+        keep = std::min(keep, options.maxLines);
+    if (options.height > 0) {
+        int fit = 0;
+        while (fit < total && bottoms[fit] <= options.height + 0.01)
+            ++fit;
+        keep = std::min(keep, std::max(fit, 1));
+    }
+    bool truncated = keep < total;
+    PangoEllipsizeMode ell = ellipsizeFor(options.lineBreakMode);
+    if (truncated && ell != PANGO_ELLIPSIZE_NONE && bounded) {
+        pango_layout_set_ellipsize(layout, ell);
+        pango_layout_set_height(layout, -keep);
+        bottoms.clear();
+        widths.clear();
+        lineExtents(layout, bottoms, widths);
+        keep = std::min<int>(keep, static_cast<int>(bottoms.size()));
+    }
+    if (result) {
+        result->totalLines = text.empty() ? 0 : total;
+        result->truncated = truncated;
+        double w = 0;
+        for (int i = 0; i < keep; ++i)
+            w = std::max(w, widths[i]);
+        result->size = text.empty() ? Size{0, 0} : Size{w, keep > 0 ? bottoms[keep - 1] : 0};
+        result->lines.clear();
+        if (!text.empty()) {
+            const char* s = pango_layout_get_text(layout);
+            for (int i = 0; i < keep; ++i) {
+                PangoLayoutLine* line = pango_layout_get_line_readonly(layout, i);
+                if (!line)
+                    break;
+                std::string part(s + line->start_index, static_cast<size_t>(line->length));
+                while (!part.empty() && (part.back() == '\n' || part.back() == '\r' || part.back() == ' '))
+                    part.pop_back();
+                result->lines.push_back(part);
+            }
+            if (truncated && ell != PANGO_ELLIPSIZE_NONE && !result->lines.empty())
+                result->lines.back() += "\u2026";
+        }
+    }
+    return layout;
+}
+
+LayoutCache::~LayoutCache()
+{
+    clear();
+}
+
+void LayoutCache::clear()
+{
+    if (m_layout)
+        g_object_unref(m_layout);
+    m_layout = nullptr;
+}
+
+PangoLayout* LayoutCache::get(const AttributedString& text, const TextAttributes& defaults,
+                              const TextLayoutOptions& options, TextLayoutResult* result)
+{
+    bool same = m_layout && m_text == text && m_defaults == defaults && m_options.width == options.width
+        && m_options.height == options.height && m_options.maxLines == options.maxLines
+        && m_options.lineBreakMode == options.lineBreakMode;
+    if (!same) {
+        clear();
+        m_layout = build(text, defaults, options, &m_result);
+        m_text = text;
+        m_defaults = defaults;
+        m_options = options;
+    }
+    if (result)
+        *result = m_result;
+    return m_layout;
+}
+
+} // namespace ui::pangotext

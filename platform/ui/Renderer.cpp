@@ -1,0 +1,251 @@
+#include "platform/ui/Renderer.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ctime>
+
+#include "platform/base/Clock.h"
+#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/ImageCairo.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+
+namespace {
+
+void drawLayer(GraphicsContext& ctx, View& view, bool withShadow);
+
+bool hasShadow(const View& v)
+{
+    return v.shadowOpacity() > 0 && v.shadowColor().a > 0;
+}
+
+// The layer's own shape, blurred, in the shadow colour under the layer.
+void drawShadow(GraphicsContext& ctx, View& view)
+{
+    const Rect& b = view.bounds();
+    if (b.width() <= 0 || b.height() <= 0)
+        return;
+    double s = ctx.scale();
+    double radius = std::max(0.0, view.shadowRadius());
+    double pad = std::ceil(radius * 2) + 1;
+    int pw = static_cast<int>(std::ceil((b.width() + 2 * pad) * s));
+    int ph = static_cast<int>(std::ceil((b.height() + 2 * pad) * s));
+    if (pw <= 0 || ph <= 0 || static_cast<int64_t>(pw) * ph > 16 * 1000 * 1000)
+        return;
+    Image shape(pw, ph, s);
+    {
+        cairo_surface_t* surf = imagecairo::surfaceOf(shape);
+        cairo_t* cr = cairo_create(surf);
+        cairo_scale(cr, s, s);
+        GraphicsContext sub(cr, s);
+        sub.translate(pad, pad);
+        double alpha = view.alpha();
+        view.setAlpha(1); // the shadow's own strength comes from its opacity
+        drawLayer(sub, view, false);
+        view.setAlpha(alpha);
+        cairo_destroy(cr);
+        cairo_surface_flush(surf);
+        cairo_surface_destroy(surf);
+    }
+    int d = static_cast<int>(std::lround(radius * s));
+    if (d > 1)
+        imagecairo::boxBlur(shape, d | 1);
+    cairo_t* cr = ctx.cairo();
+    cairo_save(cr);
+    const Color& c = view.shadowColor();
+    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::clamp(view.shadowOpacity(), 0.0, 1.0) * ctx.alpha() * view.alpha());
+    cairo_surface_t* surf = imagecairo::surfaceOf(shape);
+    cairo_translate(cr, -pad + view.shadowOffset().width, -pad + view.shadowOffset().height);
+    cairo_scale(cr, 1 / s, 1 / s);
+    cairo_mask_surface(cr, surf, 0, 0);
+    cairo_surface_destroy(surf);
+    cairo_restore(cr);
+}
+
+// The layer with its origin at the context's origin (top-left of its bounds).
+void drawLayer(GraphicsContext& ctx, View& view, bool withShadow)
+{
+    const Rect& b = view.bounds();
+    Rect box(0, 0, b.width(), b.height());
+    double alpha = std::clamp(view.alpha(), 0.0, 1.0);
+    if (withShadow && hasShadow(view))
+        drawShadow(ctx, view);
+    // A view with subviews is composited as one when translucent, so its parts do not
+    // show through each other.
+    bool group = alpha < 1 && !view.subviews().empty();
+    double outer = ctx.alpha();
+    if (group) {
+        ctx.beginTransparencyLayer();
+        ctx.setAlpha(1);
+    } else {
+        ctx.save();
+        ctx.setAlpha(outer * alpha);
+    }
+    double radius = view.cornerRadius();
+    ctx.fillRoundedRect(box, radius, view.backgroundColor());
+
+    ctx.save();
+    if (view.clipsToBounds())
+        ctx.clipToRoundedRect(box, radius);
+    ctx.translate(-b.x(), -b.y());
+    view.draw(ctx, b);
+    for (const auto& sub : view.subviews())
+        Renderer::drawView(ctx, *sub);
+    ctx.restore();
+
+    if (view.borderWidth() > 0 && !view.borderColor().isClear()) {
+        double w = view.borderWidth();
+        Rect inner(w / 2, w / 2, b.width() - w, b.height() - w);
+        if (inner.width() > 0 && inner.height() > 0)
+            ctx.strokeRoundedRect(inner, std::max(0.0, radius - w / 2), view.borderColor(), w);
+        else
+            ctx.fillRoundedRect(box, radius, view.borderColor());
+    }
+    if (group)
+        ctx.endTransparencyLayer(outer * alpha);
+    else
+        ctx.restore();
+}
+
+// Seconds east of UTC for the clock's zone (the zones the app meets; others read the
+// machine's local time).
+bool zoneOffset(const std::string& zone, long& offset)
+{
+    static const std::pair<const char*, long> known[] = {
+        {"Asia/Shanghai", 8 * 3600}, {"Asia/Chongqing", 8 * 3600}, {"Asia/Hong_Kong", 8 * 3600},
+        {"Asia/Taipei", 8 * 3600},   {"PRC", 8 * 3600},            {"Asia/Tokyo", 9 * 3600},
+        {"UTC", 0},                  {"Etc/UTC", 0},               {"GMT", 0},
+    };
+    for (const auto& [name, secs] : known)
+        if (zone == name) {
+            offset = secs;
+            return true;
+        }
+    return false;
+}
+
+std::string clockText()
+{
+    const base::Clock& clock = base::Clock::current();
+    std::time_t t = static_cast<std::time_t>(std::floor(clock.now()));
+    std::tm tm{};
+    long offset = 0;
+    if (zoneOffset(clock.timeZone(), offset)) {
+        t += offset;
+        gmtime_r(&t, &tm);
+    } else {
+        localtime_r(&t, &tm);
+    }
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
+    return buf;
+}
+
+} // namespace
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+void Renderer::drawView(GraphicsContext& ctx, View& view)
+{
+    if (view.isHidden() || view.alpha() <= 0.004)
+        return;
+    const Rect& b = view.bounds();
+    Point c = view.center();
+    ctx.save();
+    ctx.translate(c.x, c.y);
+    ctx.concat(view.transform());
+    double spin = view.presentationRotation();
+    if (spin != 0)
+        ctx.rotate(spin);
+    ctx.translate(-b.width() / 2, -b.height() / 2);
+    // Off-screen views are skipped, unless a subview may reach out of them.
+    bool contained = view.clipsToBounds() || view.subviews().empty();
+    if (contained && !hasShadow(view) && !Rect(0, 0, b.width(), b.height()).intersects(ctx.clipBounds())) {
+        ctx.restore();
+        return;
+    }
+    drawLayer(ctx, view, true);
+    ctx.restore();
+}
+
+void Renderer::drawStatusBar(GraphicsContext& ctx, View& view)
+{
+    auto* window = dynamic_cast<Window*>(&view);
+    if (!window || window->statusBarHidden())
+        return;
+    double w = view.bounds().width();
+    Color ink = window->statusBarStyle() == StatusBarStyle::LightContent ? Color::white() : Color::black();
+    ctx.save();
+    // signal dots
+    for (int i = 0; i < 5; ++i)
+        ctx.fillEllipse(Rect(6 + i * 6.5, 7, 5.5, 5.5), ink);
+    // time, centred
+    Font font = Font::systemMedium(12);
+    ctx.drawText(clockText(), font, ink, Rect(0, 2, w, 16), TextAlignment::Center, 1);
+    // battery: outline, charge and nub
+    Rect body(w - 31, 5.5, 22, 10);
+    ctx.strokeRoundedRect(body, 2.5, ink, 1);
+    ctx.fillRoundedRect(Rect(body.x() + 2, body.y() + 2, body.width() - 4, body.height() - 4), 1, ink);
+    ctx.fillRoundedRect(Rect(body.maxX() + 1, body.y() + 3, 1.5, 4), 0.75, ink);
+    ctx.drawText("100%", Font::system(11), ink, Rect(w - 68, 3, 34, 15), TextAlignment::Right, 1);
+    ctx.restore();
+}
+
+std::shared_ptr<Image> Renderer::render(View& root, double scale)
+{
+    if (!(scale > 0))
+        scale = Screen::main().scale();
+    root.layoutIfNeeded();
+    const Rect& b = root.bounds();
+    int pw = static_cast<int>(std::ceil(b.width() * scale - 1e-6));
+    int ph = static_cast<int>(std::ceil(b.height() * scale - 1e-6));
+    if (pw <= 0 || ph <= 0)
+        return nullptr;
+    std::shared_ptr<Image> img;
+    if (m_last && m_last.use_count() == 1 && m_last->pixelWidth() == pw && m_last->pixelHeight() == ph
+        && m_last->scale() == scale) {
+        img = m_last;
+        std::memset(img->mutableData(), 0, static_cast<size_t>(pw) * ph * 4);
+    } else {
+        img = Image::create(pw, ph, scale);
+    }
+    cairo_surface_t* surf = imagecairo::surfaceOf(*img);
+    cairo_t* cr = cairo_create(surf);
+    cairo_scale(cr, scale, scale);
+    {
+        GraphicsContext ctx(cr, scale);
+        if (!root.isHidden()) {
+            ctx.save();
+            ctx.translate(0, 0);
+            drawLayer(ctx, root, true);
+            ctx.restore();
+        }
+        drawStatusBar(ctx, root);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surf);
+    cairo_surface_destroy(surf);
+    m_last = img;
+    return img;
+}
+
+std::shared_ptr<Image> Renderer::renderToImage(View& root, double scale)
+{
+    thread_local Renderer renderer;
+    return renderer.render(root, scale);
+}
+
+bool snapshot(View& view, const std::string& pngPath, double scale)
+{
+    auto img = Renderer::renderToImage(view, scale);
+    return img && img->writePng(pngPath);
+}
+
+} // namespace ui

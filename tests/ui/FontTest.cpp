@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/Font.h"
+#include "platform/ui/PangoText.h"
+#include "platform/ui/TextMeasurer.h"
+
+using namespace ui;
+
+namespace {
+
+// The family Pango really loads for a font (not just the one asked for).
+std::string loadedFamily(const Font& font)
+{
+    PangoFontDescription* d = pangotext::describe(font);
+    PangoFont* f = pango_context_load_font(pangotext::context(), d);
+    pango_font_description_free(d);
+    if (!f)
+        return "";
+    PangoFontDescription* real = pango_font_describe(f);
+    std::string family = pango_font_description_get_family(real);
+    PangoWeight weight = pango_font_description_get_weight(real);
+    pango_font_description_free(real);
+    g_object_unref(f);
+    return family + "/" + std::to_string(static_cast<int>(weight));
+}
+
+} // namespace
+
+TEST(Font, NamesMapToPinnedFamiliesAndWeights)
+{
+    struct Case {
+        Font font;
+        std::string family;
+        FontWeight weight;
+    } cases[] = {
+        {Font::system(16), "Noto Sans CJK SC", FontWeight::Regular},
+        {Font::systemMedium(16), "Noto Sans CJK SC", FontWeight::Medium},
+        {Font::named("AvenirNext-Medium", 15), Font::latinFamily(FontWeight::Medium), FontWeight::Medium},
+        {Font::named("Helvetica", 10), "Noto Sans", FontWeight::Regular},
+        {Font::named("Helvetica-Bold", 10), "Noto Sans", FontWeight::Bold},
+        {Font::named("PingFangSC-Regular", 12), "Noto Sans CJK SC", FontWeight::Regular},
+        {Font::named("NoSuchFont", 12), "Noto Sans CJK SC", FontWeight::Regular},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.font.fontName());
+        EXPECT_EQ(c.font.family(), c.family);
+        EXPECT_EQ(c.font.weight(), c.weight);
+        // the project's font setup really has that face
+        std::string loaded = loadedFamily(c.font);
+        EXPECT_EQ(loaded, c.family + "/" + std::to_string(static_cast<int>(c.weight)));
+    }
+    EXPECT_DOUBLE_EQ(Font::named("AvenirNext-Medium", 15).pointSize(), 15);
+    EXPECT_EQ(Font::system(12).withSize(14), Font::system(14));
+}
+
+TEST(Font, MetricsAreConsistent)
+{
+    Font f = Font::system(16);
+    EXPECT_DOUBLE_EQ(f.pointSize(), 16);
+    EXPECT_GT(f.ascender(), 10);
+    EXPECT_LT(f.descender(), 0);
+    EXPECT_GE(f.lineHeight(), f.ascender() - f.descender() - 0.01);
+    EXPECT_LT(f.lineHeight(), 16 * 1.6);
+    EXPECT_NEAR(Font::system(32).lineHeight(), 2 * f.lineHeight(), 0.1);
+}
+
+TEST(Font, PangoMeasuresWithThePinnedFont)
+{
+    auto& m = *TextMeasurer::pango();
+    Font f = Font::system(16);
+    // CJK ideographs of this family advance exactly one em
+    Size one = m.singleLineSize("视频新闻", f);
+    EXPECT_NEAR(one.width, 64, 0.5);
+    EXPECT_NEAR(one.height, f.lineHeight(), 0.5);
+    // 20 ideographs at 100 points wide: six a line
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += "澜";
+    EXPECT_EQ(m.lineCount(text, f, 100), 4);
+    Size box = m.boundingSize(text, f, {100, 1e9});
+    EXPECT_NEAR(box.width, 96, 0.5);
+    EXPECT_NEAR(box.height, 4 * f.lineHeight(), 0.5);
+    // only whole lines that fit the height are kept
+    Size cut = m.boundingSize(text, f, {100, f.lineHeight() * 2.5});
+    EXPECT_NEAR(cut.height, 2 * f.lineHeight(), 0.5);
+    // a one-line tail truncation keeps one line and says so
+    TextLayoutOptions o;
+    o.width = 100;
+    o.maxLines = 1;
+    o.lineBreakMode = LineBreakMode::TruncateTail;
+    auto r = m.layout(text, f, o);
+    EXPECT_TRUE(r.truncated);
+    EXPECT_EQ(r.totalLines, 4);
+    EXPECT_NEAR(r.size.height, f.lineHeight(), 0.5);
+    EXPECT_LE(r.size.width, 100);
+}
