@@ -560,10 +560,8 @@ size_t Engine::Impl::onHeader(char* buffer, size_t size, size_t count, void* use
             return 0; // aborts the transfer; the worker starts it over
         return total;
     }
-    if ((line[0] == ' ' || line[0] == '\t') && !t->response.headers.empty()) {
-        auto fields = t->response.headers.fields();
-        auto last = fields.back();
-        t->response.headers.set(last.first, last.second + " " + text);
+    if (line[0] == ' ' || line[0] == '\t') {
+        t->response.headers.extendLast(text);
         return total;
     }
     auto colon = text.find(':');

@@ -45,6 +45,14 @@ void Headers::remove(std::string_view name)
                    m_fields.end());
 }
 
+void Headers::extendLast(std::string_view text)
+{
+    if (m_fields.empty())
+        return;
+    m_fields.back().second += " ";
+    m_fields.back().second += text;
+}
+
 bool Headers::has(std::string_view name) const
 {
     return get(name).has_value();

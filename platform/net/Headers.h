@@ -20,6 +20,8 @@ public:
     void set(std::string_view name, std::string value);
     void add(std::string name, std::string value);
     void remove(std::string_view name);
+    // Continues the value of the last field (a folded header line).
+    void extendLast(std::string_view text);
     bool has(std::string_view name) const;
     std::optional<std::string> get(std::string_view name) const;
     // The value, or "" when missing.

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -233,7 +234,7 @@ bool Reachability::startNotifier()
     std::weak_ptr<Reachability> weak = self;
     base::dispatch::main([weak] {
         if (auto r = weak.lock(); r && r->m_running)
-            r->report(false);
+            r->report();
     });
     return true;
 }
@@ -278,13 +279,13 @@ void Reachability::refreshAll()
                list.end());
     for (auto& r : live)
         if (r->m_running)
-            r->report(false);
+            r->report();
 }
 
-void Reachability::report(bool force)
+void Reachability::report()
 {
     Status status = currentStatus();
-    if (!force && static_cast<int>(status) == m_reported)
+    if (static_cast<int>(status) == m_reported)
         return;
     m_reported = status;
     base::Value info = base::Value::object();

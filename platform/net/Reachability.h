@@ -48,7 +48,8 @@ public:
 
 private:
     explicit Reachability(std::string host);
-    void report(bool force);
+    // Posts the status when it differs from the last one reported.
+    void report();
 
     std::string m_host;
     // -1 while a host name is being resolved, else whether it lies on the loopback network.

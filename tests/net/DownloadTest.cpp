@@ -194,6 +194,37 @@ TEST_F(NetTest, ResumeDataWithoutItsPartialFileStartsOverAndBadDataFails)
     EXPECT_EQ(bad.error->code, net::Error::UnsupportedUrl);
 }
 
+TEST_F(NetTest, ServerThatIgnoresOrRefusesTheRangeStartsTheFileOver)
+{
+    net::Session session;
+    for (std::string path : {"/norange", "/range416"}) {
+        SCOPED_TRACE(path);
+        net::ResumeData data;
+        data.url = server.url(path);
+        data.tempFileName = "Download_stale.tmp";
+        data.entityTag = "\"v1\"";
+        {
+            std::ofstream stale(data.tempFilePath(), std::ios::binary);
+            stale << std::string(400, 'x');
+        }
+        size_t before = server.seenCount();
+        Journal journal;
+        session.downloadTask(data.encode(), journal.callbacks())->resume();
+        ASSERT_TRUE(waitFor([&] { return journal.completed; }));
+        ASSERT_FALSE(journal.error) << journal.error->message;
+        EXPECT_EQ(journal.finishedBody, patternBody());
+        EXPECT_EQ(journal.lastTotal, 1000);
+        auto seen = server.seen();
+        ASSERT_EQ(seen.size(), before + (path == "/norange" ? 1 : 2));
+        EXPECT_EQ(seen[before].header("Range"), "bytes=400-");
+        EXPECT_FALSE(seen.back().hasHeader("Range") && path == "/range416");
+        if (path == "/norange") {
+            EXPECT_EQ(journal.resumedAt, 0);
+        }
+        EXPECT_EQ(tmpFileCount(), 0u);
+    }
+}
+
 TEST(ResumeDataTest, RoundTripsAndNeverNamesAFileOutsideTmp)
 {
     net::ResumeData data;

@@ -47,6 +47,26 @@ void NetTest::addRoutes(httplib::Server& http)
         res.set_header("ETag", "\"v1\"");
         res.set_content(patternBody(), "video/mp4");
     });
+    // Servers that do not honour a range: one sends the whole body (200), one refuses (416).
+    http.Get("/norange", [](const httplib::Request&, httplib::Response& res) {
+        res.status = 200;
+        res.set_chunked_content_provider("video/mp4", [](size_t offset, httplib::DataSink& sink) {
+            static const std::string body = patternBody();
+            if (offset < body.size())
+                sink.write(body.data() + offset, body.size() - offset);
+            else
+                sink.done();
+            return true;
+        });
+    });
+    http.Get("/range416", [](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_header("Range")) {
+            res.status = 416;
+            return;
+        }
+        res.status = 200;
+        res.set_content(patternBody(), "video/mp4");
+    });
     http.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("ETag", "\"v1\"");
         res.set_content_provider(1000, "video/mp4", [](size_t offset, size_t, httplib::DataSink& sink) {
