@@ -14,7 +14,8 @@ namespace net {
 // a host on the loopback network (127.0.0.1, ::1, localhost) is always reachable via Wi-Fi.
 // The machine's links are watched for real (netlink route events, with a periodic check as
 // fallback). A process-wide override (none, mobile, Wi-Fi) stands in for the network in
-// tests and behind the window's debug keys.
+// tests and behind the window's debug keys. Watches are started, stopped and reported on
+// the main thread; currentStatus() may be asked from any thread.
 class Reachability : public base::Object {
 public:
     enum Status : int { NotReachable = 0, ReachableViaWWAN = 1, ReachableViaWiFi = 2 };

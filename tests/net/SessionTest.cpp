@@ -92,6 +92,14 @@ TEST_F(NetTest, JsonAndRawBodiesAndHeaders)
     ASSERT_FALSE(seen.empty());
     EXPECT_FALSE(seen.back().hasHeader("X-Injected"));
     EXPECT_EQ(seen.back().header("X-Note"), "aX-Injected: 1");
+
+    net::Session raw;
+    auto head = run(raw, net::Request::head(server.url("/file")));
+    ASSERT_FALSE(head->error);
+    EXPECT_EQ(head->response.status, 200);
+    EXPECT_TRUE(head->response.body.empty());
+    EXPECT_EQ(head->response.expectedContentLength(), 1000);
+    EXPECT_EQ(server.seen().back().method, "HEAD");
 }
 
 TEST_F(NetTest, JsonIsDecodedOnlyInAcceptedContentTypes)
