@@ -246,6 +246,22 @@ ConstraintAttribute& ConstraintMaker::attributes(std::initializer_list<LayoutAtt
     return *m_groups.back();
 }
 
+ConstraintAttribute& ConstraintMaker::attributes(std::vector<LayoutAttribute> list)
+{
+    m_groups.push_back(std::make_unique<ConstraintAttribute>(*this, std::move(list)));
+    return *m_groups.back();
+}
+
+ConstraintAttribute& operator|(ConstraintAttribute& a, ConstraintAttribute& b)
+{
+    std::vector<LayoutAttribute> list = a.attributes();
+    for (LayoutAttribute x : b.attributes()) {
+        if (std::find(list.begin(), list.end(), x) == list.end())
+            list.push_back(x);
+    }
+    return a.maker().attributes(std::move(list));
+}
+
 std::vector<std::shared_ptr<Constraint>> ConstraintMaker::constraints() const
 {
     std::vector<std::shared_ptr<Constraint>> out;

@@ -136,6 +136,7 @@ public:
     ConstraintDescription& lessThanOrEqualTo(double value);
 
     const std::vector<LayoutAttribute>& attributes() const { return m_attributes; }
+    ConstraintMaker& maker() const { return m_maker; }
 
 private:
     ConstraintDescription& relate(LayoutRelation relation, const View* view, LayoutAttribute otherAttribute,
@@ -166,8 +167,10 @@ public:
     ConstraintAttribute size{*this, {LayoutAttribute::Width, LayoutAttribute::Height}};
     ConstraintAttribute center{*this, {LayoutAttribute::CenterX, LayoutAttribute::CenterY}};
 
-    // Any group of attributes: make.attributes({LayoutAttribute::Left, LayoutAttribute::Top}).equalTo(x)
+    // Any group of attributes: make.attributes({LayoutAttribute::Left, LayoutAttribute::Top}).equalTo(x),
+    // or (make.left | make.top).equalTo(x).
     ConstraintAttribute& attributes(std::initializer_list<LayoutAttribute> list);
+    ConstraintAttribute& attributes(std::vector<LayoutAttribute> list);
 
     View& view() const { return m_view; }
     // Every constraint described in the block, in order.
@@ -179,5 +182,8 @@ private:
     std::vector<std::unique_ptr<ConstraintDescription>> m_descriptions;
     std::vector<std::unique_ptr<ConstraintAttribute>> m_groups;
 };
+
+// Several attributes at once: (make.left | make.right).equalTo(superview).
+ConstraintAttribute& operator|(ConstraintAttribute& a, ConstraintAttribute& b);
 
 } // namespace ui

@@ -56,10 +56,13 @@ void View::setFrame(const Rect& f)
         geometryWillChange(int(AnimatedProperty::Position));
     if (sizeChanged)
         geometryWillChange(int(AnimatedProperty::Bounds));
+    Size oldSize = m_bounds.size;
     m_center = c;
     m_bounds.size = size;
-    if (sizeChanged)
+    if (sizeChanged) {
+        resizeSubviews(oldSize);
         boundsSizeDidChange();
+    }
     notifyDependents();
     setNeedsDisplay();
 }
@@ -71,8 +74,10 @@ void View::setBounds(const Rect& b)
     geometryWillChange(int(AnimatedProperty::Bounds));
     bool sizeChanged = b.size != m_bounds.size;
     bool originChanged = b.origin != m_bounds.origin;
+    Size oldSize = m_bounds.size;
     m_bounds = b;
     if (sizeChanged) {
+        resizeSubviews(oldSize);
         boundsSizeDidChange();
         notifyDependents();
     }
@@ -104,6 +109,47 @@ void View::setTransform(const AffineTransform& t)
     if (m_superview)
         m_superview->setNeedsLayout();
     setNeedsDisplay();
+}
+
+namespace {
+// Shares delta among the flexible parts of one axis in proportion to their sizes.
+void autoresizeAxis(bool flexLead, bool flexSize, bool flexTrail, double& lead, double& size, double trail, double delta)
+{
+    int count = int(flexLead) + int(flexSize) + int(flexTrail);
+    if (count == 0 || delta == 0)
+        return;
+    double total = (flexLead ? lead : 0) + (flexSize ? size : 0) + (flexTrail ? trail : 0);
+    double dLead = 0, dSize = 0;
+    if (total > 0) {
+        dLead = flexLead ? delta * lead / total : 0;
+        dSize = flexSize ? delta * size / total : 0;
+    } else {
+        dLead = flexLead ? delta / count : 0;
+        dSize = flexSize ? delta / count : 0;
+    }
+    lead += dLead;
+    size = std::max(0.0, size + dSize);
+}
+} // namespace
+
+void View::resizeSubviews(Size oldSize)
+{
+    if (!m_autoresizesSubviews)
+        return;
+    double dw = m_bounds.width() - oldSize.width, dh = m_bounds.height() - oldSize.height;
+    auto children = m_subviews;
+    for (auto& c : children) {
+        unsigned m = c->m_autoresizingMask;
+        if (m == AutoresizingNone || !c->m_constraints.empty())
+            continue;
+        Rect f = c->frame();
+        double x = f.x(), w = f.width(), y = f.y(), h = f.height();
+        autoresizeAxis(m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth, m & AutoresizingFlexibleRightMargin,
+            x, w, oldSize.width - f.maxX(), dw);
+        autoresizeAxis(m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight, m & AutoresizingFlexibleBottomMargin,
+            y, h, oldSize.height - f.maxY(), dh);
+        c->setFrame(Rect(x, y, w, h));
+    }
 }
 
 void View::boundsSizeDidChange()

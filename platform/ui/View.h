@@ -50,6 +50,17 @@ enum AnimationOptions : unsigned {
     AnimationOptionCurveLinear = 3 << 16,
 };
 
+// How a frame-laid view follows its superview's size (bits as on the phone platform).
+enum AutoresizingMask : unsigned {
+    AutoresizingNone = 0,
+    AutoresizingFlexibleLeftMargin = 1u << 0,
+    AutoresizingFlexibleWidth = 1u << 1,
+    AutoresizingFlexibleRightMargin = 1u << 2,
+    AutoresizingFlexibleTopMargin = 1u << 3,
+    AutoresizingFlexibleHeight = 1u << 4,
+    AutoresizingFlexibleBottomMargin = 1u << 5,
+};
+
 // A rectangle of the tree with its layer properties, subviews (back to front),
 // layout (frames set directly or by constraints), touches and gesture recognisers.
 // Views are always held by std::shared_ptr (use View::make or std::make_shared).
@@ -76,6 +87,12 @@ public:
     void setCenter(Point center);
     const AffineTransform& transform() const { return m_transform; }
     void setTransform(const AffineTransform& transform);
+
+    // Views without constraints follow the superview's size by their mask.
+    unsigned autoresizingMask() const { return m_autoresizingMask; }
+    void setAutoresizingMask(unsigned mask) { m_autoresizingMask = mask; }
+    bool autoresizesSubviews() const { return m_autoresizesSubviews; }
+    void setAutoresizesSubviews(bool value) { m_autoresizesSubviews = value; }
 
     // --- appearance -----------------------------------------------------------------
     double alpha() const { return m_alpha; }
@@ -284,6 +301,7 @@ private:
     void notifyWindowChange(Window* oldWindow, Window* newWindow);
     void notifyDependents();
     void geometryWillChange(int property);
+    void resizeSubviews(Size oldSize);
     void layoutPass();
     void installConstraint(const std::shared_ptr<Constraint>& constraint);
     void uninstallConstraint(Constraint* constraint);
@@ -310,6 +328,8 @@ private:
     Color m_tintColor = Color::rgb(0x007aff);
     ContentMode m_contentMode = ContentMode::ScaleToFill;
     long m_tag = 0;
+    unsigned m_autoresizingMask = AutoresizingNone;
+    bool m_autoresizesSubviews = true;
     std::string m_debugName;
 
     double m_cornerRadius = 0;
