@@ -1,0 +1,33 @@
+#include "sandbox/Fault.h"
+
+namespace sandbox {
+
+std::optional<Fault> Fault::fromValue(const base::Value& v)
+{
+    if (!v.is_object())
+        return std::nullopt;
+    Fault f;
+    f.delay = base::getDouble(v, "delay", 0);
+    f.status = static_cast<int>(base::getInt(v, "status", 0));
+    f.cutAfter = base::getInt(v, "cutAfter", -1);
+    f.malformedJson = base::getBool(v, "malformedJson", false);
+    f.emptyBody = base::getBool(v, "emptyBody", false);
+    f.times = static_cast<int>(base::getInt(v, "times", -1));
+    if (f.delay < 0)
+        f.delay = 0;
+    return f;
+}
+
+base::Value Fault::toValue() const
+{
+    base::Value v = base::Value::object();
+    v["delay"] = delay;
+    v["status"] = status;
+    v["cutAfter"] = cutAfter;
+    v["malformedJson"] = malformedJson;
+    v["emptyBody"] = emptyBody;
+    v["times"] = times;
+    return v;
+}
+
+} // namespace sandbox

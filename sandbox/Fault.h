@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/base/Value.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace sandbox {
+
+// A fault switched on for one path: what goes wrong with the replies to it.
+// Several fields may be set at once; they apply in this order: delay, status,
+// body (malformed or empty), cut.
+struct Fault {
+    double delay = 0;           // seconds to wait before replying
+    int status = 0;             // reply with this status (404, 500, ...) and an HTML body; 0 keeps it
+    int64_t cutAfter = -1;      // announce the whole body, send this many bytes, then drop the connection
+    bool malformedJson = false; // the body is cut in the middle of the JSON
+    bool emptyBody = false;     // the body is empty (the status stays)
+    int times = -1;             // how many requests it applies to; -1 for every one
+
+    // From {"delay": 2, "status": 500, "cutAfter": 100, "malformedJson": true,
+    // "emptyBody": true, "times": 1}; anything else than an object gives nullopt.
+    static std::optional<Fault> fromValue(const base::Value& value);
+    base::Value toValue() const;
+};
+
+} // namespace sandbox

@@ -1,0 +1,112 @@
+#include "sandbox/RequestRecord.h"
+
+#include <strings.h>
+
+namespace sandbox {
+
+namespace {
+
+base::Value pairsToValue(const RequestRecord::Pairs& pairs)
+{
+    // An object in the order sent; a key sent more than once holds an array of its values.
+    base::Value obj = base::Value::object();
+    for (const auto& [k, val] : pairs) {
+        auto it = obj.find(k);
+        if (it == obj.end()) {
+            obj[k] = val;
+        } else if (it->is_array()) {
+            it->push_back(val);
+        } else {
+            base::Value arr = base::Value::array();
+            arr.push_back(*it);
+            arr.push_back(val);
+            *it = std::move(arr);
+        }
+    }
+    return obj;
+}
+
+RequestRecord::Pairs pairsFromValue(const base::Value* v)
+{
+    RequestRecord::Pairs pairs;
+    if (!v || !v->is_object())
+        return pairs;
+    for (auto it = v->begin(); it != v->end(); ++it) {
+        if (it->is_array()) {
+            for (const auto& e : *it)
+                pairs.emplace_back(it.key(), base::asString(e));
+        } else {
+            pairs.emplace_back(it.key(), base::asString(*it));
+        }
+    }
+    return pairs;
+}
+
+const std::string* findPair(const RequestRecord::Pairs& pairs, const std::string& key)
+{
+    for (const auto& [k, v] : pairs) {
+        if (k == key)
+            return &v;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::string RequestRecord::param(const std::string& key) const
+{
+    if (const auto* v = findPair(query, key))
+        return *v;
+    if (const auto* v = findPair(form, key))
+        return *v;
+    return {};
+}
+
+bool RequestRecord::hasParam(const std::string& key) const
+{
+    return findPair(query, key) || findPair(form, key);
+}
+
+std::string RequestRecord::header(const std::string& key) const
+{
+    for (const auto& [k, v] : headers) {
+        if (strcasecmp(k.c_str(), key.c_str()) == 0)
+            return v;
+    }
+    return {};
+}
+
+base::Value RequestRecord::toValue() const
+{
+    base::Value v = base::Value::object();
+    v["time"] = time;
+    v["method"] = method;
+    v["role"] = role;
+    v["path"] = path;
+    v["target"] = target;
+    v["query"] = pairsToValue(query);
+    if (!form.empty())
+        v["form"] = pairsToValue(form);
+    v["headers"] = pairsToValue(headers);
+    v["body"] = body;
+    v["status"] = status;
+    return v;
+}
+
+RequestRecord RequestRecord::fromValue(const base::Value& v)
+{
+    RequestRecord r;
+    r.time = base::getDouble(v, "time");
+    r.method = base::getString(v, "method");
+    r.role = base::getString(v, "role");
+    r.path = base::getString(v, "path");
+    r.target = base::getString(v, "target");
+    r.query = pairsFromValue(base::getObject(v, "query"));
+    r.form = pairsFromValue(base::getObject(v, "form"));
+    r.headers = pairsFromValue(base::getObject(v, "headers"));
+    r.body = base::getString(v, "body");
+    r.status = static_cast<int>(base::getInt(v, "status"));
+    return r;
+}
+
+} // namespace sandbox
