@@ -1,0 +1,175 @@
+#include "platform/media/ffmpeg/FFmpegSupport.h"
+
+extern "C" {
+#include <libavutil/display.h>
+}
+
+#include <cmath>
+#include <cstdlib>
+#include <mutex>
+
+namespace media::ffmpeg {
+
+namespace {
+
+struct InterruptState {
+    std::function<bool()> fn;
+};
+
+int interruptCallback(void* opaque)
+{
+    auto* state = static_cast<InterruptState*>(opaque);
+    return state && state->fn && state->fn() ? 1 : 0;
+}
+
+} // namespace
+
+void initialize()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        avformat_network_init();
+        const char* env = std::getenv("LANYU_FFMPEG_LOG");
+        av_log_set_level(env && *env ? AV_LOG_INFO : AV_LOG_FATAL);
+    });
+}
+
+std::string errorText(int code)
+{
+    char buf[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(code, buf, sizeof buf);
+    return buf;
+}
+
+AVFormatContext* openInput(const MediaLocation& location, std::function<bool()> interrupt, Error& error)
+{
+    initialize();
+    if (location.isRefused()) {
+        error = location.error.value_or(Error{ErrorCode::UnsupportedUrl, "media address refused"});
+        return nullptr;
+    }
+    if (location.isLocal() && location.confined) {
+        // The file is checked again right before opening: a link put in its place
+        // since the address was first checked must not lead out of the folder.
+        MediaLocation again = MediaLocation::resolve(location.url);
+        if (again.isRefused() || again.filePath != location.filePath) {
+            error = again.error.value_or(Error{ErrorCode::FileNotAllowed, "media file changed: " + location.url});
+            return nullptr;
+        }
+    }
+    AVFormatContext* ctx = avformat_alloc_context();
+    if (!ctx) {
+        error = {ErrorCode::OpenFailed, "out of memory"};
+        return nullptr;
+    }
+    // The state lives as long as the context: it is freed in closeInput.
+    auto* state = new InterruptState{std::move(interrupt)};
+    ctx->interrupt_callback.callback = &interruptCallback;
+    ctx->interrupt_callback.opaque = state;
+
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", location.protocolWhitelist().c_str(), 0);
+    av_dict_set(&options, "format_whitelist", location.formatWhitelist().c_str(), 0);
+    if (location.isNetwork()) {
+        av_dict_set(&options, "rw_timeout", "30000000", 0);
+        av_dict_set(&options, "user_agent", "Lanyu/1.0", 0);
+    }
+    int ret = avformat_open_input(&ctx, location.openTarget.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    if (ret < 0) {
+        // avformat_open_input frees the context on failure
+        delete state;
+        error = {ret == AVERROR_EXIT ? ErrorCode::Cancelled : ErrorCode::OpenFailed,
+                 "cannot open " + location.url + ": " + errorText(ret)};
+        return nullptr;
+    }
+    ret = avformat_find_stream_info(ctx, nullptr);
+    if (ret < 0) {
+        error = {ret == AVERROR_EXIT ? ErrorCode::Cancelled : ErrorCode::OpenFailed,
+                 "cannot read media of " + location.url + ": " + errorText(ret)};
+        closeInput(ctx);
+        return nullptr;
+    }
+    return ctx;
+}
+
+void closeInput(AVFormatContext*& ctx)
+{
+    if (!ctx)
+        return;
+    auto* state = static_cast<InterruptState*>(ctx->interrupt_callback.opaque);
+    avformat_close_input(&ctx);
+    delete state;
+    ctx = nullptr;
+}
+
+int streamRotation(const AVStream* stream)
+{
+    const uint8_t* matrix = nullptr;
+#if LIBAVFORMAT_VERSION_INT >= AV_VERSION_INT(60, 15, 100)
+    const AVPacketSideData* sd = av_packet_side_data_get(stream->codecpar->coded_side_data,
+                                                         stream->codecpar->nb_coded_side_data,
+                                                         AV_PKT_DATA_DISPLAYMATRIX);
+    if (sd)
+        matrix = sd->data;
+#else
+    matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, nullptr);
+#endif
+    if (!matrix)
+        return 0;
+    double angle = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    if (std::isnan(angle))
+        return 0;
+    // The matrix gives a counter-clockwise angle; showing it upright turns the other way.
+    int degrees = static_cast<int>(std::lround(-angle)) % 360;
+    if (degrees < 0)
+        degrees += 360;
+    degrees = ((degrees + 45) / 90) * 90 % 360;
+    return degrees;
+}
+
+AVCodecContext* openDecoder(const AVStream* stream, int threads)
+{
+    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!codec)
+        return nullptr;
+    AVCodecContext* ctx = avcodec_alloc_context3(codec);
+    if (!ctx)
+        return nullptr;
+    if (avcodec_parameters_to_context(ctx, stream->codecpar) < 0) {
+        avcodec_free_context(&ctx);
+        return nullptr;
+    }
+    ctx->pkt_timebase = stream->time_base;
+    ctx->thread_count = threads;
+    if (codec->type == AVMEDIA_TYPE_VIDEO)
+        ctx->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+    if (avcodec_open2(ctx, codec, nullptr) < 0) {
+        avcodec_free_context(&ctx);
+        return nullptr;
+    }
+    return ctx;
+}
+
+int findVideoStream(AVFormatContext* ctx)
+{
+    for (unsigned i = 0; i < ctx->nb_streams; ++i) {
+        const AVStream* st = ctx->streams[i];
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && !(st->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            && st->codecpar->width > 0 && st->codecpar->height > 0) {
+            int best = av_find_best_stream(ctx, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+            if (best >= 0 && !(ctx->streams[best]->disposition & AV_DISPOSITION_ATTACHED_PIC))
+                return best;
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+int findAudioStream(AVFormatContext* ctx)
+{
+    int best = av_find_best_stream(ctx, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    return best >= 0 ? best : -1;
+}
+
+} // namespace media::ffmpeg

@@ -1,0 +1,93 @@
+#include "platform/media/ffmpeg/FrameConverter.h"
+
+#include "platform/media/VideoFrame.h"
+
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/pixfmt.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cstring>
+
+namespace media::ffmpeg {
+
+FrameConverter::~FrameConverter()
+{
+    sws_freeContext(m_sws);
+}
+
+void FrameConverter::displaySize(const AVFrame* frame, int rotation, int& width, int& height)
+{
+    width = frame->width;
+    height = frame->height;
+    AVRational sar = frame->sample_aspect_ratio;
+    if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
+        width = static_cast<int>(static_cast<int64_t>(width) * sar.num / sar.den);
+    if (rotation == 90 || rotation == 270)
+        std::swap(width, height);
+}
+
+namespace {
+
+void rotateInto(const VideoFrame& src, VideoFrame& dst, int rotation)
+{
+    for (int y = 0; y < src.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(src.pixels.data() + static_cast<size_t>(y) * src.stride);
+        for (int x = 0; x < src.width; ++x) {
+            int dx = x, dy = y;
+            if (rotation == 90) {
+                dx = src.height - 1 - y;
+                dy = x;
+            } else if (rotation == 180) {
+                dx = src.width - 1 - x;
+                dy = src.height - 1 - y;
+            } else if (rotation == 270) {
+                dx = y;
+                dy = src.width - 1 - x;
+            }
+            *reinterpret_cast<uint32_t*>(dst.pixels.data() + static_cast<size_t>(dy) * dst.stride + dx * 4) = row[x];
+        }
+    }
+}
+
+} // namespace
+
+std::shared_ptr<VideoFrame> FrameConverter::convert(const AVFrame* frame, int rotation, int width, int height,
+                                                    double time)
+{
+    if (!frame || frame->width <= 0 || frame->height <= 0)
+        return nullptr;
+    if (width <= 0 || height <= 0)
+        displaySize(frame, rotation, width, height);
+    bool turned = rotation == 90 || rotation == 270;
+    int scaledW = turned ? height : width;
+    int scaledH = turned ? width : height;
+
+    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
+                                 scaledW, scaledH, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_sws)
+        return nullptr;
+    auto scaled = std::make_shared<VideoFrame>();
+    scaled->width = scaledW;
+    scaled->height = scaledH;
+    scaled->stride = scaledW * 4;
+    scaled->time = time;
+    scaled->pixels.resize(static_cast<size_t>(scaled->stride) * scaledH);
+    uint8_t* dst[4] = {scaled->pixels.data(), nullptr, nullptr, nullptr};
+    int dstStride[4] = {scaled->stride, 0, 0, 0};
+    if (sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) <= 0)
+        return nullptr;
+    if (rotation == 0)
+        return scaled;
+    auto upright = std::make_shared<VideoFrame>();
+    upright->width = width;
+    upright->height = height;
+    upright->stride = width * 4;
+    upright->time = time;
+    upright->pixels.resize(static_cast<size_t>(upright->stride) * height);
+    rotateInto(*scaled, *upright, rotation);
+    return upright;
+}
+
+} // namespace media::ffmpeg
