@@ -146,7 +146,7 @@ void TouchDispatcher::touchUp(int id, Point p)
     touch->m_timestamp = base::Clock::current().monotonic();
     deliver(TouchPhase::Ended, touch);
     m_touches.erase(id);
-    if (!touch->m_viewDetached) {
+    if (touch->m_viewBegan) {
         m_lastTapTime = touch->m_timestamp;
         m_lastTapLocation = p;
         m_lastTapCount = touch->m_tapCount;
@@ -387,9 +387,9 @@ void TouchDispatcher::recognized(GestureRecognizer& g, GestureRecognizerState s)
         }
     }
     g.commitState(s);
+    g.sendActions();
     if (g.cancelsTouchesInView())
         cancelViewTouches(g);
-    g.sendActions();
 }
 
 void TouchDispatcher::cancelViewTouches(GestureRecognizer& g)
