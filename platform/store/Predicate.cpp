@@ -157,11 +157,9 @@ private:
                     t.kind = Tok::Or;
                 else if (u == "NOT")
                     t.kind = Tok::Not;
-            } else {
-                t.text.erase(0, 1);
-                if (t.text.empty())
-                    malformed(m_text, "empty key after '#'", start);
-                t.text.insert(0, "#"); // keeps it apart from keywords for the parser
+            } else if (t.text.size() == 1) {
+                // The '#' stays on the text, which keeps the key apart from keywords.
+                malformed(m_text, "empty key after '#'", start);
             }
             return t;
         }

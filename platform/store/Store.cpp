@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <unordered_set>
 
 namespace store {
@@ -93,6 +94,9 @@ std::string columnDefinition(const detail::Schema& schema, const Entity& e, cons
 
 std::string Store::pathForName(const std::string& name)
 {
+    if (name.empty() || name == "." || name == ".." || name.find('/') != std::string::npos
+        || name.find('\0') != std::string::npos)
+        throw std::logic_error("store: '" + name + "' is not a plain file name");
     return base::AppHome::documents() + "/" + name;
 }
 

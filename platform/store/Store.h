@@ -15,17 +15,22 @@ class Database;
 struct Schema;
 }
 
-// One SQLite file holding the rows of a model, in WAL mode with foreign keys on.
-// Opening migrates the file to the model by adding what is missing (tables,
-// columns with their defaults, indexes); nothing stored is dropped. The store's
-// one Context is its main-thread unit of work.
+// One SQLite file holding the rows of a model, in WAL mode with foreign keys on and
+// synchronous=NORMAL (a save is atomic and the file consistent after a crash; a
+// power cut may lose the last saves). Opening migrates the file to the model by
+// adding what is missing (tables, columns with their defaults, indexes); nothing
+// stored is dropped. Each entity is a table of its name with a "Z_PK" key and a
+// column per attribute; a to-one relation is a key column of its name (with
+// "<name>_order" for the ordered side). The store's one Context is its main-thread
+// unit of work.
 class Store {
 public:
     // Opens or creates the file at path. A model that contradicts itself throws
     // std::logic_error; a file that cannot be opened or migrated gives nullptr and
     // the reason in error. A path can be open in one store at a time.
     static std::shared_ptr<Store> open(const std::string& path, const Model& model, std::string* error = nullptr);
-    // The file of that name in the app's Documents folder.
+    // The file of that name in the app's Documents folder; the name is a plain file
+    // name (a name with a folder in it is a programming error: std::logic_error).
     static std::string pathForName(const std::string& name);
 
     ~Store();
@@ -50,7 +55,8 @@ public:
                                               std::string* error = nullptr);
     static std::shared_ptr<Store> defaultStore();
     // The default store's context; a closed context (queries give nothing, saves
-    // fail) while no default store is open.
+    // fail) while no default store is open. Ask for it at each use: a reference kept
+    // across closeDefault() or recreateDefault() dangles.
     static Context& mainContext();
     static void closeDefault();
     // Crash recovery: closes the default store, removes its files and opens an empty

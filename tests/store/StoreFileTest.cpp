@@ -144,12 +144,29 @@ TEST_F(StoreFileTest, AnOlderFileIsMigratedWithItsRowsKept)
     EXPECT_EQ(texts(ctx().findAll("Item"), "legacy"), (std::vector<std::string>{"old one", "old two", ""}));
 }
 
+TEST_F(StoreFileTest, AFileMadeWithACascadeRuleKeepsRowsTheCurrentModelOnlyUnlinks)
+{
+    // The file declares a cascade on Video.files; the model now says nullify.
+    auto v = ctx().create("Video");
+    v->addObject("files", ctx().create("VideoFile"));
+    ASSERT_TRUE(ctx().save());
+    v.reset();
+    Model relaxed = storetest::feedModel();
+    relaxed.add(EntityDescription("Video").attribute("guid", AttributeType::Text).toMany("files", "VideoFile", "video"));
+    reopen(relaxed);
+    ctx().truncate("Video");
+    ASSERT_TRUE(ctx().save());
+    RawFile raw(path());
+    EXPECT_EQ(raw.column("SELECT video FROM VideoFile"), (std::vector<std::string>{"NULL"}));
+}
+
 TEST_F(StoreFileTest, TheDefaultStoreOpensByNameAndRecreatingItGivesAnEmptyStore)
 {
     EXPECT_FALSE(Store::mainContext().isOpen());
     EXPECT_TRUE(Store::mainContext().findAll("Item").empty());
     EXPECT_EQ(Store::mainContext().create("Item"), nullptr);
     EXPECT_FALSE(Store::mainContext().save());
+    EXPECT_THROW(Store::pathForName("../outside.sqlite"), std::logic_error);
 
     std::string error;
     auto def = Store::openDefault("orvelDB.sqlite", storetest::feedModel(), &error);

@@ -145,9 +145,9 @@ CompiledPredicate::CompiledPredicate(const Predicate& predicate, const Entity& e
     if (const PredicateTemplate* t = predicate.predicateTemplate())
         m_root = build(t->root);
     if (m_root.kind == Node::Kind::True)
-        m_sql = "1";
+        m_sql.assign(1, '1');
     else if (m_root.kind == Node::Kind::False)
-        m_sql = "0";
+        m_sql.assign(1, '0');
     else
         emit(m_root, m_sql);
 }
