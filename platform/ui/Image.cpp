@@ -335,6 +335,22 @@ std::shared_ptr<Image> Image::withScale(double scale) const
     return img;
 }
 
+std::string Image::encodePng() const
+{
+    std::string out;
+    if (m_width <= 0 || m_height <= 0)
+        return out;
+    cairo_surface_t* s = imagecairo::surfaceOf(*this);
+    auto write = [](void* closure, const unsigned char* data, unsigned int length) {
+        static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+        return CAIRO_STATUS_SUCCESS;
+    };
+    if (cairo_surface_write_to_png_stream(s, write, &out) != CAIRO_STATUS_SUCCESS)
+        out.clear();
+    cairo_surface_destroy(s);
+    return out;
+}
+
 bool Image::writePng(const std::string& path) const
 {
     if (m_width <= 0 || m_height <= 0)

@@ -80,6 +80,8 @@ public:
     }
 
     bool writePng(const std::string& path) const;
+    // PNG bytes of the (first frame of the) image; empty for an empty image.
+    std::string encodePng() const;
 
 private:
     std::shared_ptr<std::vector<uint32_t>> m_pixels;

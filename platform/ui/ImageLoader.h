@@ -1,0 +1,108 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/net/Error.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageCache.h"
+
+namespace net {
+class Session;
+class Task;
+} // namespace net
+
+namespace ui {
+
+class Button;
+class ImageView;
+class View;
+
+// Loads images by URL: the memory cache, then the disk cache, then the network; what
+// arrives is decoded off the main thread, kept in the cache and handed back on the main
+// queue. Several requests for one URL share one download. A corrupt, truncated or empty
+// reply is an error (the view keeps its placeholder), never a crash.
+class ImageLoader {
+public:
+    // image (or nothing), the error when there is none, and whether it came from a cache.
+    using Completion = std::function<void(std::shared_ptr<Image> image, const std::optional<net::Error>& error,
+                                          bool fromCache)>;
+
+    // One caller's interest in a load; cancelling drops it (and the download when no one
+    // else waits for it). The completion never runs after cancel().
+    class Token {
+    public:
+        void cancel();
+        bool isCancelled() const { return m_cancelled; }
+        const std::string& url() const { return m_url; }
+
+    private:
+        friend class ImageLoader;
+        std::string m_url;
+        bool m_cancelled = false;
+        ImageLoader* m_loader = nullptr;
+    };
+
+    static ImageLoader& shared();
+    explicit ImageLoader(std::shared_ptr<ImageCache> cache = nullptr);
+    ~ImageLoader();
+    ImageLoader(const ImageLoader&) = delete;
+    ImageLoader& operator=(const ImageLoader&) = delete;
+
+    std::shared_ptr<ImageCache> cache() const;
+
+    // Seconds a download may go without progress, for every loader of the process
+    // (default 15).
+    static double downloadTimeout();
+    static void setDownloadTimeout(double seconds);
+
+    // Fetches into the cache (or into `cache` when given). The completion runs on the main
+    // queue, at once for a memory hit.
+    std::shared_ptr<Token> load(const std::string& url, Completion done, std::shared_ptr<ImageCache> cache = nullptr);
+    // Cancels every pending load (a memory warning does this).
+    void cancelAll();
+    size_t pendingDownloads() const { return m_downloads.size(); }
+
+    // Views: the placeholder at once, then the image of the URL unless the view has been
+    // given another URL (or nothing) since. An empty URL leaves the placeholder.
+    static void setImage(ImageView& view, const std::string& url, std::shared_ptr<Image> placeholder = nullptr,
+                         Completion done = {});
+    static void setImage(Button& button, const std::string& url, unsigned state,
+                         std::shared_ptr<Image> placeholder = nullptr, Completion done = {});
+    static void setBackgroundImage(Button& button, const std::string& url, unsigned state,
+                                   std::shared_ptr<Image> placeholder = nullptr, Completion done = {});
+    // Forgets the view's pending load.
+    static void cancelLoad(View& view);
+    // The URL the view was last given ("" when none).
+    static std::string currentUrl(const View& view);
+
+private:
+    struct Waiter {
+        std::weak_ptr<Token> token;
+        Completion done;
+        std::shared_ptr<ImageCache> cache;
+    };
+    struct Download {
+        std::shared_ptr<net::Task> task;
+        std::vector<Waiter> waiters;
+        bool decoding = false;
+    };
+    void startDownload(const std::string& url);
+    void finish(const std::string& url, std::shared_ptr<Image> image, std::string bytes,
+                const std::optional<net::Error>& error);
+    void dropWaiter(const std::string& url, const Token* token);
+    static void bindView(View& view, const std::string& url, std::function<void(std::shared_ptr<Image>)> apply,
+                         Completion done, const char* slot);
+
+    std::shared_ptr<ImageCache> m_cache;
+    std::unique_ptr<net::Session> m_session;
+    std::map<std::string, Download> m_downloads;
+    std::shared_ptr<bool> m_alive;
+    uint64_t m_observer = 0;
+};
+
+} // namespace ui
