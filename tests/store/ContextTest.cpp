@@ -10,6 +10,13 @@ using storetest::texts;
 
 namespace {
 
+std::string label(const char* prefix, int n)
+{
+    std::string s(prefix);
+    s += std::to_string(n);
+    return s;
+}
+
 class ContextTest : public storetest::StoreTest {
 protected:
     ObjectPtr item(const std::string& title, const std::string& channel = "20", double localTime = 0)
@@ -118,7 +125,7 @@ TEST_F(ContextTest, QueriesSeeUnsavedInsertsAndChangesAndHideUnsavedDeletes)
 TEST_F(ContextTest, TruncateHidesRowsAtOnceAndTheFileLosesThemAtTheNextSave)
 {
     for (int i = 0; i < 5; ++i)
-        item("t" + std::to_string(i));
+        item(label("t", i));
     ASSERT_TRUE(ctx().save());
     EXPECT_EQ(ctx().truncate("Item"), 5u);
     EXPECT_TRUE(ctx().findAll("Item").empty());
@@ -142,10 +149,10 @@ TEST_F(ContextTest, SortedPagesAgreeBeforeAndAfterSaving)
     // front by an unsaved change, one deleted: the page must be cut from the merged list.
     std::vector<ObjectPtr> rows;
     for (int i = 0; i < 10; ++i)
-        rows.push_back(item("s" + std::to_string(i * 2), "20", i * 2));
+        rows.push_back(item(label("s", i * 2), "20", i * 2));
     ASSERT_TRUE(ctx().save());
     for (int i = 0; i < 10; ++i)
-        rows.push_back(item("u" + std::to_string(i * 2 + 1), "20", i * 2 + 1));
+        rows.push_back(item(label("u", i * 2 + 1), "20", i * 2 + 1));
     rows[8]->setDouble("localTime", -1);
     ctx().deleteObject(rows[2]);
     item("other channel", "21", 3);
