@@ -30,6 +30,7 @@ namespace {
 static_assert(kRoles.size() == static_cast<size_t>(Role::Feedback) + 1);
 
 constexpr double kLiveSegmentSeconds = 2.0;
+constexpr size_t kMaxRecords = 100000;
 
 double nowSeconds()
 {
@@ -462,6 +463,9 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
 
     {
         std::lock_guard lock(logMutex);
+        // a long session keeps the newest requests only; the log file keeps them all
+        if (records.size() >= kMaxRecords)
+            records.erase(records.begin(), records.begin() + kMaxRecords / 10);
         records.push_back(rec);
     }
     logChanged.notify_all();
