@@ -10,6 +10,16 @@
 
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
+#include "platform/ui/Geometry.h"
+
+namespace ui {
+class Font;
+class Image;
+class Label;
+class View;
+} // namespace ui
+
+class AlertViewDelegate;
 
 // Formatting, layout, file, stamp, URL and time helpers shared by every subsystem.
 // Class operations only; missing input gives the empty text, nothing or 0.
@@ -25,6 +35,8 @@ public:
     // The rule for a simulated screen: kind 5 is 640 px at scale 2, 6 is 750 px at 2,
     // 7 is 1242 px at 3, any other a width of 0 at scale 2.
     static double autoSaleUIWithValueTest(double value, double offset, bool isInt, int deviceKind);
+    // lines × the font's point size + lines × spacing; no scaling.
+    static double autoSaleLabelHeight(const ui::Font& font, double spacing, int lines);
 
     // ---- Files, caches and disk space ----
     static std::string getCachePath();
@@ -66,6 +78,19 @@ public:
     static std::optional<std::string> convertNSDateFormatter(std::optional<double> date);
     static std::string convertCurmentNSDateFormatter();
     static std::optional<std::string> convertNSDateToTimeWithUpdateTime(const std::optional<std::string>& text);
+
+    // ---- Text measurement, fonts and tag labels ----
+    // Bounding size within width × height, each side rounded up; zero without a font.
+    static ui::Size getTextSizeWithFont(const std::optional<ui::Font>& font, float width, float height,
+                                        std::string_view text);
+    static int getTextLineNumberWithFont(const ui::Font& font, float width, float height, std::string_view text);
+    static ui::Font getSystemFontWith(float size, bool isMedium);
+    // The content-kind tag of a feed row; showType is the channel's show type.
+    static std::shared_ptr<ui::Label> commonSetTagLabel(const std::shared_ptr<ui::Label>& label,
+                                                        const std::optional<std::string>& memberType,
+                                                        std::string_view showType);
+    static std::shared_ptr<ui::Label> commonSetLiveTagLabel(const std::shared_ptr<ui::Label>& label,
+                                                            std::string_view liveStatus);
 
     // ---- Texts, counts and tests ----
     static std::string changeStyleWithPlayCount(std::string_view playCount);
@@ -127,6 +152,35 @@ public:
     static std::string liveSignAdjustment();
     static std::string imageDomain();
     static std::string imageResizeHost();
+
+    // ---- Alerts, colours, images ----
+    // What the alert of a tag shows; a missing title or message shows as empty.
+    struct AlertContent {
+        long tag = 0;
+        std::string title;
+        std::string message;
+        std::optional<std::string> cancelButton;
+        std::vector<std::string> otherButtons;
+    };
+    static AlertContent alertContentWithTag(long tag, const std::optional<std::string>& message,
+                                            const std::optional<std::string>& title);
+    // A new alert of the tag, not yet shown (the caller shows it); its delegate hears
+    // the button index (cancel 0, the others from 1). Made by the alert maker that the
+    // screens install; nothing before one is installed.
+    static std::shared_ptr<base::Object> initAlertWithTag(long tag, const std::optional<std::string>& message,
+                                                          const std::optional<std::string>& title,
+                                                          std::weak_ptr<AlertViewDelegate> delegate);
+    using AlertMaker =
+        std::function<std::shared_ptr<base::Object>(const AlertContent&, std::weak_ptr<AlertViewDelegate>)>;
+    static void setAlertMaker(AlertMaker maker);
+
+    // Six hexadecimal digits (white space, case and one "#" aside) as a colour; black otherwise.
+    static ui::Color toUIColorByStr(std::string_view text);
+    // A 1 × 1 point image of the colour.
+    static std::shared_ptr<ui::Image> createImageWithColor(const ui::Color& color);
+    // Fades a lights-off mask in to 0.9 over 0.5 s, or from 0.9 out over 0.2 s.
+    static void showMaskView(const std::shared_ptr<ui::View>& view, std::function<void(bool)> completion);
+    static void hiddenMaskView(const std::shared_ptr<ui::View>& view, std::function<void(bool)> completion);
 
     // ---- Delayed runs ----
     // Runs block once on the main queue after seconds; never during the call.
