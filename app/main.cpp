@@ -1,17 +1,185 @@
-#include "platform/base/AppHome.h"
-
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/base/AppHome.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/Constraint.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/HeadlessHost.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/SdlHost.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+struct Args {
+    std::string host; // "sdl", "headless" or "" (by display)
+    std::string shots;
+    std::string profile;
+    double windowScale = 1;
+    bool keepRunning = false;
+    double seconds = -1;
+    double screenshotAfter = -1;
+    double quitAfter = -1;
+};
+
+void usage()
+{
+    std::printf(
+        "usage: lanyu [--host sdl|headless] [--headless] [--shots DIR] [--profile WxH|none]\n"
+        "             [--window-scale N] [--keep-running] [--seconds N]\n"
+        "             [--screenshot-after SECONDS] [--quit-after SECONDS]\n"
+        "  --host sdl        a desktop window (the default when a display is set)\n"
+        "  --headless        no window: writes a PNG of the screen when it settles, into --shots\n"
+        "  --profile         device profile by pixel mode: 1242x2208, 750x1334, 1125x2001,\n"
+        "                    640x1136, 640x960 or none\n"
+        "  --window-scale    window pixels per point (sdl)\n"
+        "  --keep-running    headless: keep running (and writing shots) until --seconds or killed\n"
+        "keys in the window: R rotate, N network override, S screenshot (Ctrl+key while typing),\n"
+        "Ctrl+Q quit\n");
+}
+
+bool parse(int argc, char** argv, Args& a)
+{
+    auto value = [&](int& i) -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+    for (int i = 1; i < argc; ++i) {
+        std::string k = argv[i];
+        const char* v = nullptr;
+        if (k == "--help" || k == "-h") {
+            usage();
+            std::exit(0);
+        } else if (k == "--headless") {
+            a.host = "headless";
+        } else if (k == "--keep-running") {
+            a.keepRunning = true;
+        } else if (k == "--host" && (v = value(i))) {
+            a.host = v;
+        } else if (k == "--shots" && (v = value(i))) {
+            a.shots = v;
+        } else if (k == "--profile" && (v = value(i))) {
+            a.profile = v;
+        } else if (k == "--window-scale" && (v = value(i))) {
+            a.windowScale = std::atof(v);
+        } else if (k == "--seconds" && (v = value(i))) {
+            a.seconds = std::atof(v);
+        } else if (k == "--screenshot-after" && (v = value(i))) {
+            a.screenshotAfter = std::atof(v);
+        } else if (k == "--quit-after" && (v = value(i))) {
+            a.quitAfter = std::atof(v);
+        } else {
+            std::fprintf(stderr, "lanyu: unknown or incomplete option %s\n", k.c_str());
+            return false;
+        }
+    }
+    if (a.host != "" && a.host != "sdl" && a.host != "headless") {
+        std::fprintf(stderr, "lanyu: --host is sdl or headless\n");
+        return false;
+    }
+    if (!(a.windowScale > 0 && a.windowScale <= 4)) {
+        std::fprintf(stderr, "lanyu: --window-scale is a number above 0, up to 4\n");
+        return false;
+    }
+    return true;
+}
+
+// Shown until the app's screens are in place.
+std::shared_ptr<ui::View> placeholderRoot()
+{
+    auto root = std::make_shared<ui::View>();
+    root->setBackgroundColor(ui::Color::rgb(0xd8262c));
+    auto name = std::make_shared<ui::Label>();
+    name->setText("澜屿视频");
+    name->setFont(ui::Font::systemMedium(32));
+    name->setTextColor(ui::Color::white());
+    name->setTextAlignment(ui::TextAlignment::Center);
+    root->addSubview(name);
+    name->makeConstraints([&](ui::ConstraintMaker& make) { make.center.equalTo(root); });
+    return root;
+}
+
+// N key: real links → no network → mobile → Wi-Fi → real links.
+std::string cycleNetwork()
+{
+    auto current = net::Reachability::overrideStatus();
+    std::optional<net::Reachability::Status> next;
+    std::string label;
+    if (!current) {
+        next = net::Reachability::NotReachable;
+        label = "none";
+    } else if (*current == net::Reachability::NotReachable) {
+        next = net::Reachability::ReachableViaWWAN;
+        label = "mobile";
+    } else if (*current == net::Reachability::ReachableViaWWAN) {
+        next = net::Reachability::ReachableViaWiFi;
+        label = "wifi";
+    } else {
+        label = "real links";
+    }
+    net::Reachability::setOverride(next);
+    return label;
+}
+
+int runHeadless(const Args& a)
+{
+    std::string shots = a.shots.empty() ? std::string("shots") : a.shots;
+    ui::HeadlessHost host;
+    host.setShotsDirectory(shots);
+    host.setRootView(placeholderRoot());
+    std::printf("lanyu: headless, screenshots in %s\n", std::filesystem::absolute(shots).string().c_str());
+    std::fflush(stdout);
+    double seconds = a.keepRunning ? a.seconds : (a.seconds >= 0 ? a.seconds : 0.5);
+    host.run(seconds);
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help")) {
-            std::printf("usage: lanyu [--headless --shots DIR] [--profile WxH]\n");
-            return 0;
-        }
+    Args args;
+    if (!parse(argc, argv, args)) {
+        usage();
+        return 2;
     }
+    if (!args.profile.empty()) {
+        auto profile = base::DeviceProfile::named(args.profile);
+        if (!profile) {
+            std::fprintf(stderr, "lanyu: unknown profile %s\n", args.profile.c_str());
+            return 2;
+        }
+        base::DeviceProfile::setCurrent(*profile);
+    }
+    base::RunLoop::main().bindToCurrentThread();
     std::printf("lanyu: app home %s\n", base::AppHome::root().c_str());
-    std::printf("lanyu: the window and screens are not built yet; nothing to show.\n");
-    return 0;
+
+    bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
+        || (std::getenv("WAYLAND_DISPLAY") && *std::getenv("WAYLAND_DISPLAY"));
+    std::string host = args.host.empty() ? (display ? "sdl" : "headless") : args.host;
+    if (host == "headless")
+        return runHeadless(args);
+
+    ui::SdlHost::Options options;
+    options.windowScale = args.windowScale;
+    options.shotsDir = args.shots;
+    auto sdl = std::make_unique<ui::SdlHost>(base::DeviceProfile::current(), options);
+    std::string error;
+    if (!sdl->open(&error)) {
+        sdl.reset();
+        std::printf("lanyu: no display (%s); running headless instead\n", error.c_str());
+        return runHeadless(args);
+    }
+    sdl->setRootView(placeholderRoot());
+    sdl->setNetworkCycleHandler(cycleNetwork);
+    if (args.screenshotAfter >= 0)
+        sdl->screenshotAfter(args.screenshotAfter);
+    sdl->quitAfter(args.quitAfter);
+    return sdl->run();
 }

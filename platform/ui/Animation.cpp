@@ -54,6 +54,15 @@ double LayerAnimation::valueAt(double layerTime) const
 
 // --- layer animations on views -----------------------------------------------------------------
 
+namespace {
+// Views that were given layer animations (pruned as they lose them or go away).
+std::vector<std::weak_ptr<View>>& animatedViews()
+{
+    static std::vector<std::weak_ptr<View>> views;
+    return views;
+}
+} // namespace
+
 double View::currentMediaTime()
 {
     return base::Clock::current().monotonic();
@@ -72,6 +81,11 @@ void View::addAnimation(const std::string& key, std::shared_ptr<LayerAnimation> 
         animation->beginTime = convertMediaTime(currentMediaTime());
     removeAnimationForKey(key);
     m_animations.emplace_back(key, std::move(animation));
+    if (auto me = std::static_pointer_cast<View>(weak_from_this().lock())) {
+        auto& views = animatedViews();
+        if (std::none_of(views.begin(), views.end(), [&](const auto& w) { return w.lock() == me; }))
+            views.push_back(me);
+    }
     setNeedsDisplay();
 }
 
@@ -212,7 +226,8 @@ void finish(const std::shared_ptr<BlockAnimation>& anim, bool finished, bool asy
         completion(finished);
 }
 
-void run(double duration, double delay, const std::function<void()>& changes, std::function<void(bool)> completion)
+void run(double duration, double delay, unsigned options, const std::function<void()>& changes,
+    std::function<void(bool)> completion)
 {
     auto& st = state();
     auto anim = std::make_shared<BlockAnimation>();
@@ -242,7 +257,11 @@ void run(double duration, double delay, const std::function<void()>& changes, st
         finish(other, false, true);
 
     st.running.push_back(anim);
-    double total = std::max(0.0, duration) + std::max(0.0, delay);
+    // a repeating animation runs until another one replaces it
+    if ((options & AnimationOptionRepeat) && record)
+        return;
+    // with animations off the changes are simply made; the completion follows at once
+    double total = record ? std::max(0.0, duration) + std::max(0.0, delay) : 0;
     std::weak_ptr<BlockAnimation> weak = anim;
     anim->timer = base::RunLoop::main().schedule(total, [weak] {
         if (auto a = weak.lock()) {
@@ -277,6 +296,33 @@ void recordChange(View& view, AnimatedProperty property)
     anim->properties.emplace_back(v, property);
 }
 
+bool layerAnimationsRunning()
+{
+    auto& views = animatedViews();
+    bool running = false;
+    for (auto it = views.begin(); it != views.end();) {
+        auto v = it->lock();
+        if (!v || v->animationKeys().empty()) {
+            it = views.erase(it);
+            continue;
+        }
+        if (!v->isLayerPaused() && v->window() && !v->isHidden())
+            running = true;
+        ++it;
+    }
+    return running;
+}
+
+void reset()
+{
+    auto& st = state();
+    for (auto& a : st.running) {
+        a->done = true;
+        a->completion = nullptr;
+    }
+    st.running.clear();
+}
+
 size_t runningCount()
 {
     return state().running.size();
@@ -298,13 +344,12 @@ bool isAnimating(const View& view, AnimatedProperty property)
 void View::animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
     std::function<void(bool)> completion)
 {
-    (void)options;
-    run(duration, delay, changes, std::move(completion));
+    run(duration, delay, options, changes, std::move(completion));
 }
 
 void View::animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion)
 {
-    run(duration, 0, changes, std::move(completion));
+    run(duration, 0, AnimationOptionNone, changes, std::move(completion));
 }
 
 void View::animateSpring(double duration, double delay, double damping, double initialVelocity, unsigned options,
@@ -312,8 +357,7 @@ void View::animateSpring(double duration, double delay, double damping, double i
 {
     (void)damping;
     (void)initialVelocity;
-    (void)options;
-    run(duration, delay, changes, std::move(completion));
+    run(duration, delay, options, changes, std::move(completion));
 }
 
 void View::performWithoutAnimation(const std::function<void()>& changes)

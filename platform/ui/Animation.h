@@ -50,6 +50,11 @@ void recordChange(View& view, AnimatedProperty property);
 size_t runningCount();
 // True while a block animation of the property of the view is in flight.
 bool isAnimating(const View& view, AnimatedProperty property);
+// True while some view in a window shows a running (not paused) layer animation; hosts
+// keep drawing frames meanwhile.
+bool layerAnimationsRunning();
+// Forgets every block animation without completing it (between tests).
+void reset();
 } // namespace animation
 
 } // namespace ui

@@ -206,7 +206,8 @@ bool LayoutEngine::solveAxis(View& v, int axis)
         if (R == S) {
             if (kindB != Kind::Min && !ensureResolved(*S, axisB) && g_cycle)
                 return fail();
-            value = rectValue(S->bounds(), b);
+            // the superview's content area: a scrolled view's subviews stay put
+            value = rectValue(Rect(Point{}, S->bounds().size), b);
         } else if (R->m_superview == S) {
             if (!ensureResolved(*R, axisB) && g_cycle)
                 return fail();

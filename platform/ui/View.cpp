@@ -745,8 +745,10 @@ void View::layoutIfNeeded()
             start = v;
     }
     auto keepStart = start->weak_from_this().lock();
-    if (start->m_needsUpdateConstraints || start == this)
-        start->updateConstraintsIfNeeded();
+    if (start->m_needsUpdateConstraints) {
+        start->m_needsUpdateConstraints = false;
+        start->updateConstraints();
+    }
     constexpr int kMaxRounds = 12;
     int round = 0;
     for (; round < kMaxRounds && (start->m_needsLayout || start->m_descendantNeedsLayout); ++round) {

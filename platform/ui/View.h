@@ -98,7 +98,7 @@ public:
     double alpha() const { return m_alpha; }
     void setAlpha(double alpha);
     bool isHidden() const { return m_hidden; }
-    void setHidden(bool hidden);
+    virtual void setHidden(bool hidden);
     const Color& backgroundColor() const { return m_backgroundColor; }
     void setBackgroundColor(const Color& color);
     bool clipsToBounds() const { return m_clipsToBounds; }

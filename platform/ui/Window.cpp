@@ -14,7 +14,10 @@ Window::Window(const Rect& frame)
 {
 }
 
-Window::~Window() = default;
+Window::~Window()
+{
+    Screen::main().removeWindow(this);
+}
 
 void Window::setRootView(const std::shared_ptr<View>& view)
 {
@@ -40,6 +43,23 @@ void Window::makeKeyAndVisible()
     setHidden(false);
     Screen::main().addWindow(self<Window>());
     makeKeyWindow();
+}
+
+void Window::setHidden(bool hidden)
+{
+    View::setHidden(hidden);
+    auto me = std::static_pointer_cast<Window>(weak_from_this().lock());
+    if (!me)
+        return;
+    if (hidden) {
+        Screen::main().removeWindow(this);
+        // what lay under it shows again
+        for (auto& w : Screen::main().windows())
+            w->markDirty();
+    } else {
+        Screen::main().addWindow(me);
+        markDirty();
+    }
 }
 
 void Window::makeKeyWindow()

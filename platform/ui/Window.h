@@ -24,6 +24,9 @@ public:
     std::shared_ptr<View> rootView() const { return m_rootView.lock(); }
 
     void makeKeyAndVisible();
+    // A window is on the screen once shown (made key and visible, or unhidden) and leaves
+    // it when hidden.
+    void setHidden(bool hidden) override;
     void makeKeyWindow();
     bool isKeyWindow() const;
     static std::shared_ptr<Window> keyWindow();
