@@ -4,6 +4,9 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/UrlCoding.h"
+#include "platform/ui/TextMeasurer.h"
+
+#include <cmath>
 
 namespace StringFormat {
 
@@ -30,6 +33,18 @@ std::string urlDecodedString(std::string_view text)
 {
     // "+" is read before the escapes are decoded, so an encoded plus stays a plus.
     return base::urlDecode(text, true).value_or("");
+}
+
+ui::Size sizeWithStringFont(std::string_view text, const ui::Font& font)
+{
+    ui::Size s = ui::TextMeasurer::current().singleLineSize(std::string(text), font);
+    return {std::ceil(s.width), std::ceil(s.height)};
+}
+
+ui::Size sizeWithStringFont(std::string_view text, const ui::Font& font, double width)
+{
+    ui::Size s = ui::TextMeasurer::current().boundingSize(std::string(text), font, {width, 0});
+    return {std::ceil(s.width), std::ceil(s.height)};
 }
 
 } // namespace StringFormat

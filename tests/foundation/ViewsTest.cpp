@@ -3,6 +3,7 @@
 #include "app/foundation/ColorUtil.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/ImageBoxBlur.h"
+#include "app/foundation/StringFormat.h"
 #include "app/foundation/StringURL.h"
 #include "app/foundation/StringUtil.h"
 #include "app/foundation/StringVQValid.h"
@@ -88,6 +89,8 @@ TEST_F(Views, MeasurementAndFonts)
     EXPECT_EQ(GeneralUtils::getTextSizeWithFont(std::nullopt, 100, 100, "ab ab"), ui::Size{});
     EXPECT_EQ(GeneralUtils::getTextSizeWithFont(font, 100, 100, "ab ab"), (ui::Size{25, 12}));
     EXPECT_DOUBLE_EQ(GeneralUtils::autoSaleLabelHeight(ui::Font::system(15), 2, 3), 51);
+    EXPECT_EQ(StringFormat::sizeWithStringFont("ab ab", ui::Font::system(9)), (ui::Size{23, 11}));
+    EXPECT_EQ(StringFormat::sizeWithStringFont("ab ab", font, 12), (ui::Size{10, 24}));
 
     // "ab ab" is 25 points wide: at a width of 24 it takes two lines, unless the
     // system (10 and later) adds its one point, which the three-times mode does not.
