@@ -194,9 +194,7 @@ std::string GeneralUtils::getDeviceVersionInfo()
 
 std::string GeneralUtils::currentLanguage()
 {
-    if (auto list = base::Settings::standard().getArray("AppleLanguages"); list && !list->empty())
-        return base::asString(list->front());
-    return "";
+    return preferredLanguages().front();
 }
 
 std::string GeneralUtils::changeURLRequestHead(bool secure, std::string_view url)
