@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <numbers>
 
 #include "platform/ui/Image.h"
@@ -136,6 +137,92 @@ void setImageSource(cairo_t* cr, cairo_surface_t* s, double sx, double sy, doubl
     cairo_pattern_set_filter(p, (sx < 0.5 || sy < 0.5) ? CAIRO_FILTER_GOOD : CAIRO_FILTER_BILINEAR);
     cairo_set_source(cr, p);
     cairo_pattern_destroy(p);
+}
+
+// Pictures drawn smaller or larger than their pixels are resampled once and kept, so a
+// frame only copies pixels: a scaling paint costs many times a plain one.
+class ScaledImages {
+public:
+    std::shared_ptr<Image> get(const Image& image, int w, int h)
+    {
+        auto owner = image.pixelOwner();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->w == w && it->h == h && it->owner.lock() == owner) {
+                m_entries.splice(m_entries.begin(), m_entries, it);
+                return it->scaled;
+            }
+        }
+        auto scaled = Image::create(w, h, 1);
+        cairo_surface_t* dst = imagecairo::surfaceOf(*scaled);
+        cairo_surface_t* src = imagecairo::surfaceOf(image);
+        cairo_t* cr = cairo_create(dst);
+        cairo_scale(cr, static_cast<double>(w) / image.pixelWidth(), static_cast<double>(h) / image.pixelHeight());
+        cairo_set_source_surface(cr, src, 0, 0);
+        cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+        cairo_surface_destroy(src);
+        cairo_surface_flush(dst);
+        cairo_surface_destroy(dst);
+        m_entries.push_front({owner, w, h, scaled});
+        m_bytes += scaled->byteCost();
+        while (m_entries.size() > 1 && (m_entries.size() > 96 || m_bytes > (48u << 20))) {
+            m_bytes -= m_entries.back().scaled->byteCost();
+            m_entries.pop_back();
+        }
+        return scaled;
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const void> owner;
+        int w, h;
+        std::shared_ptr<Image> scaled;
+    };
+    std::list<Entry> m_entries;
+    size_t m_bytes = 0;
+};
+
+ScaledImages& scaledImages()
+{
+    thread_local ScaledImages cache;
+    return cache;
+}
+
+// Draws an image by a plain pixel copy when the context is not rotated or skewed; false
+// when it cannot.
+bool blitImage(cairo_t* cr, const Image& image, const Rect& rect, double alpha)
+{
+    cairo_matrix_t m;
+    cairo_get_matrix(cr, &m);
+    if (m.xy != 0 || m.yx != 0 || m.xx <= 0 || m.yy <= 0)
+        return false;
+    double x0 = rect.minX(), y0 = rect.minY(), x1 = rect.maxX(), y1 = rect.maxY();
+    cairo_user_to_device(cr, &x0, &y0);
+    cairo_user_to_device(cr, &x1, &y1);
+    double dw = x1 - x0, dh = y1 - y0;
+    int w = static_cast<int>(std::lround(dw)), h = static_cast<int>(std::lround(dh));
+    // placed on whole device pixels (off by half a pixel at most)
+    if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > 4 * 1000 * 1000)
+        return false;
+    std::shared_ptr<Image> keep;
+    const Image* src = &image;
+    if (w != image.pixelWidth() || h != image.pixelHeight()) {
+        keep = scaledImages().get(image, w, h);
+        src = keep.get();
+    }
+    cairo_surface_t* s = imagecairo::surfaceOf(*src);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    double px = std::round(x0), py = std::round(y0);
+    cairo_set_source_surface(cr, s, px, py);
+    cairo_rectangle(cr, px, py, w, h);
+    cairo_clip(cr);
+    cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    cairo_surface_destroy(s);
+    return true;
 }
 
 } // namespace
@@ -354,6 +441,10 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect)
     cairo_surface_t* s = imagecairo::surfaceOf(image);
     double is = image.scale();
     if (!image.isResizable()) {
+        if (blitImage(m_cr, image, rect, alpha())) {
+            cairo_surface_destroy(s);
+            return;
+        }
         cairo_save(m_cr);
         setImageSource(m_cr, s, rect.width() / pw, rect.height() / ph, rect.x(), rect.y());
         cairo_rectangle(m_cr, rect.x(), rect.y(), rect.width(), rect.height());

@@ -233,7 +233,14 @@ std::shared_ptr<Image> Image::named(const std::string& rawName)
         if (s != preferred)
             scales.push_back(s);
     for (int s : scales) {
-        std::string path = dir + name + (s == 1 ? "" : "@" + std::to_string(s) + "x") + ".png";
+        std::string path = dir;
+        path += name;
+        if (s != 1) {
+            path += '@';
+            path += std::to_string(s);
+            path += 'x';
+        }
+        path += ".png";
         if (isFile(path) && (img = fromFile(path, s)))
             break;
     }

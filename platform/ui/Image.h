@@ -52,6 +52,8 @@ public:
     uint32_t pixel(int x, int y) const;
     // The colour of a pixel, not premultiplied.
     Color colorAt(int x, int y) const;
+    // Identity of the pixel buffer (shared by copies), for caches of derived pictures.
+    std::shared_ptr<const void> pixelOwner() const { return m_pixels; }
     // Bytes held, for cache budgets (all frames).
     size_t byteCost() const;
 

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <ctime>
 
 #include "platform/base/Clock.h"
+#include "platform/base/DateFormat.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageCairo.h"
 #include "platform/ui/Screen.h"
@@ -113,38 +113,9 @@ void drawLayer(GraphicsContext& ctx, View& view, bool withShadow)
         ctx.restore();
 }
 
-// Seconds east of UTC for the clock's zone (the zones the app meets; others read the
-// machine's local time).
-bool zoneOffset(const std::string& zone, long& offset)
-{
-    static const std::pair<const char*, long> known[] = {
-        {"Asia/Shanghai", 8 * 3600}, {"Asia/Chongqing", 8 * 3600}, {"Asia/Hong_Kong", 8 * 3600},
-        {"Asia/Taipei", 8 * 3600},   {"PRC", 8 * 3600},            {"Asia/Tokyo", 9 * 3600},
-        {"UTC", 0},                  {"Etc/UTC", 0},               {"GMT", 0},
-    };
-    for (const auto& [name, secs] : known)
-        if (zone == name) {
-            offset = secs;
-            return true;
-        }
-    return false;
-}
-
 std::string clockText()
 {
-    const base::Clock& clock = base::Clock::current();
-    std::time_t t = static_cast<std::time_t>(std::floor(clock.now()));
-    std::tm tm{};
-    long offset = 0;
-    if (zoneOffset(clock.timeZone(), offset)) {
-        t += offset;
-        gmtime_r(&t, &tm);
-    } else {
-        localtime_r(&t, &tm);
-    }
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%02d:%02d", tm.tm_hour, tm.tm_min);
-    return buf;
+    return base::formatDate(base::Clock::current().now(), "HH:mm");
 }
 
 } // namespace
