@@ -172,6 +172,49 @@ TEST(Renderer, LabelTextAndStatusBarDrawInk)
     EXPECT_EQ(darkPixels(*img, Rect(0, 0, 200, 20)), 0);
 }
 
+TEST(Renderer, ClearRangesOfAttributedTextStayInvisible)
+{
+    // "点击登录" with its first two characters clear and the last two red
+    AttributedString text("点击登录");
+    text.setColor({0, 2}, Color::clear());
+    text.setColor({2, 2}, kRed);
+    auto root = box(Rect(0, 0, 100, 30), kWhite);
+    auto label = View::make<Label>(Rect(0, 0, 100, 30));
+    label->setFont(Font::system(20)); // one em per character: 20 points each
+    label->setTextColor(kBlue);
+    label->setAttributedText(text);
+    root->addSubview(label);
+    auto img = Renderer::renderToImage(*root, 2);
+    int inked = 0, red = 0;
+    for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            Color c = img->colorAt(x, y);
+            if (x < 80 && c.r + c.g + c.b < 2.9)
+                ++inked;
+            if (x >= 80 && x < 160 && c.r > 0.9 && c.g < 0.5 && c.b < 0.5)
+                ++red;
+        }
+    }
+    EXPECT_EQ(inked, 0);
+    EXPECT_GT(red, 50);
+}
+
+TEST(Renderer, LayerShadowFallsBelowTheView)
+{
+    auto root = box(Rect(0, 0, 60, 60), kWhite);
+    auto card = box(Rect(10, 10, 40, 30), kBlue);
+    card->setShadowColor(Color::black());
+    card->setShadowOpacity(0.5);
+    card->setShadowOffset({0, 6});
+    card->setShadowRadius(0);
+    root->addSubview(card);
+    auto img = Renderer::renderToImage(*root, 1);
+    expectColor(at(*img, 30, 43), Color{0.5, 0.5, 0.5, 1}, "shadow under the card", 0.03);
+    expectColor(at(*img, 30, 20), kBlue, "card over its shadow");
+    expectColor(at(*img, 30, 50), kWhite, "past the shadow");
+    expectColor(at(*img, 5, 43), kWhite, "beside the shadow");
+}
+
 TEST(Renderer, ReusesItsBufferOnlyWhenReleased)
 {
     auto root = box(Rect(0, 0, 10, 10), kRed);
