@@ -95,6 +95,52 @@ std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale)
     return img;
 }
 
+// Frames a GIF holds, by walking its blocks (-1 when the structure is broken). The
+// decoder builds every frame at once, so the count is checked against the limit first.
+int64_t gifFrameCount(std::string_view b)
+{
+    auto byte = [&](size_t at) { return static_cast<unsigned char>(b[at]); };
+    size_t at = 13;
+    if (b.size() < at)
+        return -1;
+    if (byte(10) & 0x80)
+        at += 3u * (1u << ((byte(10) & 0x07) + 1));
+    auto skipSubBlocks = [&]() {
+        while (at < b.size()) {
+            size_t len = byte(at);
+            at += 1 + len;
+            if (len == 0)
+                return true;
+        }
+        return false;
+    };
+    int64_t frames = 0;
+    while (at < b.size()) {
+        unsigned char tag = byte(at);
+        if (tag == 0x3B)
+            break;
+        if (tag == 0x21) {
+            at += 2;
+            if (!skipSubBlocks())
+                return frames > 0 ? frames : -1;
+        } else if (tag == 0x2C) {
+            if (at + 10 > b.size())
+                return -1;
+            unsigned char packed = byte(at + 9);
+            at += 10;
+            if (packed & 0x80)
+                at += 3u * (1u << ((packed & 0x07) + 1));
+            at += 1; // LZW code size
+            ++frames;
+            if (!skipSubBlocks())
+                return frames;
+        } else {
+            return frames > 0 ? frames : -1;
+        }
+    }
+    return frames;
+}
+
 std::shared_ptr<Image> decodeGif(std::string_view bytes, double scale)
 {
     if (bytes.size() < 13 || bytes.size() > static_cast<size_t>(INT32_MAX))
@@ -103,7 +149,8 @@ std::shared_ptr<Image> decodeGif(std::string_view bytes, double scale)
     auto u16 = [&](size_t at) {
         return static_cast<int>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8));
     };
-    if (!sizeAllowed(u16(6), u16(8)))
+    int64_t count = gifFrameCount(bytes);
+    if (count <= 0 || !sizeAllowed(u16(6), u16(8), count))
         return nullptr;
     int* delays = nullptr;
     int w = 0, h = 0, frames = 0, comp = 0;

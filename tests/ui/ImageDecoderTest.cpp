@@ -88,7 +88,13 @@ TEST(ImageDecoder, BadInputGivesNothing)
     // a header claiming 100000 × 100000 pixels
     huge[16] = 0, huge[17] = 1, huge[18] = static_cast<char>(0x86), huge[19] = static_cast<char>(0xA0);
     huge[20] = 0, huge[21] = 1, huge[22] = static_cast<char>(0x86), huge[23] = static_cast<char>(0xA0);
+    // two 1 × 1 frames on a 6000 × 6000 screen: every frame is built screen-sized, so the
+    // total is over the limit and refused before decoding
+    std::string flood = imagetest::gif(1, 1, {{9, 9, 9, 255}, {8, 8, 8, 255}}, {1, 1});
+    flood[6] = static_cast<char>(6000 & 0xff), flood[7] = static_cast<char>(6000 >> 8);
+    flood[8] = static_cast<char>(6000 & 0xff), flood[9] = static_cast<char>(6000 >> 8);
     std::string cases[] = {
+        flood,
         "",
         "not a picture",
         png.substr(0, png.size() / 2),
