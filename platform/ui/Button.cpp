@@ -193,6 +193,7 @@ std::shared_ptr<Label> Button::titleLabel()
     if (!m_titleLabel) {
         m_titleLabel = View::make<Label>();
         m_titleLabel->setFont(Font::system(15));
+        m_titleLabel->setLineBreakMode(LineBreakMode::TruncateMiddle); // a button's title gives way in its middle
         m_titleLabel->setTextColor(currentTitleColor());
     }
     return m_titleLabel;
