@@ -41,6 +41,7 @@ struct ScriptState {
     double position = 0;
     double readBase = 0;
     double buffered = 0;
+    bool primed = false;
     bool bufferEmpty = false;
     bool likely = false;
     bool endReported = false;
@@ -120,6 +121,7 @@ void tick(const std::shared_ptr<ScriptState>& s)
         auto [id, target] = *s->seek;
         s->seek.reset();
         if (target < s->readBase || target > s->buffered) {
+            s->primed = false;
             s->readBase = target;
             s->buffered = (s->script.local || s->script.loadSpeed <= 0) ? s->mediaEnd() : target;
         }
@@ -163,7 +165,11 @@ void tick(const std::shared_ptr<ScriptState>& s)
     }
 
     bool atEnd = !s->live() && s->buffered >= s->script.duration;
-    bool empty = !s->script.local && !atEnd && s->position >= s->buffered - 1e-9;
+    bool dry = s->position >= s->buffered - 1e-9;
+    if (!dry)
+        s->primed = true;
+    // before the first data after a start or seek the item is filling, not stalled
+    bool empty = !s->script.local && !atEnd && dry && s->primed;
     bool likely = !empty && (s->script.local || atEnd || s->buffered - s->position >= kKeepUpAhead);
     if (empty != s->bufferEmpty || likely != s->likely) {
         s->bufferEmpty = empty;

@@ -181,6 +181,26 @@ TEST_F(ScriptedPlayerTest, RecoveredItemWaitsForPlay)
     EXPECT_NEAR(player->currentTime().seconds(), before + 1.0, 0.11);
 }
 
+TEST_F(ScriptedPlayerTest, PlayingAnItemStillFillingIsNotAStall)
+{
+    // Ready before anything is loaded, played at once as the app does on "ready".
+    Script s;
+    s.readyAfter = 0.1;
+    s.duration = 30;
+    s.loadSpeed = 2;
+    s.initialBuffer = 0;
+    backend->setScript("http://cdn.test/slow-start.mp4", s);
+    auto item = PlayerItem::make("http://cdn.test/slow-start.mp4");
+    auto player = QueuePlayer::make({item});
+    int emptyChanges = 0;
+    item->addObserver(PlaybackBufferEmptyKey, [&](PlayerItem&) { ++emptyChanges; });
+    item->addObserver(StatusKey, [&](PlayerItem&) { player->play(); });
+    advance(3.0);
+    EXPECT_EQ(emptyChanges, 0);
+    EXPECT_EQ(player->rate(), 1.0f);
+    EXPECT_GT(player->currentTime().seconds(), 2.5);
+}
+
 TEST_F(ScriptedPlayerTest, EndNoticeComesWhileTheItemIsFirstThenTheQueueAdvances)
 {
     backend->setScript("http://cdn.test/ad.mp4", localScript(2));

@@ -114,6 +114,7 @@ struct FFmpegSource::Impl {
     bool firstPicturePending = true;
     int outW = 0;
     int outH = 0;
+    bool primed = false; // data was there since the last start or seek: running dry now is a stall
     bool repEmpty = false;
     bool repLikely = false;
     std::optional<TimeRange> repRange;
@@ -656,7 +657,10 @@ struct FFmpegSource::Impl {
 
             bool dry = aIdx >= 0 ? (aq.empty() && pos >= audio->endTime() - 0.02)
                                  : (vq.empty() && pos >= videoEnd - 0.02);
-            bool empty = !local && !eof && dry;
+            if (!dry)
+                primed = true;
+            // Before the first data after a start or seek the item is filling, not stalled.
+            bool empty = !local && !eof && dry && primed;
             bool likely = !empty && (local || eof || bufferedEnd - pos >= kKeepUpAhead);
             if (empty != repEmpty || likely != repLikely) {
                 repEmpty = empty;
@@ -766,6 +770,7 @@ void FFmpegSource::seek(double seconds, uint64_t seekId)
     m->dataEnd = 0;
     m->endReported = false;
     m->failReported = false;
+    m->primed = false;
     m->cv.notify_all();
 }
 
