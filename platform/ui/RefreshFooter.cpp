@@ -72,15 +72,19 @@ bool RefreshFooter::fullyInView(const ScrollView& sv) const
     return sv.contentOffset().y + sv.bounds().height() >= sv.contentSize().height + sv.contentInset().bottom - 0.5;
 }
 
+bool RefreshFooter::outOfView(const ScrollView& sv) const
+{
+    return sv.contentOffset().y + sv.bounds().height() <= sv.contentSize().height;
+}
+
 void RefreshFooter::scrollViewContentOffsetDidChange(ScrollView& sv)
 {
     if (isHidden() || !m_insetAdded)
         return;
-    bool inView = fullyInView(sv);
-    if (!inView) {
+    if (outOfView(sv))
         m_armed = true;
+    if (!fullyInView(sv))
         return;
-    }
     if (state() != RefreshState::Idle || !m_automaticallyRefresh || !m_armed)
         return;
     // only a list taller than its view reaches an end by scrolling
@@ -116,7 +120,7 @@ void RefreshFooter::setState(RefreshState s)
         executeRefreshingCallback();
     } else if (s == RefreshState::Idle && old == RefreshState::Refreshing) {
         // still at the end after the load: wait until the end is left and reached again
-        if (auto* sv = scrollView(); sv && !fullyInView(*sv))
+        if (auto* sv = scrollView(); sv && outOfView(*sv))
             m_armed = true;
     }
 }

@@ -6,8 +6,8 @@ namespace ui {
 
 // The automatic load-more footer: sits under the content, with the bottom inset grown
 // by its height so it can be scrolled into view. It starts refreshing by itself once
-// it has come fully into view, once per reach of the end (it is armed again when it
-// leaves the view); letting go of a drag at the end also starts it. In NoMoreData it
+// it has come fully into view, once per reach of the end (it is armed again once it
+// has left the view entirely); letting go of a drag at the end also starts it. In NoMoreData it
 // never starts. Hiding it (setFooterHidden) gives its room back.
 class RefreshFooter : public RefreshComponent {
 public:
@@ -39,6 +39,8 @@ protected:
 
 private:
     bool fullyInView(const ScrollView& sv) const;
+    // not even the footer's top edge shows
+    bool outOfView(const ScrollView& sv) const;
     void setInsetAdded(ScrollView& sv, bool added);
 
     bool m_automaticallyRefresh = true;

@@ -1,0 +1,1355 @@
+#include "platform/ui/TableView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Touch.h"
+
+namespace ui {
+
+namespace {
+
+const Color kGroupedBackground = Color::rgba255(239, 239, 244);
+const Color kDeleteRed = Color::rgba255(255, 59, 48);
+constexpr double kGroupedSectionSpacing = 18;
+
+double sane(double h)
+{
+    return std::isfinite(h) && h > 0 ? h : 0;
+}
+
+// Drags a row open to the left to show its delete button; with a row open, a touch
+// anywhere but on the button closes it and goes no further.
+class TableSwipeRecognizer : public GestureRecognizer {
+public:
+    TableSwipeRecognizer() { setDelaysTouchesEnded(false); }
+
+    void touchesBegan(const TouchSet& touches, const Event&) override
+    {
+        if (touches.empty() || m_active)
+            return;
+        m_active = true;
+        auto& t = touches.front();
+        m_start = t->locationInWindow();
+        m_lastX = m_start.x;
+        m_lastTime = t->timestamp();
+        m_velocity = 0;
+        m_closing = false;
+        auto* table = tableView();
+        if (table && table->swipedIndexPath() && !table->swipeButtonContains(*t)) {
+            table->closeSwipedRow();
+            m_closing = true;
+            setState(GestureRecognizerState::Began);
+        }
+    }
+    void touchesMoved(const TouchSet& touches, const Event&) override
+    {
+        if (!m_active || touches.empty() || m_closing)
+            return;
+        auto& t = touches.front();
+        Point p = t->locationInWindow();
+        double dt = t->timestamp() - m_lastTime;
+        if (dt > 0)
+            m_velocity = (p.x - m_lastX) / dt;
+        m_lastX = p.x;
+        m_lastTime = t->timestamp();
+        double dx = p.x - m_start.x, dy = p.y - m_start.y;
+        auto s = state();
+        if (s == GestureRecognizerState::Possible) {
+            if (std::hypot(dx, dy) < 10)
+                return;
+            auto* table = tableView();
+            if (table && dx < 0 && std::fabs(dx) > std::fabs(dy) && !table->swipedIndexPath()
+                && table->beginSwipe(table->convertPointFrom(m_start, nullptr))) {
+                m_start.x = p.x;
+                setState(GestureRecognizerState::Began);
+            } else {
+                setState(GestureRecognizerState::Failed);
+            }
+            return;
+        }
+        if (s == GestureRecognizerState::Began || s == GestureRecognizerState::Changed) {
+            if (auto* table = tableView())
+                table->moveSwipe(dx);
+            setState(GestureRecognizerState::Changed);
+        }
+    }
+    void touchesEnded(const TouchSet&, const Event&) override { finish(false); }
+    void touchesCancelled(const TouchSet&, const Event&) override { finish(true); }
+    void reset() override
+    {
+        GestureRecognizer::reset();
+        m_active = false;
+        m_closing = false;
+    }
+
+private:
+    TableView* tableView() const { return dynamic_cast<TableView*>(view()); }
+    void finish(bool cancelled)
+    {
+        if (!m_active)
+            return;
+        m_active = false;
+        auto s = state();
+        if (s == GestureRecognizerState::Began || s == GestureRecognizerState::Changed) {
+            if (!m_closing) {
+                if (auto* table = tableView())
+                    table->endSwipe(cancelled ? 0 : m_velocity);
+            }
+            setState(cancelled ? GestureRecognizerState::Cancelled : GestureRecognizerState::Ended);
+        } else {
+            setState(GestureRecognizerState::Failed);
+        }
+    }
+
+    bool m_active = false;
+    bool m_closing = false;
+    Point m_start;
+    double m_lastX = 0;
+    double m_lastTime = 0;
+    double m_velocity = 0;
+};
+
+} // namespace
+
+// --- delegate defaults ---------------------------------------------------------------------
+
+double TableViewDelegate::heightForRowAtIndexPath(TableView& tableView, const IndexPath&)
+{
+    return tableView.rowHeight();
+}
+
+double TableViewDelegate::estimatedHeightForRowAtIndexPath(TableView& tableView, const IndexPath&)
+{
+    return tableView.estimatedRowHeight();
+}
+
+double TableViewDelegate::heightForHeaderInSection(TableView& tableView, int)
+{
+    return tableView.sectionHeaderHeight();
+}
+
+double TableViewDelegate::heightForFooterInSection(TableView& tableView, int)
+{
+    return tableView.sectionFooterHeight();
+}
+
+// --- life ----------------------------------------------------------------------------------
+
+TableView::TableView(TableViewStyle style)
+    : m_style(style)
+{
+    init();
+}
+
+TableView::TableView(const Rect& frame, TableViewStyle style)
+    : ScrollView(frame)
+    , m_style(style)
+{
+    init();
+}
+
+TableView::~TableView() = default;
+
+void TableView::init()
+{
+    bool grouped = m_style == TableViewStyle::Grouped;
+    m_sectionHeaderHeight = grouped ? kGroupedSectionSpacing : 0;
+    m_sectionFooterHeight = grouped ? kGroupedSectionSpacing : 0;
+    setBackgroundColor(grouped ? kGroupedBackground : Color::white());
+    setAlwaysBounceVertical(true);
+    m_swipe = std::make_shared<TableSwipeRecognizer>();
+    addGestureRecognizer(m_swipe);
+}
+
+void TableView::setDataSource(std::weak_ptr<TableViewDataSource> dataSource)
+{
+    m_dataSource = std::move(dataSource);
+    m_loaded = false;
+    setNeedsLayout();
+}
+
+void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate)
+{
+    m_tableDelegate = delegate;
+    std::weak_ptr<ScrollViewDelegate> base;
+    if (auto d = delegate.lock())
+        base = std::shared_ptr<ScrollViewDelegate>(d);
+    ScrollView::setDelegate(base);
+    if (m_loaded)
+        setNeedsLayout();
+}
+
+// --- reuse -----------------------------------------------------------------------------------
+
+void TableView::registerClass(const std::string& reuseIdentifier, CellFactory factory)
+{
+    m_factories[reuseIdentifier] = std::move(factory);
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier)
+{
+    auto it = m_reuse.find(reuseIdentifier);
+    if (it != m_reuse.end() && !it->second.empty()) {
+        auto cell = it->second.back();
+        it->second.pop_back();
+        cell->prepareForReuse();
+        return cell;
+    }
+    auto f = m_factories.find(reuseIdentifier);
+    if (f == m_factories.end() || !f->second)
+        return nullptr;
+    auto cell = f->second(reuseIdentifier);
+    if (cell)
+        ++m_cellsCreated;
+    return cell;
+}
+
+std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&)
+{
+    if (auto cell = dequeueReusableCell(reuseIdentifier))
+        return cell;
+    base::logError("table: no cell class registered for \"" + reuseIdentifier + "\"");
+    return std::make_shared<TableViewCell>(TableViewCellStyle::Default, reuseIdentifier);
+}
+
+size_t TableView::reuseQueueSize() const
+{
+    size_t n = 0;
+    for (auto& [id, list] : m_reuse)
+        n += list.size();
+    return n;
+}
+
+// --- appearance ------------------------------------------------------------------------------
+
+void TableView::setRowHeight(double height)
+{
+    m_rowHeight = sane(height);
+    if (m_loaded)
+        reloadData();
+}
+
+void TableView::setSeparatorStyle(TableViewCellSeparatorStyle style)
+{
+    m_separatorStyle = style;
+    for (auto& [ip, cell] : m_visible)
+        cell->setSeparatorShown(style == TableViewCellSeparatorStyle::SingleLine, m_separatorColor);
+}
+
+void TableView::setSeparatorColor(const Color& color)
+{
+    m_separatorColor = color;
+    setSeparatorStyle(m_separatorStyle);
+}
+
+void TableView::setBackgroundView(const std::shared_ptr<View>& view)
+{
+    if (m_backgroundView)
+        m_backgroundView->removeFromSuperview();
+    m_backgroundView = view;
+    if (view) {
+        view->setFrame(bounds());
+        insertSubview(view, 0);
+    }
+}
+
+void TableView::setTableHeaderView(const std::shared_ptr<View>& view)
+{
+    if (view == m_tableHeaderView)
+        return;
+    if (m_tableHeaderView)
+        m_tableHeaderView->removeFromSuperview();
+    m_tableHeaderView = view;
+    if (view)
+        addSubview(view);
+    layoutTableHeaderFooter();
+    if (m_loaded) {
+        recomputeLayout();
+        updateContentSize();
+        tile();
+    }
+}
+
+void TableView::setTableFooterView(const std::shared_ptr<View>& view)
+{
+    if (view == m_tableFooterView)
+        return;
+    if (m_tableFooterView)
+        m_tableFooterView->removeFromSuperview();
+    m_tableFooterView = view;
+    if (view)
+        addSubview(view);
+    if (m_loaded)
+        updateContentSize();
+    layoutTableHeaderFooter();
+}
+
+void TableView::layoutTableHeaderFooter()
+{
+    double w = bounds().width();
+    double top = 0;
+    if (m_tableHeaderView) {
+        Rect f = m_tableHeaderView->frame();
+        m_tableHeaderView->setFrame(Rect(0, 0, w, f.height()));
+        top = f.height();
+    }
+    if (top != m_sectionsTop) {
+        m_sectionsTop = top;
+        if (m_loaded) {
+            recomputeLayout();
+            updateContentSize();
+        }
+    }
+    if (m_tableFooterView) {
+        double y = m_sections.empty() ? m_sectionsTop : m_sections.back().bottom();
+        m_tableFooterView->setFrame(Rect(0, y, w, m_tableFooterView->frame().height()));
+    }
+    if (m_backgroundView)
+        m_backgroundView->setFrame(bounds());
+}
+
+// --- structure -------------------------------------------------------------------------------
+
+bool TableView::ensureLoaded()
+{
+    if (m_loaded)
+        return true;
+    if (m_tiling) {
+        queueUpdate(Update{Update::ReloadAll, {}});
+        return false;
+    }
+    reloadData();
+    return true;
+}
+
+double TableView::rowHeightFor(const IndexPath& ip, bool estimateOnly)
+{
+    auto d = tableDelegate();
+    if (estimateOnly) {
+        double e = d ? d->estimatedHeightForRowAtIndexPath(*this, ip) : m_estimatedRowHeight;
+        return std::isfinite(e) && e > 0 ? e : 0;
+    }
+    return sane(d ? d->heightForRowAtIndexPath(*this, ip) : m_rowHeight);
+}
+
+void TableView::loadStructure()
+{
+    auto ds = dataSource();
+    auto d = tableDelegate();
+    int n = ds ? std::max(0, ds->numberOfSectionsInTableView(*this)) : 0;
+    m_sections.assign(size_t(n), Section{});
+    for (int s = 0; s < n; ++s) {
+        Section& sec = m_sections[size_t(s)];
+        int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
+        sec.headerHeight = sane(d ? d->heightForHeaderInSection(*this, s) : m_sectionHeaderHeight);
+        sec.footerHeight = sane(d ? d->heightForFooterInSection(*this, s) : m_sectionFooterHeight);
+        sec.heights.resize(size_t(rows));
+        sec.measured.assign(size_t(rows), 1);
+        for (int r = 0; r < rows; ++r) {
+            IndexPath ip(s, r);
+            double estimate = rowHeightFor(ip, true);
+            if (estimate > 0) {
+                sec.heights[size_t(r)] = estimate;
+                sec.measured[size_t(r)] = 0;
+            } else {
+                sec.heights[size_t(r)] = rowHeightFor(ip, false);
+            }
+        }
+    }
+    recomputeLayout();
+}
+
+void TableView::recomputeLayout(size_t from)
+{
+    double y = from == 0 || from > m_sections.size() ? m_sectionsTop : m_sections[from - 1].bottom();
+    if (from > m_sections.size())
+        from = 0;
+    for (size_t s = from; s < m_sections.size(); ++s) {
+        Section& sec = m_sections[s];
+        sec.top = y;
+        sec.tops.resize(sec.heights.size() + 1);
+        double t = sec.rowsTop();
+        for (size_t r = 0; r < sec.heights.size(); ++r) {
+            sec.tops[r] = t;
+            t += sec.heights[r];
+        }
+        sec.tops[sec.heights.size()] = t;
+        y = sec.bottom();
+    }
+}
+
+void TableView::updateContentSize()
+{
+    double end = m_sections.empty() ? m_sectionsTop : m_sections.back().bottom();
+    if (m_tableFooterView) {
+        Rect f = m_tableFooterView->frame();
+        m_tableFooterView->setFrame(Rect(0, end, bounds().width(), f.height()));
+        end += f.height();
+    }
+    setContentSize(Size{bounds().width(), end});
+}
+
+bool TableView::measureRow(int s, int r)
+{
+    Section& sec = m_sections[size_t(s)];
+    if (sec.measured[size_t(r)])
+        return false;
+    sec.measured[size_t(r)] = 1;
+    double h = rowHeightFor(IndexPath(s, r), false);
+    double delta = h - sec.heights[size_t(r)];
+    if (delta == 0)
+        return false;
+    bool above = sec.tops[size_t(r)] < contentOffset().y;
+    sec.heights[size_t(r)] = h;
+    recomputeLayout(size_t(s));
+    updateContentSize();
+    if (above && !isDragging()) {
+        // a row above the screen changed size: keep what is on screen where it is
+        Rect b = bounds();
+        b.origin.y += delta;
+        setBounds(b);
+    }
+    return true;
+}
+
+int TableView::numberOfSections()
+{
+    ensureLoaded();
+    return int(m_sections.size());
+}
+
+int TableView::numberOfRowsInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || size_t(section) >= m_sections.size())
+        return 0;
+    return int(m_sections[size_t(section)].heights.size());
+}
+
+// --- geometry --------------------------------------------------------------------------------
+
+Rect TableView::rectForSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || size_t(section) >= m_sections.size())
+        return Rect();
+    const Section& sec = m_sections[size_t(section)];
+    return Rect(0, sec.top, bounds().width(), sec.bottom() - sec.top);
+}
+
+Rect TableView::rectForHeaderInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || size_t(section) >= m_sections.size())
+        return Rect();
+    const Section& sec = m_sections[size_t(section)];
+    return Rect(0, sec.top, bounds().width(), sec.headerHeight);
+}
+
+Rect TableView::rectForFooterInSection(int section)
+{
+    ensureLoaded();
+    if (section < 0 || size_t(section) >= m_sections.size())
+        return Rect();
+    const Section& sec = m_sections[size_t(section)];
+    return Rect(0, sec.rowsEnd(), bounds().width(), sec.footerHeight);
+}
+
+Rect TableView::rectForRowAtIndexPath(const IndexPath& ip)
+{
+    ensureLoaded();
+    if (ip.section < 0 || size_t(ip.section) >= m_sections.size())
+        return Rect();
+    const Section& sec = m_sections[size_t(ip.section)];
+    if (ip.row < 0 || size_t(ip.row) >= sec.heights.size())
+        return Rect();
+    return Rect(0, sec.tops[size_t(ip.row)], bounds().width(), sec.heights[size_t(ip.row)]);
+}
+
+std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p)
+{
+    ensureLoaded();
+    if (p.x < 0 || p.x >= bounds().width())
+        return std::nullopt;
+    auto sit = std::upper_bound(m_sections.begin(), m_sections.end(), p.y,
+        [](double y, const Section& s) { return y < s.top; });
+    if (sit == m_sections.begin())
+        return std::nullopt;
+    --sit;
+    const Section& sec = *sit;
+    if (p.y < sec.rowsTop() || p.y >= sec.rowsEnd())
+        return std::nullopt;
+    auto rit = std::upper_bound(sec.tops.begin(), sec.tops.end() - 1, p.y);
+    int row = int(rit - sec.tops.begin()) - 1;
+    if (row < 0)
+        return std::nullopt;
+    return IndexPath(int(sit - m_sections.begin()), row);
+}
+
+std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell)
+{
+    for (auto& [ip, c] : m_visible) {
+        if (c.get() == &cell)
+            return ip;
+    }
+    return std::nullopt;
+}
+
+std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& ip)
+{
+    if (ensureLoaded() && !m_tiling)
+        tile();
+    auto it = m_visible.find(ip);
+    return it == m_visible.end() ? nullptr : it->second;
+}
+
+std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells()
+{
+    if (ensureLoaded() && !m_tiling)
+        tile();
+    std::vector<std::shared_ptr<TableViewCell>> out;
+    out.reserve(m_visible.size());
+    for (auto& [ip, c] : m_visible)
+        out.push_back(c);
+    return out;
+}
+
+std::vector<IndexPath> TableView::indexPathsForVisibleRows()
+{
+    if (ensureLoaded() && !m_tiling)
+        tile();
+    std::vector<IndexPath> out;
+    out.reserve(m_visible.size());
+    for (auto& [ip, c] : m_visible)
+        out.push_back(ip);
+    return out;
+}
+
+std::shared_ptr<View> TableView::headerViewForSection(int section)
+{
+    auto it = m_headers.find(section);
+    return it == m_headers.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<View> TableView::footerViewForSection(int section)
+{
+    auto it = m_footers.find(section);
+    return it == m_footers.end() ? nullptr : it->second;
+}
+
+void TableView::scrollToRowAtIndexPath(const IndexPath& ip, TableViewScrollPosition position, bool animated)
+{
+    ensureLoaded();
+    Rect r = rectForRowAtIndexPath(ip);
+    if (ip.section < 0 || size_t(ip.section) >= m_sections.size() || ip.row < 0
+        || size_t(ip.row) >= m_sections[size_t(ip.section)].heights.size())
+        return;
+    const EdgeInsets& in = contentInset();
+    double h = bounds().height();
+    // in a plain table the section's header stays over the top of the rows
+    double pinned = m_style == TableViewStyle::Plain ? m_sections[size_t(ip.section)].headerHeight : 0;
+    double top = contentOffset().y + in.top + pinned, bottom = contentOffset().y + h - in.bottom;
+    double y = contentOffset().y;
+    switch (position) {
+    case TableViewScrollPosition::Top:
+        y = r.y() - in.top - pinned;
+        break;
+    case TableViewScrollPosition::Middle:
+        y = r.midY() - (h + in.top - in.bottom) / 2;
+        break;
+    case TableViewScrollPosition::Bottom:
+        y = r.maxY() - h + in.bottom;
+        break;
+    case TableViewScrollPosition::None:
+        if (r.y() < top)
+            y = r.y() - in.top - pinned;
+        else if (r.maxY() > bottom)
+            y = r.maxY() - h + in.bottom;
+        break;
+    }
+    Point lo = minimumContentOffset(), hi = maximumContentOffset();
+    y = std::clamp(y, lo.y, hi.y);
+    setContentOffset(Point{contentOffset().x, y}, animated);
+    tile();
+}
+
+// --- tiling ----------------------------------------------------------------------------------
+
+void TableView::placeCell(TableViewCell& cell, const IndexPath& ip)
+{
+    const Section& sec = m_sections[size_t(ip.section)];
+    Rect f(0, sec.tops[size_t(ip.row)], bounds().width(), sec.heights[size_t(ip.row)]);
+    if (cell.frame() != f)
+        cell.setFrame(f);
+}
+
+void TableView::placeSupplementary(View& view, int section, bool header)
+{
+    const Section& sec = m_sections[size_t(section)];
+    double w = bounds().width();
+    if (header) {
+        double y = sec.top;
+        if (m_style == TableViewStyle::Plain) {
+            double visibleTop = contentOffset().y + contentInset().top;
+            y = std::max(y, std::min(visibleTop, sec.bottom() - sec.headerHeight));
+        }
+        Rect f(0, y, w, sec.headerHeight);
+        if (view.frame() != f)
+            view.setFrame(f);
+    } else {
+        double y = sec.rowsEnd();
+        if (m_style == TableViewStyle::Plain) {
+            double visibleBottom = contentOffset().y + bounds().height() - contentInset().bottom;
+            y = std::min(y, std::max(visibleBottom - sec.footerHeight, sec.rowsTop()));
+        }
+        Rect f(0, y, w, sec.footerHeight);
+        if (view.frame() != f)
+            view.setFrame(f);
+    }
+}
+
+void TableView::enqueueCell(const std::shared_ptr<TableViewCell>& cell, const IndexPath& ip, bool notify)
+{
+    cell->removeFromSuperview();
+    cell->setHighlighted(false);
+    if (notify) {
+        if (auto d = tableDelegate())
+            d->didEndDisplayingCell(*this, *cell, ip);
+    }
+    if (!cell->reuseIdentifier().empty()) {
+        auto& list = m_reuse[cell->reuseIdentifier()];
+        if (std::find(list.begin(), list.end(), cell) == list.end())
+            list.push_back(cell);
+    }
+}
+
+void TableView::removeAllVisible(bool notify)
+{
+    auto visible = std::move(m_visible);
+    m_visible.clear();
+    for (auto& [ip, cell] : visible)
+        enqueueCell(cell, ip, notify);
+    auto headers = std::move(m_headers);
+    m_headers.clear();
+    for (auto& [s, v] : headers) {
+        v->removeFromSuperview();
+        if (auto d = tableDelegate(); d && notify)
+            d->didEndDisplayingHeaderView(*this, *v, s);
+    }
+    auto footers = std::move(m_footers);
+    m_footers.clear();
+    for (auto& [s, v] : footers) {
+        v->removeFromSuperview();
+        if (auto d = tableDelegate(); d && notify)
+            d->didEndDisplayingFooterView(*this, *v, s);
+    }
+}
+
+void TableView::tile()
+{
+    if (!m_loaded)
+        return;
+    if (m_tiling) {
+        m_retile = true;
+        return;
+    }
+    auto keep = self<TableView>();
+    ++m_tiling;
+    for (int pass = 0; pass < 4; ++pass) {
+        m_retile = false;
+        if (m_tableHeaderView && m_tableHeaderView->frame().height() != m_sectionsTop)
+            layoutTableHeaderFooter();
+        if (m_backgroundView && m_backgroundView->frame() != bounds())
+            m_backgroundView->setFrame(bounds());
+
+        const double y0 = contentOffset().y, y1 = y0 + bounds().height();
+        std::vector<IndexPath> wanted;
+        std::vector<int> sectionsShown;
+        auto sit = std::upper_bound(m_sections.begin(), m_sections.end(), y0,
+            [](double y, const Section& s) { return y < s.top; });
+        size_t first = sit == m_sections.begin() ? 0 : size_t(sit - m_sections.begin()) - 1;
+        bool measured = false;
+        for (size_t s = first; s < m_sections.size(); ++s) {
+            Section& sec = m_sections[s];
+            if (sec.top >= y1)
+                break;
+            if (sec.bottom() <= y0)
+                continue;
+            sectionsShown.push_back(int(s));
+            // first row whose end lies below the top of the screen
+            auto rit = std::upper_bound(sec.tops.begin() + 1, sec.tops.end(), y0);
+            size_t r = size_t(rit - sec.tops.begin()) - 1;
+            for (; r < sec.heights.size(); ++r) {
+                if (!sec.measured[r])
+                    measured = measureRow(int(s), int(r)) || measured;
+                double top = sec.tops[r], h = sec.heights[r];
+                if (top >= y1)
+                    break;
+                if (top + h > y0 || (h == 0 && top >= y0))
+                    wanted.emplace_back(int(s), int(r));
+            }
+        }
+        // rows measured for the first time moved the others: look again
+        if (measured && pass < 3)
+            continue;
+
+        // rows that left the screen go to the reuse queue
+        for (auto it = m_visible.begin(); it != m_visible.end();) {
+            if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
+                auto cell = it->second;
+                IndexPath ip = it->first;
+                if (m_swipedRow == ip)
+                    m_swipedRow.reset();
+                it = m_visible.erase(it);
+                enqueueCell(cell, ip, true);
+            } else {
+                ++it;
+            }
+        }
+
+        // where new cells go: under the section headers and footers
+        auto insertCell = [&](const std::shared_ptr<TableViewCell>& cell) {
+            std::shared_ptr<View> below;
+            for (auto& [s, v] : m_headers)
+                if (v->superviewPtr() == this) {
+                    below = v;
+                    break;
+                }
+            if (!below) {
+                for (auto& [s, v] : m_footers)
+                    if (v->superviewPtr() == this) {
+                        below = v;
+                        break;
+                    }
+            }
+            if (below) {
+                // the lowest of the header and footer views in the stack
+                const auto& subs = subviews();
+                for (const auto& sub : subs) {
+                    bool isSupp = false;
+                    for (auto& [s, v] : m_headers)
+                        isSupp = isSupp || v == sub;
+                    for (auto& [s, v] : m_footers)
+                        isSupp = isSupp || v == sub;
+                    if (isSupp) {
+                        below = sub;
+                        break;
+                    }
+                }
+                insertSubviewBelow(cell, below);
+            } else {
+                addSubview(cell);
+            }
+        };
+
+        auto ds = dataSource();
+        for (const IndexPath& ip : wanted) {
+            if (m_retile)
+                break;
+            auto found = m_visible.find(ip);
+            if (found != m_visible.end()) {
+                placeCell(*found->second, ip);
+                continue;
+            }
+            std::shared_ptr<TableViewCell> cell = ds ? ds->cellForRowAtIndexPath(*this, ip) : nullptr;
+            if (!m_loaded || m_retile)
+                break;
+            if (!cell) {
+                base::logError("table: the data source gave no cell for row " + ip.description());
+                cell = std::make_shared<TableViewCell>();
+            }
+            // a cell the data source keeps for itself may be shown at another row
+            for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
+                if (it->second == cell) {
+                    m_visible.erase(it);
+                    break;
+                }
+            }
+            placeCell(*cell, ip);
+            cell->setSeparatorShown(m_separatorStyle == TableViewCellSeparatorStyle::SingleLine, m_separatorColor);
+            cell->setSelected(m_selected.count(ip) > 0);
+            if (cell->superviewPtr() != this)
+                insertCell(cell);
+            m_visible[ip] = cell;
+            if (auto d = tableDelegate())
+                d->willDisplayCell(*this, *cell, ip);
+        }
+        if (m_retile || !m_loaded)
+            continue;
+
+        // section headers and footers on screen (where they are pinned, when plain)
+        auto d = tableDelegate();
+        auto suppShows = [&](int s, bool header) {
+            const Section& sec = m_sections[size_t(s)];
+            double h = header ? sec.headerHeight : sec.footerHeight;
+            if (h <= 0)
+                return false;
+            if (m_style == TableViewStyle::Plain)
+                return true;
+            double y = header ? sec.top : sec.rowsEnd();
+            return y < y1 && y + h > y0;
+        };
+        auto syncSupp = [&](std::map<int, std::shared_ptr<View>>& shown, std::set<int>& none, bool header) {
+            for (auto it = shown.begin(); it != shown.end();) {
+                int s = it->first;
+                bool keepIt = std::find(sectionsShown.begin(), sectionsShown.end(), s) != sectionsShown.end()
+                    && suppShows(s, header);
+                if (!keepIt) {
+                    auto v = it->second;
+                    it = shown.erase(it);
+                    v->removeFromSuperview();
+                    if (d) {
+                        if (header)
+                            d->didEndDisplayingHeaderView(*this, *v, s);
+                        else
+                            d->didEndDisplayingFooterView(*this, *v, s);
+                    }
+                } else {
+                    placeSupplementary(*it->second, s, header);
+                    ++it;
+                }
+            }
+            for (int s : sectionsShown) {
+                if (shown.count(s) || none.count(s) || !d || !suppShows(s, header))
+                    continue;
+                auto v = header ? d->viewForHeaderInSection(*this, s) : d->viewForFooterInSection(*this, s);
+                if (!m_loaded || m_retile)
+                    return;
+                if (!v) {
+                    none.insert(s);
+                    continue;
+                }
+                placeSupplementary(*v, s, header);
+                addSubview(v);
+                shown[s] = v;
+                if (header)
+                    d->willDisplayHeaderView(*this, *v, s);
+                else
+                    d->willDisplayFooterView(*this, *v, s);
+            }
+        };
+        syncSupp(m_headers, m_noHeader, true);
+        if (m_retile || !m_loaded)
+            continue;
+        syncSupp(m_footers, m_noFooter, false);
+        if (!m_retile)
+            break;
+    }
+    --m_tiling;
+
+    // changes asked for while the rows were being laid out
+    if (!m_tiling && m_updateDepth == 0 && !m_pending.empty()) {
+        auto pending = std::move(m_pending);
+        m_pending.clear();
+        applyUpdates(std::move(pending));
+    }
+}
+
+void TableView::contentOffsetDidChange()
+{
+    if (m_loaded)
+        tile();
+}
+
+void TableView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    if (!ensureLoaded())
+        return;
+    layoutTableHeaderFooter();
+    if (contentSize().width != bounds().width())
+        updateContentSize();
+    tile();
+}
+
+// --- reloads and updates ---------------------------------------------------------------------
+
+void TableView::reloadData()
+{
+    if (m_tiling || m_updateDepth > 0) {
+        queueUpdate(Update{Update::ReloadAll, {}});
+        return;
+    }
+    auto keep = self<TableView>();
+    closeSwipedRow();
+    removeAllVisible(true);
+    m_noHeader.clear();
+    m_noFooter.clear();
+    m_selected.clear();
+    m_loaded = true;
+    layoutTableHeaderFooter();
+    loadStructure();
+    updateContentSize();
+    clampOffsetToContent();
+    tile();
+}
+
+void TableView::clampOffsetToContent()
+{
+    if (isDragging() || isDecelerating() || isTracking())
+        return;
+    Point p = contentOffset();
+    Point hi = maximumContentOffset(), lo = minimumContentOffset();
+    if (p.y > hi.y)
+        setContentOffset(Point{p.x, std::max(lo.y, hi.y)});
+}
+
+void TableView::queueUpdate(Update update)
+{
+    if (m_updateDepth > 0 || m_tiling) {
+        m_pending.push_back(update);
+        return;
+    }
+    applyUpdates({update});
+}
+
+void TableView::beginUpdates()
+{
+    ++m_updateDepth;
+}
+
+void TableView::endUpdates()
+{
+    if (m_updateDepth == 0)
+        return;
+    if (--m_updateDepth > 0 || m_tiling)
+        return;
+    auto pending = std::move(m_pending);
+    m_pending.clear();
+    applyUpdates(std::move(pending));
+}
+
+void TableView::reloadSections(const std::vector<int>& sections, TableViewRowAnimation)
+{
+    for (int s : sections)
+        queueUpdate(Update{Update::ReloadSection, IndexPath(s, 0)});
+}
+
+void TableView::reloadRows(const std::vector<IndexPath>& paths, TableViewRowAnimation)
+{
+    beginUpdates();
+    for (auto& p : paths)
+        queueUpdate(Update{Update::ReloadRow, p});
+    endUpdates();
+}
+
+void TableView::insertRows(const std::vector<IndexPath>& paths, TableViewRowAnimation)
+{
+    beginUpdates();
+    for (auto& p : paths)
+        queueUpdate(Update{Update::InsertRow, p});
+    endUpdates();
+}
+
+void TableView::deleteRows(const std::vector<IndexPath>& paths, TableViewRowAnimation)
+{
+    beginUpdates();
+    for (auto& p : paths)
+        queueUpdate(Update{Update::DeleteRow, p});
+    endUpdates();
+}
+
+void TableView::insertSections(const std::vector<int>& sections, TableViewRowAnimation)
+{
+    beginUpdates();
+    for (int s : sections)
+        queueUpdate(Update{Update::InsertSection, IndexPath(s, 0)});
+    endUpdates();
+}
+
+void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAnimation)
+{
+    beginUpdates();
+    for (int s : sections)
+        queueUpdate(Update{Update::DeleteSection, IndexPath(s, 0)});
+    endUpdates();
+}
+
+void TableView::applyUpdates(std::vector<Update> updates)
+{
+    if (updates.empty())
+        return;
+    bool reloadAll = !m_loaded;
+    for (auto& u : updates)
+        reloadAll = reloadAll || u.kind == Update::ReloadAll;
+    if (reloadAll) {
+        reloadData();
+        return;
+    }
+    auto ds = dataSource();
+    if (!ds) {
+        reloadData();
+        return;
+    }
+    auto keep = self<TableView>();
+    closeSwipedRow();
+
+    const int oldSections = int(m_sections.size());
+    std::set<int> delSec, insSec, relSec;
+    for (auto& u : updates) {
+        int s = u.path.section;
+        if (u.kind == Update::DeleteSection && s >= 0 && s < oldSections)
+            delSec.insert(s);
+        else if (u.kind == Update::ReloadSection && s >= 0 && s < oldSections)
+            relSec.insert(s);
+        else if (u.kind == Update::InsertSection && s >= 0)
+            insSec.insert(s);
+    }
+    int newSections = std::max(0, ds->numberOfSectionsInTableView(*this));
+    auto inconsistent = [&](const std::string& why) {
+        base::logError("table: updates do not match the data source (" + why + "); reloading");
+        reloadData();
+    };
+    if (newSections != oldSections - int(delSec.size()) + int(insSec.size())) {
+        inconsistent("section count");
+        return;
+    }
+    // old section -> new section
+    std::vector<int> secMap(size_t(oldSections), -1);
+    {
+        int n = 0;
+        for (int s = 0; s < oldSections; ++s) {
+            if (delSec.count(s))
+                continue;
+            while (insSec.count(n))
+                ++n;
+            secMap[size_t(s)] = n++;
+        }
+    }
+    // per surviving section: old row -> new row (-1 gone), rows to ask again
+    std::vector<std::vector<int>> rowMap(static_cast<size_t>(oldSections));
+    std::set<IndexPath> reloadRows;
+    for (int s = 0; s < oldSections; ++s) {
+        if (secMap[size_t(s)] < 0)
+            continue;
+        int oldRows = int(m_sections[size_t(s)].heights.size());
+        int ns = secMap[size_t(s)];
+        std::set<int> del, ins;
+        for (auto& u : updates) {
+            if (u.kind == Update::DeleteRow && u.path.section == s && u.path.row >= 0 && u.path.row < oldRows)
+                del.insert(u.path.row);
+            else if (u.kind == Update::ReloadRow && u.path.section == s && u.path.row >= 0 && u.path.row < oldRows)
+                reloadRows.insert(u.path);
+            else if (u.kind == Update::InsertRow && u.path.section == ns && u.path.row >= 0)
+                ins.insert(u.path.row);
+        }
+        int newRows = std::max(0, ds->numberOfRowsInSection(*this, ns));
+        if (!relSec.count(s) && newRows != oldRows - int(del.size()) + int(ins.size())) {
+            inconsistent("row count in section " + std::to_string(ns));
+            return;
+        }
+        auto& map = rowMap[size_t(s)];
+        map.assign(size_t(oldRows), -1);
+        if (relSec.count(s))
+            continue;
+        int n = 0;
+        for (int r = 0; r < oldRows; ++r) {
+            if (del.count(r))
+                continue;
+            while (ins.count(n))
+                ++n;
+            map[size_t(r)] = n++;
+        }
+    }
+    auto mapPath = [&](const IndexPath& ip) -> std::optional<IndexPath> {
+        if (ip.section < 0 || ip.section >= oldSections)
+            return std::nullopt;
+        int ns = secMap[size_t(ip.section)];
+        if (ns < 0 || relSec.count(ip.section))
+            return std::nullopt;
+        auto& map = rowMap[size_t(ip.section)];
+        if (ip.row < 0 || size_t(ip.row) >= map.size() || map[size_t(ip.row)] < 0)
+            return std::nullopt;
+        return IndexPath(ns, map[size_t(ip.row)]);
+    };
+
+    // cells of surviving rows move with their rows; the others leave
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
+    auto visible = std::move(m_visible);
+    m_visible.clear();
+    for (auto& [ip, cell] : visible) {
+        auto to = mapPath(ip);
+        if (to && !reloadRows.count(ip))
+            moved[*to] = cell;
+        else
+            enqueueCell(cell, ip, true);
+    }
+    auto remapSupp = [&](std::map<int, std::shared_ptr<View>>& shown, bool header) {
+        std::map<int, std::shared_ptr<View>> out;
+        for (auto& [s, v] : shown) {
+            int ns = s < oldSections ? secMap[size_t(s)] : -1;
+            if (ns >= 0 && !relSec.count(s)) {
+                out[ns] = v;
+                continue;
+            }
+            v->removeFromSuperview();
+            if (auto d = tableDelegate()) {
+                if (header)
+                    d->didEndDisplayingHeaderView(*this, *v, s);
+                else
+                    d->didEndDisplayingFooterView(*this, *v, s);
+            }
+        }
+        shown = std::move(out);
+    };
+    remapSupp(m_headers, true);
+    remapSupp(m_footers, false);
+    auto remapSet = [&](std::set<int>& set) {
+        std::set<int> out;
+        for (int s : set) {
+            int ns = s < oldSections ? secMap[size_t(s)] : -1;
+            if (ns >= 0 && !relSec.count(s))
+                out.insert(ns);
+        }
+        set = std::move(out);
+    };
+    remapSet(m_noHeader);
+    remapSet(m_noFooter);
+    std::set<IndexPath> selected;
+    for (auto& ip : m_selected) {
+        if (auto to = mapPath(ip))
+            selected.insert(*to);
+    }
+    m_selected = std::move(selected);
+
+    loadStructure();
+    m_visible = std::move(moved);
+    updateContentSize();
+    clampOffsetToContent();
+    tile();
+}
+
+// --- selection -------------------------------------------------------------------------------
+
+void TableView::selectRowAtIndexPath(const std::optional<IndexPath>& ip, bool, TableViewScrollPosition position)
+{
+    ensureLoaded();
+    if (!ip) {
+        for (auto& p : std::set<IndexPath>(m_selected))
+            deselectRowAtIndexPath(p, false);
+        return;
+    }
+    if (ip->section < 0 || size_t(ip->section) >= m_sections.size() || ip->row < 0
+        || size_t(ip->row) >= m_sections[size_t(ip->section)].heights.size())
+        return;
+    if (!m_allowsMultipleSelection) {
+        for (auto& p : std::set<IndexPath>(m_selected))
+            if (p != *ip)
+                deselectRowAtIndexPath(p, false);
+    }
+    m_selected.insert(*ip);
+    if (auto it = m_visible.find(*ip); it != m_visible.end())
+        it->second->setSelected(true);
+    if (position != TableViewScrollPosition::None)
+        scrollToRowAtIndexPath(*ip, position, false);
+}
+
+void TableView::deselectRowAtIndexPath(const IndexPath& ip, bool animated)
+{
+    m_selected.erase(ip);
+    if (auto it = m_visible.find(ip); it != m_visible.end())
+        it->second->setSelected(false, animated);
+}
+
+std::optional<IndexPath> TableView::indexPathForSelectedRow() const
+{
+    if (m_selected.empty())
+        return std::nullopt;
+    return *m_selected.begin();
+}
+
+std::vector<IndexPath> TableView::indexPathsForSelectedRows() const
+{
+    return std::vector<IndexPath>(m_selected.begin(), m_selected.end());
+}
+
+std::shared_ptr<TableViewCell> TableView::cellAt(Point p, IndexPath* out)
+{
+    auto ip = indexPathForRowAtPoint(p);
+    if (!ip)
+        return nullptr;
+    auto it = m_visible.find(*ip);
+    if (it == m_visible.end())
+        return nullptr;
+    if (out)
+        *out = *ip;
+    return it->second;
+}
+
+void TableView::touchesBegan(const TouchSet& touches, const Event&)
+{
+    m_touchedCell.reset();
+    if (!m_allowsSelection || touches.empty())
+        return;
+    IndexPath ip;
+    auto cell = cellAt(touches.front()->locationInView(this), &ip);
+    if (!cell)
+        return;
+    m_touchedCell = cell;
+    m_touchedPath = ip;
+    if (cell->selectionStyle() != TableViewCellSelectionStyle::None)
+        cell->setHighlighted(true);
+}
+
+void TableView::touchesMoved(const TouchSet&, const Event&) { }
+
+void TableView::touchesEnded(const TouchSet& touches, const Event&)
+{
+    auto cell = m_touchedCell.lock();
+    m_touchedCell.reset();
+    if (!cell || touches.empty())
+        return;
+    cell->setHighlighted(false);
+    IndexPath ip;
+    auto now = cellAt(touches.front()->locationInView(this), &ip);
+    if (now != cell)
+        return;
+    auto keep = self<TableView>();
+    auto d = tableDelegate();
+    if (m_allowsMultipleSelection && m_selected.count(ip)) {
+        deselectRowAtIndexPath(ip, false);
+        if (d)
+            d->didDeselectRowAtIndexPath(*this, ip);
+        return;
+    }
+    if (!m_allowsMultipleSelection) {
+        for (auto& p : std::set<IndexPath>(m_selected)) {
+            if (p == ip)
+                continue;
+            deselectRowAtIndexPath(p, false);
+            if (d)
+                d->didDeselectRowAtIndexPath(*this, p);
+        }
+    }
+    m_selected.insert(ip);
+    cell->setSelected(true);
+    if (d)
+        d->didSelectRowAtIndexPath(*this, ip);
+}
+
+void TableView::touchesCancelled(const TouchSet&, const Event&)
+{
+    if (auto cell = m_touchedCell.lock())
+        cell->setHighlighted(false);
+    m_touchedCell.reset();
+}
+
+// --- swipe to delete -------------------------------------------------------------------------
+
+double TableView::swipeButtonWidth() const
+{
+    if (!m_swipingRow)
+        return 0;
+    auto it = m_visible.find(*m_swipingRow);
+    if (it == m_visible.end() || !it->second->deleteButton())
+        return 0;
+    return it->second->deleteButton()->bounds().width();
+}
+
+void TableView::makeDeleteButton(TableViewCell& cell, const IndexPath& ip)
+{
+    auto d = tableDelegate();
+    std::string title = d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, ip) : "Delete";
+    auto button = std::make_shared<Button>();
+    button->setTitle(title);
+    button->setTitleColor(Color::white());
+    button->titleLabel()->setFont(Font::system(15));
+    button->setBackgroundColor(kDeleteRed);
+    Size s = button->sizeThatFits(Size{1000, cell.bounds().height()});
+    button->setFrame(Rect(cell.bounds().width(), 0, std::max(74.0, s.width + 30), cell.bounds().height()));
+    std::weak_ptr<TableView> weakTable = self<TableView>();
+    std::weak_ptr<TableViewCell> weakCell = cell.self<TableViewCell>();
+    button->addTarget(
+        [weakTable, weakCell](Control&) {
+            auto table = weakTable.lock();
+            auto c = weakCell.lock();
+            if (!table || !c)
+                return;
+            auto at = table->indexPathForCell(*c);
+            if (!at)
+                return;
+            if (auto ds = table->dataSource())
+                ds->commitEditingStyle(*table, TableViewCellEditingStyle::Delete, *at);
+            table->closeSwipedRow();
+        },
+        ControlEventTouchUpInside);
+    cell.setDeleteButton(button);
+}
+
+bool TableView::beginSwipe(Point location)
+{
+    auto d = tableDelegate();
+    if (!d)
+        return false;
+    IndexPath ip;
+    auto cell = cellAt(location, &ip);
+    if (!cell || d->editingStyleForRowAtIndexPath(*this, ip) != TableViewCellEditingStyle::Delete)
+        return false;
+    if (auto touched = m_touchedCell.lock())
+        touched->setHighlighted(false);
+    m_swipingRow = ip;
+    makeDeleteButton(*cell, ip);
+    return true;
+}
+
+void TableView::moveSwipe(double dx)
+{
+    if (!m_swipingRow)
+        return;
+    auto it = m_visible.find(*m_swipingRow);
+    if (it == m_visible.end())
+        return;
+    double bw = swipeButtonWidth();
+    double offset = std::clamp(-dx, 0.0, bw * 1.2);
+    it->second->setSwipeOffset(offset);
+}
+
+void TableView::endSwipe(double velocityX)
+{
+    if (!m_swipingRow)
+        return;
+    IndexPath ip = *m_swipingRow;
+    auto it = m_visible.find(ip);
+    double bw = swipeButtonWidth();
+    m_swipingRow.reset();
+    if (it == m_visible.end())
+        return;
+    auto cell = it->second;
+    bool open = cell->swipeOffset() > bw / 2 || velocityX < -300;
+    if (open && velocityX < 300) {
+        cell->setSwipeOffset(bw);
+        m_swipedRow = ip;
+    } else {
+        cell->setSwipeOffset(0);
+        cell->setDeleteButton(nullptr);
+    }
+}
+
+void TableView::closeSwipedRow()
+{
+    if (!m_swipedRow)
+        return;
+    auto it = m_visible.find(*m_swipedRow);
+    m_swipedRow.reset();
+    if (it == m_visible.end())
+        return;
+    it->second->setSwipeOffset(0);
+    it->second->setDeleteButton(nullptr);
+}
+
+bool TableView::swipeButtonContains(const Touch& touch) const
+{
+    if (!m_swipedRow)
+        return false;
+    auto it = m_visible.find(*m_swipedRow);
+    if (it == m_visible.end() || !it->second->deleteButton())
+        return false;
+    auto v = touch.view();
+    return v && (v.get() == it->second->deleteButton().get() || v->isDescendantOf(it->second->deleteButton().get()));
+}
+
+} // namespace ui
