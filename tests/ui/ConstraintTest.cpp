@@ -332,6 +332,23 @@ TEST_F(ConstraintTest, FramesFromTheAppsPatterns)
                 root->layoutIfNeeded();
                 return {{text, Rect(15, 0, 100, 20)}};
             }},
+        {"a text capped by an upper bound on its width",
+            [](const std::shared_ptr<View>& root) -> std::vector<Expect> {
+                auto name = fixed(150, 16), wide = fixed(150, 16);
+                root->addSubview(name);
+                root->addSubview(wide);
+                name->makeConstraints([&](ConstraintMaker& make) {
+                    (make.left | make.top).equalTo(root);
+                    make.width.lessThanOrEqualTo(100);
+                });
+                wide->makeConstraints([&](ConstraintMaker& make) {
+                    make.left.equalTo(root);
+                    make.top.equalTo(name->bottomAnchor());
+                    make.width.greaterThanOrEqualTo(200);
+                });
+                root->layoutIfNeeded();
+                return {{name, Rect(0, 0, 100, 16)}, {wide, Rect(0, 16, 200, 16)}};
+            }},
         {"superview resize lays out again",
             [](const std::shared_ptr<View>& root) -> std::vector<Expect> {
                 auto box = std::make_shared<View>(Rect(0, 0, 200, 100));
