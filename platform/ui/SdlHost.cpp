@@ -189,7 +189,7 @@ struct SdlHost::Impl {
             }
             break;
         case SDL_MOUSEWHEEL:
-            wheel(ev.wheel.y);
+            wheel(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
             break;
         case SDL_TEXTINPUT:
             if (auto r = Responder::currentFirstResponder())

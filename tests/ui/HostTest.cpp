@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <cstdlib>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +13,7 @@
 #include "platform/ui/HeadlessHost.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/SdlHost.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -168,4 +173,49 @@ TEST_F(HostTest, ASecondWindowIsDrawnAboveAndTakesTheTouches)
     panel->setHidden(true);
     host->tap({10, 10});
     EXPECT_EQ(under, 1);
+}
+
+// The desktop window's event mapping, on SDL's display-less driver: the mouse is one
+// finger in window pixels, typed text goes to the first responder.
+TEST_F(HostTest, DesktopWindowMapsMouseAndKeyboard)
+{
+    host.reset();
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    SdlHost::Options options;
+    options.windowScale = 2;
+    SdlHost sdl(*base::DeviceProfile::named("750x1334"), options);
+    std::string error;
+    if (!sdl.open(&error))
+        GTEST_SKIP() << "no SDL video: " << error;
+    auto content = std::make_shared<View>();
+    sdl.setRootView(content);
+    int pressed = 0;
+    auto button = std::make_shared<Control>(Rect(20, 40, 100, 44));
+    button->addTarget([&](Control&) { ++pressed; }, ControlEventTouchUpInside);
+    auto field = std::make_shared<TextSink>();
+    content->addSubview(button);
+    content->addSubview(field);
+
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = 60; // window pixels: points × 2
+    e.button.y = 100;
+    push(e);
+    e.type = SDL_MOUSEBUTTONUP;
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", "你好");
+    push(e);
+    e = SDL_Event{};
+    e.type = SDL_QUIT;
+    push(e);
+
+    ASSERT_TRUE(field->becomeFirstResponder());
+    EXPECT_EQ(sdl.run(), 0);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(field->text, "你好");
+    ::unsetenv("SDL_VIDEODRIVER");
 }
