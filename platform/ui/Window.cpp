@@ -43,6 +43,7 @@ void Window::makeKeyAndVisible()
     setHidden(false);
     Screen::main().addWindow(self<Window>());
     makeKeyWindow();
+    rootViewControllerDidShow();
 }
 
 void Window::setHidden(bool hidden)

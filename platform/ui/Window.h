@@ -8,8 +8,14 @@
 namespace ui {
 
 class Screen;
+class ViewController;
 
 enum class StatusBarStyle { Default, LightContent };
+
+// Window levels: higher ones are shown above lower ones.
+inline constexpr double WindowLevelNormal = 0;
+inline constexpr double WindowLevelStatusBar = 1000;
+inline constexpr double WindowLevelAlert = 2000;
 
 // The root of a view tree shown by a host: key window state, the root view that fills
 // it, the status bar the renderer draws over it, and a dirty flag the host polls.
@@ -22,6 +28,10 @@ public:
     // The root view fills the window (and follows its size).
     void setRootView(const std::shared_ptr<View>& view);
     std::shared_ptr<View> rootView() const { return m_rootView.lock(); }
+    // The controller whose view is the root view. Setting another one moves the
+    // appearance calls from the old controller to the new one while the window shows.
+    void setRootViewController(std::shared_ptr<ViewController> controller);
+    std::shared_ptr<ViewController> rootViewController() const { return m_rootViewController; }
 
     void makeKeyAndVisible();
     // A window is on the screen once shown (made key and visible, or unhidden) and leaves
@@ -56,7 +66,11 @@ public:
     Point convertPointToScreen(Point p) const;
 
 private:
+    // The root controller appears when the window is first shown.
+    void rootViewControllerDidShow();
+
     std::weak_ptr<View> m_rootView;
+    std::shared_ptr<ViewController> m_rootViewController;
     double m_windowLevel = 0;
     bool m_statusBarHidden = false;
     StatusBarStyle m_statusBarStyle = StatusBarStyle::Default;

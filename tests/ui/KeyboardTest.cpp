@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/TextField.h"
+#include "tests/ui/ViewControllerTestSupport.h"
+
+using namespace ui;
+
+namespace {
+
+struct Notice {
+    std::string name;
+    Rect begin, end;
+    double duration;
+    int curve;
+};
+
+class KeyboardTest : public uitest::ScreenTest {
+public:
+    std::vector<Notice> notices;
+    std::shared_ptr<TextField> first = std::make_shared<TextField>(Rect(20, 100, 300, 40));
+    std::shared_ptr<TextField> second = std::make_shared<TextField>(Rect(20, 160, 300, 40));
+
+    void SetUp() override
+    {
+        ScreenTest::SetUp();
+        auto root = std::make_shared<ViewController>();
+        setRoot(root);
+        root->view()->addSubview(first);
+        root->view()->addSubview(second);
+        for (const char* name : {kKeyboardWillShowNotification, kKeyboardDidShowNotification, kKeyboardWillHideNotification,
+                 kKeyboardDidHideNotification, kKeyboardWillChangeFrameNotification}) {
+            base::NotificationCenter::defaultCenter().addObserver(name, [this](const base::Notification& n) {
+                notices.push_back({n.name, Keyboard::frameBegin(n), Keyboard::frameEnd(n), Keyboard::animationDuration(n),
+                    Keyboard::animationCurve(n)});
+            });
+        }
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (auto& n : notices)
+            out.push_back(n.name);
+        return out;
+    }
+};
+
+TEST_F(KeyboardTest, ShowAndHideCarryFramesDurationAndCurve)
+{
+    host->tap(centerOf(*first));
+    ASSERT_EQ(names(), (std::vector<std::string>{kKeyboardWillShowNotification, kKeyboardWillChangeFrameNotification}));
+    const Rect on(0, 667 - 216, 375, 216), off(0, 667, 375, 216);
+    EXPECT_EQ(notices[0].begin, off);
+    EXPECT_EQ(notices[0].end, on);
+    EXPECT_DOUBLE_EQ(notices[0].duration, 0.25);
+    EXPECT_EQ(notices[0].curve, 7);
+    EXPECT_TRUE(Keyboard::shared().isVisible());
+    wait(0.25);
+    EXPECT_EQ(notices.back().name, kKeyboardDidShowNotification);
+    EXPECT_EQ(notices.back().end, on);
+
+    notices.clear();
+    endEditingEverywhere();
+    EXPECT_EQ(names(), (std::vector<std::string>{kKeyboardWillHideNotification, kKeyboardWillChangeFrameNotification}));
+    EXPECT_EQ(notices[0].begin, on);
+    EXPECT_EQ(notices[0].end, off);
+    wait(0.25);
+    EXPECT_EQ(notices.back().name, kKeyboardDidHideNotification);
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+}
+
+TEST_F(KeyboardTest, MovingBetweenFieldsKeepsItUp)
+{
+    first->becomeFirstResponder();
+    wait(1);
+    notices.clear();
+    second->setKeyboardType(KeyboardType::NumberPad);
+    host->tap(centerOf(*second));
+    EXPECT_FALSE(first->isEditing());
+    EXPECT_TRUE(second->isEditing());
+    // the new input tells of itself; the keyboard neither hides nor moves
+    EXPECT_EQ(names(), std::vector<std::string>{kKeyboardWillShowNotification});
+    EXPECT_EQ(notices[0].begin, notices[0].end);
+    EXPECT_EQ(Keyboard::shared().traits().keyboardType, KeyboardType::NumberPad);
+}
+
+TEST_F(KeyboardTest, TakesItsOwnWindowAboveTheApp)
+{
+    first->becomeFirstResponder();
+    auto kb = Keyboard::shared().window();
+    ASSERT_TRUE(kb);
+    EXPECT_EQ(kb->frame(), Rect(0, 451, 375, 216));
+    EXPECT_EQ(Screen::main().windowAt({100, 500}), kb) << "the keys take the touches over the screen";
+    EXPECT_EQ(Screen::main().windowAt({100, 300}), window());
+    first->resignFirstResponder();
+    wait(1);
+    EXPECT_EQ(Screen::main().windowAt({100, 500}), window());
+}
+
+TEST_F(KeyboardTest, HeightChangesAndRotationMoveIt)
+{
+    first->becomeFirstResponder();
+    wait(1);
+    notices.clear();
+    Keyboard::shared().setHeight(253);
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices[1].name, kKeyboardWillChangeFrameNotification);
+    EXPECT_EQ(notices[1].end, Rect(0, 667 - 253, 375, 253));
+    Keyboard::shared().resetHeight();
+    notices.clear();
+    Orientation::shared().setStatusBarOrientation(InterfaceOrientation::LandscapeRight);
+    ASSERT_GE(notices.size(), 2u);
+    EXPECT_EQ(notices[1].end, Rect(0, 375 - 162, 667, 162));
+}
+
+TEST_F(KeyboardTest, FirstResponderRemovedFromTheScreenTakesTheKeyboardDown)
+{
+    first->becomeFirstResponder();
+    wait(1);
+    notices.clear();
+    first->removeFromSuperview();
+    EXPECT_FALSE(first->isEditing());
+    EXPECT_EQ(names().front(), kKeyboardWillHideNotification);
+}
+
+} // namespace
