@@ -13,6 +13,8 @@ std::optional<Fault> Fault::fromValue(const base::Value& v)
     f.malformedJson = base::getBool(v, "malformedJson", false);
     f.emptyBody = base::getBool(v, "emptyBody", false);
     f.times = static_cast<int>(base::getInt(v, "times", -1));
+    f.body = base::getOptString(v, "body");
+    f.contentType = base::getString(v, "contentType");
     if (f.delay < 0)
         f.delay = 0;
     return f;
@@ -27,6 +29,10 @@ base::Value Fault::toValue() const
     v["malformedJson"] = malformedJson;
     v["emptyBody"] = emptyBody;
     v["times"] = times;
+    if (body)
+        v["body"] = *body;
+    if (!contentType.empty())
+        v["contentType"] = contentType;
     return v;
 }
 

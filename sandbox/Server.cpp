@@ -549,12 +549,18 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
             body.text = statusPage(status);
             std::erase_if(headers, [](const auto& h) { return h.first == "Content-Range"; });
         }
+        if (fault->body) {
+            body = Body{};
+            body.text = *fault->body;
+        }
         if (fault->malformedJson && !body.isFile) {
             // a proper prefix of a JSON text is never valid JSON
             body.text = body.text.size() >= 4 ? body.text.substr(0, body.text.size() / 2) : std::string("{\"broken\":");
         }
         if (fault->emptyBody)
             body = Body{};
+        if (!fault->contentType.empty())
+            type = fault->contentType;
     }
 
     res.status = status;

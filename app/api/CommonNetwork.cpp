@@ -1,0 +1,122 @@
+#include "app/api/CommonNetwork.h"
+
+#include <atomic>
+#include <mutex>
+
+#include "app/api/CommonNetworkDelegate.h"
+#include "app/foundation/AppBundle.h"
+#include "platform/base/Dispatch.h"
+
+namespace {
+
+std::mutex g_mutex;
+double g_timeoutScale = 1;
+std::shared_ptr<CommonNetworkDelegate> g_delegate;
+
+} // namespace
+
+std::shared_ptr<CommonNetwork> CommonNetwork::shareInstance()
+{
+    static std::once_flag once;
+    static std::shared_ptr<CommonNetwork> instance;
+    std::call_once(once, [] { instance = std::shared_ptr<CommonNetwork>(new CommonNetwork()); });
+    return instance;
+}
+
+std::shared_ptr<HTTPSessionManager> CommonNetwork::networkSession(const std::optional<std::string>&)
+{
+    static std::once_flag once;
+    static std::shared_ptr<HTTPSessionManager> manager;
+    std::call_once(once, [] {
+        // No base URL: every request passes an absolute URL.
+        manager = std::make_shared<HTTPSessionManager>("");
+        manager->reloadIgnoringCache = true;
+    });
+    // Fresh serializers on every call, so nothing one request changed outlives it.
+    manager->requestSerializer = HTTPSessionManager::RequestSerializer::http();
+    manager->responseSerializer = HTTPSessionManager::ResponseSerializer::json();
+    manager->requestSerializer.headers.set("Accept-Language", "en-us");
+    manager->requestSerializer.headers.set("Accept", "application/json");
+    manager->requestSerializer.timeoutInterval = scaledTimeout(kTimeout);
+    return manager;
+}
+
+void CommonNetwork::setTimeoutScale(double factor)
+{
+    std::lock_guard lock(g_mutex);
+    g_timeoutScale = factor > 0 ? factor : 1;
+}
+
+double CommonNetwork::timeoutScale()
+{
+    std::lock_guard lock(g_mutex);
+    return g_timeoutScale;
+}
+
+double CommonNetwork::scaledTimeout(double seconds)
+{
+    return seconds * timeoutScale();
+}
+
+void CommonNetwork::setDelegate(std::shared_ptr<CommonNetworkDelegate> delegate)
+{
+    std::lock_guard lock(g_mutex);
+    g_delegate = std::move(delegate);
+}
+
+std::shared_ptr<CommonNetworkDelegate> CommonNetwork::delegate()
+{
+    std::lock_guard lock(g_mutex);
+    if (!g_delegate)
+        return std::make_shared<CommonNetworkDelegate>();
+    return g_delegate;
+}
+
+std::string CommonNetwork::adapterNo()
+{
+    return AppBundle::shortVersion();
+}
+
+std::shared_ptr<net::Task> CommonNetwork::sendShared(net::Method method, const std::string& url,
+                                                     net::Params parameters, ReplyHandler success,
+                                                     FailureHandler failure,
+                                                     const std::function<void(HTTPSessionManager&)>& adjust)
+{
+    // Re-arm, adjust and send in one go, so the adjustments reach this request only.
+    auto manager = shareInstance()->networkSession(url);
+    if (adjust)
+        adjust(*manager);
+    auto onSuccess = [success = std::move(success)](const net::Response& response) {
+        base::dispatch::onMain([success, reply = response.json] {
+            if (success)
+                success(reply);
+        });
+    };
+    auto onFailure = [failure = std::move(failure)](const net::Error& error) {
+        base::dispatch::onMain([failure, error] {
+            if (failure)
+                failure(error);
+        });
+    };
+    if (method == net::Method::Post)
+        return manager->POST(url, parameters, std::move(onSuccess), std::move(onFailure));
+    return manager->GET(url, parameters, std::move(onSuccess), std::move(onFailure));
+}
+
+std::shared_ptr<net::Task> CommonNetwork::GET(HostRole role, const std::string& path, net::Params parameters,
+                                              ReplyHandler success, FailureHandler failure,
+                                              const std::function<void(HTTPSessionManager&)>& adjust)
+{
+    return sendShared(net::Method::Get, ApiHosts::url(role, path), std::move(parameters), std::move(success),
+                      std::move(failure), adjust);
+}
+
+bool CommonNetwork::isUsableDictionary(const std::optional<base::Value>& reply)
+{
+    return reply && reply->is_object() && !reply->empty();
+}
+
+bool CommonNetwork::isUsableArray(const std::optional<base::Value>& reply)
+{
+    return reply && reply->is_array() && !reply->empty();
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/api/ApiHosts.h"
+#include "app/api/HTTPSessionManager.h"
+#include "platform/base/Value.h"
+#include "platform/net/Task.h"
+
+class CommonNetworkDelegate;
+class LaunchInfo;
+class UpdateInfo;
+class iPhoneConfigure;
+class OVTabbarUpdate;
+class OVChannelInfo;
+
+// The API client: every request to the publisher's servers is one class operation that
+// builds the parameters, sends on one shared session manager, takes the reply back to
+// the main queue, stores what it brings and calls its callback at most once. Failures
+// reach callers as nil, NO, "failed" or one of the texts of NetFailure.h, as each
+// request says; nothing is thrown. Request operations are called on the main thread.
+//
+// Operations return the request's task so that the caller can cancel it (a cancel ends
+// the request like a failure with -999); nullptr when nothing was sent.
+class CommonNetwork {
+public:
+    // ---- Frame ----
+    static std::shared_ptr<CommonNetwork> shareInstance();
+    // The shared session manager (made once), re-armed with the per-call settings: a plain
+    // request serializer, a JSON response serializer with the eight content types,
+    // "Accept-Language: en-us", "Accept: application/json" and the 15-second time-out.
+    // A request changes these only after this call, so its changes never reach the next
+    // request. The host has no effect.
+    std::shared_ptr<HTTPSessionManager> networkSession(const std::optional<std::string>& host = std::nullopt);
+
+    // The common time-out of the shared manager, in seconds.
+    static constexpr double kTimeout = 15;
+    // Every request time-out is multiplied by this factor (1; tests shrink it).
+    static void setTimeoutScale(double factor);
+    static double timeoutScale();
+    static double scaledTimeout(double seconds);
+
+    static void setDelegate(std::shared_ptr<CommonNetworkDelegate> delegate);
+    // The installed delegate, or one that does nothing.
+    static std::shared_ptr<CommonNetworkDelegate> delegate();
+
+    // The application's version, sent as "adapterNo".
+    static std::string adapterNo();
+
+    // ---- Launch and configuration ----
+    // The launch information: fills LaunchInfo, compares the change stamps with the
+    // settings and starts the follow-up requests, stores the server clock offset
+    // "timeDifference" and sets the review flag. A reply without any entry never calls
+    // back; a failure (a cancel too) calls back with nothing.
+    static std::shared_ptr<net::Task> requestLauchInfoWithBlock(std::function<void(std::shared_ptr<LaunchInfo>)> block);
+    static std::shared_ptr<net::Task> requestUpdateInfoWithBlock(std::function<void(std::shared_ptr<UpdateInfo>)> block);
+    // The recommendation section of the user's tab: the reply array itself. An unusable
+    // reply never calls back; a failure calls back with nothing.
+    static std::shared_ptr<net::Task> requestWebViewRecommendInfoWithblock(
+        std::function<void(std::optional<base::Value>)> block);
+    // The tab-bar skin and whether the stored skin is to be dropped (YES for an offline
+    // skin or a reply without a skin; NO for an online skin and for a failure).
+    static std::shared_ptr<net::Task> requestTabbarUpdateWithBlock(
+        std::function<void(std::shared_ptr<OVTabbarUpdate>, bool)> block);
+    // The function switches; nothing on a reply without a usable "funList" or a failure.
+    static void requestiPhoneConfigureWithBlock(std::function<void(std::shared_ptr<iPhoneConfigure>)> block);
+
+    // ---- Home lists and channels ----
+    // The video channels: the recommended set of the home channel bar (YES) or the full
+    // list of the more-channels screen (NO), merged into the stored channels. The
+    // channels built from the reply; empty on failure, a cancel or an unusable reply.
+    static std::shared_ptr<net::Task> requestOVChannelInfoIsRecommend(
+        bool isRecommend, const std::optional<std::string>& positionId, const std::optional<std::string>& pid,
+        std::function<void(std::vector<std::shared_ptr<OVChannelInfo>>)> block);
+
+    // ---- Videos, search and utilities ----
+    // Suggestions while typing: the reply array (empty allowed); nothing otherwise.
+    static std::shared_ptr<net::Task> requestMatchingResultsWithKeyword(const std::string& keyword,
+                                                                        std::function<void(std::optional<base::Value>)> block);
+    // The hot words, in order (empty when the list is); nothing on failure.
+    static std::shared_ptr<net::Task> requestHotKeywordsWithCallbackBlcok(
+        std::function<void(std::optional<std::vector<std::string>>)> block);
+    // Counts one play; the play count after counting as text, or nothing.
+    static void requestUploadPlayNumOfVideoWithGUID(const std::string& guid,
+                                                    std::function<void(std::optional<std::string>)> block);
+    // The IPv4 address of the server that finally answers a media URL (after redirects),
+    // found with a 101-byte ranged request; "" when its host does not resolve, nothing
+    // when the request fails.
+    static void requestIPAddressWithUrl(const std::string& url, std::function<void(std::optional<std::string>)> block);
+    // The DNS diagnosis: the "DNS_RESOLVE" value and YES, or nothing and NO.
+    static void requestDNSWithBlock(std::function<void(std::optional<base::Value>, bool)> block);
+
+    // ---- Shared helpers of the request families ----
+    // What a request's success handler gets: the decoded reply (nothing for an empty body).
+    using ReplyHandler = std::function<void(const std::optional<base::Value>& reply)>;
+    using FailureHandler = std::function<void(const net::Error& error)>;
+    // Sends on the shared manager: re-arms it, lets `adjust` change the fresh settings,
+    // and hands the reply or the failure to the handlers on the main queue.
+    static std::shared_ptr<net::Task> sendShared(net::Method method, const std::string& url, net::Params parameters,
+                                                 ReplyHandler success, FailureHandler failure,
+                                                 const std::function<void(HTTPSessionManager&)>& adjust = {});
+    static std::shared_ptr<net::Task> GET(HostRole role, const std::string& path, net::Params parameters,
+                                          ReplyHandler success, FailureHandler failure,
+                                          const std::function<void(HTTPSessionManager&)>& adjust = {});
+
+    // Reply shapes: a dictionary, or an array, with at least one entry.
+    static bool isUsableDictionary(const std::optional<base::Value>& reply);
+    static bool isUsableArray(const std::optional<base::Value>& reply);
+
+private:
+    CommonNetwork() = default;
+};
