@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "app/model/EntityAccessors.h"
+#include "platform/base/Value.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObject.h"
+
+// One pre-roll video ad of the video-ad server's reply, queued by the video-ad context.
+class ADVideoInfo : public store::ManagedObject {
+public:
+    static constexpr const char* kEntityName = "ADVideoInfo";
+    static store::EntityDescription entityDescription();
+
+    // The ad's media address.
+    OV_TEXT_ATTRIBUTE(url, setUrl)
+    // Length in seconds.
+    OV_DOUBLE_ATTRIBUTE(length, setLength)
+    // The address a tap opens.
+    OV_TEXT_ATTRIBUTE(click, setClick)
+    // "head" an ordinary pre-roll ad, "sponsorhead" a sponsor's (played last, not in the total).
+    OV_TEXT_ATTRIBUTE(pos, setPos)
+    OV_TEXT_ATTRIBUTE(type, setType)
+    // The ad unit it was requested for.
+    OV_TEXT_ATTRIBUTE(adId, setAdId)
+    // Addresses pinged at the start, the middle and the end, joined with "|||".
+    OV_TEXT_ATTRIBUTE(start, setStart)
+    OV_TEXT_ATTRIBUTE(middle, setMiddle)
+    OV_TEXT_ATTRIBUTE(end, setEnd)
+
+    // One ad of the reply (a dictionary holding "data") for a unit; nothing for anything
+    // but a dictionary. Not saved.
+    static std::shared_ptr<ADVideoInfo> saveADVideoInfo(const base::Value& ad, const std::string& unitId);
+
+    // Kept with the row object, not stored.
+    double duration = 0;
+    bool isSendLogMiddle = false;
+    bool isSendLogEnd = false;
+    uint64_t sequence = 0;
+    // 2 for "sponsorhead", 1 for "head", 0 otherwise.
+    int style() const;
+};

@@ -1,0 +1,44 @@
+#include "app/model/FMRecommendBody.h"
+
+#include "app/model/OrvelDB.h"
+
+using store::AttributeType;
+
+store::EntityDescription FMRecommendBody::entityDescription()
+{
+    store::EntityDescription e(kEntityName);
+    for (const char* text : {"body_id", "cardTitle", "cardDesc", "nodeId", "jumpType", "defaultList", "showNum"})
+        e.attribute(text, AttributeType::Text);
+    e.toMany("bodyResourceList", FMResourceInfo::kEntityName, "bodyFMInfo").objectClass<FMRecommendBody>();
+    return e;
+}
+
+FMRecommendBodyList FMRecommendBody::saveFMRecommendBody(const base::Value& bodies)
+{
+    FMRecommendBodyList cards;
+    if (!bodies.is_array() || bodies.empty())
+        return cards;
+    auto& ctx = OrvelDB::context();
+    ctx.truncate(kEntityName);
+    for (const auto& entry : bodies) {
+        auto card = std::dynamic_pointer_cast<FMRecommendBody>(ctx.importObject(kEntityName, entry));
+        if (!card)
+            continue;
+        const base::Value* resources = base::getArray(entry, "resourceInfo");
+        if (!resources)
+            continue; // kept, without resources
+        auto stored = FMResourceInfo::saveBodyResourceInfo(*resources, card->cardTitle());
+        int64_t shown = base::intValue(card->showNum());
+        if (shown >= 0 && static_cast<size_t>(shown) < stored.size())
+            stored.resize(static_cast<size_t>(shown));
+        card->setBodyResourceList(stored);
+        cards.push_back(std::move(card));
+    }
+    OrvelDB::save();
+    return cards;
+}
+
+FMRecommendBodyList FMRecommendBody::getFMRecommendBodyInfos()
+{
+    return store::castAll<FMRecommendBody>(OrvelDB::context().findAll(kEntityName));
+}

@@ -1,0 +1,49 @@
+#include "app/model/FMResourceInfo.h"
+
+#include "platform/base/Strings.h"
+
+using store::AttributeType;
+
+namespace {
+
+// The extension of an address's last path component ("" when it has none).
+std::string pathExtension(const std::string& path)
+{
+    std::string_view last = path;
+    if (auto slash = last.rfind('/'); slash != std::string_view::npos)
+        last = last.substr(slash + 1);
+    auto dot = last.rfind('.');
+    return dot == std::string_view::npos ? std::string() : std::string(last.substr(dot + 1));
+}
+
+} // namespace
+
+store::EntityDescription FMResourceInfo::entityDescription()
+{
+    store::EntityDescription e(kEntityName);
+    for (const char* text : {"source_id", "programId", "programName", "title", "duration", "fmdescription", "compere",
+                             "img370_370", "bigPictureUrl", "middlePictureUrl", "listenNumShow", "collectNumShow",
+                             "downloadNumShow", "leadNumShow", "watchingNum", "controllNum", "commentNum",
+                             "publishTime", "updateTime", "tags", "source", "sourceSort", "showType", "firstName"})
+        e.attribute(text, AttributeType::Text);
+    // The files are attached by the resource save from the reply's "audiolist".
+    e.toMany("audiolistArray", FMFileInfo::kEntityName, "fmResourceInfo")
+        .objectClass<FMResourceInfo>();
+    return e;
+}
+
+std::optional<std::string> FMResourceInfo::getAudioPlayUrl() const
+{
+    for (const auto& file : audiolistArray())
+        if (base::toLower(pathExtension(file->filePath())) == "mp3")
+            return file->filePath();
+    return std::nullopt;
+}
+
+std::shared_ptr<FMFileInfo> FMResourceInfo::getMP3FMFileInfo() const
+{
+    for (const auto& file : audiolistArray())
+        if (pathExtension(file->filePath()) == "mp3")
+            return file;
+    return nullptr;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/model/EntityAccessors.h"
+#include "app/model/FMFileInfo.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObject.h"
+
+// One audio resource (an episode of an audio programme) with its audio files.
+// Declared here with its attributes, its files and the choice of the file to play or
+// keep offline; the card and banner relations and the save operations come with the
+// audio programme models.
+class FMResourceInfo : public store::ManagedObject {
+public:
+    static constexpr const char* kEntityName = "FMResourceInfo";
+    static store::EntityDescription entityDescription();
+
+    OV_TEXT_ATTRIBUTE(source_id, setSource_id)
+    OV_TEXT_ATTRIBUTE(programId, setProgramId)
+    OV_TEXT_ATTRIBUTE(programName, setProgramName)
+    OV_TEXT_ATTRIBUTE(title, setTitle)
+    OV_TEXT_ATTRIBUTE(duration, setDuration)
+    OV_TEXT_ATTRIBUTE(fmdescription, setFmdescription)
+    OV_TEXT_ATTRIBUTE(compere, setCompere)
+    OV_TEXT_ATTRIBUTE(img370_370, setImg370_370)
+    OV_TEXT_ATTRIBUTE(bigPictureUrl, setBigPictureUrl)
+    OV_TEXT_ATTRIBUTE(middlePictureUrl, setMiddlePictureUrl)
+    OV_TEXT_ATTRIBUTE(listenNumShow, setListenNumShow)
+    OV_TEXT_ATTRIBUTE(collectNumShow, setCollectNumShow)
+    OV_TEXT_ATTRIBUTE(downloadNumShow, setDownloadNumShow)
+    OV_TEXT_ATTRIBUTE(leadNumShow, setLeadNumShow)
+    OV_TEXT_ATTRIBUTE(watchingNum, setWatchingNum)
+    OV_TEXT_ATTRIBUTE(controllNum, setControllNum)
+    OV_TEXT_ATTRIBUTE(commentNum, setCommentNum)
+    OV_TEXT_ATTRIBUTE(publishTime, setPublishTime)
+    OV_TEXT_ATTRIBUTE(updateTime, setUpdateTime)
+    OV_TEXT_ATTRIBUTE(tags, setTags)
+    OV_TEXT_ATTRIBUTE(source, setSource)
+    OV_TEXT_ATTRIBUTE(sourceSort, setSourceSort)
+    OV_TEXT_ATTRIBUTE(showType, setShowType)
+    OV_TEXT_ATTRIBUTE(firstName, setFirstName)
+    std::vector<std::shared_ptr<FMFileInfo>> audiolistArray() const { return getObjects<FMFileInfo>("audiolistArray"); }
+    void setAudiolistArray(const std::vector<std::shared_ptr<FMFileInfo>>& files) { setObjects("audiolistArray", files); }
+
+    // The address of the first file whose extension is "mp3" in any letter case.
+    std::optional<std::string> getAudioPlayUrl() const;
+    // The first file whose extension is exactly "mp3" (the one that can be kept offline).
+    std::shared_ptr<FMFileInfo> getMP3FMFileInfo() const;
+};

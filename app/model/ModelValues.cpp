@@ -1,0 +1,20 @@
+#include "app/model/ModelValues.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace ModelValues {
+
+std::string numberText(std::optional<double> value)
+{
+    if (!value || !std::isfinite(*value))
+        return "";
+    double v = *value;
+    if (v == std::floor(v) && std::fabs(v) < 9.0e15)
+        return std::to_string(static_cast<long long>(v));
+    char buf[64];
+    auto result = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, result.ptr);
+}
+
+} // namespace ModelValues

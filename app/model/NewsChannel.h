@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/model/EntityAccessors.h"
+#include "platform/base/Value.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObject.h"
+
+class NewsChannel;
+using NewsChannelList = std::vector<std::shared_ptr<NewsChannel>>;
+
+// The news tab's channels, each with the address of its web list. Seeded from the
+// package list "channelNewsInfo-V7"; each reply replaces the list until the user
+// edited it ("newsChannelHadEdited"), after which the stored order is kept.
+class NewsChannel : public store::ManagedObject {
+public:
+    static constexpr const char* kEntityName = "NewsChannel";
+    static store::EntityDescription entityDescription();
+
+    static constexpr const char* kHadEditedKey = "newsChannelHadEdited";
+
+    // The reply entry's "id".
+    OV_TEXT_ATTRIBUTE(channelId, setChannelId)
+    OV_TEXT_ATTRIBUTE(name, setName)
+    // The list page's address with "fromapp=videoios".
+    OV_TEXT_ATTRIBUTE(api, setApi)
+    OV_INT_ATTRIBUTE(orderId, setOrderId)
+    OV_TEXT_ATTRIBUTE(level, setLevel)
+    OV_TEXT_ATTRIBUTE(type, setType)
+    OV_TEXT_ATTRIBUTE(offline, setOffline)
+    OV_TEXT_ATTRIBUTE(online, setOnline)
+
+    static void initNewsChannelInfoOnlyOnce();
+    static NewsChannelList saveLocalChannelsInfo(const base::Value& list);
+    static NewsChannelList saveChannelsInfo(const base::Value& list);
+    // By orderId; empty when none.
+    static NewsChannelList getChannels();
+    static std::string getAPI(const std::string& address);
+    static bool isChannelInfoInDB(const std::string& channelId);
+};

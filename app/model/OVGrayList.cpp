@@ -1,0 +1,45 @@
+#include "app/model/OVGrayList.h"
+
+#include "app/model/OrvelDB.h"
+#include "platform/store/Predicate.h"
+
+using store::AttributeType;
+using store::Predicate;
+
+store::EntityDescription OVGrayList::entityDescription()
+{
+    return store::EntityDescription(kEntityName)
+        .attribute("itemId", AttributeType::Text)
+        .attribute("channelId", AttributeType::Text)
+        .attribute("oVGrayListID", AttributeType::Int64)
+        .identifier("oVGrayListID")
+        .index({"itemId", "channelId"})
+        .objectClass<OVGrayList>();
+}
+
+void OVGrayList::saveGrayWithInfoId(const std::string& infoId, const std::string& channelId)
+{
+    if (infoId.empty() || channelId.empty())
+        return;
+    auto& ctx = OrvelDB::context();
+    ctx.deleteMatching(kEntityName, Predicate::format("itemId == %@ AND channelId ==%@", infoId, channelId));
+    if (auto row = ctx.create<OVGrayList>(kEntityName)) {
+        row->setItemId(infoId);
+        row->setChannelId(channelId);
+    }
+    OrvelDB::save();
+}
+
+bool OVGrayList::getGrayWithInfoId(const std::string& infoId, const std::string& channelId)
+{
+    if (infoId.empty() || channelId.empty())
+        return false;
+    return OrvelDB::context().count(kEntityName,
+                                    Predicate::format("itemId == %@ AND channelId ==%@", infoId, channelId))
+        > 0;
+}
+
+void OVGrayList::deleteAllGrayList()
+{
+    OrvelDB::context().truncate(kEntityName);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "app/model/EntityAccessors.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObject.h"
+
+// Which feed items the user opened in which channel during this run, so that the
+// rows can show their titles as seen. Emptied at every start.
+class OVGrayList : public store::ManagedObject {
+public:
+    static constexpr const char* kEntityName = "OVGrayList";
+    static store::EntityDescription entityDescription();
+
+    // The feed item's infoId.
+    OV_TEXT_ATTRIBUTE(itemId, setItemId)
+    OV_TEXT_ATTRIBUTE(channelId, setChannelId)
+
+    static void saveGrayWithInfoId(const std::string& infoId, const std::string& channelId);
+    static bool getGrayWithInfoId(const std::string& infoId, const std::string& channelId);
+    // Start-up clean-up; left for the next save.
+    static void deleteAllGrayList();
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/model/EntityAccessors.h"
+#include "platform/base/Value.h"
+#include "platform/store/EntityDescription.h"
+#include "platform/store/ManagedObject.h"
+
+// The signed-in account: at most one row; its presence means a user is signed in.
+// The session token is a secret and lives in the keychain, not in the store.
+class OVLoginUserInfo : public store::ManagedObject {
+public:
+    static constexpr const char* kEntityName = "OVLoginUserInfo";
+    static store::EntityDescription entityDescription();
+
+    // The account server's session token ("" when none).
+    std::string token() const;
+    OV_TEXT_ATTRIBUTE(userId, setUserId)
+    OV_TEXT_ATTRIBUTE(uname, setUname)
+    OV_TEXT_ATTRIBUTE(nickname, setNickname)
+    OV_TEXT_ATTRIBUTE(avatar, setAvatar)
+    // Phone binding: "0" bound; anything else (a non-zero number, or no status) not bound.
+    OV_TEXT_ATTRIBUTE(realNameStatus, setRealNameStatus)
+    OV_INT_ATTRIBUTE(userType, setUserType)
+    OV_INT_ATTRIBUTE(authCode, setAuthCode)
+
+    // Replaces the stored user with the one of the login dictionary ("token", "uname",
+    // "nickname", "userId", "avatar", "realNameStatus", "userType"); anything but a
+    // dictionary changes nothing.
+    static void saveCurrentLgoinUserInfo(const base::Value& dict);
+    static std::shared_ptr<OVLoginUserInfo> getCurrentLoginUserInfo();
+    static bool isLogin();
+    // A user is signed in and has a bound phone number.
+    static bool isHadRealNameStatusForCurrentLoginUser();
+    static void currentUserBecomeBindUser();
+    // Log-out.
+    static void deleteLoginUserInfo();
+};

@@ -1,0 +1,37 @@
+#include "app/model/OVWeMeidaChannelInfo.h"
+
+#include "app/model/OrvelDB.h"
+
+using store::AttributeType;
+
+store::EntityDescription OVWeMeidaChannelInfo::entityDescription()
+{
+    return store::EntityDescription(kEntityName)
+        .attribute("name", AttributeType::Text)
+        .attribute("weMediaCid", AttributeType::Text)
+        .attribute("infoId", AttributeType::Int32)
+        .objectClass<OVWeMeidaChannelInfo>();
+}
+
+OVWeMeidaChannelInfoList OVWeMeidaChannelInfo::saveWeMeidaChannelInfo(const base::Value& categories)
+{
+    auto& ctx = OrvelDB::context();
+    ctx.truncate(kEntityName);
+    OVWeMeidaChannelInfoList added;
+    if (categories.is_array()) {
+        for (const auto& category : categories) {
+            auto row = std::dynamic_pointer_cast<OVWeMeidaChannelInfo>(ctx.importObject(kEntityName, category));
+            if (!row)
+                continue;
+            row->setInfoId(static_cast<int64_t>(ctx.count(kEntityName)));
+            added.push_back(std::move(row));
+        }
+    }
+    OrvelDB::save();
+    return added;
+}
+
+OVWeMeidaChannelInfoList OVWeMeidaChannelInfo::getWeMediaChannelInfo()
+{
+    return store::castAll<OVWeMeidaChannelInfo>(OrvelDB::context().findAllSorted(kEntityName, "infoId", true));
+}

@@ -1,0 +1,56 @@
+#include "app/model/OrvelDB.h"
+
+#include "app/model/FMFileInfo.h"
+#include "app/model/FMResourceInfo.h"
+#include "app/model/NewsChannel.h"
+#include "app/model/OVChannelInfo.h"
+#include "app/model/OVGrayList.h"
+#include "app/model/OVHomeInfo.h"
+#include "app/model/OVHomeWeMediaBodyInfo.h"
+#include "app/model/OVLiveChannelInfo.h"
+#include "app/model/OVLoginUserInfo.h"
+#include "app/model/OVSccVideoInfo.h"
+#include "app/model/OVVideoFile.h"
+#include "app/model/OVVideoInfo.h"
+#include "app/model/PlayRecord.h"
+#include "platform/base/Log.h"
+
+void OrvelDB::registerEntities(store::Model& model)
+{
+    const store::EntityDescription entities[] = {
+        OVHomeInfo::entityDescription(),
+        OVGrayList::entityDescription(),
+        OVVideoInfo::entityDescription(),
+        OVVideoFile::entityDescription(),
+        PlayRecord::entityDescription(),
+        OVSccVideoInfo::entityDescription(),
+        OVChannelInfo::entityDescription(),
+        NewsChannel::entityDescription(),
+        OVLoginUserInfo::entityDescription(),
+        FMResourceInfo::entityDescription(),
+        FMFileInfo::entityDescription(),
+        OVHomeWeMediaBodyInfo::entityDescription(),
+        OVLiveChannelInfo::entityDescription(),
+    };
+    for (const auto& entity : entities)
+        if (!model.find(entity.name()))
+            model.add(entity);
+}
+
+std::shared_ptr<store::Store> OrvelDB::open(std::string* error)
+{
+    registerEntities();
+    return store::Store::openDefault(kStoreName, store::Model::shared(), error);
+}
+
+store::Context& OrvelDB::context()
+{
+    return store::Store::mainContext();
+}
+
+void OrvelDB::save()
+{
+    std::string error;
+    if (!context().save(&error))
+        base::logError("orvelDB: save failed, kept for the next save: " + error);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "app/foundation/AppState.h"
+#include "app/foundation/OrvelLayoutSize.h"
+#include "app/model/DownloadManagerContext.h"
+#include "app/model/OrvelDB.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Settings.h"
+#include "platform/store/Store.h"
+#include "platform/ui/TextMeasurer.h"
+#include "tests/support/TestEnv.h"
+
+// A fresh home with an empty "orvelDB.sqlite", the manual clock, a 750×1334 phone with
+// its layout table, fixed text metrics and no download manager.
+class ModelTest : public testsupport::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        measurer = std::make_unique<ui::ScopedTextMeasurer>(std::make_shared<ui::FixedTextMeasurer>());
+        state = std::make_shared<AppState>();
+        AppState::setCurrent(state);
+        useProfile("750x1334");
+        DownloadManagerContext::setCurrent(nullptr);
+        std::string error;
+        store = OrvelDB::open(&error);
+        ASSERT_TRUE(store) << error;
+    }
+
+    void TearDown() override
+    {
+        store.reset();
+        store::Store::closeDefault();
+        DownloadManagerContext::setCurrent(nullptr);
+        AppState::setCurrent(nullptr);
+        base::DeviceProfile::setCurrent(*base::DeviceProfile::named("750x1334"));
+        base::Settings::standard().reset();
+        measurer.reset();
+        AppTest::TearDown();
+    }
+
+    // Switches the phone (and the layout table made for it).
+    void useProfile(const std::string& mode, const std::string& machine = "")
+    {
+        base::DeviceProfile profile = *base::DeviceProfile::named(mode);
+        if (!machine.empty())
+            profile.machine = machine;
+        base::DeviceProfile::setCurrent(profile);
+        state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
+    }
+
+    // Closes and opens the store again: what the file holds.
+    void reopen()
+    {
+        store.reset();
+        store::Store::closeDefault();
+        std::string error;
+        store = OrvelDB::open(&error);
+        ASSERT_TRUE(store) << error;
+    }
+
+    store::Context& ctx() { return OrvelDB::context(); }
+    base::Settings& settings() { return base::Settings::standard(); }
+
+    std::shared_ptr<AppState> state;
+    std::shared_ptr<store::Store> store;
+    std::unique_ptr<ui::ScopedTextMeasurer> measurer;
+};
+
+inline base::Value json(const char* text)
+{
+    return *base::parseJson(text);
+}
