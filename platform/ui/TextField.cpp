@@ -124,6 +124,12 @@ void TextField::setClearButtonMode(TextFieldViewMode mode)
     setNeedsDisplay();
 }
 
+void TextField::setClearButtonImage(std::shared_ptr<Image> image)
+{
+    m_clearImage = std::move(image);
+    setNeedsDisplay();
+}
+
 void TextField::setLeftView(std::shared_ptr<View> view)
 {
     if (m_leftView && m_leftView->superviewPtr() == this)
@@ -588,7 +594,9 @@ void TextField::draw(GraphicsContext& ctx, const Rect&)
     }
     if (m_editing && m_selection.length == 0)
         ctx.fillRect(caretRect(), tintColor());
-    if (isClearButtonShown()) {
+    if (isClearButtonShown() && m_clearImage) {
+        ctx.drawImage(*m_clearImage, clearButtonRectForBounds(b), ContentMode::Center);
+    } else if (isClearButtonShown()) {
         Rect c = clearButtonRectForBounds(b);
         ctx.fillEllipse(c, Color::rgba255(178, 178, 178));
         double k = c.width() * 0.28;

@@ -79,6 +79,9 @@ public:
 
     TextFieldViewMode clearButtonMode() const { return m_clearButtonMode; }
     void setClearButtonMode(TextFieldViewMode mode);
+    // Unset: the platform's grey circle with a cross.
+    std::shared_ptr<Image> clearButtonImage() const { return m_clearImage; }
+    void setClearButtonImage(std::shared_ptr<Image> image);
     std::shared_ptr<View> leftView() const { return m_leftView; }
     void setLeftView(std::shared_ptr<View> view);
     TextFieldViewMode leftViewMode() const { return m_leftViewMode; }
@@ -171,6 +174,7 @@ private:
     double m_minimumFontSize = 0;
     bool m_clearsOnBegin = false;
     TextFieldViewMode m_clearButtonMode = TextFieldViewMode::Never;
+    std::shared_ptr<Image> m_clearImage;
     std::shared_ptr<View> m_leftView;
     TextFieldViewMode m_leftViewMode = TextFieldViewMode::Never;
     std::shared_ptr<View> m_rightView;

@@ -55,4 +55,13 @@ void Window::rootViewControllerDidShow()
     Orientation::shared().enforceSupportedOrientation(this);
 }
 
+void Window::rootViewControllerDidHide()
+{
+    auto root = m_rootViewController;
+    if (!root || root->appearanceState() == AppearanceState::Disappeared)
+        return;
+    root->beginAppearanceTransition(false, false);
+    root->endAppearanceTransition();
+}
+
 } // namespace ui

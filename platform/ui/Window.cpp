@@ -57,9 +57,11 @@ void Window::setHidden(bool hidden)
         // what lay under it shows again
         for (auto& w : Screen::main().windows())
             w->markDirty();
+        rootViewControllerDidHide();
     } else {
         Screen::main().addWindow(me);
         markDirty();
+        rootViewControllerDidShow();
     }
 }
 

@@ -66,8 +66,9 @@ public:
     Point convertPointToScreen(Point p) const;
 
 private:
-    // The root controller appears when the window is first shown.
+    // The root controller appears when the window is shown and disappears when hidden.
     void rootViewControllerDidShow();
+    void rootViewControllerDidHide();
 
     std::weak_ptr<View> m_rootView;
     std::shared_ptr<ViewController> m_rootViewController;
