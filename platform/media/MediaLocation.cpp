@@ -16,9 +16,9 @@ std::string lower(std::string s)
     return s;
 }
 
-bool hasControlOrSpace(const std::string& s)
+bool hasControl(const std::string& s)
 {
-    return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c <= 0x20 || c == 0x7f; });
+    return std::any_of(s.begin(), s.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
 }
 
 int hexValue(char c)
@@ -103,8 +103,8 @@ MediaLocation MediaLocation::resolve(const std::string& url)
 {
     if (url.empty())
         return refused(url, ErrorCode::UnsupportedUrl, "empty media address");
-    if (hasControlOrSpace(url))
-        return refused(url, ErrorCode::UnsupportedUrl, "media address contains spaces or control characters");
+    if (hasControl(url))
+        return refused(url, ErrorCode::UnsupportedUrl, "media address contains control characters");
 
     std::string fileTarget;
     if (url.front() == '/') {
@@ -115,6 +115,8 @@ MediaLocation MediaLocation::resolve(const std::string& url)
             return refused(url, ErrorCode::UnsupportedUrl, "media address has no scheme: " + url);
         std::string scheme = lower(url.substr(0, colon));
         if (scheme == "http" || scheme == "https") {
+            if (url.find(' ') != std::string::npos)
+                return refused(url, ErrorCode::UnsupportedUrl, "network address contains spaces: " + url);
             if (url.compare(colon, 3, "://") != 0 || url.size() <= colon + 3 || url[colon + 3] == '/')
                 return refused(url, ErrorCode::UnsupportedUrl, "media address has no host: " + url);
             MediaLocation loc;
