@@ -96,7 +96,7 @@ std::string MediaLocation::protocolWhitelist() const
 std::string MediaLocation::formatWhitelist() const
 {
     std::string common = "mov,mp4,m4a,3gp,3g2,mj2,mp3,aac,mpegts,flv,matroska,webm,wav,ogg";
-    return kind == Kind::Network ? common + ",hls" : common;
+    return kind == Kind::Network ? common + ",hls,webvtt" : common;
 }
 
 MediaLocation MediaLocation::resolve(const std::string& url)
