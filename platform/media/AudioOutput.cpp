@@ -135,10 +135,6 @@ bool AudioOutput::openDevice()
     if (m_deviceTried)
         return m_deviceOpen;
     m_deviceTried = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        base::logWarning(std::string("media: no audio device, playing silently: ") + SDL_GetError());
-        return false;
-    }
     SDL_AudioSpec want{};
     want.freq = AudioStream::kRate;
     want.format = AUDIO_F32SYS;
@@ -147,10 +143,22 @@ bool AudioOutput::openDevice()
     want.callback = &AudioOutput::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (m_device == 0)
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
     if (m_device == 0) {
-        base::logWarning(std::string("media: audio device cannot be opened, playing silently: ") + SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // No sound card: SDL's dummy driver still plays (into nothing) at the real pace.
+        base::logWarning(std::string("media: no audio device, using SDL's dummy driver: ") + SDL_GetError());
+        if (SDL_AudioInit("dummy") == 0) {
+            m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+            if (m_device == 0)
+                SDL_AudioQuit();
+        }
+    }
+    if (m_device == 0) {
+        base::logWarning(std::string("media: no audio output at all, playing silently: ") + SDL_GetError());
         return false;
     }
     m_deviceOpen = true;

@@ -50,9 +50,11 @@ private:
     std::atomic<float> m_gain{1.0f};
 };
 
-// The sound card through SDL audio, mixing the streams of all playing sources.
+// The sound card through SDL audio, mixing the streams of all playing sources;
+// without a sound card, SDL's dummy driver (which consumes sound at the real pace).
 // Silent mode plays nothing and leaves the timing to each source's own clock:
-// chosen with LANYU_AUDIO=null, by a host, or when no device can be opened.
+// chosen with LANYU_AUDIO=null, by a host, or when not even the dummy driver opens.
+// Sources on a manual clock (tests) always time themselves.
 class AudioOutput {
 public:
     enum class Mode { Device, Silent };
