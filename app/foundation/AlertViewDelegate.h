@@ -2,7 +2,8 @@
 
 #include "platform/base/Object.h"
 
-// Hears which button of a standard alert was tapped: cancel is 0, the others follow from 1.
+// Hears which button of a standard alert was tapped: the cancel button is 0 when the
+// alert has one, the other buttons follow in order.
 class AlertViewDelegate {
 public:
     virtual ~AlertViewDelegate() = default;

@@ -1,5 +1,6 @@
 #include "app/foundation/CallPlist.h"
 
+#include "app/foundation/AppBundle.h"
 #include "app/foundation/GeneralUtils.h"
 #include "platform/base/Files.h"
 #include "platform/base/PropertyList.h"
@@ -28,4 +29,15 @@ bool CallPlist::saveToPlist(std::string_view name, const base::Value& data)
 bool CallPlist::clearPlist(std::string_view name)
 {
     return saveToPlist(name, base::Value::array());
+}
+
+std::optional<base::Value> CallPlist::getClockWithName(std::string_view name)
+{
+    auto path = AppBundle::resourcePath(name, "plist");
+    if (!path)
+        return std::nullopt;
+    auto value = base::PropertyList::readFile(*path);
+    if (!value || !value->is_array())
+        return std::nullopt;
+    return value;
 }

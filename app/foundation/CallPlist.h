@@ -17,4 +17,7 @@ public:
     // Writes an array or a dictionary atomically; false for anything else or a failed write.
     static bool saveToPlist(std::string_view name, const base::Value& data);
     static bool clearPlist(std::string_view name);
+    // The array of the package's property list "<name>.plist"; nothing when it is
+    // missing or its root is not an array.
+    static std::optional<base::Value> getClockWithName(std::string_view name);
 };

@@ -37,6 +37,8 @@ public:
     static double autoSaleUIWithValueTest(double value, double offset, bool isInt, int deviceKind);
     // lines × the font's point size + lines × spacing; no scaling.
     static double autoSaleLabelHeight(const ui::Font& font, double spacing, int lines);
+    // Does nothing; kept for the callers of the font offset hook.
+    static void fontOffsetOff(double offset, double nowSize, double width);
 
     // ---- Files, caches and disk space ----
     static std::string getCachePath();
@@ -103,6 +105,9 @@ public:
     static bool isMobileNumber(std::string_view text);
     static bool judgeIsNumberString(const std::optional<std::string>& text);
     static std::string clipWrodWithString(const std::optional<std::string>& text, int length);
+    // Lower-case initials of a Chinese text's Mandarin romanisation ("澜屿视频" → "lysp"),
+    // one per space-separated word of the Latin form; nothing when no word remains.
+    static std::optional<std::string> hanziCharactor(const std::optional<std::string>& text);
 
     // ---- Settings-backed stamps ----
     static void saveADcacheTime(std::string_view cacheTime, std::string_view adId, std::string_view channelId);
@@ -164,12 +169,13 @@ public:
     };
     static AlertContent alertContentWithTag(long tag, const std::optional<std::string>& message,
                                             const std::optional<std::string>& title);
-    // A new alert of the tag, not yet shown (the caller shows it); its delegate hears
-    // the button index (cancel 0, the others from 1). Made by the alert maker that the
-    // screens install; nothing before one is installed.
+    // A new alert of the tag (a ui::AlertView with the tag set), not yet shown: the
+    // caller shows it. Its delegate hears the index of the tapped button as the alert
+    // numbers them: the cancel button 0 when there is one, the others after it.
     static std::shared_ptr<base::Object> initAlertWithTag(long tag, const std::optional<std::string>& message,
                                                           const std::optional<std::string>& title,
                                                           std::weak_ptr<AlertViewDelegate> delegate);
+    // Replaces the ui::AlertView with another kind of alert; an empty maker restores it.
     using AlertMaker =
         std::function<std::shared_ptr<base::Object>(const AlertContent&, std::weak_ptr<AlertViewDelegate>)>;
     static void setAlertMaker(AlertMaker maker);
@@ -178,6 +184,8 @@ public:
     static ui::Color toUIColorByStr(std::string_view text);
     // A 1 × 1 point image of the colour.
     static std::shared_ptr<ui::Image> createImageWithColor(const ui::Color& color);
+    // The key window drawn at scale 1, its status bar included; nothing without one.
+    static std::shared_ptr<ui::Image> fullScreenshots();
     // Fades a lights-off mask in to 0.9 over 0.5 s, or from 0.9 out over 0.2 s.
     static void showMaskView(const std::shared_ptr<ui::View>& view, std::function<void(bool)> completion);
     static void hiddenMaskView(const std::shared_ptr<ui::View>& view, std::function<void(bool)> completion);

@@ -38,3 +38,5 @@ double GeneralUtils::autoSaleUIWithValueTest(double value, double offset, bool i
     double r = (width / 1242 * value + offset) / scale;
     return isInt ? std::ceil(r) : r;
 }
+
+void GeneralUtils::fontOffsetOff(double, double, double) {}

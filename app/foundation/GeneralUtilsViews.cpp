@@ -6,18 +6,34 @@
 #include "app/foundation/AlertViewDelegate.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/ScreenMode.h"
+#include "platform/ui/AlertView.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Strings.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TextMeasurer.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
 std::mutex g_alertMutex;
 GeneralUtils::AlertMaker g_alertMaker;
+
+// The standard alert: a ui::AlertView whose taps reach the caller's delegate.
+std::shared_ptr<base::Object> makeAlertView(const GeneralUtils::AlertContent& content,
+                                            std::weak_ptr<AlertViewDelegate> delegate)
+{
+    auto alert = ui::AlertView::make(content.title, content.message, {}, content.cancelButton, content.otherButtons);
+    alert->setTag(content.tag);
+    alert->setClickHandler([delegate = std::move(delegate)](ui::AlertView& view, long index) {
+        if (auto d = delegate.lock())
+            d->alertViewClickedButtonAtIndex(view, index);
+    });
+    return alert;
+}
 
 ui::Size ceilSize(ui::Size s)
 {
@@ -186,7 +202,7 @@ std::shared_ptr<base::Object> GeneralUtils::initAlertWithTag(long tag, const std
         maker = g_alertMaker;
     }
     if (!maker)
-        return nullptr;
+        return makeAlertView(alertContentWithTag(tag, message, title), std::move(delegate));
     return maker(alertContentWithTag(tag, message, title), std::move(delegate));
 }
 
@@ -210,6 +226,14 @@ ui::Color GeneralUtils::toUIColorByStr(std::string_view text)
 std::shared_ptr<ui::Image> GeneralUtils::createImageWithColor(const ui::Color& color)
 {
     return ui::Image::fromColor(color, {1, 1}, 1);
+}
+
+std::shared_ptr<ui::Image> GeneralUtils::fullScreenshots()
+{
+    auto window = ui::Window::keyWindow();
+    if (!window)
+        return nullptr;
+    return ui::Renderer::renderToImage(*window, 1);
 }
 
 void GeneralUtils::showMaskView(const std::shared_ptr<ui::View>& view, std::function<void(bool)> completion)

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Object.h"
@@ -31,6 +32,7 @@ public:
     explicit OrvelLayoutSize(const base::DeviceProfile& screen);
 
     const SizeMap& sizeDic() const { return m_sizeDic; }
+    void setSizeDic(SizeMap sizeDic) { m_sizeDic = std::move(sizeDic); }
     // Points for a key; 0 for an empty key or one the table does not hold.
     double getSizeForKey(std::string_view key) const;
 

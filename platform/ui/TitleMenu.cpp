@@ -120,7 +120,6 @@ void TitleMenu::layoutSubviews()
     m_strip->setFrame(Rect(0, 0, b.width(), b.height()));
     double hair = 1.0 / std::max(1.0, Screen::main().scale());
     m_separator->setFrame(Rect(0, b.height() - hair, b.width(), hair));
-    bringSubviewToFront(m_separator);
 
     double h = b.height();
     double rightWidth = m_rightItem ? m_rightItem->bounds().width() : 0;
@@ -145,8 +144,10 @@ void TitleMenu::layoutSubviews()
     }
     x += m_insets.right;
     m_strip->setContentSize(Size{x, h});
+    // the mask lies over the strip, the separator line over both
     if (m_rightMask)
         bringSubviewToFront(m_rightMask);
+    bringSubviewToFront(m_separator);
     if (!m_strip->isDragging() && !m_strip->isDecelerating())
         m_slider->setFrame(sliderFrameFor(m_selected));
     m_slider->setHidden(m_sliderHidden || m_items.empty());

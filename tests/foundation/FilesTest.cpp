@@ -4,6 +4,8 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Files.h"
+#include "platform/base/PropertyList.h"
+#include "platform/ui/Image.h"
 #include "tests/foundation/FoundationTest.h"
 
 namespace {
@@ -83,6 +85,27 @@ TEST_F(Files, PropertyListFiles)
     EXPECT_FALSE(CallPlist::saveToPlist("../escape", list));
     ASSERT_TRUE(base::fs::writeFileAtomic(CallPlist::fileLocation("broken"), "not a plist"));
     EXPECT_FALSE(CallPlist::getPlistWithName("broken"));
+}
+
+TEST_F(Files, PackageListsReadAsArrays)
+{
+    // A package of our own: an array list, a dictionary list and a broken one.
+    const std::string package = base::fs::join(base::AppHome::root(), "package");
+    ASSERT_TRUE(base::fs::createDirectories(package));
+    base::Value clocks = base::Value::array({"08:00", "20:00"});
+    ASSERT_TRUE(base::PropertyList::writeFile(base::fs::join(package, "clocks.plist"), clocks));
+    ASSERT_TRUE(base::PropertyList::writeFile(base::fs::join(package, "settings.plist"), base::Value{{"a", 1}}));
+    ASSERT_TRUE(base::fs::writeFileAtomic(base::fs::join(package, "broken.plist"), "<plist><array>"));
+    ASSERT_TRUE(base::PropertyList::writeFile(base::fs::join(base::AppHome::root(), "outside.plist"), clocks));
+    ui::Image::setResourceRoot(package);
+
+    EXPECT_EQ(CallPlist::getClockWithName("clocks"), clocks);
+    EXPECT_FALSE(CallPlist::getClockWithName("settings"));
+    EXPECT_FALSE(CallPlist::getClockWithName("broken"));
+    EXPECT_FALSE(CallPlist::getClockWithName("missing"));
+    EXPECT_FALSE(CallPlist::getClockWithName(""));
+    EXPECT_FALSE(CallPlist::getClockWithName("../outside"));
+    ui::Image::setResourceRoot("");
 }
 
 } // namespace

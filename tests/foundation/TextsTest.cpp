@@ -1,4 +1,6 @@
 #include "app/foundation/GeneralUtils.h"
+#include "app/foundation/MutableArrayNoRetain.h"
+#include "app/foundation/ObjectNumericValueHack.h"
 #include "tests/foundation/FoundationTest.h"
 
 namespace {
@@ -86,6 +88,52 @@ TEST_F(Texts, Validators)
     EXPECT_FALSE(GeneralUtils::judgeIsNumberString(std::string("")));
     EXPECT_FALSE(GeneralUtils::judgeIsNumberString(std::string("12a")));
     EXPECT_FALSE(GeneralUtils::judgeIsNumberString(std::nullopt));
+}
+
+TEST_F(Texts, RomanisedInitials)
+{
+    struct {
+        std::optional<std::string> text;
+        std::optional<std::string> initials;
+    } cases[] = {
+        {"澜屿视频", "lysp"},
+        {"中国 新闻", "zgxw"},
+        {"Hello  World", "hw"}, // runs of spaces make no empty words
+        {"看 CCTV 新闻", "kcxw"},
+        {"Ärger über", "au"}, // diacritics dropped
+        {"", std::nullopt},
+        {"   ", std::nullopt},
+        {std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GeneralUtils::hanziCharactor(c.text), c.initials) << c.text.value_or("(nil)");
+}
+
+TEST_F(Texts, NumericValuesAndPlainLists)
+{
+    using ObjectNumericValueHack::numericValue;
+    EXPECT_EQ(numericValue(base::Value(3.5)), base::Value(3.5));
+    EXPECT_EQ(numericValue(base::Value(-2)), base::Value(-2));
+    EXPECT_EQ(numericValue(base::Value("42abc")), base::Value(42u));
+    EXPECT_EQ(numericValue(base::Value("-1")), base::Value(UINT64_MAX));
+    EXPECT_FALSE(numericValue(base::Value()));
+    EXPECT_FALSE(numericValue(base::Value::array({1})));
+    EXPECT_FALSE(numericValue(base::Value(true)));
+
+    auto a = std::make_shared<int>(1);
+    auto b = std::make_shared<int>(1);
+    std::vector<std::shared_ptr<int>> list;
+    MutableArrayNoRetain::addObjectNoRetain(list, a);
+    MutableArrayNoRetain::addObjectNoRetain(list, b);
+    MutableArrayNoRetain::addObjectNoRetain(list, a);
+    MutableArrayNoRetain::addObjectNoRetain(list, std::shared_ptr<int>());
+    ASSERT_EQ(list.size(), 3u);
+    // Removal goes by identity, every occurrence.
+    MutableArrayNoRetain::removeObjectNoRelease(list, a);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0], b);
+    MutableArrayNoRetain::removeAllObjectsNoRelease(list);
+    EXPECT_TRUE(list.empty());
 }
 
 } // namespace

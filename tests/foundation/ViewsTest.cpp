@@ -8,7 +8,11 @@
 #include "app/foundation/StringUtil.h"
 #include "app/foundation/StringVQValid.h"
 #include "app/foundation/ViewAlterFrame.h"
+#include "platform/ui/AlertView.h"
+#include "platform/ui/AlertViewBox.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/HeadlessHost.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextMeasurer.h"
@@ -171,7 +175,16 @@ TEST_F(Views, AlertsByTag)
         void alertViewClickedButtonAtIndex(base::Object&, long index) override { tapped = index; }
     };
     auto delegate = std::make_shared<Delegate>();
-    EXPECT_EQ(GeneralUtils::initAlertWithTag(2012, std::string("m"), std::string("t"), delegate), nullptr);
+    auto standard = std::dynamic_pointer_cast<ui::AlertView>(
+        GeneralUtils::initAlertWithTag(2015, std::string("有新版本"), std::string("升级"), delegate));
+    ASSERT_TRUE(standard);
+    EXPECT_EQ(standard->tag(), 2015);
+    EXPECT_EQ(standard->title(), "");
+    EXPECT_EQ(standard->message(), "有新版本");
+    EXPECT_EQ(standard->cancelButtonIndex(), 0);
+    EXPECT_EQ(standard->numberOfButtons(), 3);
+    EXPECT_EQ(standard->buttonTitleAtIndex(2), "更新");
+    EXPECT_FALSE(standard->isVisible());
     GeneralUtils::AlertContent made;
     GeneralUtils::setAlertMaker([&](const GeneralUtils::AlertContent& content, std::weak_ptr<AlertViewDelegate> d) {
         made = content;
@@ -184,6 +197,57 @@ TEST_F(Views, AlertsByTag)
     EXPECT_EQ(made.otherButtons, (std::vector<std::string>{"立即升级", "以后提醒我"}));
     EXPECT_EQ(delegate->tapped, 1);
     GeneralUtils::setAlertMaker(nullptr);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ui::AlertView>(GeneralUtils::initAlertWithTag(1, std::nullopt, std::nullopt, delegate)));
+}
+
+TEST_F(Views, StandardAlertTapReachesTheDelegate)
+{
+    ui::HeadlessHost host(*base::DeviceProfile::named("750x1334"));
+    struct Delegate : base::Object, AlertViewDelegate {
+        std::vector<std::pair<long, long>> taps; // tag, index
+        void alertViewClickedButtonAtIndex(base::Object& alert, long index) override
+        {
+            auto* view = dynamic_cast<ui::AlertView*>(&alert);
+            taps.emplace_back(view ? view->tag() : -1, index);
+        }
+    };
+    auto centerOf = [](const ui::View& v) {
+        ui::Rect r = v.convertRectTo(v.bounds(), nullptr);
+        return ui::Point{r.midX(), r.midY()};
+    };
+    struct {
+        long tag;
+        const char* tapped;
+        long index;
+    } cases[] = {{2015, "更新", 2}, {2015, "关闭", 0}, {2012, "立即升级", 0}, {2011, "去打分", 2}, {9999, "关闭", 0}};
+    for (auto c : cases) {
+        SCOPED_TRACE(c.tapped);
+        auto delegate = std::make_shared<Delegate>();
+        auto alert = std::dynamic_pointer_cast<ui::AlertView>(
+            GeneralUtils::initAlertWithTag(c.tag, std::string("内容"), std::string("标题"), delegate));
+        ASSERT_TRUE(alert);
+        alert->show();
+        host.settle();
+        ASSERT_EQ(alert->buttonTitleAtIndex(c.index), c.tapped);
+        ASSERT_TRUE(alert->buttonAtIndex(c.index));
+        host.tap(centerOf(*alert->buttonAtIndex(c.index)));
+        EXPECT_EQ(delegate->taps, (std::vector<std::pair<long, long>>{{c.tag, c.index}}));
+        host.advance(ui::AlertView::kDismissDuration);
+        EXPECT_FALSE(alert->isVisible());
+    }
+
+    // A delegate that went away before the tap is not called, and nothing breaks.
+    auto gone = std::make_shared<Delegate>();
+    auto alert = std::dynamic_pointer_cast<ui::AlertView>(
+        GeneralUtils::initAlertWithTag(2016, std::string("内容"), std::nullopt, gone));
+    ASSERT_TRUE(alert);
+    gone.reset();
+    alert->show();
+    host.settle();
+    host.tap(centerOf(*alert->buttonAtIndex(0)));
+    host.advance(ui::AlertView::kDismissDuration);
+    EXPECT_FALSE(alert->isVisible());
+    ui::alertwindow::reset();
 }
 
 TEST_F(Views, HexColours)

@@ -15,6 +15,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tools/ui-gallery/ListPages.h"
 
 using namespace ui;
 
@@ -274,6 +275,18 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr, "ui-gallery: cannot write %s\n", path.c_str());
             ++failures;
+        }
+        // the lists page and the paged container
+        const std::pair<const char*, std::shared_ptr<Window> (*)(const base::DeviceProfile&)> more[] = {
+            {"lists", gallery::buildListPage}, {"pager", gallery::buildPagerPage}};
+        for (const auto& [page, build] : more) {
+            std::string file = out + "/gallery-" + page + "-" + name + ".png";
+            if (snapshot(*build(profile), file, profile.scale)) {
+                std::printf("%s\n", file.c_str());
+            } else {
+                std::fprintf(stderr, "ui-gallery: cannot write %s\n", file.c_str());
+                ++failures;
+            }
         }
     }
     return failures ? 1 : 0;
