@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/PageContainer.h"
+#include "platform/ui/PageContainerController.h"
 #include "tests/ui/ScrollTestSupport.h"
 
 using namespace ui;
@@ -168,6 +169,82 @@ TEST_F(PageContainerTest, ReloadReusesItemsAndKeepsTheIndex)
     container->reloadData();
     EXPECT_EQ(container->currentPage(), nullptr);
     EXPECT_EQ(joined(), "-频道2");
+}
+
+} // namespace
+
+namespace {
+
+// A page that is a screen of its own.
+class ChannelScreen : public ViewController {
+public:
+    std::string channel;
+    std::vector<std::string>* log = nullptr;
+    void viewWillAppear(bool) override { log->push_back("will+" + channel); }
+    void viewDidAppear(bool) override { log->push_back("did+" + channel); }
+    void viewWillDisappear(bool) override { log->push_back("will-" + channel); }
+    void viewDidDisappear(bool) override { log->push_back("did-" + channel); }
+};
+
+class HomePager : public PageContainerController {
+public:
+    std::vector<std::string> names{"推荐", "娱乐", "资讯", "体育"};
+    std::vector<std::string> log;
+    int made = 0;
+
+    void viewDidLoad() override
+    {
+        container()->setMenuBelowStatusBar(true);
+        reloadData();
+    }
+    std::vector<std::string> menuTitles(PageContainer&) override { return names; }
+    std::shared_ptr<View> menuItemAtIndex(PageContainer& c, int) override
+    {
+        if (auto item = c.dequeueReusableMenuItem("itemIdentifier"))
+            return item;
+        auto b = std::make_shared<Button>();
+        PageContainer::setReuseIdentifier(*b, "itemIdentifier");
+        return b;
+    }
+    std::shared_ptr<base::Object> pageAtIndex(PageContainer& c, int index) override
+    {
+        auto page = std::static_pointer_cast<ChannelScreen>(c.dequeueReusablePage("channel.identifier"));
+        if (!page) {
+            made++;
+            page = std::make_shared<ChannelScreen>();
+            page->log = &log;
+            PageContainer::setReuseIdentifier(*page, "channel.identifier");
+        }
+        page->channel = names[size_t(index)];
+        return page;
+    }
+    void pageDidAppear(PageContainer& c, base::Object& page, int index) override
+    {
+        PageContainerController::pageDidAppear(c, page, index);
+        log.push_back("shown" + std::to_string(index));
+    }
+};
+
+TEST_F(PageContainerTest, PagesThatAreScreensGetTheirAppearanceCalls)
+{
+    container->removeFromSuperview();
+    auto pager = std::make_shared<HomePager>();
+    window->setRootViewController(pager);
+    window->layoutIfNeeded();
+    advance(1);
+    auto current = pager->currentViewController();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->parentViewController(), pager.get());
+    EXPECT_TRUE(current->isViewVisible());
+    auto has = [&](const std::string& e) { return std::find(pager->log.begin(), pager->log.end(), e) != pager->log.end(); };
+    EXPECT_TRUE(has("did+推荐"));
+
+    pager->log.clear();
+    pager->switchToIndex(2, false);
+    EXPECT_EQ(pager->log, (std::vector<std::string>{"will-推荐", "did-推荐", "will+资讯", "did+资讯", "shown2"}));
+    EXPECT_EQ(pager->childViewControllers().size(), 1u);
+    EXPECT_LE(pager->made, 2);
+    EXPECT_FALSE(current->isViewVisible());
 }
 
 } // namespace
