@@ -1,5 +1,6 @@
 #include "app/model/OrvelDB.h"
 
+#include "app/foundation/DeviceInfo.h"
 #include "app/model/FMFileInfo.h"
 #include "app/model/FMResourceInfo.h"
 #include "app/model/NewsChannel.h"
@@ -40,7 +41,13 @@ void OrvelDB::registerEntities(store::Model& model)
 std::shared_ptr<store::Store> OrvelDB::open(std::string* error)
 {
     registerEntities();
-    return store::Store::openDefault(kStoreName, store::Model::shared(), error);
+    auto store = store::Store::openDefault(kStoreName, store::Model::shared(), error);
+    // Device identity reports the signed-in user's id from here on.
+    DeviceInfo::setLoginUserIdSource([] {
+        auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
+        return user ? user->userId() : std::string();
+    });
+    return store;
 }
 
 store::Context& OrvelDB::context()

@@ -22,6 +22,7 @@ public:
     static void registerEntities(store::Model& model = store::Model::shared());
     // Opens the default store on "orvelDB.sqlite" with every registered entity,
     // migrating the file to the model. nullptr (and the reason) when it cannot be opened.
+    // From then on device identity reads the signed-in user's id from the store.
     static std::shared_ptr<store::Store> open(std::string* error = nullptr);
     // The default store's context (a closed one while no store is open).
     static store::Context& context();

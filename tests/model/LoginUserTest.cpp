@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/foundation/DeviceInfo.h"
 #include "app/model/OVLoginUserInfo.h"
 #include "platform/base/Files.h"
 #include "platform/base/Keychain.h"
@@ -58,6 +59,7 @@ TEST_F(LoginUserTest, OneUserAtATimeWithTheTokenKeptApart)
     EXPECT_EQ(user->userType(), 3);
     EXPECT_EQ(user->authCode(), 7);
     EXPECT_EQ(user->token(), "secret-2");
+    EXPECT_EQ(DeviceInfo::GetLoginUserId(), "2");
     // The token is not in the store file.
     store.reset();
     store::Store::closeDefault();
@@ -73,4 +75,5 @@ TEST_F(LoginUserTest, OneUserAtATimeWithTheTokenKeptApart)
     OVLoginUserInfo::deleteLoginUserInfo();
     EXPECT_FALSE(OVLoginUserInfo::isLogin());
     EXPECT_FALSE(base::Keychain::get("OVLoginUserInfo", "token"));
+    EXPECT_EQ(DeviceInfo::GetLoginUserId(), "");
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/foundation/AppState.h"
+#include "app/foundation/DeviceInfo.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/DownloadManagerContext.h"
 #include "app/model/OrvelDB.h"
@@ -35,6 +36,7 @@ protected:
         store.reset();
         store::Store::closeDefault();
         DownloadManagerContext::setCurrent(nullptr);
+        DeviceInfo::setLoginUserIdSource(nullptr);
         AppState::setCurrent(nullptr);
         base::DeviceProfile::setCurrent(*base::DeviceProfile::named("750x1334"));
         base::Settings::standard().reset();
