@@ -75,6 +75,21 @@ public:
         Font font = Font::system(isPad(traits.keyboardType) ? 24 : 20);
         auto drawKey = [&](const Rect& r, const std::string& label, const Color& fill, const Font& f) {
             ctx.fillRoundedRect(r, 5, fill);
+            if (label == "⌫") {
+                // the delete key's arrow, drawn (the fonts have no glyph for it)
+                double cx = r.midX(), cy = r.midY();
+                Path p;
+                p.moveTo({cx - 11, cy});
+                p.lineTo({cx - 5, cy - 7});
+                p.lineTo({cx + 10, cy - 7});
+                p.lineTo({cx + 10, cy + 7});
+                p.lineTo({cx - 5, cy + 7});
+                p.close();
+                ctx.strokePath(p, text, 1.5, true);
+                ctx.drawLine({cx - 1, cy - 3}, {cx + 5, cy + 3}, text, 1.5);
+                ctx.drawLine({cx + 5, cy - 3}, {cx - 1, cy + 3}, text, 1.5);
+                return;
+            }
             double lh = f.lineHeight();
             ctx.drawText(label, f, text, Rect(r.x(), r.midY() - lh / 2, r.width(), lh + 2), TextAlignment::Center, 1);
         };

@@ -272,6 +272,12 @@ Font TextField::effectiveFont() const
     return m_font.withSize(size);
 }
 
+Font TextField::displayFont() const
+{
+    Font f = effectiveFont();
+    return m_traits.secureTextEntry ? Font::named("Helvetica", f.pointSize()) : f;
+}
+
 double TextField::textOffset(const Rect& textRect, const Font& font) const
 {
     // while editing, a long text scrolls to keep the caret in view
@@ -291,7 +297,7 @@ double TextField::textOffset(const Rect& textRect, const Font& font) const
 
 Rect TextField::caretRect() const
 {
-    Font font = effectiveFont();
+    Font font = displayFont();
     Rect tr = editingRectForBounds(bounds());
     double lh = font.lineHeight();
     std::string shown = displayedText();
@@ -535,7 +541,7 @@ Size TextField::intrinsicContentSize() const
 
 void TextField::drawTextInRect(GraphicsContext& ctx, const Rect& rect)
 {
-    Font font = effectiveFont();
+    Font font = displayFont();
     double lh = font.lineHeight();
     double y = rect.y() + std::round((rect.height() - lh) / 2);
     if (contentVerticalAlignment() == ControlContentVerticalAlignment::Top)

@@ -130,6 +130,9 @@ public:
     std::string displayedText() const;
     // The font drawn with (smaller when it shrinks to fit).
     Font effectiveFont() const;
+    // What the shown text is drawn in: secure entry's bullets come from a Latin face,
+    // which keeps them narrow.
+    Font displayFont() const;
     bool isClearButtonShown() const;
 
     // Responder.

@@ -15,6 +15,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
+#include "tools/ui-gallery/ControllerPages.h"
 #include "tools/ui-gallery/ListPages.h"
 
 using namespace ui;
@@ -288,6 +289,8 @@ int main(int argc, char** argv)
                 ++failures;
             }
         }
+        // navigation, tabs, an alert and a form with the keyboard up
+        failures += gallery::writeControllerPages(profile, out, name);
     }
     return failures ? 1 : 0;
 }
