@@ -30,9 +30,11 @@ std::string networkText()
 
 int64_t nextBatch()
 {
-    auto last = OrvelDB::context().fetch({.entity = ADServiceImpress::kEntityName,
-                                          .sort = {{"sendBatch", false}},
-                                          .limit = 1});
+    store::FetchRequest request;
+    request.entity = ADServiceImpress::kEntityName;
+    request.sort = {{"sendBatch", false}};
+    request.limit = 1;
+    auto last = OrvelDB::context().fetch(request);
     int64_t batch = last.empty() ? 0 : last.front()->getInt("sendBatch");
     return batch + 1;
 }
