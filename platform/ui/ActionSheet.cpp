@@ -105,7 +105,9 @@ void ActionSheet::show(bool)
 {
     if (m_visible)
         return;
-    auto keep = std::static_pointer_cast<ActionSheet>(shared_from_this());
+    auto keep = std::static_pointer_cast<ActionSheet>(weak_from_this().lock());
+    if (!keep)
+        return;
     std::vector<AlertButtonSpec> specs;
     for (long i = 0; i < long(m_buttons.size()); ++i) {
         AlertButtonKind kind = i == m_cancelIndex ? AlertButtonKind::Cancel
@@ -144,7 +146,9 @@ void ActionSheet::clicked(long index)
 {
     if (!m_visible || m_dismissing)
         return;
-    auto keep = std::static_pointer_cast<ActionSheet>(shared_from_this());
+    auto keep = std::static_pointer_cast<ActionSheet>(weak_from_this().lock());
+    if (!keep)
+        return;
     if (auto d = delegate())
         d->actionSheetClickedButtonAtIndex(*this, index);
     if (m_clickHandler) {
@@ -164,7 +168,9 @@ void ActionSheet::dismissWithClickedButtonIndex(long index, bool animated)
 {
     if (!m_visible || m_dismissing)
         return;
-    auto keep = std::static_pointer_cast<ActionSheet>(shared_from_this());
+    auto keep = std::static_pointer_cast<ActionSheet>(weak_from_this().lock());
+    if (!keep)
+        return;
     m_dismissing = true;
     setUserInteractionEnabled(false);
     if (auto d = delegate())

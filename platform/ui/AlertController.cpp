@@ -174,7 +174,7 @@ void AlertController::tapped(size_t index)
     if (m_handled || index >= m_actions.size())
         return;
     m_handled = true;
-    auto keep = std::static_pointer_cast<AlertController>(shared_from_this());
+    auto keep = weak_from_this().lock();
     auto action = m_actions[index];
     if (auto v = viewIfLoaded())
         v->setUserInteractionEnabled(false);

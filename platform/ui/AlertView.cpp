@@ -75,7 +75,9 @@ void AlertView::show()
 {
     if (m_visible)
         return;
-    auto keep = std::static_pointer_cast<AlertView>(shared_from_this());
+    auto keep = std::static_pointer_cast<AlertView>(weak_from_this().lock());
+    if (!keep)
+        return;
     std::vector<AlertButtonSpec> specs;
     for (long i = 0; i < long(m_buttons.size()); ++i)
         specs.push_back({m_buttons[size_t(i)], i == m_cancelIndex ? AlertButtonKind::Cancel : AlertButtonKind::Default, true});
@@ -114,7 +116,9 @@ void AlertView::clicked(long index)
 {
     if (!m_visible || m_dismissing)
         return;
-    auto keep = std::static_pointer_cast<AlertView>(shared_from_this());
+    auto keep = std::static_pointer_cast<AlertView>(weak_from_this().lock());
+    if (!keep)
+        return;
     if (auto d = delegate())
         d->alertViewClickedButtonAtIndex(*this, index);
     if (m_clickHandler) {
@@ -135,7 +139,9 @@ void AlertView::dismissWithClickedButtonIndex(long index, bool animated)
 {
     if (!m_visible || m_dismissing)
         return;
-    auto keep = std::static_pointer_cast<AlertView>(shared_from_this());
+    auto keep = std::static_pointer_cast<AlertView>(weak_from_this().lock());
+    if (!keep)
+        return;
     m_dismissing = true;
     setUserInteractionEnabled(false);
     if (auto d = delegate())

@@ -106,7 +106,11 @@ std::shared_ptr<PanGestureRecognizer> NavigationController::interactivePopGestur
         m_edgePanDelegate = std::make_shared<EdgePanDelegate>();
         m_edgePanDelegate->owner = weak_from_this();
         m_edgePan->setDelegate(m_edgePanDelegate);
-        m_edgePan->addTarget(shared_from_this(), [this](GestureRecognizer& g) { handleEdgePan(g); });
+        std::weak_ptr<base::Object> weak = weak_from_this();
+        m_edgePan->addTarget([weak, this](GestureRecognizer& g) {
+            if (!weak.expired())
+                handleEdgePan(g);
+        });
     }
     return m_edgePan;
 }
@@ -210,7 +214,9 @@ void NavigationController::finishTransition()
 
 void NavigationController::changeStack(ControllerList stack, bool animated, Kind kind)
 {
-    auto keep = std::static_pointer_cast<NavigationController>(shared_from_this());
+    auto keep = std::static_pointer_cast<NavigationController>(weak_from_this().lock());
+    if (!keep)
+        return; // only a shared controller keeps a stack
     if (m_interactive)
         endInteractivePop(false);
     finishTransition();

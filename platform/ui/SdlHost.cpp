@@ -62,6 +62,9 @@ struct SdlHost::Impl {
         if (!texture || textureW != image->pixelWidth() || textureH != image->pixelHeight()) {
             if (texture)
                 SDL_DestroyTexture(texture);
+            // the screen turned: the desktop window turns with it, one pixel per image pixel
+            if (textureW && sdlWindow && (textureW != image->pixelWidth() || textureH != image->pixelHeight()))
+                SDL_SetWindowSize(sdlWindow, image->pixelWidth(), image->pixelHeight());
             textureW = image->pixelWidth();
             textureH = image->pixelHeight();
             texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, textureW, textureH);

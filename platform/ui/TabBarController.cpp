@@ -82,7 +82,6 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
         c->m_parent = nullptr;
         c->didMoveToParentViewController(nullptr);
     }
-    auto me = std::static_pointer_cast<ViewController>(shared_from_this());
     for (auto& c : controllers) {
         if (c->m_parent == this)
             continue;

@@ -199,7 +199,7 @@ void TopMessage::showNext()
             belowBar = true;
         } else {
             Window* w = host ? host->viewWindow() : nullptr;
-            std::shared_ptr<Window> keep = w ? std::static_pointer_cast<Window>(w->shared_from_this()) : Screen::main().keyWindow();
+            std::shared_ptr<Window> keep = w ? std::static_pointer_cast<Window>(w->weak_from_this().lock()) : Screen::main().keyWindow();
             if (!keep) {
                 base::logWarning("ui: a top message with no window to show it in: " + p.text);
                 continue;
@@ -240,7 +240,9 @@ void TopMessage::dismiss(bool animated)
         base::RunLoop::main().cancel(m_timer);
         m_timer = 0;
     }
-    auto keep = std::static_pointer_cast<TopMessage>(shared_from_this());
+    auto keep = std::static_pointer_cast<TopMessage>(weak_from_this().lock());
+    if (!keep)
+        return;
     auto finish = [keep] {
         keep->removeFromSuperview();
         if (state().current == keep) {

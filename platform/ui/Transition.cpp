@@ -85,7 +85,7 @@ void Transition::start()
     if (!m_running || m_started)
         return;
     m_started = true;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     if (delegate)
         delegate->transitionDidStart(*this);
     if (onStart)
@@ -96,7 +96,7 @@ void Transition::stop(bool finished)
 {
     if (!m_running)
         return;
-    auto keep = shared_from_this();
+    auto keep = weak_from_this().lock();
     // a stop before the start still reports the start first, as the delegate expects pairs
     start();
     m_running = false;

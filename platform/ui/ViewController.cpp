@@ -267,9 +267,9 @@ std::shared_ptr<TabBarController> ViewController::tabBarController() const
 
 std::shared_ptr<ViewController> ViewController::presentationHost()
 {
-    auto c = std::static_pointer_cast<ViewController>(shared_from_this());
-    while (auto p = c->parent())
-        c = p;
+    auto c = std::static_pointer_cast<ViewController>(weak_from_this().lock());
+    while (c && c->parent())
+        c = c->parent();
     return c;
 }
 
@@ -321,6 +321,8 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
         return;
     auto keep = weak_from_this().lock();
     auto host = presentationHost();
+    if (!host)
+        return;
     host->finishPendingTransition();
     if (host->m_presented) {
         base::logWarning("ui: a controller that already presents another cannot present");
@@ -337,7 +339,6 @@ void ViewController::presentViewController(const std::shared_ptr<ViewController>
         base::logWarning("ui: presenting from a controller that is not in a window");
         return;
     }
-    auto windowRef = std::static_pointer_cast<Window>(window->shared_from_this());
 
     host->m_presented = vc;
     vc->m_presenting = host;
@@ -397,6 +398,11 @@ void ViewController::dismissViewController(bool animated, std::function<void()> 
 {
     auto keep = weak_from_this().lock();
     auto host = presentationHost();
+    if (!host) {
+        if (completion)
+            completion();
+        return;
+    }
     host->finishPendingTransition();
     if (!host->m_presented) {
         // the controller (or its family) was presented: its presenter dismisses it
