@@ -94,7 +94,7 @@ struct FFmpegSource::Impl {
     bool ioStopped = false;
     std::string readErrorText;
     int serial = 0;
-    std::optional<std::pair<double, int>> seekRequest; // target, serial
+    std::optional<double> seekRequest; // a seek target the demuxer has still to reach
     struct SeekWait {
         uint64_t id;
         int serial;
@@ -330,13 +330,12 @@ struct FFmpegSource::Impl {
             if (stopping)
                 break;
             if (seekRequest) {
-                auto [target, requestSerial] = *seekRequest;
+                double target = *seekRequest;
                 seekRequest.reset();
                 seekInterrupt = false;
                 lk.unlock();
                 seekDemuxer(target);
                 lk.lock();
-                (void)requestSerial;
                 continue;
             }
             int readSerial = serial;
@@ -354,9 +353,7 @@ struct FFmpegSource::Impl {
                 continue;
             }
             if (ret < 0) {
-                if (ret == AVERROR_EXIT && seekRequest) {
-                    continue;
-                } else if (ret == AVERROR_EXIT) {
+                if (ret == AVERROR_EXIT) {
                     ioStopped = true; // loading was cancelled: keep what was read
                 } else {
                     eof = true;
@@ -749,7 +746,7 @@ void FFmpegSource::seek(double seconds, uint64_t seekId)
         m->post([superseded](ItemSourceDelegate& d) { d.sourceDidFinishSeek(superseded, false); });
     }
     ++m->serial;
-    m->seekRequest = std::make_pair(seconds, m->serial);
+    m->seekRequest = seconds;
     if (m->ready)
         m->seekInterrupt = true;
     m->seekWait = Impl::SeekWait{seekId, m->serial};
