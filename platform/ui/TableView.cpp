@@ -663,8 +663,13 @@ void TableView::tile()
         m_retile = false;
         if (m_tableHeaderView && m_tableHeaderView->frame().height() != m_sectionsTop)
             layoutTableHeaderFooter();
-        if (m_backgroundView && m_backgroundView->frame() != bounds())
-            m_backgroundView->setFrame(bounds());
+        if (m_backgroundView) {
+            if (m_backgroundView->frame() != bounds())
+                m_backgroundView->setFrame(bounds());
+            // behind everything, the refresh header included
+            if (subviews().front() != m_backgroundView)
+                sendSubviewToBack(m_backgroundView);
+        }
 
         const double y0 = contentOffset().y, y1 = y0 + bounds().height();
         std::vector<IndexPath> wanted;
