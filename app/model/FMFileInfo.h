@@ -1,11 +1,17 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "app/model/EntityAccessors.h"
+#include "platform/base/Value.h"
 #include "platform/store/EntityDescription.h"
 #include "platform/store/ManagedObject.h"
 
-// One audio file of an audio resource. Declared here with its attributes; the save
-// operations come with the audio programme models.
+class FMFileInfo;
+using FMFileInfoList = std::vector<std::shared_ptr<FMFileInfo>>;
+
+// One audio file of an audio resource.
 class FMFileInfo : public store::ManagedObject {
 public:
     static constexpr const char* kEntityName = "FMFileInfo";
@@ -17,4 +23,8 @@ public:
     OV_TEXT_ATTRIBUTE(filePath, setFilePath)
     // Size in kilobytes, as text.
     OV_TEXT_ATTRIBUTE(size, setSize)
+
+    // New file rows of a resource's "audiolist", in order; not saved (the resource save saves).
+    static FMFileInfoList saveFMFileInfo(const base::Value& files);
+    static void deleteFMFileInfo();
 };

@@ -28,6 +28,9 @@ store::EntityDescription FMResourceInfo::entityDescription()
         e.attribute(text, AttributeType::Text);
     // The files are attached by the resource save from the reply's "audiolist".
     e.toMany("audiolistArray", FMFileInfo::kEntityName, "fmResourceInfo")
+        // The card or banner that shows the resource.
+        .toOne("bodyFMInfo", "FMRecommendBody", "bodyResourceList")
+        .toOne("headerFMInfo", "FMRecommendHeader", "headerResourceInfo")
         .objectClass<FMResourceInfo>();
     return e;
 }

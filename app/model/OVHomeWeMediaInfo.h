@@ -11,7 +11,6 @@
 #include "platform/store/ManagedObject.h"
 
 class OVHomeWeMediaInfo;
-using OVHomeWeMediaBodyInfoList = std::vector<std::shared_ptr<OVHomeWeMediaBodyInfo>>;
 using OVHomeWeMediaInfoList = std::vector<std::shared_ptr<OVHomeWeMediaInfo>>;
 
 // One self-media page of a feed of self-media videos: an account with its latest

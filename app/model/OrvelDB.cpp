@@ -1,18 +1,33 @@
 #include "app/model/OrvelDB.h"
 
 #include "app/foundation/DeviceInfo.h"
+#include "app/model/ADCount.h"
+#include "app/model/ADNormalInfo.h"
+#include "app/model/ADNormalList.h"
+#include "app/model/ADServiceImpress.h"
+#include "app/model/ADVideoInfo.h"
+#include "app/model/FMColumnInfo.h"
+#include "app/model/FMColumnList.h"
 #include "app/model/FMFileInfo.h"
+#include "app/model/FMRecommendBody.h"
+#include "app/model/FMRecommendHeader.h"
 #include "app/model/FMResourceInfo.h"
+#include "app/model/LaunchADInfo.h"
 #include "app/model/NewsChannel.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OVGrayList.h"
 #include "app/model/OVHomeInfo.h"
+#include "app/model/OVHomeTopicInfo.h"
 #include "app/model/OVHomeWeMediaBodyInfo.h"
+#include "app/model/OVHomeWeMediaInfo.h"
 #include "app/model/OVLiveChannelInfo.h"
+#include "app/model/OVLiveRecommendInfo.h"
 #include "app/model/OVLoginUserInfo.h"
 #include "app/model/OVSccVideoInfo.h"
 #include "app/model/OVVideoFile.h"
 #include "app/model/OVVideoInfo.h"
+#include "app/model/OVWeMediaInfo.h"
+#include "app/model/OVWeMeidaChannelInfo.h"
 #include "app/model/PlayRecord.h"
 #include "platform/base/Log.h"
 
@@ -32,6 +47,21 @@ void OrvelDB::registerEntities(store::Model& model)
         FMFileInfo::entityDescription(),
         OVHomeWeMediaBodyInfo::entityDescription(),
         OVLiveChannelInfo::entityDescription(),
+        FMRecommendHeader::entityDescription(),
+        FMRecommendBody::entityDescription(),
+        FMColumnList::entityDescription(),
+        FMColumnInfo::entityDescription(),
+        ADNormalList::entityDescription(),
+        ADNormalInfo::entityDescription(),
+        ADVideoInfo::entityDescription(),
+        LaunchADInfo::entityDescription(),
+        ADCount::entityDescription(),
+        ADServiceImpress::entityDescription(),
+        OVHomeTopicInfo::entityDescription(),
+        OVWeMediaInfo::entityDescription(),
+        OVWeMeidaChannelInfo::entityDescription(),
+        OVHomeWeMediaInfo::entityDescription(),
+        OVLiveRecommendInfo::entityDescription(),
     };
     for (const auto& entity : entities)
         if (!model.find(entity.name()))
