@@ -42,6 +42,8 @@ struct Reply {
     int status = 200;
     std::string contentType = "application/json; charset=utf-8";
     std::string body;
+    // Further header fields (a redirect's Location).
+    std::vector<std::pair<std::string, std::string>> headers = {};
 
     static Reply json(const base::Value& value, const std::string& contentType = "application/json; charset=utf-8");
     static Reply text(const std::string& body, const std::string& contentType = "text/plain; charset=utf-8");

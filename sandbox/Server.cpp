@@ -535,6 +535,8 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
                     rec->path + "</p></body></html>";
     } else {
         Reply reply = answer(*rec, req.remote_addr, base);
+        for (auto& field : reply.headers)
+            headers.push_back(std::move(field));
         status = reply.status;
         type = reply.contentType;
         body.text = std::move(reply.body);

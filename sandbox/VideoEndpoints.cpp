@@ -169,6 +169,22 @@ Reply feedback(const Call&)
     return Reply::json(reply);
 }
 
+// A media host that hands the client on to another server, as a CDN does: a 302 to the
+// given path on 127.0.0.1 at this port (so a probe made through "localhost" ends on
+// another host). Only paths on the sandbox itself are offered.
+Reply cdnRedirect(const Call& call)
+{
+    std::string path = call.param("path");
+    std::string host = call.request.header("Host");
+    size_t colon = host.rfind(':');
+    if (path.empty() || path.front() != '/' || path.rfind("//", 0) == 0 || colon == std::string::npos)
+        return Reply::notFound();
+    Reply reply = Reply::text("", "text/plain");
+    reply.status = 302;
+    reply.headers.emplace_back("Location", "http://127.0.0.1" + host.substr(colon) + path);
+    return reply;
+}
+
 } // namespace
 
 void addVideoEndpoints(Endpoints& e)
@@ -183,6 +199,7 @@ void addVideoEndpoints(Endpoints& e)
     e.add(Role::PlayCount, "accumulator_ext.php", playCount);
     e.add(Role::DnsTool, "", dns);
     e.add(Role::Feedback, "feedback/VClientFeedBack", feedback);
+    e.add(Role::Api, "cdn/redirect", cdnRedirect);
 }
 
 } // namespace sandbox

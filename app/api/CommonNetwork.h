@@ -18,6 +18,11 @@ class UpdateInfo;
 class iPhoneConfigure;
 class OVTabbarUpdate;
 class OVChannelInfo;
+class OVHomeInfo;
+class OVVideoInfo;
+class NewsChannel;
+class OVSearchResult;
+struct OVHomeListEntry;
 
 // The API client: every request to the publisher's servers is one class operation that
 // builds the parameters, sends on one shared session manager, takes the reply back to
@@ -69,8 +74,31 @@ public:
         std::function<void(std::shared_ptr<OVTabbarUpdate>, bool)> block);
     // The function switches; nothing on a reply without a usable "funList" or a failure.
     static void requestiPhoneConfigureWithBlock(std::function<void(std::shared_ptr<iPhoneConfigure>)> block);
+    // The ad configuration: fills the video-ad context and the ad configuration and
+    // answers "success" (also for an empty dictionary); nothing for any other reply or a
+    // failure.
+    static std::shared_ptr<net::Task> requestADConfigurationWithCallbackBlcok(
+        std::function<void(std::optional<std::string>)> block);
+    // The news channels of the news client, merged into the stored ones: the rows kept, or
+    // nothing on an unusable reply or a failure.
+    static void requestNewsChannelsWithBlock(
+        std::function<void(std::optional<std::vector<std::shared_ptr<NewsChannel>>>)> block);
 
     // ---- Home lists and channels ----
+    // One page of a home channel by refresh kind (0 first load, 1 pull-down, 2 more after
+    // lastId), stored through the feed rows. The callback gets the channel's list to show
+    // (a mixed channel's list may hold the "flag" marker), its header rows (never for a
+    // mixed channel) and no failure text; or nothing and "NetNullError" (empty channel id,
+    // another kind, nothing to show), "NetRequestCancel" or "NetRequestError". A reply
+    // without items hands back the stored rows. 6-second time-out. isRetry has no effect.
+    using HomeDataBlock = std::function<void(std::vector<OVHomeListEntry> body,
+                                             std::vector<std::shared_ptr<OVHomeInfo>> header,
+                                             std::optional<std::string> failure)>;
+    static std::shared_ptr<net::Task> requestHomeDataWithId(const std::string& channelId, unsigned refreshType,
+                                                            const std::string& showType, const std::string& lastId,
+                                                            bool isRetry, HomeDataBlock block);
+    static constexpr double kHomeListTimeout = 6;
+
     // The video channels: the recommended set of the home channel bar (YES) or the full
     // list of the more-channels screen (NO), merged into the stored channels. The
     // channels built from the reply; empty on failure, a cancel or an unusable reply.
@@ -79,9 +107,22 @@ public:
         std::function<void(std::vector<std::shared_ptr<OVChannelInfo>>)> block);
 
     // ---- Videos, search and utilities ----
+    // A video's details by guid, or by short id when the guid is empty: the stored row, or
+    // nothing.
+    static std::shared_ptr<net::Task> requestVideoInfoWithGUID(const std::string& guid, const std::string& shortId,
+                                                               bool isVrVideo,
+                                                               std::function<void(std::shared_ptr<OVVideoInfo>)> block);
+    // Related videos (page size "10" when empty): the stored rows and YES, or nothing and NO.
+    static std::shared_ptr<net::Task> requestRelativeVideoWithGUID(
+        const std::string& guid, const std::string& shortId, const std::string& pageSize,
+        std::function<void(std::vector<std::shared_ptr<OVVideoInfo>>, bool)> block);
     // Suggestions while typing: the reply array (empty allowed); nothing otherwise.
     static std::shared_ptr<net::Task> requestMatchingResultsWithKeyword(const std::string& keyword,
                                                                         std::function<void(std::optional<base::Value>)> block);
+    // One page of search results (20 a page): the result page (nothing when it has no
+    // items) and YES; nothing and YES for an unusable reply; nothing and NO on failure.
+    static std::shared_ptr<net::Task> requestSearchResultVideoListByKeyWord(
+        const std::string& keyword, int pageNumber, std::function<void(std::shared_ptr<OVSearchResult>, bool)> block);
     // The hot words, in order (empty when the list is); nothing on failure.
     static std::shared_ptr<net::Task> requestHotKeywordsWithCallbackBlcok(
         std::function<void(std::optional<std::vector<std::string>>)> block);
@@ -94,6 +135,11 @@ public:
     static void requestIPAddressWithUrl(const std::string& url, std::function<void(std::optional<std::string>)> block);
     // The DNS diagnosis: the "DNS_RESOLVE" value and YES, or nothing and NO.
     static void requestDNSWithBlock(std::function<void(std::optional<base::Value>, bool)> block);
+    // Feedback (kind 0 the user's words, 1 a download error) with the play diagnosis rows,
+    // sent only when the DNS diagnosis answers. The reply bytes and YES, or the error's
+    // text (nothing when the diagnosis failed) and NO.
+    static void sendFeedbackWithContent(const std::string& content, const std::string& contact, int type,
+                                        std::function<void(std::optional<std::string>, bool)> block);
 
     // ---- Shared helpers of the request families ----
     // What a request's success handler gets: the decoded reply (nothing for an empty body).

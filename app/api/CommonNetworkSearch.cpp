@@ -1,5 +1,6 @@
 // Search: suggestions while typing, hot words and result pages.
 #include "app/api/CommonNetwork.h"
+#include "app/model/OVSearchResult.h"
 
 std::shared_ptr<net::Task> CommonNetwork::requestMatchingResultsWithKeyword(
     const std::string& keyword, std::function<void(std::optional<base::Value>)> block)
@@ -47,5 +48,28 @@ std::shared_ptr<net::Task> CommonNetwork::requestHotKeywordsWithCallbackBlcok(
         [block](const net::Error&) {
             if (block)
                 block(std::nullopt);
+        });
+}
+
+std::shared_ptr<net::Task> CommonNetwork::requestSearchResultVideoListByKeyWord(
+    const std::string& keyword, int pageNumber, std::function<void(std::shared_ptr<OVSearchResult>, bool)> block)
+{
+    net::Params params{{"q", keyword},       {"n", "20"},   {"p", std::to_string(pageNumber)},
+                       {"protocol", "1.0.0"}, {"category", ""}, {"dualf", ""},
+                       {"dualt", ""},         {"pubtime", ""},  {"s", ""},
+                       {"callback", ""}};
+    return GET(
+        HostRole::Api, "api/vapppc", std::move(params),
+        [block](const std::optional<base::Value>& reply) {
+            // the request worked even when nothing usable came back
+            std::shared_ptr<OVSearchResult> result;
+            if (isUsableDictionary(reply))
+                result = OVSearchResult::saveSearchVideoResult(*reply);
+            if (block)
+                block(result, true);
+        },
+        [block](const net::Error&) {
+            if (block)
+                block(nullptr, false);
         });
 }

@@ -3,6 +3,15 @@
 #include "app/api/ApiHosts.h"
 #include "app/api/CommonNetwork.h"
 #include "app/api/CommonNetworkDelegate.h"
+#include "app/foundation/AppState.h"
+#include "app/foundation/DeviceInfo.h"
+#include "app/foundation/OrvelLayoutSize.h"
+#include "app/model/OrvelDB.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/RunLoop.h"
+#include "platform/base/Settings.h"
+#include "platform/store/Store.h"
+#include "platform/ui/TextMeasurer.h"
 #include "platform/net/Task.h"
 #include "sandbox/Server.h"
 #include "tests/support/TestEnv.h"
@@ -123,6 +132,40 @@ protected:
 
     std::unique_ptr<sandbox::Server> server;
     std::shared_ptr<RecordingDelegate> delegate;
+};
+
+// ApiTest with an empty "orvelDB.sqlite" open, for requests whose replies are stored:
+// a 750×1334 phone with its layout table and fixed text metrics (row line counts).
+class ApiStoreTest : public ApiTest {
+protected:
+    void SetUp() override
+    {
+        ApiTest::SetUp();
+        measurer = std::make_unique<ui::ScopedTextMeasurer>(std::make_shared<ui::FixedTextMeasurer>());
+        state = std::make_shared<AppState>();
+        AppState::setCurrent(state);
+        base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
+        base::DeviceProfile::setCurrent(profile);
+        state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
+        std::string error;
+        store = OrvelDB::open(&error);
+        ASSERT_TRUE(store) << error;
+    }
+
+    void TearDown() override
+    {
+        store.reset();
+        store::Store::closeDefault();
+        DeviceInfo::setLoginUserIdSource(nullptr);
+        AppState::setCurrent(nullptr);
+        base::Settings::standard().reset();
+        measurer.reset();
+        ApiTest::TearDown();
+    }
+
+    std::unique_ptr<ui::ScopedTextMeasurer> measurer;
+    std::shared_ptr<AppState> state;
+    std::shared_ptr<store::Store> store;
 };
 
 // The query pairs of a request as "k=v&k=v" in the order sent (values as sent, decoded).
