@@ -324,3 +324,32 @@ TEST_F(LaunchRequestsTest, FailedLaunchLeavesTheSettings)
         server->clearFaults();
     }
 }
+
+// A cancelled request reports like any failure of its form, once.
+TEST_F(LaunchRequestsTest, CancelledRequestsCallBackOnce)
+{
+    struct Case {
+        const char* request;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"launch", "nil"}, {"update", "nil"}, {"web recommendation", "nil"}, {"tab-bar skin", "nil NO"},
+        {"ad configuration", "nil"},
+    };
+    const auto all = launchCases();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request);
+        const auto& request = launchCase(all, c.request);
+        server->setFault(sandbox::rolePath(request.role, request.path), sandbox::Fault{.delay = 2});
+        std::vector<std::string> results;
+        auto task = request.fire([&](std::string s) { results.push_back(s); });
+        ASSERT_TRUE(task);
+        task->cancel();
+        task->cancel();
+        ASSERT_TRUE(waitForTask(task));
+        base::RunLoop::main().drain();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0], c.expected);
+        server->clearFaults();
+    }
+}
