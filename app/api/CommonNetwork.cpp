@@ -1,6 +1,5 @@
 #include "app/api/CommonNetwork.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "app/api/CommonNetworkDelegate.h"
