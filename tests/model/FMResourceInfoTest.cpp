@@ -52,7 +52,7 @@ TEST_F(FMResourceInfoTest, AddressToPlayAndToKeep)
 TEST_F(FMResourceInfoTest, FirstNameOfAProgramme)
 {
     // A card holds a resource of the programme before its pages are read.
-    FMRecommendBody::saveFMRecommendBody(json(R"([{"cardTitle": "推荐", "resourceInfo": [
+    FMRecommendBody::saveFMRecommendBody(json(R"([{"cardTitle": "推荐", "showNum": "1", "resourceInfo": [
         {"source_id": "r3", "programId": "p1", "title": "第三期"}]}])"));
 
     auto first = FMResourceInfo::saveFMResourceInfo(json(R"([

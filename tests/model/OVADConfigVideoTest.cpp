@@ -73,8 +73,9 @@ TEST_F(OVADConfigVideoTest, UnitsAndPauseUnitByAdType)
         ads->setAdType(c.type);
         auto params = ads->paramsWithAllUnitID();
         ASSERT_EQ(params.has_value(), c.units.has_value());
-        if (params)
+        if (params) {
             EXPECT_EQ((*params)["ADUNITID"], *c.units);
+        }
         EXPECT_EQ(ads->pauseUnitID, c.pause);
         EXPECT_EQ(customPairs(ads->customString())["mFrom"], c.from);
     }

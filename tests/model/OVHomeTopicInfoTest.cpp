@@ -7,6 +7,11 @@
 
 namespace {
 
+base::Value json(const std::string& text)
+{
+    return *base::parseJson(text);
+}
+
 using OVHomeTopicInfoTest = ModelTest;
 
 std::vector<std::string> itemIds(const OVHomeTopicInfoList& rows)

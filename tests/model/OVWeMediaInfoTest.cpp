@@ -8,6 +8,11 @@
 
 namespace {
 
+base::Value json(const std::string& text)
+{
+    return *base::parseJson(text);
+}
+
 using OVWeMediaInfoTest = ModelTest;
 
 std::string accounts(std::initializer_list<const char*> ids)
