@@ -9,8 +9,8 @@ using store::AttributeType;
 store::EntityDescription FMRecommendHeader::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"header_id", "bannerTitle", "bannerDesc", "image", "linkUrl", "activityUrl", "redirectId",
-                             "redirectType"})
+    for (const char* text :
+        { "header_id", "bannerTitle", "bannerDesc", "image", "linkUrl", "activityUrl", "redirectId", "redirectType" })
         e.attribute(text, AttributeType::Text);
     e.toOne("headerResourceInfo", FMResourceInfo::kEntityName, "headerFMInfo").objectClass<FMRecommendHeader>();
     return e;

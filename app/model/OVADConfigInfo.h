@@ -20,7 +20,7 @@ class ADNormalList;
 // player page, rotating through the fetched banner and video-information lists and
 // fetching again when a slot's list goes stale. Held in memory only; main thread only.
 class OVADConfigInfo : public base::Object {
-    struct Token {};
+    struct Token { };
 
 public:
     static std::shared_ptr<OVADConfigInfo> shareInstance();
@@ -59,7 +59,7 @@ public:
     // when there is no network, no request can be made, or no ad comes.
     void requestPlayerInfoADInfoIsMore(bool isMore, const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block);
     void afterRequestvideoADInfo(const std::shared_ptr<ADNormalList>& list, bool isMore,
-                                 const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block);
+        const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block);
 
     std::optional<std::string> adHost;
     std::optional<std::string> adMoreUrl;

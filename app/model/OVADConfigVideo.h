@@ -19,7 +19,7 @@ class ADVideoInfo;
 // feature and the viewer, the parameters the request sends, and the queue of pre-roll
 // ads with the one now playing. Main thread only.
 class OVADConfigVideo : public VideoAdContext {
-    struct Token {};
+    struct Token { };
 
 public:
     // Made once, on first use, and installed as the video-ad context.

@@ -16,15 +16,15 @@ public:
     // referring channel is the current editor channel of the application state.
     static std::shared_ptr<OVNewsObject> newsObjectWithArticle(const base::Value& request);
 
-    std::string newsTitle;                      // "title"
-    std::optional<std::string> newsUrl;         // "link"
-    std::optional<std::string> newsId;          // "id": the page id of the logs
-    std::optional<std::string> newsPageType;    // "type"; "advert" marks an ad page
-    std::optional<std::string> newsPageTag;     // "tag"
-    std::optional<std::string> newsPageBlt;     // "blt"
-    std::optional<std::string> newsPageSW;      // "sw"
-    std::optional<std::string> newsPageSIMID;   // "simid"
+    std::string newsTitle; // "title"
+    std::optional<std::string> newsUrl; // "link"
+    std::optional<std::string> newsId; // "id": the page id of the logs
+    std::optional<std::string> newsPageType; // "type"; "advert" marks an ad page
+    std::optional<std::string> newsPageTag; // "tag"
+    std::optional<std::string> newsPageBlt; // "blt"
+    std::optional<std::string> newsPageSW; // "sw"
+    std::optional<std::string> newsPageSIMID; // "simid"
     std::optional<std::string> newsPageRefType; // "reftype"
-    std::optional<std::string> newsrToken;      // "rToken"
-    std::optional<std::string> channelId;       // the editor channel the user came from
+    std::optional<std::string> newsrToken; // "rToken"
+    std::optional<std::string> channelId; // the editor channel the user came from
 };

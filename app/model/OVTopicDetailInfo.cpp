@@ -7,7 +7,7 @@ namespace {
 bool isNumber(const std::string& text)
 {
     return !text.empty() && text.size() < 18
-           && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+        && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
 // Sort positions are numbers written as text: "9" comes before "10". Texts that are
@@ -32,9 +32,8 @@ const JsonMapper<OVTopicDetailInfo>& OVTopicDetailInfo::jsonMapper()
     return mapper;
 }
 
-std::shared_ptr<OVTopicDetailInfo> OVTopicDetailInfo::saveTopicDetailInfo(const base::Value& dict,
-                                                                          const std::string& topicType,
-                                                                          const std::string& topicId)
+std::shared_ptr<OVTopicDetailInfo> OVTopicDetailInfo::saveTopicDetailInfo(
+    const base::Value& dict, const std::string& topicType, const std::string& topicId)
 {
     auto topic = JsonModel::modelWithDictionary<OVTopicDetailInfo>(dict);
     if (!topic)
@@ -51,7 +50,7 @@ std::shared_ptr<OVTopicDetailInfo> OVTopicDetailInfo::saveTopicDetailInfo(const 
     if (topic->subTopicList.empty())
         return nullptr;
     std::stable_sort(topic->subTopicList.begin(), topic->subTopicList.end(),
-                     [](const auto& a, const auto& b) { return orderedBefore(a->orderCount, b->orderCount); });
+        [](const auto& a, const auto& b) { return orderedBefore(a->orderCount, b->orderCount); });
     // The topic's lead video.
     topic->subTopicList.front()->detailList.front()->setIsChannelVideo(true);
     return topic;

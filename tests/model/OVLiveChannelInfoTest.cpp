@@ -14,8 +14,8 @@ using OVLiveChannelInfoTest = ModelTest;
 
 std::string channel(const char* id, const char* name = "台")
 {
-    return std::string(R"({"channelId": ")") + id + R"(", "cName": ")" + name + R"(", "video": "http://127.0.0.1/)"
-           + id + R"(.m3u8", "title": ")" + name + R"("})";
+    return std::string(R"({"channelId": ")") + id + R"(", "cName": ")" + name + R"(", "video": "http://127.0.0.1/)" + id
+        + R"(.m3u8", "title": ")" + name + R"("})";
 }
 
 std::vector<std::string> ids(const OVLiveChannelInfoList& rows)
@@ -37,17 +37,17 @@ TEST_F(OVLiveChannelInfoTest, RepliesReplaceTheChannels)
         std::vector<std::string> stored;
     };
     const std::vector<Case> cases = {
-        {"first list", "[" + channel("A") + "," + channel("Bx") + "," + channel("A", "新A") + "]",
-         {"bx:1", "a:2"}, {"bx:1", "a:2"}},
-        {"omitted channel removed", "[" + channel("a") + "]", {"a:0"}, {"a:0"}},
-        {"invalid entries skipped",
-         "[" + channel("b") + R"(, {"channelId": "c", "cName": "C"}, {"channelId": "", "cName": "D", "video": "v"},
+        { "first list", "[" + channel("A") + "," + channel("Bx") + "," + channel("A", "新A") + "]", { "bx:1", "a:2" },
+            { "bx:1", "a:2" } },
+        { "omitted channel removed", "[" + channel("a") + "]", { "a:0" }, { "a:0" } },
+        { "invalid entries skipped",
+            "[" + channel("b") + R"(, {"channelId": "c", "cName": "C"}, {"channelId": "", "cName": "D", "video": "v"},
             {"channelId": "e", "cName": null, "video": "v"}, "junk"])",
-         {"b:0"}, {"b:0"}},
+            { "b:0" }, { "b:0" } },
         // Not one usable entry: a bad reply, the stored channels stay.
-        {"no valid entry", R"([{"channelId": "c", "cName": "C"}, {"video": "v"}])", {}, {"b:0"}},
-        {"empty reply", "[]", {}, {"b:0"}},
-        {"not a list", "{}", {}, {"b:0"}},
+        { "no valid entry", R"([{"channelId": "c", "cName": "C"}, {"video": "v"}])", {}, { "b:0" } },
+        { "empty reply", "[]", {}, { "b:0" } },
+        { "not a list", "{}", {}, { "b:0" } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,7 +59,8 @@ TEST_F(OVLiveChannelInfoTest, RepliesReplaceTheChannels)
 
 TEST_F(OVLiveChannelInfoTest, LookupsAndSeed)
 {
-    OVLiveChannelInfo::saveLiveChannelInfos(json(("[" + channel("CCTV-1", "综合") + "," + channel("b", "二") + "]").c_str()));
+    OVLiveChannelInfo::saveLiveChannelInfos(
+        json(("[" + channel("CCTV-1", "综合") + "," + channel("b", "二") + "]").c_str()));
     auto found = OVLiveChannelInfo::getLiveChannelInfo("cctv-1");
     ASSERT_TRUE(found);
     EXPECT_EQ(found->cName(), "综合");
@@ -84,14 +85,14 @@ TEST_F(OVLiveChannelInfoTest, RecommendationsArePaged)
     auto pageOf = [](int from, int n) {
         base::Value page = base::Value::array();
         for (int i = from; i < from + n; ++i)
-            page.push_back({{"itemId", std::to_string(i)}, {"channelId", "ch" + std::to_string(i)},
-                            {"title", "节目" + std::to_string(i)}, {"url", "http://127.0.0.1/" + std::to_string(i)}});
+            page.push_back({ { "itemId", std::to_string(i) }, { "channelId", "ch" + std::to_string(i) },
+                { "title", "节目" + std::to_string(i) }, { "url", "http://127.0.0.1/" + std::to_string(i) } });
         return page;
     };
     EXPECT_EQ(OVLiveRecommendInfo::saveOVLiveRecommendInfo(pageOf(0, 10)).size(), 10u);
     base::Value second = pageOf(10, 10);
-    second.push_back({{"channelId", "nourl"}, {"title", "无地址"}});
-    second.push_back({{"channelId", "ch3"}, {"title", "重复"}, {"url", "http://127.0.0.1/dup"}});
+    second.push_back({ { "channelId", "nourl" }, { "title", "无地址" } });
+    second.push_back({ { "channelId", "ch3" }, { "title", "重复" }, { "url", "http://127.0.0.1/dup" } });
     EXPECT_EQ(OVLiveRecommendInfo::saveOVLiveRecommendInfo(second).size(), 10u);
     reopen();
     auto all = OVLiveRecommendInfo::getAllOVLiveRecommendInfo();
@@ -101,7 +102,8 @@ TEST_F(OVLiveChannelInfoTest, RecommendationsArePaged)
         EXPECT_EQ(all[static_cast<size_t>(i)]->itemId(), std::to_string(i));
     }
     EXPECT_EQ(all[0]->lines(), TitleLineCount::countForWidth("节目0", OVLiveRecommendInfo::titleWidth()));
-    EXPECT_DOUBLE_EQ(OVLiveRecommendInfo::titleWidth(), 375 - 2 * OrvelLayoutSize::sizeForKey("LiveRecommendCell_leftRightSpace"));
+    EXPECT_DOUBLE_EQ(
+        OVLiveRecommendInfo::titleWidth(), 375 - 2 * OrvelLayoutSize::sizeForKey("LiveRecommendCell_leftRightSpace"));
     EXPECT_TRUE(OVLiveRecommendInfo::saveOVLiveRecommendInfo(json("[]")).empty());
 
     OVLiveRecommendInfo::deleteAllOVLiveRecommendInfo();
