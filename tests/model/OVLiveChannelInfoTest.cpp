@@ -65,6 +65,9 @@ TEST_F(OVLiveChannelInfoTest, LookupsAndSeed)
     ASSERT_TRUE(found);
     EXPECT_EQ(found->cName(), "综合");
     EXPECT_FALSE(OVLiveChannelInfo::getLiveChannelInfo("CCTV-1"));
+    // Ids from a push or a link are values, never part of the query.
+    for (const char* hostile : { "x' OR '1'='1", "cctv-1\" OR 1=1 --", "%" })
+        EXPECT_FALSE(OVLiveChannelInfo::getLiveChannelInfo(hostile)) << hostile;
     EXPECT_EQ(OVLiveChannelInfo::findLiveChannelInfoByTitle("二")->channelId(), "b");
     EXPECT_EQ(OVLiveChannelInfo::findLiveChannelInfoByChannelId("b")->title(), "二");
     EXPECT_FALSE(OVLiveChannelInfo::findLiveChannelInfoByTitle("三"));
