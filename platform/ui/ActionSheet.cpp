@@ -108,17 +108,17 @@ void ActionSheet::show(bool)
     auto keep = std::static_pointer_cast<ActionSheet>(weak_from_this().lock());
     if (!keep)
         return;
-    std::vector<AlertButtonSpec> specs;
+    std::vector<AlertButtonInfo> items;
     for (long i = 0; i < long(m_buttons.size()); ++i) {
         AlertButtonKind kind = i == m_cancelIndex ? AlertButtonKind::Cancel
             : i == m_destructiveIndex             ? AlertButtonKind::Destructive
                                                   : AlertButtonKind::Default;
-        specs.push_back({m_buttons[size_t(i)], kind, true});
+        items.push_back({m_buttons[size_t(i)], kind, true});
     }
     if (m_box)
         m_box->removeFromSuperview();
     std::weak_ptr<base::Object> weak = keep;
-    m_box = std::make_shared<ActionSheetBox>(m_title, "", std::move(specs), [weak, this](size_t i) {
+    m_box = std::make_shared<ActionSheetBox>(m_title, "", std::move(items), [weak, this](size_t i) {
         if (!weak.expired())
             clicked(long(i));
     });

@@ -18,8 +18,8 @@ const Color kGrey = Color::rgba255(143, 143, 143);
 } // namespace
 
 ActionSheetBox::ActionSheetBox(const std::string& title, const std::string& message,
-    std::vector<AlertButtonSpec> buttons, std::function<void(size_t)> onTap)
-    : m_specs(std::move(buttons))
+    std::vector<AlertButtonInfo> buttons, std::function<void(size_t)> onTap)
+    : m_items(std::move(buttons))
     , m_onTap(std::move(onTap))
 {
     auto group = [] {
@@ -48,15 +48,15 @@ ActionSheetBox::ActionSheetBox(const std::string& title, const std::string& mess
     m_message->setNumberOfLines(0);
     m_group->addSubview(m_message);
     auto pressed = Image::fromColor(Color::rgba255(217, 217, 217));
-    for (size_t i = 0; i < m_specs.size(); ++i) {
-        const auto& spec = m_specs[i];
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const auto& item = m_items[i];
         auto b = std::make_shared<Button>();
-        b->setTitle(spec.title);
-        b->setTitleColor(spec.kind == AlertButtonKind::Destructive ? kRed : kBlue);
+        b->setTitle(item.title);
+        b->setTitleColor(item.kind == AlertButtonKind::Destructive ? kRed : kBlue);
         b->setTitleColor(Color::rgba255(160, 160, 160), ControlStateDisabled);
-        b->titleLabel()->setFont(spec.kind == AlertButtonKind::Cancel ? Font::systemMedium(20) : Font::system(20));
+        b->titleLabel()->setFont(item.kind == AlertButtonKind::Cancel ? Font::systemMedium(20) : Font::system(20));
         b->setBackgroundImage(pressed, ControlStateHighlighted);
-        b->setEnabled(spec.enabled);
+        b->setEnabled(item.enabled);
         b->addTarget(
             [this, i](Control&) {
                 auto keep = weak_from_this().lock();
@@ -64,7 +64,7 @@ ActionSheetBox::ActionSheetBox(const std::string& title, const std::string& mess
                     m_onTap(i);
             },
             ControlEventTouchUpInside);
-        (spec.kind == AlertButtonKind::Cancel ? m_cancelGroup : m_group)->addSubview(b);
+        (item.kind == AlertButtonKind::Cancel ? m_cancelGroup : m_group)->addSubview(b);
         m_buttons.push_back(b);
     }
 }
@@ -90,9 +90,9 @@ double ActionSheetBox::headerHeight(double width) const
 double ActionSheetBox::heightFor(double width) const
 {
     size_t cancels = 0;
-    for (auto& s : m_specs)
+    for (auto& s : m_items)
         cancels += s.kind == AlertButtonKind::Cancel ? 1 : 0;
-    size_t main = m_specs.size() - cancels;
+    size_t main = m_items.size() - cancels;
     double h = kMargin;
     double header = headerHeight(width);
     if (header > 0 || main > 0)
@@ -134,8 +134,8 @@ void ActionSheetBox::layoutSubviews()
     double gy = header, cy = 0;
     bool first = header <= 0;
     bool firstCancel = true;
-    for (size_t i = 0; i < m_specs.size(); ++i) {
-        if (m_specs[i].kind == AlertButtonKind::Cancel) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        if (m_items[i].kind == AlertButtonKind::Cancel) {
             if (!firstCancel)
                 separator(*m_cancelGroup, cy);
             m_buttons[i]->setFrame(Rect(0, cy, w, kButtonHeight));

@@ -19,7 +19,7 @@ class Label;
 // report the button's index in the list.
 class ActionSheetBox : public View {
 public:
-    ActionSheetBox(const std::string& title, const std::string& message, std::vector<AlertButtonSpec> buttons,
+    ActionSheetBox(const std::string& title, const std::string& message, std::vector<AlertButtonInfo> buttons,
         std::function<void(size_t)> onTap);
     ~ActionSheetBox() override;
 
@@ -34,7 +34,7 @@ public:
 private:
     double headerHeight(double width) const;
 
-    std::vector<AlertButtonSpec> m_specs;
+    std::vector<AlertButtonInfo> m_items;
     std::shared_ptr<View> m_group;
     std::shared_ptr<View> m_cancelGroup;
     std::shared_ptr<Label> m_title;

@@ -110,12 +110,12 @@ void AlertController::viewWillAppear(bool animated)
     auto v = view();
     if (m_alertBox || m_sheetBox)
         return;
-    std::vector<AlertButtonSpec> specs;
+    std::vector<AlertButtonInfo> items;
     for (auto& a : m_actions) {
         AlertButtonKind kind = a->style() == AlertActionStyle::Cancel ? AlertButtonKind::Cancel
             : a->style() == AlertActionStyle::Destructive             ? AlertButtonKind::Destructive
                                                                       : AlertButtonKind::Default;
-        specs.push_back({a->title(), kind, a->isEnabled()});
+        items.push_back({a->title(), kind, a->isEnabled()});
     }
     std::weak_ptr<base::Object> weak = weak_from_this();
     auto onTap = [weak, this](size_t i) {
@@ -123,10 +123,10 @@ void AlertController::viewWillAppear(bool animated)
             tapped(i);
     };
     if (m_style == AlertControllerStyle::Alert) {
-        m_alertBox = std::make_shared<AlertViewBox>(title(), m_message, std::move(specs), onTap);
+        m_alertBox = std::make_shared<AlertViewBox>(title(), m_message, std::move(items), onTap);
         v->addSubview(m_alertBox);
     } else {
-        m_sheetBox = std::make_shared<ActionSheetBox>(title(), m_message, std::move(specs), onTap);
+        m_sheetBox = std::make_shared<ActionSheetBox>(title(), m_message, std::move(items), onTap);
         v->addSubview(m_sheetBox);
     }
     layoutBox();

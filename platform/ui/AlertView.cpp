@@ -78,13 +78,13 @@ void AlertView::show()
     auto keep = std::static_pointer_cast<AlertView>(weak_from_this().lock());
     if (!keep)
         return;
-    std::vector<AlertButtonSpec> specs;
+    std::vector<AlertButtonInfo> items;
     for (long i = 0; i < long(m_buttons.size()); ++i)
-        specs.push_back({m_buttons[size_t(i)], i == m_cancelIndex ? AlertButtonKind::Cancel : AlertButtonKind::Default, true});
+        items.push_back({m_buttons[size_t(i)], i == m_cancelIndex ? AlertButtonKind::Cancel : AlertButtonKind::Default, true});
     if (m_box)
         m_box->removeFromSuperview();
     std::weak_ptr<base::Object> weak = keep;
-    m_box = std::make_shared<AlertViewBox>(m_title, m_message, std::move(specs), [weak, this](size_t i) {
+    m_box = std::make_shared<AlertViewBox>(m_title, m_message, std::move(items), [weak, this](size_t i) {
         if (!weak.expired())
             clicked(long(i));
     });

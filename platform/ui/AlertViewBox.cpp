@@ -20,9 +20,9 @@ const Color kBlue = Color::rgb(0x007aff);
 const Color kRed = Color::rgb(0xff3b30);
 } // namespace
 
-AlertViewBox::AlertViewBox(const std::string& title, const std::string& message, std::vector<AlertButtonSpec> buttons,
+AlertViewBox::AlertViewBox(const std::string& title, const std::string& message, std::vector<AlertButtonInfo> buttons,
     std::function<void(size_t)> onTap)
-    : m_specs(std::move(buttons))
+    : m_items(std::move(buttons))
     , m_onTap(std::move(onTap))
 {
     setBackgroundColor(Color::white(0.97));
@@ -41,16 +41,16 @@ AlertViewBox::AlertViewBox(const std::string& title, const std::string& message,
     m_message->setNumberOfLines(0);
     addSubview(m_message);
     auto pressed = Image::fromColor(Color::rgba255(217, 217, 217));
-    for (size_t i = 0; i < m_specs.size(); ++i) {
-        const auto& spec = m_specs[i];
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const auto& item = m_items[i];
         auto b = std::make_shared<Button>();
-        b->setTitle(spec.title);
-        Color c = spec.kind == AlertButtonKind::Destructive ? kRed : kBlue;
+        b->setTitle(item.title);
+        Color c = item.kind == AlertButtonKind::Destructive ? kRed : kBlue;
         b->setTitleColor(c);
         b->setTitleColor(Color::rgba255(160, 160, 160), ControlStateDisabled);
-        b->titleLabel()->setFont(spec.kind == AlertButtonKind::Cancel ? Font::systemMedium(17) : Font::system(17));
+        b->titleLabel()->setFont(item.kind == AlertButtonKind::Cancel ? Font::systemMedium(17) : Font::system(17));
         b->setBackgroundImage(pressed, ControlStateHighlighted);
-        b->setEnabled(spec.enabled);
+        b->setEnabled(item.enabled);
         b->addTarget(
             [this, i](Control&) {
                 auto keep = weak_from_this().lock();
@@ -80,9 +80,9 @@ std::vector<size_t> AlertViewBox::displayOrder() const
 {
     std::vector<size_t> order;
     std::vector<size_t> cancels;
-    for (size_t i = 0; i < m_specs.size(); ++i)
-        (m_specs[i].kind == AlertButtonKind::Cancel ? cancels : order).push_back(i);
-    if (m_specs.size() == 2)
+    for (size_t i = 0; i < m_items.size(); ++i)
+        (m_items[i].kind == AlertButtonKind::Cancel ? cancels : order).push_back(i);
+    if (m_items.size() == 2)
         order.insert(order.begin(), cancels.begin(), cancels.end()); // side by side: cancel on the left
     else
         order.insert(order.end(), cancels.begin(), cancels.end()); // stacked: cancel at the bottom
@@ -98,7 +98,7 @@ double AlertViewBox::heightFor(double maxHeight) const
     if (!m_message->text().empty())
         h += (m_title->text().empty() ? 0 : 4) + std::ceil(m_message->sizeThatFits({inner, 0}).height);
     h += kTop;
-    size_t rows = m_specs.size() == 2 ? 1 : m_specs.size();
+    size_t rows = m_items.size() == 2 ? 1 : m_items.size();
     h += double(rows) * kButtonHeight;
     return std::min(h, maxHeight);
 }
@@ -125,7 +125,7 @@ void AlertViewBox::layoutSubviews()
     }
     y += kTop;
     // buttons take the bottom of the box
-    size_t rows = m_specs.size() == 2 ? 1 : m_specs.size();
+    size_t rows = m_items.size() == 2 ? 1 : m_items.size();
     y = std::max(0.0, bounds().height() - double(rows) * kButtonHeight);
 
     for (auto& s : m_separators)
@@ -139,7 +139,7 @@ void AlertViewBox::layoutSubviews()
         m_separators.push_back(s);
     };
     auto order = displayOrder();
-    if (m_specs.size() == 2) {
+    if (m_items.size() == 2) {
         double half = std::round(w / 2);
         m_buttons[order[0]]->setFrame(Rect(0, y, half, kButtonHeight));
         m_buttons[order[1]]->setFrame(Rect(half, y, w - half, kButtonHeight));

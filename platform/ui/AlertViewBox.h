@@ -15,7 +15,7 @@ class Window;
 
 enum class AlertButtonKind { Default, Cancel, Destructive };
 
-struct AlertButtonSpec {
+struct AlertButtonInfo {
     std::string title;
     AlertButtonKind kind = AlertButtonKind::Default;
     bool enabled = true;
@@ -26,7 +26,7 @@ struct AlertButtonSpec {
 // the alert view and the alert controller; taps report the button's index in the list.
 class AlertViewBox : public View {
 public:
-    AlertViewBox(const std::string& title, const std::string& message, std::vector<AlertButtonSpec> buttons,
+    AlertViewBox(const std::string& title, const std::string& message, std::vector<AlertButtonInfo> buttons,
         std::function<void(size_t)> onTap);
     ~AlertViewBox() override;
 
@@ -44,7 +44,7 @@ public:
 private:
     std::vector<size_t> displayOrder() const;
 
-    std::vector<AlertButtonSpec> m_specs;
+    std::vector<AlertButtonInfo> m_items;
     std::shared_ptr<Label> m_title;
     std::shared_ptr<Label> m_message;
     std::vector<std::shared_ptr<Button>> m_buttons;
