@@ -104,6 +104,16 @@ void addAllEndpoints(Endpoints& endpoints)
     addVideoEndpoints(endpoints);
     addLiveEndpoints(endpoints);
     addSinkEndpoints(endpoints);
+
+    addWeMediaEndpoints(endpoints);
+
+    addAdEndpoints(endpoints);
+
+    addAudioTopicEndpoints(endpoints);
+
+    addCommentEndpoints(endpoints);
+
+    addAccountEndpoints(endpoints);
 }
 
 } // namespace sandbox

@@ -75,6 +75,16 @@ void addHomeEndpoints(Endpoints& endpoints);    // home lists and channels
 void addVideoEndpoints(Endpoints& endpoints);   // video details, related videos, search, play count, DNS, feedback
 void addLiveEndpoints(Endpoints& endpoints);    // live channels
 void addSinkEndpoints(Endpoints& endpoints);    // statistics, push, uploads: accepted and logged
+void addWeMediaEndpoints(Endpoints& endpoints); // self-media
+
+void addAdEndpoints(Endpoints& endpoints);      // ad lists, video ads, topic and launch ads, ad counters, exposure
+
+void addAudioTopicEndpoints(Endpoints& endpoints); // audio programmes and topics
+
+void addCommentEndpoints(Endpoints& endpoints); // comments and the video XML record
+
+void addAccountEndpoints(Endpoints& endpoints); // user centre: accounts, SMS codes, captcha
+
 void addAllEndpoints(Endpoints& endpoints);
 
 } // namespace sandbox

@@ -141,6 +141,22 @@ public:
     static void sendFeedbackWithContent(const std::string& content, const std::string& contact, int type,
                                         std::function<void(std::optional<std::string>, bool)> block);
 
+    // ---- Push registration and log sending ----
+
+    // ---- Self-media ----
+
+    // ---- Ads ----
+
+    // ---- Ad reporting and device upload ----
+
+    // ---- Live ----
+
+    // ---- Audio programmes and topics ----
+
+    // ---- Comments and share address ----
+
+    // ---- User centre ----
+
     // ---- Shared helpers of the request families ----
     // What a request's success handler gets: the decoded reply (nothing for an empty body).
     using ReplyHandler = std::function<void(const std::optional<base::Value>& reply)>;

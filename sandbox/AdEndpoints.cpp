@@ -1,0 +1,11 @@
+// Ads.
+#include "sandbox/Endpoints.h"
+
+namespace sandbox {
+
+void addAdEndpoints(Endpoints& e)
+{
+    (void)e;
+}
+
+} // namespace sandbox
