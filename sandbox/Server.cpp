@@ -1,6 +1,7 @@
 #include "sandbox/Server.h"
 
 #include "platform/base/Log.h"
+#include "platform/base/UrlCoding.h"
 #include "sandbox/Content.h"
 #include "sandbox/Endpoints.h"
 #include "sandbox/Media.h"
@@ -38,17 +39,6 @@ double nowSeconds()
     return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 std::string percentDecode(const std::string& s, bool plusIsSpace)
 {
     std::string out;
@@ -56,8 +46,8 @@ std::string percentDecode(const std::string& s, bool plusIsSpace)
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
         if (c == '%' && i + 2 < s.size()) {
-            int hi = hexValue(s[i + 1]);
-            int lo = hexValue(s[i + 2]);
+            int hi = base::hexDigitValue(s[i + 1]);
+            int lo = base::hexDigitValue(s[i + 2]);
             if (hi >= 0 && lo >= 0) {
                 out += static_cast<char>(hi * 16 + lo);
                 i += 2;

@@ -15,5 +15,7 @@ std::string percentEncode(std::string_view text, std::string_view keep);
 // caller asks for them) a literal "+" reads as a space first, so %2B stays a "+".
 // Nothing for a broken escape ("%4", "%zz") or a result that is not UTF-8.
 std::optional<std::string> urlDecode(std::string_view text, bool plusAsSpace = false);
+// The value of one hexadecimal digit (either case), or -1.
+int hexDigitValue(char c);
 
 } // namespace base

@@ -22,16 +22,12 @@ ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> d
     , m_delegate(std::move(delegate))
 {
     setBackgroundColor(kDim);
-    if (destructiveButtonTitle) {
-        m_destructiveIndex = 0;
-        m_buttons.push_back(*destructiveButtonTitle);
-    }
+    if (destructiveButtonTitle)
+        m_destructiveIndex = addButtonWithTitle(*destructiveButtonTitle);
     for (auto& t : otherButtonTitles)
-        m_buttons.push_back(std::move(t));
-    if (cancelButtonTitle) {
-        m_cancelIndex = long(m_buttons.size());
-        m_buttons.push_back(*cancelButtonTitle);
-    }
+        addButtonWithTitle(t);
+    if (cancelButtonTitle)
+        m_cancelIndex = addButtonWithTitle(*cancelButtonTitle);
 }
 
 ActionSheet::~ActionSheet() = default;
@@ -44,32 +40,14 @@ std::shared_ptr<ActionSheet> ActionSheet::make(std::string title, std::weak_ptr<
         std::move(destructiveButtonTitle), std::move(otherButtonTitles));
 }
 
-long ActionSheet::addButtonWithTitle(const std::string& title)
-{
-    m_buttons.push_back(title);
-    return long(m_buttons.size()) - 1;
-}
-
-std::string ActionSheet::buttonTitleAtIndex(long index) const
-{
-    if (index < 0 || index >= long(m_buttons.size()))
-        return "";
-    return m_buttons[size_t(index)];
-}
-
-void ActionSheet::setCancelButtonIndex(long index)
-{
-    m_cancelIndex = index >= 0 && index < long(m_buttons.size()) ? index : -1;
-}
-
 void ActionSheet::setDestructiveButtonIndex(long index)
 {
-    m_destructiveIndex = index >= 0 && index < long(m_buttons.size()) ? index : -1;
+    m_destructiveIndex = validIndex(index);
 }
 
 long ActionSheet::firstOtherButtonIndex() const
 {
-    for (long i = 0; i < long(m_buttons.size()); ++i) {
+    for (long i = 0; i < numberOfButtons(); ++i) {
         if (i != m_cancelIndex && i != m_destructiveIndex)
             return i;
     }
@@ -103,17 +81,17 @@ void ActionSheet::showFromBarButtonItem(BarButtonItem&, bool animated)
 
 void ActionSheet::show(bool)
 {
-    if (m_visible)
+    if (isVisible())
         return;
     auto keep = std::static_pointer_cast<ActionSheet>(weak_from_this().lock());
     if (!keep)
         return;
     std::vector<AlertButtonInfo> items;
-    for (long i = 0; i < long(m_buttons.size()); ++i) {
+    for (long i = 0; i < numberOfButtons(); ++i) {
         AlertButtonKind kind = i == m_cancelIndex ? AlertButtonKind::Cancel
             : i == m_destructiveIndex             ? AlertButtonKind::Destructive
                                                   : AlertButtonKind::Default;
-        items.push_back({m_buttons[size_t(i)], kind, true});
+        items.push_back({buttonTitleAtIndex(i), kind, true});
     }
     if (m_box)
         m_box->removeFromSuperview();
@@ -123,11 +101,8 @@ void ActionSheet::show(bool)
             clicked(long(i));
     });
     addSubview(m_box);
-    m_visible = true;
-    m_dismissing = false;
+    markShown();
     setBackgroundColor(kDim);
-    setAlpha(1);
-    setUserInteractionEnabled(true);
     alertwindow::show(keep);
     setNeedsLayout();
 }
@@ -135,59 +110,37 @@ void ActionSheet::show(bool)
 void ActionSheet::layoutSubviews()
 {
     View::layoutSubviews();
-    if (!m_box || m_dismissing)
+    if (!m_box || isDismissing())
         return;
     Rect b = bounds();
     double h = m_box->heightFor(b.width());
     m_box->setFrame(Rect(0, b.height() - h, b.width(), h));
 }
 
-void ActionSheet::clicked(long index)
+void ActionSheet::notifyClicked(long index)
 {
-    if (!m_visible || m_dismissing)
-        return;
-    auto keep = std::static_pointer_cast<ActionSheet>(weak_from_this().lock());
-    if (!keep)
-        return;
     if (auto d = delegate())
         d->actionSheetClickedButtonAtIndex(*this, index);
     if (m_clickHandler) {
         auto handler = m_clickHandler;
         handler(*this, index);
     }
-    dismissWithClickedButtonIndex(index, true);
 }
 
-void ActionSheet::pressButton(long index)
+void ActionSheet::notifyWillDismiss(long index)
 {
-    if (index >= 0 && index < long(m_buttons.size()))
-        clicked(index);
-}
-
-void ActionSheet::dismissWithClickedButtonIndex(long index, bool animated)
-{
-    if (!m_visible || m_dismissing)
-        return;
-    auto keep = std::static_pointer_cast<ActionSheet>(weak_from_this().lock());
-    if (!keep)
-        return;
-    m_dismissing = true;
-    setUserInteractionEnabled(false);
     if (auto d = delegate())
         d->actionSheetWillDismiss(*this, index);
-    auto finish = [keep, index] {
-        if (!keep->m_visible)
-            return;
-        keep->m_visible = false;
-        keep->m_dismissing = false;
-        alertwindow::remove(keep.get());
-        if (auto d = keep->delegate())
-            d->actionSheetDidDismiss(*keep, index);
-    };
-    if (!animated) {
-        finish();
-        return;
-    }
+}
+
+void ActionSheet::notifyDidDismiss(long index)
+{
+    if (auto d = delegate())
+        d->actionSheetDidDismiss(*this, index);
+}
+
+double ActionSheet::animateOut()
+{
     if (m_box) {
         Rect f = m_box->frame();
         View::animate(kAnimationDuration, [&] {
@@ -195,7 +148,7 @@ void ActionSheet::dismissWithClickedButtonIndex(long index, bool animated)
             setBackgroundColor(Color::clear());
         });
     }
-    base::RunLoop::main().schedule(kAnimationDuration, finish);
+    return kAnimationDuration;
 }
 
 std::shared_ptr<Button> ActionSheet::buttonAtIndex(long index) const

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/View.h"
+#include "platform/ui/ButtonPopup.h"
 
 namespace ui {
 
@@ -27,7 +27,7 @@ public:
 // window. Button indexes: the destructive button first, then the others, the cancel
 // button last (shown apart at the bottom). Every show variant shows it at the bottom of
 // the screen, as on a phone.
-class ActionSheet : public View {
+class ActionSheet : public ButtonPopup {
 public:
     using ClickHandler = std::function<void(ActionSheet&, long index)>;
 
@@ -42,11 +42,6 @@ public:
 
     const std::string& title() const { return m_title; }
     void setTitle(const std::string& title) { m_title = title; }
-    long addButtonWithTitle(const std::string& title);
-    long numberOfButtons() const { return long(m_buttons.size()); }
-    std::string buttonTitleAtIndex(long index) const;
-    long cancelButtonIndex() const { return m_cancelIndex; }
-    void setCancelButtonIndex(long index);
     long destructiveButtonIndex() const { return m_destructiveIndex; }
     void setDestructiveButtonIndex(long index);
     long firstOtherButtonIndex() const;
@@ -61,27 +56,25 @@ public:
     void showFromTabBar(View& tabBar);
     void showFromRect(const Rect& rect, View& view, bool animated);
     void showFromBarButtonItem(BarButtonItem& item, bool animated);
-    bool isVisible() const { return m_visible; }
-    void dismissWithClickedButtonIndex(long index, bool animated);
-    void pressButton(long index);
     std::shared_ptr<Button> buttonAtIndex(long index) const;
 
     void layoutSubviews() override;
 
     static constexpr double kAnimationDuration = 0.3;
 
+protected:
+    void notifyClicked(long index) override;
+    void notifyWillDismiss(long index) override;
+    void notifyDidDismiss(long index) override;
+    double animateOut() override;
+
 private:
     void show(bool animated);
-    void clicked(long index);
 
     std::string m_title;
-    std::vector<std::string> m_buttons;
-    long m_cancelIndex = -1;
     long m_destructiveIndex = -1;
     std::weak_ptr<ActionSheetDelegate> m_delegate;
     ClickHandler m_clickHandler;
-    bool m_visible = false;
-    bool m_dismissing = false;
     std::shared_ptr<ActionSheetBox> m_box;
 };
 

@@ -28,10 +28,10 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
     setBackgroundColor(kDim);
     if (cancelButtonTitle) {
         m_cancelIndex = 0;
-        m_buttons.push_back(*cancelButtonTitle);
+        addButtonWithTitle(*cancelButtonTitle);
     }
     for (auto& t : otherButtonTitles)
-        m_buttons.push_back(std::move(t));
+        addButtonWithTitle(t);
 }
 
 AlertView::~AlertView() = default;
@@ -44,27 +44,9 @@ std::shared_ptr<AlertView> AlertView::make(std::string title, std::string messag
         std::move(cancelButtonTitle), std::move(otherButtonTitles));
 }
 
-long AlertView::addButtonWithTitle(const std::string& title)
-{
-    m_buttons.push_back(title);
-    return long(m_buttons.size()) - 1;
-}
-
-std::string AlertView::buttonTitleAtIndex(long index) const
-{
-    if (index < 0 || index >= long(m_buttons.size()))
-        return "";
-    return m_buttons[size_t(index)];
-}
-
-void AlertView::setCancelButtonIndex(long index)
-{
-    m_cancelIndex = index >= 0 && index < long(m_buttons.size()) ? index : -1;
-}
-
 long AlertView::firstOtherButtonIndex() const
 {
-    for (long i = 0; i < long(m_buttons.size()); ++i) {
+    for (long i = 0; i < numberOfButtons(); ++i) {
         if (i != m_cancelIndex)
             return i;
     }
@@ -73,14 +55,14 @@ long AlertView::firstOtherButtonIndex() const
 
 void AlertView::show()
 {
-    if (m_visible)
+    if (isVisible())
         return;
     auto keep = std::static_pointer_cast<AlertView>(weak_from_this().lock());
     if (!keep)
         return;
     std::vector<AlertButtonInfo> items;
-    for (long i = 0; i < long(m_buttons.size()); ++i)
-        items.push_back({m_buttons[size_t(i)], i == m_cancelIndex ? AlertButtonKind::Cancel : AlertButtonKind::Default, true});
+    for (long i = 0; i < numberOfButtons(); ++i)
+        items.push_back({buttonTitleAtIndex(i), i == m_cancelIndex ? AlertButtonKind::Cancel : AlertButtonKind::Default, true});
     if (m_box)
         m_box->removeFromSuperview();
     std::weak_ptr<base::Object> weak = keep;
@@ -91,10 +73,7 @@ void AlertView::show()
     addSubview(m_box);
     if (auto d = delegate())
         d->willPresentAlertView(*this);
-    m_visible = true;
-    m_dismissing = false;
-    setAlpha(1);
-    setUserInteractionEnabled(true);
+    markShown();
     alertwindow::show(keep);
     setNeedsLayout();
     if (auto d = delegate())
@@ -112,55 +91,32 @@ void AlertView::layoutSubviews()
         AlertViewBox::kWidth, h));
 }
 
-void AlertView::clicked(long index)
+void AlertView::notifyClicked(long index)
 {
-    if (!m_visible || m_dismissing)
-        return;
-    auto keep = std::static_pointer_cast<AlertView>(weak_from_this().lock());
-    if (!keep)
-        return;
     if (auto d = delegate())
         d->alertViewClickedButtonAtIndex(*this, index);
     if (m_clickHandler) {
         auto handler = m_clickHandler;
         handler(*this, index);
     }
-    dismissWithClickedButtonIndex(index, true);
 }
 
-void AlertView::pressButton(long index)
+void AlertView::notifyWillDismiss(long index)
 {
-    if (index < 0 || index >= long(m_buttons.size()))
-        return;
-    clicked(index);
-}
-
-void AlertView::dismissWithClickedButtonIndex(long index, bool animated)
-{
-    if (!m_visible || m_dismissing)
-        return;
-    auto keep = std::static_pointer_cast<AlertView>(weak_from_this().lock());
-    if (!keep)
-        return;
-    m_dismissing = true;
-    setUserInteractionEnabled(false);
     if (auto d = delegate())
         d->alertViewWillDismiss(*this, index);
-    auto finish = [keep, index] {
-        if (!keep->m_visible)
-            return;
-        keep->m_visible = false;
-        keep->m_dismissing = false;
-        alertwindow::remove(keep.get());
-        if (auto d = keep->delegate())
-            d->alertViewDidDismiss(*keep, index);
-    };
-    if (!animated) {
-        finish();
-        return;
-    }
+}
+
+void AlertView::notifyDidDismiss(long index)
+{
+    if (auto d = delegate())
+        d->alertViewDidDismiss(*this, index);
+}
+
+double AlertView::animateOut()
+{
     View::animate(kDismissDuration, [&] { setAlpha(0); });
-    base::RunLoop::main().schedule(kDismissDuration, finish);
+    return kDismissDuration;
 }
 
 std::shared_ptr<Button> AlertView::buttonAtIndex(long index) const
@@ -174,7 +130,7 @@ std::vector<std::shared_ptr<AlertView>> AlertView::visibleAlerts()
 {
     std::vector<std::shared_ptr<AlertView>> out;
     for (auto& v : alertwindow::overlays()) {
-        if (auto a = std::dynamic_pointer_cast<AlertView>(v); a && a->m_visible)
+        if (auto a = std::dynamic_pointer_cast<AlertView>(v); a && a->isVisible())
             out.push_back(a);
     }
     return out;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/View.h"
+#include "platform/ui/ButtonPopup.h"
 
 namespace ui {
 
@@ -31,7 +31,7 @@ public:
 // window (newer alerts over older ones); a tap calls the delegate, then the handler,
 // then dismisses. dismissWithClickedButtonIndex() closes it from code without any
 // click call. A missing title or message shows nothing in its place.
-class AlertView : public View {
+class AlertView : public ButtonPopup {
 public:
     using ClickHandler = std::function<void(AlertView&, long index)>;
 
@@ -49,13 +49,6 @@ public:
     const std::string& message() const { return m_message; }
     void setMessage(const std::string& message) { m_message = message; }
 
-    // Index of the new button.
-    long addButtonWithTitle(const std::string& title);
-    long numberOfButtons() const { return long(m_buttons.size()); }
-    std::string buttonTitleAtIndex(long index) const;
-    // -1 when there is none.
-    long cancelButtonIndex() const { return m_cancelIndex; }
-    void setCancelButtonIndex(long index);
     long firstOtherButtonIndex() const;
 
     void setDelegate(std::weak_ptr<AlertViewDelegate> delegate) { m_delegate = std::move(delegate); }
@@ -65,11 +58,6 @@ public:
     void setClickHandler(ClickHandler handler) { m_clickHandler = std::move(handler); }
 
     void show();
-    bool isVisible() const { return m_visible; }
-    // Closes without a click call; the dismiss calls get the index.
-    void dismissWithClickedButtonIndex(long index, bool animated);
-    // What a tap on the button does (tests without a host).
-    void pressButton(long index);
     // The button shown for an index (null while not shown).
     std::shared_ptr<Button> buttonAtIndex(long index) const;
 
@@ -80,17 +68,17 @@ public:
 
     static constexpr double kDismissDuration = 0.2;
 
-private:
-    void clicked(long index);
+protected:
+    void notifyClicked(long index) override;
+    void notifyWillDismiss(long index) override;
+    void notifyDidDismiss(long index) override;
+    double animateOut() override;
 
+private:
     std::string m_title;
     std::string m_message;
-    std::vector<std::string> m_buttons;
-    long m_cancelIndex = -1;
     std::weak_ptr<AlertViewDelegate> m_delegate;
     ClickHandler m_clickHandler;
-    bool m_visible = false;
-    bool m_dismissing = false;
     std::shared_ptr<AlertViewBox> m_box;
 };
 
