@@ -22,7 +22,11 @@ class OVHomeInfo;
 class OVVideoInfo;
 class NewsChannel;
 class OVSearchResult;
+class OVCommentInfo;
 struct OVHomeListEntry;
+namespace ui {
+class Image;
+}
 
 // The API client: every request to the publisher's servers is one class operation that
 // builds the parameters, sends on one shared session manager, takes the reply back to
@@ -154,8 +158,56 @@ public:
     // ---- Audio programmes and topics ----
 
     // ---- Comments and share address ----
+    // The caller's parameter dictionaries travel unchanged (GET, in the query).
+    // The newest comments of a page: the comments kept from the reply and YES, or nothing
+    // and NO (an unusable reply, a failure or a cancel).
+    static std::shared_ptr<net::Task> requestNewstComment(
+        const base::Value& parameters,
+        std::function<void(std::optional<std::vector<std::shared_ptr<OVCommentInfo>>>, bool)> block);
+    // Praises a comment, on a session of its own: YES only for the bare reply text "1".
+    static void requestCommentPraise(const base::Value& parameters, std::function<void(bool)> block);
+    // Sends a comment: (YES, "") for the code "1" (text or number); (NO, the server's
+    // "message" or nothing) for another code; (NO, "") for an unusable reply; (NO, nothing)
+    // on failure.
+    static void requestSendComment(const base::Value& parameters,
+                                   std::function<void(bool, std::optional<std::string>)> block);
+    // The comment service's sign "skey" of a video: six hex digits of the MD5 of the
+    // percent-escaped key, name and guid. The key is the setting kCommentSignKeySetting.
+    static std::string commentSign(const std::string& videoName, const std::string& guid);
+    static constexpr const char* kCommentSignKeySetting = "commentSignKey";
+    static constexpr const char* kDefaultCommentSignKey = "Ly7c0Mt8";
+    // The video's share address from its XML record: {"guid", "playerUrl", "Name"}, or
+    // nothing when the record is unusable or the request fails. A guid shorter than 36
+    // characters sends nothing; a record without an "item" never calls back.
+    static void requestShareAddressByGuid(const std::string& guid, std::function<void(std::optional<base::Value>)> block);
+    // The video record result of an XML document (nothing when it has no "item", or an
+    // empty object when its first item lacks a guid or a player address).
+    static std::optional<base::Value> videoRecordFromXml(const std::string& xml);
 
     // ---- User centre ----
+    // Every account request is a form POST to the user-centre host whose callback gets
+    // the reply dictionary as it came (its fields are the caller's to read), or nothing
+    // for an unusable reply, a failure or a cancel. No task is returned.
+    using UserCenterBlock = std::function<void(std::optional<base::Value>)>;
+    static void requestUserCenter(const std::string& path, const base::Value& parameters, UserCenterBlock block);
+    static void requestThirdPartyValidation(const base::Value& parameters, UserCenterBlock block);
+    static void requestThirdPartyRegister(const base::Value& parameters, UserCenterBlock block);
+    static void requestThirdPartyLogin(const base::Value& parameters, UserCenterBlock block);
+    static void uploadThirdPartyAvatar(const base::Value& parameters, UserCenterBlock block);
+    static void requestCheckMobile(const base::Value& parameters, UserCenterBlock block);
+    static void requestSendmsg(const base::Value& parameters, UserCenterBlock block);
+    static void requestBingrealnamemobile(const base::Value& parameters, UserCenterBlock block);
+    static void requestMobileregister(const base::Value& parameters, UserCenterBlock block);
+    static void requestSimpleLogin(const base::Value& parameters, UserCenterBlock block);
+    static void requestGetUserInfo(const base::Value& parameters, UserCenterBlock block);
+    // Checks the stored login with the server: the account's "realNameStatus", 8002 when
+    // the session has expired (the local login is removed first), or -1 for anything else
+    // (the login stays).
+    static void requestCheckUserLoginStatusBlock(std::function<void(int64_t)> block);
+    static constexpr int64_t kLoginExpired = 8002;
+    // A new captcha picture every time (never from the image cache): the image, or nothing
+    // on failure; no callback when the bytes are no picture.
+    static void requestAuthcodewithBlock(std::function<void(std::shared_ptr<ui::Image>)> block);
 
     // ---- Shared helpers of the request families ----
     // What a request's success handler gets: the decoded reply (nothing for an empty body).
