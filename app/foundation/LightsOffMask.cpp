@@ -42,14 +42,15 @@ void hide(ui::View& mask)
     if (!lightsOff())
         return;
     std::weak_ptr<base::Object> weak = mask.weak_from_this();
-    ui::View::animate(0.2, 0, ui::AnimationOptionNone, [&mask] { mask.setAlpha(0); },
-                      [weak](bool finished) {
-                          // a show that came meanwhile keeps the mask up
-                          if (!finished)
-                              return;
-                          if (auto m = std::dynamic_pointer_cast<ui::View>(weak.lock()))
-                              m->setHidden(true);
-                      });
+    ui::View::animate(
+        0.2, 0, ui::AnimationOptionNone, [&mask] { mask.setAlpha(0); },
+        [weak](bool finished) {
+            // a show that came meanwhile keeps the mask up
+            if (!finished)
+                return;
+            if (auto m = std::dynamic_pointer_cast<ui::View>(weak.lock()))
+                m->setHidden(true);
+        });
 }
 
 void remove(const void* owner)
@@ -61,8 +62,8 @@ void remove(const void* owner)
 
 namespace detail {
 
-void observe(const void* owner, std::weak_ptr<base::Object> target, void (*onShow)(base::Object&),
-             void (*onHide)(base::Object&))
+void observe(
+    const void* owner, std::weak_ptr<base::Object> target, void (*onShow)(base::Object&), void (*onHide)(base::Object&))
 {
     auto& center = base::NotificationCenter::defaultCenter();
     center.addObserver(owner, kShowNotification, nullptr, [target, onShow](const base::Notification&) {

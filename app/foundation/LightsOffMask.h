@@ -23,17 +23,15 @@ void hide(ui::View& mask);
 
 // Calls owner.showMaskView() and owner.hiddenMaskView() on the two notifications, from
 // any sender, for as long as the owner lives; remove() stops it.
-template <class Owner>
-void observe(Owner& owner);
+template <class Owner> void observe(Owner& owner);
 void remove(const void* owner);
 
 namespace detail {
 void observe(const void* owner, std::weak_ptr<base::Object> target, void (*onShow)(base::Object&),
-             void (*onHide)(base::Object&));
+    void (*onHide)(base::Object&));
 }
 
-template <class Owner>
-void observe(Owner& owner)
+template <class Owner> void observe(Owner& owner)
 {
     detail::observe(
         &owner, owner.weak_from_this(),

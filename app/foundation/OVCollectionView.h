@@ -11,8 +11,8 @@ class OVRefreshFooter;
 class OVCollectionRequestDelegate {
 public:
     virtual ~OVCollectionRequestDelegate() = default;
-    virtual void refreshPullingloadData() {}
-    virtual void refreshMoreloadData() {}
+    virtual void refreshPullingloadData() { }
+    virtual void refreshMoreloadData() { }
 };
 
 // A collection that owns the app's refresh header and footer, like OVTableView but
@@ -23,8 +23,7 @@ public:
     ~OVCollectionView() override;
 
     static std::shared_ptr<OVCollectionView> initWithFrame(const ui::Rect& frame,
-                                                           std::shared_ptr<ui::CollectionViewLayout> layout,
-                                                           const std::weak_ptr<OVCollectionRequestDelegate>& delegate);
+        std::shared_ptr<ui::CollectionViewLayout> layout, const std::weak_ptr<OVCollectionRequestDelegate>& delegate);
 
     void setHeaderViewIsHidden(bool hidden);
     void setFooterViewIsHidden(bool hidden);

@@ -17,7 +17,7 @@ class OVLoadDataFailView;
 class OVLoadDataFailViewDelegate {
 public:
     virtual ~OVLoadDataFailViewDelegate() = default;
-    virtual void freshCurrentRequestByOVLoadDataFailView(OVLoadDataFailView& /*view*/) {}
+    virtual void freshCurrentRequestByOVLoadDataFailView(OVLoadDataFailView& /*view*/) { }
 };
 
 // The placeholder laid over a list or page whose load failed: an icon over one line of

@@ -118,8 +118,7 @@ void OVRefreshHeader::startAnimation()
     if (!circleview)
         return;
     circleview->setProgress(1);
-    circleview->addAnimation("rotationAnimation",
-                             ui::LayerAnimation::rotationZ(2 * std::numbers::pi, 1, 1000, true));
+    circleview->addAnimation("rotationAnimation", ui::LayerAnimation::rotationZ(2 * std::numbers::pi, 1, 1000, true));
 }
 
 void OVRefreshHeader::stopAnimation()
