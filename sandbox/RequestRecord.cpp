@@ -51,7 +51,47 @@ const std::string* findPair(const RequestRecord::Pairs& pairs, const std::string
     return nullptr;
 }
 
+const char* const kMask = "***";
+
+void maskPairs(RequestRecord::Pairs& pairs)
+{
+    for (auto& [k, v] : pairs) {
+        if (RequestRecord::isSecretKey(k))
+            v = kMask;
+    }
+}
+
 } // namespace
+
+bool RequestRecord::isSecretKey(const std::string& key)
+{
+    // The user centre sends the password as "k", the SMS code as "cert" and the session
+    // as "sid"; comments carry their signature as "skey".
+    static const char* const names[] = {"k", "cert", "sid", "skey", "sign", "token", "password", "pwd", "passwd",
+        "auth", "authcode", "smscode", "code_sms"};
+    for (const char* n : names) {
+        if (strcasecmp(key.c_str(), n) == 0)
+            return true;
+    }
+    return false;
+}
+
+RequestRecord RequestRecord::redacted() const
+{
+    RequestRecord r = *this;
+    maskPairs(r.query);
+    bool secretInForm = false;
+    for (const auto& [k, v] : r.form)
+        secretInForm = secretInForm || isSecretKey(k);
+    maskPairs(r.form);
+    if (secretInForm)
+        r.body = "(form body with secrets, " + std::to_string(body.size()) + " bytes)";
+    for (auto& [k, v] : r.headers) {
+        if (strcasecmp(k.c_str(), "Cookie") == 0 || strcasecmp(k.c_str(), "Authorization") == 0)
+            v = kMask;
+    }
+    return r;
+}
 
 std::string RequestRecord::param(const std::string& key) const
 {

@@ -29,6 +29,12 @@ struct RequestRecord {
     std::string header(const std::string& key) const; // case-insensitive
 
     base::Value toValue() const;
+    // A copy fit for the request log and the control endpoint: the values of passwords,
+    // SMS and captcha codes, session tokens and signatures are masked, in the query, the
+    // form and the raw body alike, and so are cookie and authorization headers.
+    RequestRecord redacted() const;
+    // Whether a parameter of that name carries a secret.
+    static bool isSecretKey(const std::string& key);
     static RequestRecord fromValue(const base::Value& value);
 };
 

@@ -385,7 +385,7 @@ void Server::Impl::finish(const std::shared_ptr<RequestRecord>& rec, int status)
     std::lock_guard lock(logMutex);
     rec->status = status;
     if (logFile.is_open()) {
-        logFile << base::toJson(rec->toValue()) << '\n';
+        logFile << base::toJson(rec->redacted().toValue()) << '\n';
         logFile.flush();
     }
 }
@@ -599,7 +599,7 @@ void Server::Impl::control(const httplib::Request& req, httplib::Response& res)
         {
             std::lock_guard lock(logMutex);
             for (const auto& r : records)
-                arr.push_back(r->toValue());
+                arr.push_back(r->redacted().toValue());
         }
         res.set_content(base::toJson(arr), "application/json; charset=utf-8");
     } else if ((path == "/requests" && req.method == "DELETE") || (path == "/requests/clear" && req.method == "POST")) {

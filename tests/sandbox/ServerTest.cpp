@@ -428,6 +428,30 @@ TEST_F(SandboxTest, RequestLogRecordsQueryAndBody)
     EXPECT_TRUE(server->waitForRequests([](const RequestRecord&) { return true; }, 0, 0));
 }
 
+// Passwords, SMS codes, sessions and signatures stay in memory for the tests but never
+// reach the request log file or the control endpoint.
+TEST_F(SandboxTest, RequestLogMasksSecrets)
+{
+    client->Post(rolePath(Role::User, "api/mobileregister"), "u=13800138000&k=s3cretPw&cert=482913",
+        "application/x-www-form-urlencoded");
+    client->Get(rolePath(Role::Comment, "wappost") + "?docName=x&skey=a1b2c3&sid=tok-777");
+
+    auto log = server->requests();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].param("k"), "s3cretPw");
+
+    std::ifstream in(logFile);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto remote = client->Get("/_sandbox/requests");
+    ASSERT_TRUE(remote);
+    for (const std::string& dump : {text, remote->body}) {
+        for (const char* secret : {"s3cretPw", "482913", "a1b2c3", "tok-777"})
+            EXPECT_EQ(dump.find(secret), std::string::npos) << secret;
+        EXPECT_NE(dump.find("13800138000"), std::string::npos);
+        EXPECT_NE(dump.find("docName"), std::string::npos);
+    }
+}
+
 // A request that arrives while a test waits is seen by waitForRequests.
 TEST_F(SandboxTest, WaitForRequestsSeesARequestFromAnotherThread)
 {
