@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "app/api/ApiHosts.h"
@@ -13,6 +14,9 @@
 #include "platform/net/Task.h"
 
 class CommonNetworkDelegate;
+class OVHomeWeMediaInfo;
+class OVWeMediaInfo;
+class OVWeMeidaChannelInfo;
 class LaunchInfo;
 class UpdateInfo;
 class iPhoneConfigure;
@@ -146,8 +150,84 @@ public:
                                         std::function<void(std::optional<std::string>, bool)> block);
 
     // ---- Push registration and log sending ----
+    // Registers the device token with its tags ("put", "replace", or "delete" with an
+    // empty tag list) on the push host: "success" or "failed". An empty token sends
+    // nothing and never calls back.
+    static void registerPush(const std::string& token, const std::string& method, const std::string& tag,
+                             std::function<void(std::string)> block);
+    // A statistics line as a GET on the statistics host ("appsta.js", "apperr.js"), or as
+    // a form POST on the second statistics host. Fire and forget: the reply is ignored
+    // and the block is never called.
+    static void requestSendLog(const net::Params& params, const std::string& requestPath,
+                               std::function<void()> block = {});
+    static void requestSendPOSTLog(const net::Params& params, const std::string& requestPath,
+                                   std::function<void()> block = {});
+    // A recommendation-engine record (kind 0 launch, 1 operation, 2 change, 3 search) as a
+    // JSON body under a form "Content-Type", on the platform's default time-out. The
+    // reply is ignored.
+    static void sendIntelligentLog(int type, const base::Value& params);
 
     // ---- Self-media ----
+    // Text arguments that are empty are sent as "". Refresh kind 2 adds a page after the
+    // stored rows, any other replaces them.
+
+    // Whether the user follows an account: the reply dictionary, nothing on a failure or
+    // a cancel; an unusable reply never calls back.
+    static std::shared_ptr<net::Task> requestGetSubInfoWithWeMediaId(
+        const std::string& weMediaId, const std::string& userId, std::function<void(std::optional<base::Value>)> block);
+    // Video pages of an account ("new", "hot") or of every followed account
+    // ("subscribeAll", asked as "subscribe" and stored as "subscribeAll"; a first load or
+    // refresh drops the stored "subscribeAll" pages before sending). The pages held now
+    // and no failure text; the empty list and "NetNullError" when none is held; nothing
+    // and "NetNullError" for a reply without "infoList"; nothing and "NetRequestError" for
+    // a reply that is no dictionary or a failure. A cancel never calls back.
+    using WeMediaPagesBlock =
+        std::function<void(std::optional<std::vector<std::shared_ptr<OVHomeWeMediaInfo>>>, std::optional<std::string>)>;
+    static std::shared_ptr<net::Task> requestGetWeMediaInfoWithWeMediaId(
+        const std::string& weMediaId, int pageNo, const std::string& userId, const std::string& requestType,
+        const std::string& lastId, unsigned refreshType, WeMediaPagesBlock block);
+    using WeMediaAccountsBlock =
+        std::function<void(std::optional<std::vector<std::shared_ptr<OVWeMediaInfo>>>, std::optional<std::string>)>;
+    // The editors' recommendations, stored as "editRecommend" (the stored list when the
+    // reply has none): the accounts, or nothing and "NetNullError" when there are none;
+    // nothing and "NetRequestError" on a failure. A cancel never calls back.
+    static std::shared_ptr<net::Task> requestGetEditRecomWeMediaInfo(const std::string& recommendId,
+                                                                     const std::string& userId,
+                                                                     WeMediaAccountsBlock block);
+    // Follows (YES) or unfollows an account, with a 2-second time-out: NO when the server
+    // answers "result" 0 (text or number), on any failure or unusable reply, and at once
+    // without a request when an id is empty; YES otherwise.
+    static std::shared_ptr<net::Task> requestSubWeMediaWithWeMediaID(const std::string& weMediaID,
+                                                                     const std::string& userID, bool action,
+                                                                     std::function<void(bool)> block);
+    static constexpr double kSubscribeTimeout = 2;
+    // The categories, replacing the stored ones: the new rows, or empty (stored ones kept
+    // on a failure or an unusable reply).
+    static std::shared_ptr<net::Task> requestWeMediaTypeListWithBlock(
+        std::function<void(std::vector<std::shared_ptr<OVWeMeidaChannelInfo>>)> block);
+    // The accounts of a category, stored under its id. Every usable reply answers the
+    // accounts (the stored all-accounts list when the reply has none) together with
+    // "NetNullError", which callers do not take as a failure; nothing and "NetNullError"
+    // for an unusable reply; nothing and "NetRequestError" on a failure. A cancel never
+    // calls back.
+    static std::shared_ptr<net::Task> requestWeMediaListWithWeMediaCId(
+        const std::string& weMediaCId, int pageNo, const std::string& userId, const std::string& pageSize,
+        const std::string& positionId, unsigned refreshType, bool isFromAll, WeMediaAccountsBlock block);
+    // Self-media search, stored as "search_wemedia" (a first page replaces the earlier
+    // search): the new rows and YES; nothing and YES for a reply without accounts;
+    // nothing and NO on a failure or a cancel.
+    static std::shared_ptr<net::Task> requestSearchWeMediaWithKeyWord(
+        const std::string& keyword, const std::string& userId, const std::string& pageSize,
+        const std::string& positionId,
+        std::function<void(std::optional<std::vector<std::shared_ptr<OVWeMediaInfo>>>, bool)> block);
+    // The signed-in user's followed accounts, 18 a page. checkMore NO stores them as
+    // "minesubscribe" (a first page replaces the list) and answers the new rows; checkMore
+    // YES stores nothing and answers the reply's list itself. Nothing and YES for a
+    // dictionary without a list; nothing and NO for any other reply, a failure or a cancel.
+    using WeMediaSubscribeResult =
+        std::variant<std::monostate, std::vector<std::shared_ptr<OVWeMediaInfo>>, base::Value>;
+    static std::shared_ptr<net::Task> requestOrvelUserSubscribeWeMediaListWithPositionId(
+        const std::string& positionId, bool checkMore, std::function<void(WeMediaSubscribeResult, bool)> block);
 
     // ---- Ads ----
 
