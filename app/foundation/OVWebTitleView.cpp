@@ -1,5 +1,6 @@
 #include "app/foundation/OVWebTitleView.h"
 
+#include <algorithm>
 #include <cfloat>
 
 #include "app/foundation/GeneralUtils.h"
@@ -80,10 +81,14 @@ void OVWebTitleView::draw(ui::GraphicsContext& ctx, const ui::Rect&)
     const ui::Rect area = bounds();
     const double y = (area.height() - m_textSize.height) / 2;
     const ui::Color color = ui::Color::white(54.0 / 255);
+    ctx.save();
+    // copies run on past the edges and are cut there, on one line
+    ctx.clipToRect(area);
     for (double x : copyPositions(area.width())) {
-        // a copy runs from its start to the area's right edge and is cut there
-        const ui::Rect place = m_needFlow ? ui::Rect(x, y, area.width() - x, area.height() - y)
-                                          : ui::Rect(0, y, area.width(), area.height());
-        ctx.drawText(m_text, m_font, color, place, ui::TextAlignment::Left, 1, ui::LineBreakMode::Clip);
+        const double width = m_needFlow ? std::max(m_textSize.width + 1, area.width() - x) : area.width();
+        const double height = m_needFlow ? area.height() - y : area.height();
+        ctx.drawText(m_text, m_font, color, ui::Rect(x, y, width, height), ui::TextAlignment::Left, 1,
+                     ui::LineBreakMode::Clip);
     }
+    ctx.restore();
 }
