@@ -1,30 +1,17 @@
 #include "app/foundation/OVTableView.h"
 
-#include "app/foundation/OVRefreshFooter.h"
-#include "app/foundation/OVRefreshHeader.h"
+#include "app/foundation/RefreshSlots.h"
 
 namespace {
 
 std::shared_ptr<OVRefreshHeader> makeHeader(const std::weak_ptr<OVTableRequestDelegate>& delegate)
 {
-    auto header = ui::RefreshComponent::make<OVRefreshHeader>();
-    header->setRefreshingAction([delegate] {
-        if (auto d = delegate.lock())
-            d->refreshPullingloadData();
-    });
-    header->setBackgroundColor(OVTableView::listGrey());
-    return header;
+    return refreshslots::makeHeader(delegate, OVTableView::listGrey());
 }
 
 std::shared_ptr<OVRefreshFooter> makeFooter(const std::weak_ptr<OVTableRequestDelegate>& delegate)
 {
-    auto footer = ui::RefreshComponent::make<OVRefreshFooter>();
-    footer->setRefreshingAction([delegate] {
-        if (auto d = delegate.lock())
-            d->refreshMoreloadData();
-    });
-    footer->setBackgroundColor(OVTableView::listGrey());
-    return footer;
+    return refreshslots::makeFooter(delegate, OVTableView::listGrey());
 }
 
 } // namespace
@@ -65,29 +52,12 @@ void OVTableView::installComponents(const std::weak_ptr<OVTableRequestDelegate>&
 
 void OVTableView::setHeaderViewIsHidden(bool hidden)
 {
-    if (hidden) {
-        if (auto installed = refreshHeader())
-            installed->endRefreshing();
-        setRefreshHeader(nullptr);
-        return;
-    }
-    if (!headerView)
-        headerView = makeHeader(controllerDelegate);
-    setRefreshHeader(headerView);
+    refreshslots::setHeaderHidden(*this, headerView, hidden, [this] { return makeHeader(controllerDelegate); });
 }
 
 void OVTableView::setFooterViewIsHidden(bool hidden)
 {
-    if (hidden) {
-        // a footer with no more data keeps that state for when it comes back
-        if (auto installed = refreshFooter(); installed && installed->isRefreshing())
-            installed->endRefreshing();
-        setRefreshFooter(nullptr);
-        return;
-    }
-    if (!footerView)
-        footerView = makeFooter(controllerDelegate);
-    setRefreshFooter(footerView);
+    refreshslots::setFooterHidden(*this, footerView, hidden, [this] { return makeFooter(controllerDelegate); });
 }
 
 void OVTableView::addFooterPullMoreViewWithTableRequestDelegate(const std::weak_ptr<OVTableRequestDelegate>& delegate)
