@@ -101,6 +101,27 @@ std::string publisherDateTime(double secondsSince1970)
     return formatTime(secondsSince1970, "%Y-%m-%d %H:%M:%S");
 }
 
+namespace {
+
+// Bytes as kilobytes, exactly: a multiple of 1/1024 has at most ten decimals, so the
+// reader gets the byte count back by multiplying by 1024.
+std::string kilobyteText(uintmax_t bytes)
+{
+    std::string text = std::to_string(bytes / 1024);
+    uintmax_t rest = bytes % 1024;
+    if (rest == 0)
+        return text;
+    text += '.';
+    // rest/1024 = rest * 5^10 / 10^10
+    std::string decimals = std::to_string(rest * 9765625ULL);
+    decimals.insert(0, 10 - decimals.size(), '0');
+    while (decimals.back() == '0')
+        decimals.pop_back();
+    return text + decimals;
+}
+
+} // namespace
+
 std::string expandPlaceholders(const std::string& text, const Expansion& ex)
 {
     std::string out;
@@ -133,8 +154,9 @@ std::string expandPlaceholders(const std::string& text, const Expansion& ex)
             char* end = nullptr;
             long days = std::strtol(key.c_str() + 5, &end, 10);
             out += publisherDate(ex.now + days * 86400.0);
-        } else if (key.rfind("size:", 0) == 0) {
-            std::string path = key.substr(5);
+        } else if (key.rfind("size:", 0) == 0 || key.rfind("sizeKB:", 0) == 0) {
+            const bool kilobytes = key[4] == 'K';
+            std::string path = key.substr(kilobytes ? 7 : 5);
             std::error_code ec;
             uintmax_t size = 0;
             if (!ex.mediaDir.empty() && safeRelativePath(path)) {
@@ -147,7 +169,7 @@ std::string expandPlaceholders(const std::string& text, const Expansion& ex)
                 out.pop_back();
                 ++next;
             }
-            out += std::to_string(size);
+            out += kilobytes ? kilobyteText(size) : std::to_string(size);
         } else {
             out.append(text, open, next - open); // not ours: leave it as it is
         }

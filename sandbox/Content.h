@@ -18,6 +18,8 @@ namespace sandbox {
 //   {{weekday}}       today's day of the week, 1 (Monday) to 7
 //   {{size:PATH}}     the size in bytes of the media file PATH (0 when missing); a
 //                     JSON string that holds only this placeholder becomes a number
+//   {{sizeKB:PATH}}   the same size in kilobytes (bytes / 1024, exact decimals), as the
+//                     "filesize" of media lists and the "size" of audio files give it
 class Content {
 public:
     // Loads the folder; false with `error` set when a file cannot be read or parsed.

@@ -115,6 +115,7 @@ TEST(SandboxContent, PlaceholdersAreFilledIn)
 {
     testsupport::TempHome home;
     sandboxtest::writeFile(home.path() + "/vod/a.mp4", std::string(1234, 'x'));
+    sandboxtest::writeFile(home.path() + "/vod/k.mp4", std::string(2048, 'x'));
     // 2023-11-14 22:13:20 UTC is already the 15th in publisher time (UTC+8)
     Expansion ex{"http://127.0.0.1:9", home.path(), 1700000000.0};
     struct Case {
@@ -130,6 +131,10 @@ TEST(SandboxContent, PlaceholdersAreFilledIn)
         {R"({"filesize":"{{size:vod/a.mp4}}"})", R"({"filesize":1234})"},
         {R"({"text":"size {{size:vod/a.mp4}} bytes"})", R"({"text":"size 1234 bytes"})"},
         {R"({"filesize":"{{size:vod/none.mp4}}"})", R"({"filesize":0})"},
+        // kilobytes, exact: 1234 / 1024
+        {R"({"filesize":"{{sizeKB:vod/a.mp4}}"})", R"({"filesize":1.205078125})"},
+        {R"({"filesize":"{{sizeKB:vod/k.mp4}}"})", R"({"filesize":2})"},
+        {R"({"filesize":"{{sizeKB:vod/none.mp4}}"})", R"({"filesize":0})"},
         {R"({"filesize":"{{size:../outside}}"})", R"({"filesize":0})"},
         {R"({"k":"{{other}} {{base"})", R"({"k":"{{other}} {{base"})"},
     };

@@ -225,11 +225,12 @@ TEST_F(SandboxTest, VideoDetailRelatedSearchAndPlayCount)
     EXPECT_EQ(base::getInt(c2, "browse"), base::getInt(c1, "browse") + 1);
     EXPECT_GT(base::getInt(c1, "browse"), base::getInt(member, "playTime"));
 
-    // The file size in a video's media list is the size of the media file served.
+    // The file size in a video's media list is the size of the media file served, in
+    // kilobytes as the client reads it.
     for (const auto& f : *base::getArray(detail, "videoFiles")) {
         if (base::getString(f, "mediaUrl").ends_with("/vod/clip2_350k.mp4")) {
             EXPECT_TRUE(f["filesize"].is_number());
-            EXPECT_EQ(base::getInt(f, "filesize"), 10000);
+            EXPECT_DOUBLE_EQ(base::getDouble(f, "filesize") * 1024, 10000);
         }
     }
 }
