@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 #include "app/api/HTTPSessionManager.h"
 #include "platform/base/Value.h"
 #include "platform/net/Task.h"
+
+namespace base {
+class Object;
+}
 
 class CommonNetworkDelegate;
 class OVHomeWeMediaInfo;
@@ -28,6 +33,16 @@ class NewsChannel;
 class OVSearchResult;
 class OVCommentInfo;
 struct OVHomeListEntry;
+class OVLiveChannelInfo;
+class OVLiveRecommendInfo;
+class OVCurrentLiveScheduleInfo;
+class FMRecommendBody;
+class FMRecommendHeader;
+class FMColumnList;
+class FMResourceInfo;
+class FMColumnInfo;
+class OVHomeTopicInfo;
+class OVTopicDetailInfo;
 namespace ui {
 class Image;
 }
@@ -234,8 +249,66 @@ public:
     // ---- Ad reporting and device upload ----
 
     // ---- Live ----
+    // Live requests tell a failure only by an empty result; a cancel is a failure.
+    // The live channels of the reply, replacing the stored ones: the stored rows, or empty.
+    static std::shared_ptr<net::Task> requestOVLiveChannelInfoWithFinishBlock(
+        std::function<void(std::vector<std::shared_ptr<OVLiveChannelInfo>>)> block);
+    // A page of the live tab's recommendations (20 a page). A first page (no position)
+    // empties the stored ones once a dictionary comes back; an empty position does not.
+    // The rows stored from the page and YES for a dictionary reply; nothing and NO otherwise.
+    static std::shared_ptr<net::Task> requestOVRecommendLiveInfoPositionId(
+        const std::optional<std::string>& positionId,
+        std::function<void(std::vector<std::shared_ptr<OVLiveRecommendInfo>>, bool)> block);
+    // The programmes on air by lower-cased channel id; empty on failure.
+    static std::shared_ptr<net::Task> requestOVCurrentLiveInfoWithFinishBlock(
+        std::function<void(std::map<std::string, std::vector<std::shared_ptr<OVCurrentLiveScheduleInfo>>>)> block);
+    // One channel's programmes of a day ("yyyy-MM-dd"); empty on failure. Empty
+    // arguments are sent as they are.
+    static std::shared_ptr<net::Task> requestOVLiveChannelInfoListOfChannelId(
+        const std::string& channelId, const std::string& day,
+        std::function<void(std::vector<std::shared_ptr<OVCurrentLiveScheduleInfo>>)> block);
 
     // ---- Audio programmes and topics ----
+    // The audio home: the stored cards and banners (either may be empty) and no failure
+    // text; or nothing and "NetNullError" (nothing usable), "NetRequestCancel" or
+    // "NetRequestError". Both arguments are unused: every call fetches the whole home.
+    using RecommendFMBlock = std::function<void(std::vector<std::shared_ptr<FMRecommendBody>> body,
+                                                std::vector<std::shared_ptr<FMRecommendHeader>> header,
+                                                std::optional<std::string> failure)>;
+    static std::shared_ptr<net::Task> requestRecommendFM(const std::shared_ptr<base::Object>& object,
+                                                         unsigned refreshType, RecommendFMBlock block);
+    // A page of a column's programmes, or of a programme's audio list, with the caller's
+    // parameters as the query ("pagenum" "1" replaces the stored columns). The stored
+    // rows, or "NetNullError" / "NetRequestError" in their place (a cancel too), with the
+    // total count (meaningless with a failure text).
+    using FMColumnListResult = std::variant<std::vector<std::shared_ptr<FMColumnList>>, std::string>;
+    using FMDetailListResult = std::variant<std::vector<std::shared_ptr<FMResourceInfo>>, std::string>;
+    static std::shared_ptr<net::Task> requestFMColumnList(const base::Value& parameters,
+                                                          std::function<void(FMColumnListResult, int64_t)> block);
+    static std::shared_ptr<net::Task> requestFMDetailList(const base::Value& parameters,
+                                                          std::function<void(FMDetailListResult, int64_t)> block);
+    // A column's details by the parameters' "pid", which goes into the path as one
+    // segment: the stored details, or nothing. A pid that cannot be a path segment ("",
+    // ".", "..") sends nothing and calls back with nothing at once.
+    static std::shared_ptr<net::Task> requestFMColumnInfo(const base::Value& parameters,
+                                                          std::function<void(std::shared_ptr<FMColumnInfo>)> block);
+
+    // A page of a topic channel by refresh kind (0, 1 replace, 2 appends and keeps the
+    // stored header), stored like a home channel: the body and header rows and no
+    // failure text; or nothing and "NetNullError" (nothing to show), "NetRequestCancel"
+    // or "NetRequestError". An empty channel id or show type sends nothing and never
+    // calls back (nullptr).
+    using TopicListBlock = std::function<void(std::vector<std::shared_ptr<OVHomeTopicInfo>> body,
+                                              std::vector<std::shared_ptr<OVHomeTopicInfo>> header,
+                                              std::optional<std::string> failure)>;
+    static std::shared_ptr<net::Task> requestTopicListWithShowType(const std::string& showType, unsigned refreshType,
+                                                                   const std::string& channelId,
+                                                                   const std::optional<std::string>& positionId,
+                                                                   TopicListBlock block);
+    // A topic's details (type "lianbo", "focus", "cmpptopic" ...), or nothing.
+    static std::shared_ptr<net::Task> requestTopicDetailWithType(
+        const std::string& type, const std::string& topicId,
+        std::function<void(std::shared_ptr<OVTopicDetailInfo>)> block);
 
     // ---- Comments and share address ----
     // The caller's parameter dictionaries travel unchanged (GET, in the query).
