@@ -1,6 +1,6 @@
 // Requests whose replies the client ignores or only tests for success: statistics
-// lines, push registration, device and exposure uploads, the recommendation-engine
-// log. They are accepted and kept in the request log.
+// lines, push registration, the recommendation-engine log (the ad reports are with
+// the ads). They are accepted and kept in the request log.
 #include "sandbox/Endpoints.h"
 
 namespace sandbox {
@@ -20,10 +20,7 @@ void addSinkEndpoints(Endpoints& e)
     e.add(Role::Push, "register", [](const Call&) { return Reply::text(R"({"code":"200","msg":"success"})", "application/json"); });
     e.add(Role::Stat, "appsta.js", emptyObject);
     e.add(Role::Stat, "apperr.js", emptyObject);
-    e.add(Role::Stat, "appap.js", emptyObject);
     e.add(Role::Stat2, "appsta.js", emptyObject);
-    e.add(Role::DevUpload, "LogReceiver/savelog", [](const Call&) { return Reply::text(R"({"code":1})", "application/json"); });
-    e.add(Role::AdExpose, "ad/adExposure.php", emptyObject);
     e.add(Role::Api, "api/submitAction", emptyObject);
 }
 

@@ -245,8 +245,73 @@ public:
         const std::string& positionId, bool checkMore, std::function<void(WeMediaSubscribeResult, bool)> block);
 
     // ---- Ads ----
+    // The ads of a configured slot (type: 0 focus, 1 textbar, 2 banner; isMore: the
+    // follow-up of a placeholder, asked of the "more" address). The stored list when it
+    // holds an ad, else nothing (a failure and a cancel too). Nothing is sent, nullptr is
+    // returned and the block never runs when the slot has no ad id or the address is
+    // empty or not an http(s) address.
+    using ADListBlock = std::function<void(std::shared_ptr<class ADNormalList>)>;
+    static std::shared_ptr<net::Task> requestADListWithInfo(const std::shared_ptr<class OVADConfigSubInfo>& info,
+                                                            unsigned type, bool isMore, ADListBlock block);
+    // The ad server's reply for one position as it came (nothing for an empty body, a
+    // failure or a cancel). The address's own query stays; the device, place and time
+    // parameters are added to it. nullptr and no callback for an address that is not http(s).
+    static std::shared_ptr<net::Task> requestRuradUdadiADInfoWithADPositionId(
+        const std::string& positionId, const std::string& url, bool isMore,
+        std::function<void(std::optional<base::Value>)> block);
+    // The ads of a topic page, stored with style 3: the first ad, or nothing. A cancel
+    // never calls back.
+    static std::shared_ptr<net::Task> requestADTopicInfoWithType(
+        const std::string& type, const std::string& topicID, std::function<void(std::shared_ptr<class ADNormalInfo>)> block);
+    // The launch ads: a non-empty list replaces the stored ones (isSuccess gets what the
+    // store answered); any other reply deletes them (NO); a failure keeps them (NO).
+    // `block` is never called.
+    static std::shared_ptr<net::Task> requestLaunchADInfoWithBlock(std::function<void()> block,
+                                                                   std::function<void(bool)> isSuccess);
+    // The cover stories: a usable reply replaces the stored ones, then `block` gets the
+    // reply's "ADInfo" value and isSuccess YES; otherwise only isSuccess, with NO, and the
+    // stored ones stay.
+    static std::shared_ptr<net::Task> requestLaunchCoverStoryWithBlock(
+        std::function<void(std::optional<base::Value> adInfo)> block, std::function<void(bool)> isSuccess);
+    // The pre-roll ads of every unit of the current ad type, in unit order, on the video-ad
+    // context's interface address (2-second time-out); nothing when no unit has one, on
+    // failure, or at once (nullptr returned) without units or a usable address.
+    static std::shared_ptr<net::Task> requestAllADDataWithParamsCallbackBlcok(
+        std::function<void(std::optional<std::vector<std::shared_ptr<class ADVideoInfo>>>)> block);
+    static constexpr double kAllADDataTimeout = 2;
 
     // ---- Ad reporting and device upload ----
+    // Sends the stored ad counters (";"-joined, percent-encoded before the query encodes
+    // them again). Only after success are the counts that went out taken off the store;
+    // counts made meanwhile stay. Nothing is sent without counters. `block` is never called.
+    static void requestADStaticsWithFinishedBlock(std::function<void()> block = {});
+    // Posts the next batch of exposure records on a session of its own; YES after a
+    // successful post, NO after a failed or cancelled one. Nothing is sent and the block
+    // never runs when no record is ready.
+    static void requestADServiceWithFinishedBlock(std::function<void(bool)> block);
+    // Fire an ad's exposure (impression), extra exposure (pv) or click addresses; nothing
+    // for another kind of object or an empty list. Replies are ignored.
+    static void sendWirelessADwithAdobject(const std::shared_ptr<base::Object>& ad);
+    static void sendWirelessADPvurlWithAdobject(const std::shared_ptr<base::Object>& ad);
+    static void sendAsynClickAdobject(const std::shared_ptr<base::Object>& ad);
+    static void sendADExposeWithStarts(const std::vector<std::string>& urls);
+    // One GET of an address from a server; anything but an http(s) address is skipped.
+    static void ADImpressions(const std::string& url);
+    // The signed device description; a failed attempt, or a status other than 200, starts
+    // another while the attempt counter allows (four attempts per reset). nullptr when
+    // the counter is spent. `block` is never called.
+    static std::shared_ptr<net::Task> upLoadUserInfoWith(std::function<void()> block = {});
+    // The device-upload attempt counter. A raise after a failed attempt is reported to the
+    // delegate (setUpLoadTimes); a delegate that keeps its own copy forwards its resets
+    // here (this setter does not call the delegate).
+    static int64_t upLoadTimes();
+    static void setUpLoadTimes(int64_t times);
+    static constexpr int64_t kMaxUpLoadTimes = 3;
+    // The setting holding the signature suffix shared with the device-upload host.
+    static constexpr const char* kDeviceSignSuffixKey = "deviceUploadSignSuffix";
+    static constexpr const char* kDefaultDeviceSignSuffix = "lanyuvideo";
+    // The device description as uploaded (sign included).
+    static base::Value deviceDescription();
 
     // ---- Live ----
     // Live requests tell a failure only by an empty result; a cancel is a failure.
