@@ -283,8 +283,9 @@ public:
     // ---- Ad reporting and device upload ----
     // Sends the stored ad counters (";"-joined, percent-encoded before the query encodes
     // them again). Only after success are the counts that went out taken off the store;
-    // counts made meanwhile stay. Nothing is sent without counters. `block` is never called.
-    static void requestADStaticsWithFinishedBlock(std::function<void()> block = {});
+    // counts made meanwhile stay. Nothing is sent (nullptr) without counters or while an
+    // upload is under way. `block` is never called.
+    static std::shared_ptr<net::Task> requestADStaticsWithFinishedBlock(std::function<void()> block = {});
     // Posts the next batch of exposure records on a session of its own; YES after a
     // successful post, NO after a failed or cancelled one. Nothing is sent and the block
     // never runs when no record is ready.

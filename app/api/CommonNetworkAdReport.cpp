@@ -87,10 +87,10 @@ void retryDeviceUpload()
 
 } // namespace
 
-void CommonNetwork::requestADStaticsWithFinishedBlock(std::function<void()>)
+std::shared_ptr<net::Task> CommonNetwork::requestADStaticsWithFinishedBlock(std::function<void()>)
 {
     if (g_countersUnderWay)
-        return;
+        return nullptr;
     std::vector<SentCount> sent;
     std::vector<std::string> texts;
     for (const auto& row : ADCount::getAllADCount()) {
@@ -99,7 +99,7 @@ void CommonNetwork::requestADStaticsWithFinishedBlock(std::function<void()>)
     }
     std::string joined = base::join(texts, ";");
     if (joined.empty())
-        return;
+        return nullptr;
     net::Params params{
         {"datatype", "videoapp"},
         {"mos", "iphone_" + DeviceInfo::GetSystemVersion()},
@@ -108,7 +108,7 @@ void CommonNetwork::requestADStaticsWithFinishedBlock(std::function<void()>)
         {"session", GeneralUtils::urlEncodedString(joined)},
     };
     g_countersUnderWay = true;
-    GET(
+    return GET(
         HostRole::Stat, "appap.js", std::move(params),
         [sent](const std::optional<base::Value>&) {
             g_countersUnderWay = false;
