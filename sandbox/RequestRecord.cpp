@@ -53,12 +53,51 @@ const std::string* findPair(const RequestRecord::Pairs& pairs, const std::string
 
 const char* const kMask = "***";
 
-void maskPairs(RequestRecord::Pairs& pairs)
+// Masks secret keys at any depth of a JSON value; true when something was masked.
+bool maskJson(base::Value& v)
 {
-    for (auto& [k, v] : pairs) {
-        if (RequestRecord::isSecretKey(k))
-            v = kMask;
+    bool masked = false;
+    if (v.is_object()) {
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (RequestRecord::isSecretKey(it.key())) {
+                it.value() = kMask;
+                masked = true;
+            } else {
+                masked = maskJson(it.value()) || masked;
+            }
+        }
+    } else if (v.is_array()) {
+        for (auto& e : v)
+            masked = maskJson(e) || masked;
     }
+    return masked;
+}
+
+// Masks the secrets of a text that holds JSON (a record sent as one form field).
+bool maskJsonText(std::string& text)
+{
+    if (text.empty() || (text.front() != '{' && text.front() != '['))
+        return false;
+    auto v = base::parseJson(text);
+    if (!v || !maskJson(*v))
+        return false;
+    text = base::toJson(*v);
+    return true;
+}
+
+// True when a secret was masked.
+bool maskPairs(RequestRecord::Pairs& pairs)
+{
+    bool masked = false;
+    for (auto& [k, v] : pairs) {
+        if (RequestRecord::isSecretKey(k)) {
+            v = kMask;
+            masked = true;
+        } else {
+            masked = maskJsonText(v) || masked;
+        }
+    }
+    return masked;
 }
 
 } // namespace
@@ -80,12 +119,10 @@ RequestRecord RequestRecord::redacted() const
 {
     RequestRecord r = *this;
     maskPairs(r.query);
-    bool secretInForm = false;
-    for (const auto& [k, v] : r.form)
-        secretInForm = secretInForm || isSecretKey(k);
-    maskPairs(r.form);
-    if (secretInForm)
+    if (maskPairs(r.form))
         r.body = "(form body with secrets, " + std::to_string(body.size()) + " bytes)";
+    else
+        maskJsonText(r.body);
     for (auto& [k, v] : r.headers) {
         if (strcasecmp(k.c_str(), "Cookie") == 0 || strcasecmp(k.c_str(), "Authorization") == 0)
             v = kMask;

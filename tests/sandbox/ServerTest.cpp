@@ -436,9 +436,13 @@ TEST_F(SandboxTest, RequestLogMasksSecrets)
     client->Post(rolePath(Role::User, "api/mobileregister"), "u=13800138000&k=s3cretPw&cert=482913",
         "application/x-www-form-urlencoded");
     client->Get(rolePath(Role::Comment, "wappost") + "?docName=x&skey=a1b2c3&sid=tok-777");
+    client->Post(rolePath(Role::DevUpload, "LogReceiver/savelog"),
+        "clientInfo=%7B%22uid%22%3A%2213800138000%22%2C%22sign%22%3A%22f00dfeed%22%7D", "application/x-www-form-urlencoded");
+    client->Post(rolePath(Role::Feedback, "feedback/VClientFeedBack"), R"({"docName":1,"list":[{"token":"tok-888"}]})",
+        "application/json");
 
     auto log = server->requests();
-    ASSERT_EQ(log.size(), 2u);
+    ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0].param("k"), "s3cretPw");
 
     std::ifstream in(logFile);
@@ -446,7 +450,7 @@ TEST_F(SandboxTest, RequestLogMasksSecrets)
     auto remote = client->Get("/_sandbox/requests");
     ASSERT_TRUE(remote);
     for (const std::string& dump : {text, remote->body}) {
-        for (const char* secret : {"s3cretPw", "482913", "a1b2c3", "tok-777"})
+        for (const char* secret : {"s3cretPw", "482913", "a1b2c3", "tok-777", "f00dfeed", "tok-888"})
             EXPECT_EQ(dump.find(secret), std::string::npos) << secret;
         EXPECT_NE(dump.find("13800138000"), std::string::npos);
         EXPECT_NE(dump.find("docName"), std::string::npos);
