@@ -98,13 +98,13 @@ RangeParse parseRange(const std::string& header, uint64_t size, ByteRange& range
     std::transform(unit.begin(), unit.end(), unit.begin(), [](unsigned char c) { return std::tolower(c); });
     if (unit != "bytes")
         return RangeParse::None;
-    std::string spec = h.substr(eq + 1);
-    spec = trim(spec.substr(0, spec.find(',')));
-    size_t dash = spec.find('-');
+    std::string wanted = h.substr(eq + 1);
+    wanted = trim(wanted.substr(0, wanted.find(',')));
+    size_t dash = wanted.find('-');
     if (dash == std::string::npos)
         return RangeParse::None;
-    std::string a = trim(spec.substr(0, dash));
-    std::string b = trim(spec.substr(dash + 1));
+    std::string a = trim(wanted.substr(0, dash));
+    std::string b = trim(wanted.substr(dash + 1));
     uint64_t first = 0, last = 0;
     if (a.empty()) {
         // suffix range: the last n bytes

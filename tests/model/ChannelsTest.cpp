@@ -26,16 +26,16 @@ std::string idsOf(const NewsChannelList& list)
 }
 
 // Recommended channels from "id:level" texts; showType "vr" for ids starting with "vr".
-base::Value recommend(const std::vector<std::string>& specs)
+base::Value recommend(const std::vector<std::string>& entries)
 {
     base::Value list = base::Value::array();
-    for (const auto& spec : specs) {
-        auto colon = spec.find(':');
-        std::string id = spec.substr(0, colon);
+    for (const auto& entry : entries) {
+        auto colon = entry.find(':');
+        std::string id = entry.substr(0, colon);
         list.push_back({{"channelId", id},
                         {"channelName", "频道" + id},
                         {"showType", id.rfind("vr", 0) == 0 ? "vr" : "picture"},
-                        {"channelLevel", spec.substr(colon + 1)},
+                        {"channelLevel", entry.substr(colon + 1)},
                         {"tag", "t" + id}});
     }
     return list;

@@ -22,8 +22,8 @@ protected:
         base::Value dict = {{"guid", guid}, {"title", "视频" + guid}, {"name", "名字"}, {"image", "img"},
                             {"duration", 61}, {"memberType", "video"}, {"we_id", "w"}, {"we_name", "号"}};
         base::Value list = base::Value::array();
-        for (const auto& spec : files) {
-            auto parts = base::split(spec, "=");
+        for (const auto& entry : files) {
+            auto parts = base::split(entry, "=");
             base::Value file = {{"useType", parts[0]}, {"mediaUrl", parts[1]}};
             if (parts.size() > 2)
                 file["filesize"] = std::stod(parts[2]);

@@ -11,12 +11,12 @@ namespace {
 using VideoFilesTest = ModelTest;
 
 // Media-file rows from "useType=mediaUrl" texts (an empty address after "=").
-OVVideoFileList files(const std::vector<std::string>& specs)
+OVVideoFileList files(const std::vector<std::string>& entries)
 {
     base::Value list = base::Value::array();
-    for (const auto& spec : specs) {
-        auto eq = spec.find('=');
-        list.push_back({{"useType", spec.substr(0, eq)}, {"mediaUrl", spec.substr(eq + 1)}});
+    for (const auto& entry : entries) {
+        auto eq = entry.find('=');
+        list.push_back({{"useType", entry.substr(0, eq)}, {"mediaUrl", entry.substr(eq + 1)}});
     }
     return OVVideoFile::saveHomePageVideofileInfo(list, false);
 }
