@@ -12,25 +12,15 @@
 #include "app/model/LaunchADInfo.h"
 #include "app/model/OVADConfigInfo.h"
 #include "platform/base/Digest.h"
-#include "platform/base/Log.h"
 #include "platform/base/UrlCoding.h"
 #include "platform/net/Reachability.h"
+#include "tests/support/LogCapture.h"
 
-#include <mutex>
 #include <set>
 
 using namespace apitest;
 
 namespace {
-
-std::mutex g_logMutex;
-std::vector<std::string> g_logLines;
-
-void captureLog(base::LogLevel, std::string_view line)
-{
-    std::lock_guard lock(g_logMutex);
-    g_logLines.emplace_back(line);
-}
 
 class AdReportTest : public ApiStoreTest {
 protected:
@@ -49,7 +39,6 @@ protected:
         ADRequestContext::setCurrent(nullptr);
         ADServiceImpress::updateAllSending();
         net::Reachability::setOverride(std::nullopt);
-        base::setLogSink(nullptr);
         ApiStoreTest::TearDown();
     }
 
@@ -324,8 +313,7 @@ TEST_F(AdReportTest, DeviceUploadIsSignedAndSentOnce)
 // A failing host gets four attempts per reset, and the signature never reaches the log.
 TEST_F(AdReportTest, DeviceUploadRetriesFourTimesPerReset)
 {
-    base::setLogLevel(base::LogLevel::Debug);
-    base::setLogSink(captureLog);
+    testsupport::LogCapture log;
     for (Outcome outcome : {Outcome::Status500, Outcome::Malformed, Outcome::Timeout}) {
         SCOPED_TRACE(outcomeName(outcome));
         server->clearRequests();
@@ -343,12 +331,10 @@ TEST_F(AdReportTest, DeviceUploadRetriesFourTimesPerReset)
         server->clearFaults();
         CommonNetwork::setTimeoutScale(1);
     }
-    base::setLogSink(nullptr);
-    base::setLogLevel(base::LogLevel::Info);
     const std::string sign = base::md5Hex(DeviceInfo::GetUserKey() + "lanyuvideo");
-    std::lock_guard lock(g_logMutex);
-    EXPECT_FALSE(g_logLines.empty());
-    for (const auto& line : g_logLines)
+    auto lines = log.lines();
+    EXPECT_FALSE(lines.empty());
+    for (const auto& line : lines)
         EXPECT_EQ(line.find(sign), std::string::npos) << line;
 }
 

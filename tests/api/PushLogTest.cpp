@@ -2,10 +2,9 @@
 // sandbox sees and what the push callback receives.
 #include "tests/api/ApiTest.h"
 
-#include <mutex>
 
 #include "app/foundation/AppBundle.h"
-#include "platform/base/Log.h"
+#include "tests/support/LogCapture.h"
 
 using namespace apitest;
 
@@ -13,24 +12,8 @@ namespace {
 
 const std::string kToken = "7f3a09c2d41e8b5560aa13fe92c4d0b7e1f58a6c3d2b904e7a1c5f8d6b3e2a90";
 
-std::mutex g_logMutex;
-std::vector<std::string> g_logLines;
-
-void captureLog(base::LogLevel, std::string_view line)
-{
-    std::lock_guard lock(g_logMutex);
-    g_logLines.emplace_back(line);
-}
-
 class PushLogTest : public ApiTest {
 protected:
-    void TearDown() override
-    {
-        base::setLogSink(nullptr);
-        base::setLogLevel(base::LogLevel::Info);
-        ApiTest::TearDown();
-    }
-
     // Registers and waits for the callback; "none" when it never came.
     std::string registerPush(const std::string& token, const std::string& method, const std::string& tags)
     {
@@ -62,8 +45,7 @@ protected:
 
 TEST_F(PushLogTest, RegistrationAsSentAndTokenKeptOutOfTheLog)
 {
-    base::setLogLevel(base::LogLevel::Debug);
-    base::setLogSink(captureLog);
+    testsupport::LogCapture log;
     const std::string tags = "SP:20,PSP:21,C:20001,D:apple,VER:7.0.1";
     EXPECT_EQ(registerPush(kToken, "put", tags), "success");
     EXPECT_EQ(registerPush(kToken, "delete", ""), "success");
@@ -80,8 +62,7 @@ TEST_F(PushLogTest, RegistrationAsSentAndTokenKeptOutOfTheLog)
     EXPECT_EQ(queryText(requests[1]), common + "&tags=" + device + "&method=delete");
     EXPECT_EQ(requests[0].header("Accept"), "application/json");
 
-    std::lock_guard lock(g_logMutex);
-    for (const auto& line : g_logLines)
+    for (const auto& line : log.lines())
         EXPECT_EQ(line.find(kToken), std::string::npos) << line;
 }
 

@@ -6,23 +6,15 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/Files.h"
 #include "platform/base/Keychain.h"
-#include "platform/base/Log.h"
+#include "tests/support/LogCapture.h"
 #include "sandbox/AccountStore.h"
 
-#include <mutex>
+#include <optional>
+
 
 using namespace apitest;
 
 namespace {
-
-std::mutex g_logMutex;
-std::vector<std::string> g_logLines;
-
-void captureLog(base::LogLevel, std::string_view line)
-{
-    std::lock_guard lock(g_logMutex);
-    g_logLines.emplace_back(line);
-}
 
 class UserAccountTest : public ApiStoreTest {
 protected:
@@ -30,18 +22,12 @@ protected:
     {
         ApiStoreTest::SetUp();
         sandbox::AccountStore::clearOutbox();
-        {
-            std::lock_guard lock(g_logMutex);
-            g_logLines.clear();
-        }
-        base::setLogLevel(base::LogLevel::Debug);
-        base::setLogSink(&captureLog);
+        logCapture.emplace();
     }
 
     void TearDown() override
     {
-        base::setLogSink(nullptr);
-        base::setLogLevel(base::LogLevel::Info);
+        logCapture.reset();
         ApiStoreTest::TearDown();
     }
 
@@ -76,15 +62,17 @@ protected:
     // Every secret that went by must be absent from what was logged and from the settings.
     void expectNowhere(const std::vector<std::string>& secrets)
     {
-        std::lock_guard lock(g_logMutex);
+        auto lines = logCapture->lines();
         std::string settings = base::toJson(base::Settings::standard().dictionaryRepresentation());
         for (const auto& secret : secrets) {
             ASSERT_FALSE(secret.empty());
-            for (const auto& line : g_logLines)
+            for (const auto& line : lines)
                 EXPECT_EQ(line.find(secret), std::string::npos) << line;
             EXPECT_EQ(settings.find(secret), std::string::npos) << secret;
         }
     }
+
+    std::optional<testsupport::LogCapture> logCapture;
 };
 
 } // namespace
