@@ -58,34 +58,22 @@ void CollectionView::setDelegate(std::weak_ptr<CollectionViewDelegate> delegate)
 
 void CollectionView::registerClass(const std::string& reuseIdentifier, CellFactory factory)
 {
-    m_cellFactories[reuseIdentifier] = std::move(factory);
+    m_cells.registerFactory(reuseIdentifier, std::move(factory));
 }
 
 void CollectionView::registerSupplementaryClass(const std::string& kind, const std::string& reuseIdentifier,
     ViewFactory factory)
 {
-    m_viewFactories[{kind, reuseIdentifier}] = std::move(factory);
+    m_views.registerFactory({kind, reuseIdentifier}, std::move(factory));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier,
     const IndexPath&)
 {
-    auto it = m_cellReuse.find(reuseIdentifier);
-    if (it != m_cellReuse.end() && !it->second.empty()) {
-        auto cell = it->second.back();
-        it->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    std::shared_ptr<CollectionViewCell> cell;
-    auto f = m_cellFactories.find(reuseIdentifier);
-    if (f != m_cellFactories.end() && f->second)
-        cell = f->second();
+    auto cell = m_cells.dequeue(reuseIdentifier);
     if (!cell) {
         base::logError("collection: no cell class registered for \"" + reuseIdentifier + "\"");
         cell = std::make_shared<CollectionViewCell>();
-    } else {
-        ++m_cellsCreated;
     }
     cell->setReuseIdentifier(reuseIdentifier);
     return cell;
@@ -94,18 +82,7 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
 std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind,
     const std::string& reuseIdentifier, const IndexPath&)
 {
-    auto key = std::make_pair(kind, reuseIdentifier);
-    auto it = m_viewReuse.find(key);
-    if (it != m_viewReuse.end() && !it->second.empty()) {
-        auto v = it->second.back();
-        it->second.pop_back();
-        v->prepareForReuse();
-        return v;
-    }
-    std::shared_ptr<CollectionReusableView> v;
-    auto f = m_viewFactories.find(key);
-    if (f != m_viewFactories.end() && f->second)
-        v = f->second();
+    auto v = m_views.dequeue({kind, reuseIdentifier});
     if (!v) {
         base::logError("collection: no view class registered for \"" + reuseIdentifier + "\"");
         v = std::make_shared<CollectionReusableView>();
@@ -122,11 +99,7 @@ void CollectionView::enqueueCell(const std::shared_ptr<CollectionViewCell>& cell
         if (auto d = collectionDelegate())
             d->didEndDisplayingCell(*this, *cell, ip);
     }
-    if (!cell->reuseIdentifier().empty()) {
-        auto& list = m_cellReuse[cell->reuseIdentifier()];
-        if (std::find(list.begin(), list.end(), cell) == list.end())
-            list.push_back(cell);
-    }
+    m_cells.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void CollectionView::enqueueSupp(const std::shared_ptr<CollectionReusableView>& view, const SuppKey& key, bool notify)
@@ -136,23 +109,13 @@ void CollectionView::enqueueSupp(const std::shared_ptr<CollectionReusableView>& 
         if (auto d = collectionDelegate())
             d->didEndDisplayingSupplementaryView(*this, *view, key.first, key.second);
     }
-    if (!view->reuseIdentifier().empty()) {
-        auto& list = m_viewReuse[{key.first, view->reuseIdentifier()}];
-        if (std::find(list.begin(), list.end(), view) == list.end())
-            list.push_back(view);
-    }
+    m_views.enqueue({key.first, view->reuseIdentifier()}, view);
 }
 
 void CollectionView::removeAllVisible()
 {
-    auto cells = std::move(m_visible);
-    m_visible.clear();
-    for (auto& [ip, c] : cells)
-        enqueueCell(c, ip, true);
-    auto supps = std::move(m_supps);
-    m_supps.clear();
-    for (auto& [k, v] : supps)
-        enqueueSupp(v, k, true);
+    onscreen::removeAll(m_visible, [this](const IndexPath& ip, const auto& cell) { enqueueCell(cell, ip, true); });
+    onscreen::removeAll(m_supps, [this](const SuppKey& key, const auto& view) { enqueueSupp(view, key, true); });
 }
 
 // --- data --------------------------------------------------------------------------------------
@@ -225,26 +188,12 @@ void CollectionView::reloadSections(const std::vector<int>& sections)
     for (int s : sections) {
         if (s < 0 || size_t(s) >= m_counts.size() || !ds)
             continue;
-        for (auto it = m_visible.begin(); it != m_visible.end();) {
-            if (it->first.section == s) {
-                auto cell = it->second;
-                IndexPath ip = it->first;
-                it = m_visible.erase(it);
-                enqueueCell(cell, ip, true);
-            } else {
-                ++it;
-            }
-        }
-        for (auto it = m_supps.begin(); it != m_supps.end();) {
-            if (it->first.second.section == s) {
-                auto v = it->second;
-                auto k = it->first;
-                it = m_supps.erase(it);
-                enqueueSupp(v, k, true);
-            } else {
-                ++it;
-            }
-        }
+        onscreen::removeIf(
+            m_visible, [s](const IndexPath& ip) { return ip.section == s; },
+            [this](const IndexPath& ip, const auto& cell) { enqueueCell(cell, ip, true); });
+        onscreen::removeIf(
+            m_supps, [s](const SuppKey& key) { return key.second.section == s; },
+            [this](const SuppKey& key, const auto& view) { enqueueSupp(view, key, true); });
         for (auto it = m_selected.begin(); it != m_selected.end();)
             it = it->section == s ? m_selected.erase(it) : std::next(it);
         m_counts[size_t(s)] = std::max(0, ds->numberOfItemsInSection(*this, s));
@@ -302,26 +251,12 @@ void CollectionView::tile()
         else
             wantedSupps.insert({a.elementKind, a.indexPath});
     }
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!wantedCells.count(it->first)) {
-            auto cell = it->second;
-            IndexPath ip = it->first;
-            it = m_visible.erase(it);
-            enqueueCell(cell, ip, true);
-        } else {
-            ++it;
-        }
-    }
-    for (auto it = m_supps.begin(); it != m_supps.end();) {
-        if (!wantedSupps.count(it->first)) {
-            auto v = it->second;
-            auto k = it->first;
-            it = m_supps.erase(it);
-            enqueueSupp(v, k, true);
-        } else {
-            ++it;
-        }
-    }
+    onscreen::removeIf(
+        m_visible, [&](const IndexPath& ip) { return !wantedCells.count(ip); },
+        [this](const IndexPath& ip, const auto& cell) { enqueueCell(cell, ip, true); });
+    onscreen::removeIf(
+        m_supps, [&](const SuppKey& key) { return !wantedSupps.count(key); },
+        [this](const SuppKey& key, const auto& view) { enqueueSupp(view, key, true); });
     auto ds = dataSource();
     auto d = collectionDelegate();
     for (auto& a : attrs) {
@@ -338,12 +273,7 @@ void CollectionView::tile()
                 base::logError("collection: the data source gave no cell for item " + a.indexPath.description());
                 cell = std::make_shared<CollectionViewCell>();
             }
-            for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
-                if (it->second == cell) {
-                    m_visible.erase(it);
-                    break;
-                }
-            }
+            onscreen::forget(m_visible, cell);
             cell->setFrame(a.frame);
             cell->setSelected(m_selected.count(a.indexPath) > 0);
             if (cell->superviewPtr() != this) {
@@ -408,47 +338,36 @@ void CollectionView::layoutSubviews()
 
 // --- queries -----------------------------------------------------------------------------------
 
-std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& ip)
+void CollectionView::tileUnlessTiling()
 {
     if (!m_tiling) {
         prepareIfNeeded();
         tile();
     }
+}
+
+std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(const IndexPath& ip)
+{
+    tileUnlessTiling();
     auto it = m_visible.find(ip);
     return it == m_visible.end() ? nullptr : it->second;
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells()
 {
-    if (!m_tiling) {
-        prepareIfNeeded();
-        tile();
-    }
-    std::vector<std::shared_ptr<CollectionViewCell>> out;
-    for (auto& [ip, c] : m_visible)
-        out.push_back(c);
-    return out;
+    tileUnlessTiling();
+    return onscreen::views(m_visible);
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems()
 {
-    if (!m_tiling) {
-        prepareIfNeeded();
-        tile();
-    }
-    std::vector<IndexPath> out;
-    for (auto& [ip, c] : m_visible)
-        out.push_back(ip);
-    return out;
+    tileUnlessTiling();
+    return onscreen::keys(m_visible);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForCell(const CollectionViewCell& cell)
 {
-    for (auto& [ip, c] : m_visible) {
-        if (c.get() == &cell)
-            return ip;
-    }
-    return std::nullopt;
+    return onscreen::keyOf(m_visible, cell);
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point p)
@@ -584,25 +503,19 @@ void CollectionView::touchesEnded(const TouchSet& touches, const Event&)
         return;
     auto keep = self<CollectionView>();
     auto d = collectionDelegate();
-    if (m_allowsMultipleSelection && m_selected.count(ip)) {
-        deselectItemAtIndexPath(ip, false);
-        if (d)
-            d->didDeselectItemAtIndexPath(*this, ip);
-        return;
-    }
-    if (!m_allowsMultipleSelection) {
-        for (auto& p : std::set<IndexPath>(m_selected)) {
-            if (p == ip)
-                continue;
+    tapSelection(
+        m_selected, ip, m_allowsMultipleSelection,
+        [&](const IndexPath& p) {
             deselectItemAtIndexPath(p, false);
             if (d)
                 d->didDeselectItemAtIndexPath(*this, p);
-        }
-    }
-    m_selected.insert(ip);
-    cell->setSelected(true);
-    if (d)
-        d->didSelectItemAtIndexPath(*this, ip);
+        },
+        [&](const IndexPath& p) {
+            m_selected.insert(p);
+            cell->setSelected(true);
+            if (d)
+                d->didSelectItemAtIndexPath(*this, p);
+        });
 }
 
 void CollectionView::touchesCancelled(const TouchSet&, const Event&)

@@ -12,6 +12,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewLayout.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ReuseQueue.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ui {
@@ -101,7 +102,7 @@ public:
     std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath);
     std::shared_ptr<CollectionReusableView> dequeueReusableSupplementaryView(const std::string& kind,
         const std::string& reuseIdentifier, const IndexPath& indexPath);
-    size_t cellsCreated() const { return m_cellsCreated; }
+    size_t cellsCreated() const { return m_cells.created(); }
 
     // --- data -----------------------------------------------------------------------------------
     void reloadData();
@@ -144,6 +145,7 @@ protected:
 private:
     using SuppKey = std::pair<std::string, IndexPath>;
     void prepareIfNeeded();
+    void tileUnlessTiling();
     void loadCounts();
     void tile();
     void enqueueCell(const std::shared_ptr<CollectionViewCell>& cell, const IndexPath& ip, bool notify);
@@ -155,11 +157,9 @@ private:
     std::shared_ptr<CollectionViewLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_collectionDelegate;
-    std::unordered_map<std::string, CellFactory> m_cellFactories;
-    std::map<std::pair<std::string, std::string>, ViewFactory> m_viewFactories;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> m_cellReuse;
-    std::map<std::pair<std::string, std::string>, std::vector<std::shared_ptr<CollectionReusableView>>> m_viewReuse;
-    size_t m_cellsCreated = 0;
+    ReuseQueue<std::string, CollectionViewCell> m_cells;
+    // by kind and reuse identifier
+    ReuseQueue<std::pair<std::string, std::string>, CollectionReusableView> m_views;
 
     bool m_loaded = false;
     std::vector<int> m_counts;

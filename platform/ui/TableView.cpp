@@ -187,25 +187,15 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate)
 
 void TableView::registerClass(const std::string& reuseIdentifier, CellFactory factory)
 {
-    m_factories[reuseIdentifier] = std::move(factory);
+    ReuseQueue<std::string, TableViewCell>::Factory make;
+    if (factory)
+        make = [factory = std::move(factory), reuseIdentifier] { return factory(reuseIdentifier); };
+    m_reuse.registerFactory(reuseIdentifier, std::move(make));
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier)
 {
-    auto it = m_reuse.find(reuseIdentifier);
-    if (it != m_reuse.end() && !it->second.empty()) {
-        auto cell = it->second.back();
-        it->second.pop_back();
-        cell->prepareForReuse();
-        return cell;
-    }
-    auto f = m_factories.find(reuseIdentifier);
-    if (f == m_factories.end() || !f->second)
-        return nullptr;
-    auto cell = f->second(reuseIdentifier);
-    if (cell)
-        ++m_cellsCreated;
-    return cell;
+    return m_reuse.dequeue(reuseIdentifier);
 }
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath&)
@@ -218,10 +208,7 @@ std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string&
 
 size_t TableView::reuseQueueSize() const
 {
-    size_t n = 0;
-    for (auto& [id, list] : m_reuse)
-        n += list.size();
-    return n;
+    return m_reuse.waiting();
 }
 
 // --- appearance ------------------------------------------------------------------------------
@@ -492,11 +479,7 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p)
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell)
 {
-    for (auto& [ip, c] : m_visible) {
-        if (c.get() == &cell)
-            return ip;
-    }
-    return std::nullopt;
+    return onscreen::keyOf(m_visible, cell);
 }
 
 std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(const IndexPath& ip)
@@ -511,22 +494,14 @@ std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells()
 {
     if (ensureLoaded() && !m_tiling)
         tile();
-    std::vector<std::shared_ptr<TableViewCell>> out;
-    out.reserve(m_visible.size());
-    for (auto& [ip, c] : m_visible)
-        out.push_back(c);
-    return out;
+    return onscreen::views(m_visible);
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows()
 {
     if (ensureLoaded() && !m_tiling)
         tile();
-    std::vector<IndexPath> out;
-    out.reserve(m_visible.size());
-    for (auto& [ip, c] : m_visible)
-        out.push_back(ip);
-    return out;
+    return onscreen::keys(m_visible);
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section)
@@ -620,33 +595,22 @@ void TableView::enqueueCell(const std::shared_ptr<TableViewCell>& cell, const In
         if (auto d = tableDelegate())
             d->didEndDisplayingCell(*this, *cell, ip);
     }
-    if (!cell->reuseIdentifier().empty()) {
-        auto& list = m_reuse[cell->reuseIdentifier()];
-        if (std::find(list.begin(), list.end(), cell) == list.end())
-            list.push_back(cell);
-    }
+    m_reuse.enqueue(cell->reuseIdentifier(), cell);
 }
 
 void TableView::removeAllVisible(bool notify)
 {
-    auto visible = std::move(m_visible);
-    m_visible.clear();
-    for (auto& [ip, cell] : visible)
-        enqueueCell(cell, ip, notify);
-    auto headers = std::move(m_headers);
-    m_headers.clear();
-    for (auto& [s, v] : headers) {
+    onscreen::removeAll(m_visible, [&](const IndexPath& ip, const auto& cell) { enqueueCell(cell, ip, notify); });
+    onscreen::removeAll(m_headers, [&](int s, const auto& v) {
         v->removeFromSuperview();
         if (auto d = tableDelegate(); d && notify)
             d->didEndDisplayingHeaderView(*this, *v, s);
-    }
-    auto footers = std::move(m_footers);
-    m_footers.clear();
-    for (auto& [s, v] : footers) {
+    });
+    onscreen::removeAll(m_footers, [&](int s, const auto& v) {
         v->removeFromSuperview();
         if (auto d = tableDelegate(); d && notify)
             d->didEndDisplayingFooterView(*this, *v, s);
-    }
+    });
 }
 
 void TableView::tile()
@@ -703,18 +667,13 @@ void TableView::tile()
             continue;
 
         // rows that left the screen go to the reuse queue
-        for (auto it = m_visible.begin(); it != m_visible.end();) {
-            if (!std::binary_search(wanted.begin(), wanted.end(), it->first)) {
-                auto cell = it->second;
-                IndexPath ip = it->first;
+        onscreen::removeIf(
+            m_visible, [&](const IndexPath& ip) { return !std::binary_search(wanted.begin(), wanted.end(), ip); },
+            [this](const IndexPath& ip, const auto& cell) {
                 if (m_swipedRow == ip)
                     m_swipedRow.reset();
-                it = m_visible.erase(it);
                 enqueueCell(cell, ip, true);
-            } else {
-                ++it;
-            }
-        }
+            });
 
         // where new cells go: under the section headers and footers
         auto insertCell = [&](const std::shared_ptr<TableViewCell>& cell) {
@@ -768,12 +727,7 @@ void TableView::tile()
                 cell = std::make_shared<TableViewCell>();
             }
             // a cell the data source keeps for itself may be shown at another row
-            for (auto it = m_visible.begin(); it != m_visible.end(); ++it) {
-                if (it->second == cell) {
-                    m_visible.erase(it);
-                    break;
-                }
-            }
+            onscreen::forget(m_visible, cell);
             placeCell(*cell, ip);
             cell->setSeparatorShown(m_separatorStyle == TableViewCellSeparatorStyle::SingleLine, m_separatorColor);
             cell->setSelected(m_selected.count(ip) > 0);
@@ -1074,15 +1028,13 @@ void TableView::applyUpdates(std::vector<Update> updates)
 
     // cells of surviving rows move with their rows; the others leave
     std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
-    auto visible = std::move(m_visible);
-    m_visible.clear();
-    for (auto& [ip, cell] : visible) {
+    onscreen::removeAll(m_visible, [&](const IndexPath& ip, const auto& cell) {
         auto to = mapPath(ip);
         if (to && !reloadRows.count(ip))
             moved[*to] = cell;
         else
             enqueueCell(cell, ip, true);
-    }
+    });
     auto remapSupp = [&](std::map<int, std::shared_ptr<View>>& shown, bool header) {
         std::map<int, std::shared_ptr<View>> out;
         for (auto& [s, v] : shown) {
@@ -1215,25 +1167,19 @@ void TableView::touchesEnded(const TouchSet& touches, const Event&)
         return;
     auto keep = self<TableView>();
     auto d = tableDelegate();
-    if (m_allowsMultipleSelection && m_selected.count(ip)) {
-        deselectRowAtIndexPath(ip, false);
-        if (d)
-            d->didDeselectRowAtIndexPath(*this, ip);
-        return;
-    }
-    if (!m_allowsMultipleSelection) {
-        for (auto& p : std::set<IndexPath>(m_selected)) {
-            if (p == ip)
-                continue;
+    tapSelection(
+        m_selected, ip, m_allowsMultipleSelection,
+        [&](const IndexPath& p) {
             deselectRowAtIndexPath(p, false);
             if (d)
                 d->didDeselectRowAtIndexPath(*this, p);
-        }
-    }
-    m_selected.insert(ip);
-    cell->setSelected(true);
-    if (d)
-        d->didSelectRowAtIndexPath(*this, ip);
+        },
+        [&](const IndexPath& p) {
+            m_selected.insert(p);
+            cell->setSelected(true);
+            if (d)
+                d->didSelectRowAtIndexPath(*this, p);
+        });
 }
 
 void TableView::touchesCancelled(const TouchSet&, const Event&)

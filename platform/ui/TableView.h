@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/ReuseQueue.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 
@@ -103,7 +104,7 @@ public:
     // The same, but never null: an unregistered identifier gets a plain cell.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath);
     // Cells ever made by this table through its registered classes (for measurements).
-    size_t cellsCreated() const { return m_cellsCreated; }
+    size_t cellsCreated() const { return m_reuse.created(); }
     size_t reuseQueueSize() const;
 
     // --- sizes and appearance ------------------------------------------------------------
@@ -235,9 +236,7 @@ private:
     TableViewStyle m_style;
     std::weak_ptr<TableViewDataSource> m_dataSource;
     std::weak_ptr<TableViewDelegate> m_tableDelegate;
-    std::unordered_map<std::string, CellFactory> m_factories;
-    std::unordered_map<std::string, std::vector<std::shared_ptr<TableViewCell>>> m_reuse;
-    size_t m_cellsCreated = 0;
+    ReuseQueue<std::string, TableViewCell> m_reuse;
 
     double m_rowHeight = TableViewCell::kDefaultHeight;
     double m_estimatedRowHeight = 0;
