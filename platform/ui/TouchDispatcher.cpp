@@ -20,6 +20,13 @@ bool isTerminal(GestureRecognizerState s)
     return s == GestureRecognizerState::Ended || s == GestureRecognizerState::Cancelled
         || s == GestureRecognizerState::Failed;
 }
+// A recogniser that may still take the touch holds the view's end of it back.
+bool holdsEndBack(const std::vector<std::shared_ptr<GestureRecognizer>>& recognizers)
+{
+    return std::any_of(recognizers.begin(), recognizers.end(), [](auto& g) {
+        return g->delaysTouchesEnded() && g->cancelsTouchesInView() && g->state() == GestureRecognizerState::Possible;
+    });
+}
 } // namespace
 
 TouchDispatcher& TouchDispatcher::shared()
@@ -117,56 +124,43 @@ void TouchDispatcher::touchDown(int id, Point p)
 
 void TouchDispatcher::touchMove(int id, Point p)
 {
-    auto it = m_touches.find(id);
-    if (it == m_touches.end())
-        return;
-    ++m_depth;
-    auto touch = it->second;
-    touch->m_previous = touch->m_location;
-    auto window = touch->window();
-    touch->m_location = window ? window->convertPointFromScreen(p) : p;
-    touch->m_phase = TouchPhase::Moved;
-    touch->m_timestamp = base::Clock::current().monotonic();
-    deliver(TouchPhase::Moved, touch);
-    --m_depth;
-    settle();
+    follow(id, TouchPhase::Moved, p);
 }
 
 void TouchDispatcher::touchUp(int id, Point p)
 {
-    auto it = m_touches.find(id);
-    if (it == m_touches.end())
-        return;
-    ++m_depth;
-    auto touch = it->second;
-    touch->m_previous = touch->m_location;
-    auto window = touch->window();
-    touch->m_location = window ? window->convertPointFromScreen(p) : p;
-    touch->m_phase = TouchPhase::Ended;
-    touch->m_timestamp = base::Clock::current().monotonic();
-    deliver(TouchPhase::Ended, touch);
-    m_touches.erase(id);
-    if (touch->m_viewBegan) {
-        m_lastTapTime = touch->m_timestamp;
-        m_lastTapLocation = p;
-        m_lastTapCount = touch->m_tapCount;
-        m_lastTapView = touch->m_view;
-    }
-    --m_depth;
-    settle();
+    follow(id, TouchPhase::Ended, p);
 }
 
 void TouchDispatcher::touchCancel(int id)
+{
+    follow(id, TouchPhase::Cancelled, std::nullopt);
+}
+
+// A finger already down moves, lifts or is cancelled (a cancel has no point).
+void TouchDispatcher::follow(int id, TouchPhase phase, std::optional<Point> p)
 {
     auto it = m_touches.find(id);
     if (it == m_touches.end())
         return;
     ++m_depth;
     auto touch = it->second;
-    touch->m_phase = TouchPhase::Cancelled;
+    if (p) {
+        touch->m_previous = touch->m_location;
+        auto window = touch->window();
+        touch->m_location = window ? window->convertPointFromScreen(*p) : *p;
+    }
+    touch->m_phase = phase;
     touch->m_timestamp = base::Clock::current().monotonic();
-    deliver(TouchPhase::Cancelled, touch);
-    m_touches.erase(id);
+    deliver(phase, touch);
+    if (phase != TouchPhase::Moved)
+        m_touches.erase(id);
+    if (phase == TouchPhase::Ended && touch->m_viewBegan) {
+        m_lastTapTime = touch->m_timestamp;
+        m_lastTapLocation = *p;
+        m_lastTapCount = touch->m_tapCount;
+        m_lastTapView = touch->m_view;
+    }
     --m_depth;
     settle();
 }
@@ -254,11 +248,7 @@ void TouchDispatcher::deliver(TouchPhase phase, const std::shared_ptr<Touch>& to
         view->touchesMoved(one, event);
         break;
     case TouchPhase::Ended: {
-        // a recogniser that may still take the touch holds the view's end back
-        bool wait = std::any_of(recognizers.begin(), recognizers.end(), [](auto& g) {
-            return g->delaysTouchesEnded() && g->cancelsTouchesInView() && g->state() == GestureRecognizerState::Possible;
-        });
-        if (wait) {
+        if (holdsEndBack(recognizers)) {
             touch->m_endPending = true;
             m_pendingEnds.push_back(touch);
         } else {
@@ -293,6 +283,28 @@ bool TouchDispatcher::mayBegin(GestureRecognizer& g)
     return true;
 }
 
+// Met once every engaged recogniser that g requires to fail has failed (or was cancelled);
+// lost once one of them began or ended.
+TouchDispatcher::Requirements TouchDispatcher::failureRequirements(GestureRecognizer& g) const
+{
+    bool wait = false;
+    for (auto& w : g.failureRequirements()) {
+        auto other = w.lock();
+        if (!other)
+            continue;
+        bool otherEngaged = std::any_of(m_recognizers.begin(), m_recognizers.end(),
+            [&](const auto& e) { return e.lock() == other; });
+        if (!otherEngaged)
+            continue;
+        auto os = other->state();
+        if (os == GestureRecognizerState::Possible)
+            wait = true;
+        else if (os != GestureRecognizerState::Failed && os != GestureRecognizerState::Cancelled)
+            return Requirements::Lost;
+    }
+    return wait ? Requirements::Waiting : Requirements::Met;
+}
+
 void TouchDispatcher::handleState(GestureRecognizer& g, GestureRecognizerState s)
 {
     auto keep = g.weak_from_this().lock();
@@ -309,26 +321,13 @@ void TouchDispatcher::handleState(GestureRecognizer& g, GestureRecognizerState s
                 return;
             }
             // wait for the recognisers this one requires to fail
-            bool wait = false;
-            for (auto& w : g.failureRequirements()) {
-                auto other = w.lock();
-                if (!other)
-                    continue;
-                bool otherEngaged = std::any_of(m_recognizers.begin(), m_recognizers.end(),
-                    [&](const auto& e) { return e.lock() == other; });
-                if (!otherEngaged)
-                    continue;
-                auto os = other->state();
-                if (os == GestureRecognizerState::Possible)
-                    wait = true;
-                else if (os == GestureRecognizerState::Began || os == GestureRecognizerState::Changed
-                    || os == GestureRecognizerState::Ended) {
-                    g.commitState(GestureRecognizerState::Failed);
-                    settle();
-                    return;
-                }
+            auto requirements = failureRequirements(g);
+            if (requirements == Requirements::Lost) {
+                g.commitState(GestureRecognizerState::Failed);
+                settle();
+                return;
             }
-            if (wait) {
+            if (requirements == Requirements::Waiting) {
                 g.setPendingState(s);
                 return;
             }
@@ -423,10 +422,7 @@ void TouchDispatcher::flushPendingEnds()
             m_pendingEnds.erase(std::remove(m_pendingEnds.begin(), m_pendingEnds.end(), t), m_pendingEnds.end());
             continue;
         }
-        bool wait = std::any_of(t->m_recognizers.begin(), t->m_recognizers.end(), [](auto& g) {
-            return g->delaysTouchesEnded() && g->cancelsTouchesInView() && g->state() == GestureRecognizerState::Possible;
-        });
-        if (wait)
+        if (holdsEndBack(t->m_recognizers))
             continue;
         t->m_endPending = false;
         m_pendingEnds.erase(std::remove(m_pendingEnds.begin(), m_pendingEnds.end(), t), m_pendingEnds.end());
@@ -452,25 +448,11 @@ void TouchDispatcher::settle()
         for (auto& g : engaged()) {
             if (!g->hasPendingState() || g->state() != GestureRecognizerState::Possible)
                 continue;
-            bool wait = false, lost = false;
-            for (auto& w : g->failureRequirements()) {
-                auto other = w.lock();
-                if (!other)
-                    continue;
-                bool otherEngaged = std::any_of(m_recognizers.begin(), m_recognizers.end(),
-                    [&](const auto& e) { return e.lock() == other; });
-                if (!otherEngaged)
-                    continue;
-                auto os = other->state();
-                if (os == GestureRecognizerState::Possible)
-                    wait = true;
-                else if (os != GestureRecognizerState::Failed && os != GestureRecognizerState::Cancelled)
-                    lost = true;
-            }
-            if (lost) {
+            auto requirements = failureRequirements(*g);
+            if (requirements == Requirements::Lost) {
                 g->commitState(GestureRecognizerState::Failed);
                 changed = true;
-            } else if (!wait) {
+            } else if (requirements == Requirements::Met) {
                 auto s = g->pendingState();
                 g->clearPendingState();
                 recognized(*g, s);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/Event.h"
@@ -38,9 +39,12 @@ public:
 
 private:
     TouchDispatcher() = default;
+    void follow(int id, TouchPhase phase, std::optional<Point> p);
     void deliver(TouchPhase phase, const std::shared_ptr<Touch>& touch);
     void handleState(GestureRecognizer& recognizer, GestureRecognizerState state);
     bool mayBegin(GestureRecognizer& recognizer);
+    enum class Requirements { Met, Waiting, Lost };
+    Requirements failureRequirements(GestureRecognizer& recognizer) const;
     void recognized(GestureRecognizer& recognizer, GestureRecognizerState state);
     void cancelViewTouches(GestureRecognizer& recognizer);
     void settle();
