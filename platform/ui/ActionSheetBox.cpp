@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "platform/ui/AlertButtons.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 
 namespace ui {
@@ -11,9 +11,6 @@ namespace ui {
 namespace {
 constexpr double kRadius = 13;
 constexpr double kHeaderPadding = 14;
-const Color kSeparatorColor = Color::rgba255(219, 219, 223);
-const Color kBlue = Color::rgb(0x007aff);
-const Color kRed = Color::rgb(0xff3b30);
 const Color kGrey = Color::rgba255(143, 143, 143);
 } // namespace
 
@@ -47,26 +44,9 @@ ActionSheetBox::ActionSheetBox(const std::string& title, const std::string& mess
     m_message->setTextAlignment(TextAlignment::Center);
     m_message->setNumberOfLines(0);
     m_group->addSubview(m_message);
-    auto pressed = Image::fromColor(Color::rgba255(217, 217, 217));
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        const auto& item = m_items[i];
-        auto b = std::make_shared<Button>();
-        b->setTitle(item.title);
-        b->setTitleColor(item.kind == AlertButtonKind::Destructive ? kRed : kBlue);
-        b->setTitleColor(Color::rgba255(160, 160, 160), ControlStateDisabled);
-        b->titleLabel()->setFont(item.kind == AlertButtonKind::Cancel ? Font::systemMedium(20) : Font::system(20));
-        b->setBackgroundImage(pressed, ControlStateHighlighted);
-        b->setEnabled(item.enabled);
-        b->addTarget(
-            [this, i](Control&) {
-                auto keep = weak_from_this().lock();
-                if (m_onTap)
-                    m_onTap(i);
-            },
-            ControlEventTouchUpInside);
-        (item.kind == AlertButtonKind::Cancel ? m_cancelGroup : m_group)->addSubview(b);
-        m_buttons.push_back(b);
-    }
+    m_buttons = alertparts::makeButtons(m_items, 20, *this, m_onTap);
+    for (size_t i = 0; i < m_items.size(); ++i)
+        (m_items[i].kind == AlertButtonKind::Cancel ? m_cancelGroup : m_group)->addSubview(m_buttons[i]);
 }
 
 ActionSheetBox::~ActionSheetBox() = default;
@@ -109,13 +89,7 @@ void ActionSheetBox::layoutSubviews()
     for (auto& s : m_separators)
         s->removeFromSuperview();
     m_separators.clear();
-    auto separator = [&](View& group, double y) {
-        auto s = std::make_shared<View>(Rect(0, y, w, 0.5));
-        s->setBackgroundColor(kSeparatorColor);
-        s->setUserInteractionEnabled(false);
-        group.addSubview(s);
-        m_separators.push_back(s);
-    };
+    auto separator = [&](View& group, double y) { alertparts::addSeparator(group, Rect(0, y, w, 0.5), m_separators); };
 
     double header = headerHeight(bounds().width());
     double inner = w - 2 * kHeaderPadding;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/AlertButtons.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -15,9 +15,6 @@ namespace {
 constexpr double kPadding = 16;
 constexpr double kTop = 19;
 constexpr double kSeparator = 0.5;
-const Color kSeparatorColor = Color::rgba255(219, 219, 223);
-const Color kBlue = Color::rgb(0x007aff);
-const Color kRed = Color::rgb(0xff3b30);
 } // namespace
 
 AlertViewBox::AlertViewBox(const std::string& title, const std::string& message, std::vector<AlertButtonInfo> buttons,
@@ -40,27 +37,9 @@ AlertViewBox::AlertViewBox(const std::string& title, const std::string& message,
     m_message->setTextAlignment(TextAlignment::Center);
     m_message->setNumberOfLines(0);
     addSubview(m_message);
-    auto pressed = Image::fromColor(Color::rgba255(217, 217, 217));
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        const auto& item = m_items[i];
-        auto b = std::make_shared<Button>();
-        b->setTitle(item.title);
-        Color c = item.kind == AlertButtonKind::Destructive ? kRed : kBlue;
-        b->setTitleColor(c);
-        b->setTitleColor(Color::rgba255(160, 160, 160), ControlStateDisabled);
-        b->titleLabel()->setFont(item.kind == AlertButtonKind::Cancel ? Font::systemMedium(17) : Font::system(17));
-        b->setBackgroundImage(pressed, ControlStateHighlighted);
-        b->setEnabled(item.enabled);
-        b->addTarget(
-            [this, i](Control&) {
-                auto keep = weak_from_this().lock();
-                if (m_onTap)
-                    m_onTap(i);
-            },
-            ControlEventTouchUpInside);
+    m_buttons = alertparts::makeButtons(m_items, 17, *this, m_onTap);
+    for (auto& b : m_buttons)
         addSubview(b);
-        m_buttons.push_back(b);
-    }
 }
 
 AlertViewBox::~AlertViewBox() = default;
@@ -131,13 +110,7 @@ void AlertViewBox::layoutSubviews()
     for (auto& s : m_separators)
         s->removeFromSuperview();
     m_separators.clear();
-    auto separator = [&](const Rect& r) {
-        auto s = std::make_shared<View>(r);
-        s->setBackgroundColor(kSeparatorColor);
-        s->setUserInteractionEnabled(false);
-        addSubview(s);
-        m_separators.push_back(s);
-    };
+    auto separator = [&](const Rect& r) { alertparts::addSeparator(*this, r, m_separators); };
     auto order = displayOrder();
     if (m_items.size() == 2) {
         double half = std::round(w / 2);

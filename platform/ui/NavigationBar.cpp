@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/base/Strings.h"
+#include "platform/ui/BarParts.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
@@ -126,15 +127,7 @@ double NavigationBar::edgeMargin() const
 
 void NavigationBar::setItems(ItemList items, bool)
 {
-    for (auto& old : m_items) {
-        if (old)
-            old->setChangeHandler(nullptr);
-    }
-    m_items.clear();
-    for (auto& item : items) {
-        if (item)
-            m_items.push_back(std::move(item));
-    }
+    barparts::replaceItems(m_items, std::move(items));
     itemsChanged();
 }
 
@@ -366,32 +359,9 @@ void NavigationBar::layoutSubviews()
     // the background reaches up under the status bar above the bar
     double above = std::max(0.0, frame().minY());
     m_background->setFrame(Rect(0, -above, w, h + above));
-    Color bar = m_barTintColor.value_or(kDefaultBarColor);
-    if (m_translucent && !m_barTintColor)
-        bar = bar.withAlpha(0.95);
-    m_background->setBackgroundColor(m_backgroundImage ? Color::clear() : bar);
-    if (m_backgroundImage) {
-        if (!m_backgroundImageView) {
-            m_backgroundImageView = std::make_shared<ImageView>();
-            m_backgroundImageView->setUserInteractionEnabled(false);
-            m_background->addSubview(m_backgroundImageView);
-        }
-        m_backgroundImageView->setImage(m_backgroundImage);
-        m_backgroundImageView->setFrame(m_background->bounds());
-        m_backgroundImageView->setHidden(false);
-    } else if (m_backgroundImageView) {
-        m_backgroundImageView->setHidden(true);
-    }
-    if (m_shadowImage) {
-        Size s = m_shadowImage->size();
-        m_hairline->setHidden(s.height <= 0 || s.width <= 0);
-        m_hairline->setBackgroundColor(m_shadowImage->colorAt(0, 0));
-        m_hairline->setFrame(Rect(0, h, w, s.height));
-    } else {
-        m_hairline->setHidden(false);
-        m_hairline->setBackgroundColor(Color::black().withAlpha(0.3));
-        m_hairline->setFrame(Rect(0, h, w, 0.5));
-    }
+    // the hairline hangs below the bar
+    barparts::layoutBackground(*m_background, m_backgroundImageView, *m_hairline,
+        {m_barTintColor, m_translucent, m_backgroundImage, m_shadowImage}, w, h, false);
 
     double margin = edgeMargin();
     double left = margin;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ui/BarParts.h"
 #include "platform/ui/GraphicsContext.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -12,7 +13,6 @@
 namespace ui {
 
 namespace {
-const Color kDefaultBarColor = Color::rgba255(248, 248, 248);
 const Color kUnselectedColor = Color::rgba255(146, 146, 146);
 const Font kTitleFont = Font::system(10);
 const Font kBadgeFont = Font::system(13);
@@ -106,15 +106,7 @@ void TabBar::init()
 
 void TabBar::setItems(ItemList items, bool)
 {
-    for (auto& old : m_items) {
-        if (old)
-            old->setChangeHandler(nullptr);
-    }
-    m_items.clear();
-    for (auto& item : items) {
-        if (item)
-            m_items.push_back(std::move(item));
-    }
+    barparts::replaceItems(m_items, std::move(items));
     auto selected = m_selected.lock();
     if (selected && std::find(m_items.begin(), m_items.end(), selected) == m_items.end())
         m_selected.reset();
@@ -239,31 +231,9 @@ void TabBar::layoutSubviews()
     View::layoutSubviews();
     double w = bounds().width(), h = bounds().height();
     m_background->setFrame(bounds());
-    Color bar = m_barTintColor.value_or(kDefaultBarColor);
-    if (m_translucent && !m_barTintColor)
-        bar = bar.withAlpha(0.95);
-    m_background->setBackgroundColor(m_backgroundImage ? Color::clear() : bar);
-    if (m_backgroundImage) {
-        if (!m_backgroundImageView) {
-            m_backgroundImageView = std::make_shared<ImageView>();
-            m_backgroundImageView->setUserInteractionEnabled(false);
-            m_background->addSubview(m_backgroundImageView);
-        }
-        m_backgroundImageView->setImage(m_backgroundImage);
-        m_backgroundImageView->setFrame(m_background->bounds());
-    }
-    if (m_backgroundImageView)
-        m_backgroundImageView->setHidden(!m_backgroundImage);
-    if (m_shadowImage) {
-        Size s = m_shadowImage->size();
-        m_hairline->setHidden(s.width <= 0 || s.height <= 0);
-        m_hairline->setBackgroundColor(m_shadowImage->colorAt(0, 0));
-        m_hairline->setFrame(Rect(0, -s.height, w, s.height));
-    } else {
-        m_hairline->setHidden(false);
-        m_hairline->setBackgroundColor(Color::black().withAlpha(0.3));
-        m_hairline->setFrame(Rect(0, -0.5, w, 0.5));
-    }
+    // the hairline sits on the bar's top edge
+    barparts::layoutBackground(*m_background, m_backgroundImageView, *m_hairline,
+        {m_barTintColor, m_translucent, m_backgroundImage, m_shadowImage}, w, 0, true);
     if (m_buttons.empty())
         return;
     double each = w / double(m_buttons.size());
