@@ -167,16 +167,13 @@ void PlayerItem::cancelPendingSeeks()
 uint64_t PlayerItem::addObserver(const std::string& key, Observer observer)
 {
     uint64_t token = m_nextToken++;
-    if (observer)
-        m_observers.push_back({token, key, std::make_shared<Observer>(std::move(observer))});
+    m_observers.add(token, key, std::move(observer));
     return token;
 }
 
 void PlayerItem::removeObserver(uint64_t token)
 {
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [token](const ObserverEntry& e) { return e.token == token; }),
-                      m_observers.end());
+    m_observers.remove(token);
 }
 
 std::shared_ptr<const VideoFrame> PlayerItem::currentFrame() const
@@ -247,17 +244,7 @@ void PlayerItem::notify(const char* key)
     auto keep = self<PlayerItem>();
     if (auto player = owner())
         player->itemDidChange(*this, key);
-    std::vector<ObserverEntry> matching;
-    for (const auto& e : m_observers)
-        if (e.key == key)
-            matching.push_back(e);
-    for (const auto& e : matching) {
-        // an observer removed by an earlier one is not called
-        bool still = std::any_of(m_observers.begin(), m_observers.end(),
-                                 [&](const ObserverEntry& o) { return o.token == e.token; });
-        if (still)
-            (*e.fn)(*this);
-    }
+    m_observers.notify(key, *this);
 }
 
 void PlayerItem::fail(const Error& error)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/KeyObservers.h"
 #include "platform/base/Object.h"
 #include "platform/media/Asset.h"
 #include "platform/media/Error.h"
@@ -89,11 +90,6 @@ private:
     void onFrame();
     void onSeekDone(uint64_t seekId, bool finished);
 
-    struct ObserverEntry {
-        uint64_t token;
-        std::string key;
-        std::shared_ptr<Observer> fn;
-    };
     struct PendingSeek {
         uint64_t id = 0;
         double seconds = 0;
@@ -123,7 +119,7 @@ private:
     int m_outputWidth = 0;
     int m_outputHeight = 0;
 
-    std::vector<ObserverEntry> m_observers;
+    KeyObservers<PlayerItem> m_observers;
     uint64_t m_nextToken = 1;
 };
 

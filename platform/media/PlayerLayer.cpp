@@ -69,16 +69,13 @@ void PlayerLayer::setVideoGravity(VideoGravity gravity)
 uint64_t PlayerLayer::addObserver(const std::string& key, Observer observer)
 {
     uint64_t token = m_nextToken++;
-    if (observer)
-        m_observers.push_back({token, key, std::make_shared<Observer>(std::move(observer))});
+    m_observers.add(token, key, std::move(observer));
     return token;
 }
 
 void PlayerLayer::removeObserver(uint64_t token)
 {
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [token](const ObserverEntry& e) { return e.token == token; }),
-                      m_observers.end());
+    m_observers.remove(token);
 }
 
 ui::Rect PlayerLayer::videoRect() const
@@ -132,16 +129,7 @@ void PlayerLayer::frameChanged()
     if (ready == m_readyForDisplay)
         return;
     m_readyForDisplay = ready;
-    std::vector<ObserverEntry> matching;
-    for (const auto& e : m_observers)
-        if (e.key == ReadyForDisplayKey)
-            matching.push_back(e);
-    for (const auto& e : matching) {
-        bool still = std::any_of(m_observers.begin(), m_observers.end(),
-                                 [&](const ObserverEntry& o) { return o.token == e.token; });
-        if (still)
-            (*e.fn)(*this);
-    }
+    m_observers.notify(ReadyForDisplayKey, *this);
 }
 
 void PlayerLayer::draw(ui::GraphicsContext& ctx, const ui::Rect& rect)

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/KeyObservers.h"
 #include "platform/ui/View.h"
 
 namespace media {
@@ -49,12 +50,7 @@ private:
     uint64_t m_listener = 0;
     VideoGravity m_gravity = VideoGravity::ResizeAspect;
     bool m_readyForDisplay = false;
-    struct ObserverEntry {
-        uint64_t token;
-        std::string key;
-        std::shared_ptr<Observer> fn;
-    };
-    std::vector<ObserverEntry> m_observers;
+    KeyObservers<PlayerLayer> m_observers;
     uint64_t m_nextToken = 1;
 };
 

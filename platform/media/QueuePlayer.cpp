@@ -253,31 +253,19 @@ void QueuePlayer::kickTimeObservers()
 uint64_t QueuePlayer::addObserver(const std::string& key, Observer observer)
 {
     uint64_t token = m_nextToken++;
-    if (observer)
-        m_observers.push_back({token, key, std::make_shared<Observer>(std::move(observer))});
+    m_observers.add(token, key, std::move(observer));
     return token;
 }
 
 void QueuePlayer::removeObserver(uint64_t token)
 {
-    m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [token](const ObserverEntry& e) { return e.token == token; }),
-                      m_observers.end());
+    m_observers.remove(token);
 }
 
 void QueuePlayer::notify(const char* key)
 {
     auto keep = self<QueuePlayer>();
-    std::vector<ObserverEntry> matching;
-    for (const auto& e : m_observers)
-        if (e.key == key)
-            matching.push_back(e);
-    for (const auto& e : matching) {
-        bool still = std::any_of(m_observers.begin(), m_observers.end(),
-                                 [&](const ObserverEntry& o) { return o.token == e.token; });
-        if (still)
-            (*e.fn)(*this);
-    }
+    m_observers.notify(key, *this);
 }
 
 void QueuePlayer::currentItemChanged()

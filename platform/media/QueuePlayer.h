@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/media/KeyObservers.h"
 #include "platform/base/Object.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/media/Time.h"
@@ -115,11 +116,6 @@ private:
     void kickTimeObservers();
     void notifyFrameListeners();
 
-    struct ObserverEntry {
-        uint64_t token;
-        std::string key;
-        std::shared_ptr<Observer> fn;
-    };
     struct TimeObserver {
         double interval;
         std::shared_ptr<std::function<void(Time)>> block;
@@ -136,7 +132,7 @@ private:
     int m_outputWidth = 0;
     int m_outputHeight = 0;
 
-    std::vector<ObserverEntry> m_observers;
+    KeyObservers<QueuePlayer> m_observers;
     std::map<uint64_t, TimeObserver> m_timeObservers;
     std::map<uint64_t, std::shared_ptr<std::function<void()>>> m_frameListeners;
     uint64_t m_nextToken = 1;
