@@ -33,18 +33,17 @@ struct Args {
 
 void usage()
 {
-    std::printf(
-        "usage: lanyu [--host sdl|headless] [--headless] [--shots DIR] [--profile WxH|none]\n"
-        "             [--window-scale N] [--keep-running] [--seconds N]\n"
-        "             [--screenshot-after SECONDS] [--quit-after SECONDS]\n"
-        "  --host sdl        a desktop window (the default when a display is set)\n"
-        "  --headless        no window: writes a PNG of the screen when it settles, into --shots\n"
-        "  --profile         device profile by pixel mode: 1242x2208, 750x1334, 1125x2001,\n"
-        "                    640x1136, 640x960 or none\n"
-        "  --window-scale    window pixels per point (sdl)\n"
-        "  --keep-running    headless: keep running (and writing shots) until --seconds or killed\n"
-        "keys in the window: R rotate, N network override, S screenshot (Ctrl+key while typing),\n"
-        "Ctrl+Q quit\n");
+    std::printf("usage: lanyu [--host sdl|headless] [--headless] [--shots DIR] [--profile WxH|none]\n"
+                "             [--window-scale N] [--keep-running] [--seconds N]\n"
+                "             [--screenshot-after SECONDS] [--quit-after SECONDS]\n"
+                "  --host sdl        a desktop window (the default when a display is set)\n"
+                "  --headless        no window: writes a PNG of the screen when it settles, into --shots\n"
+                "  --profile         device profile by pixel mode: 1242x2208, 750x1334, 1125x2001,\n"
+                "                    640x1136, 640x960 or none\n"
+                "  --window-scale    window pixels per point (sdl)\n"
+                "  --keep-running    headless: keep running (and writing shots) until --seconds or killed\n"
+                "keys in the window: R rotate, N network override, S screenshot (Ctrl+key while typing),\n"
+                "Ctrl+Q quit\n");
 }
 
 bool parse(int argc, char** argv, Args& a)

@@ -119,7 +119,8 @@ double decodeAndConvertSeconds(const std::string& clip, int& frames)
     media::Error error;
     auto location = media::MediaLocation::localFile(clip);
     auto t0 = Clock::now();
-    AVFormatContext* ctx = media::ffmpeg::openInput(location, [] { return false; }, error);
+    AVFormatContext* ctx = media::ffmpeg::openInput(
+        location, [] { return false; }, error);
     if (!ctx)
         return -1;
     int index = media::ffmpeg::findVideoStream(ctx);
@@ -161,7 +162,8 @@ double decodeAndConvertSeconds(const std::string& clip, int& frames)
 
 int main(int argc, char** argv)
 {
-    std::string home = (std::filesystem::temp_directory_path() / ("lanyu-media-bench-" + std::to_string(getpid()))).string();
+    std::string home =
+        (std::filesystem::temp_directory_path() / ("lanyu-media-bench-" + std::to_string(getpid()))).string();
     base::AppHome::setRoot(home);
     std::string videoDir = base::AppHome::caches() + "/Video";
     std::filesystem::create_directories(videoDir);
@@ -174,10 +176,11 @@ int main(int argc, char** argv)
         std::filesystem::copy_file(argv[1], clip, std::filesystem::copy_options::overwrite_existing);
     } else {
         std::printf("making a 10 s 1280x720 30 fps H.264 + AAC clip...\n");
-        if (timeCommand("ffmpeg -v error -nostdin -y -f lavfi -i testsrc2=size=1280x720:rate=30:duration=10 -f lavfi -i "
-                        "sine=duration=10 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 60 -c:a aac "
-                        "-movflags +faststart '"
-                        + clip + "'")
+        if (timeCommand(
+                "ffmpeg -v error -nostdin -y -f lavfi -i testsrc2=size=1280x720:rate=30:duration=10 -f lavfi -i "
+                "sine=duration=10 -c:v libx264 -preset veryfast -pix_fmt yuv420p -g 60 -c:a aac "
+                "-movflags +faststart '"
+                + clip + "'")
             < 0) {
             std::fprintf(stderr, "cannot make the clip (is ffmpeg installed?)\n");
             return 1;
@@ -192,7 +195,8 @@ int main(int argc, char** argv)
     std::vector<double> startup, ffFirst, ffDecode, ourFirst, ourDecode, ourConvert;
     int converted = 0;
     for (int i = 0; i < runs; ++i) {
-        startup.push_back(timeCommand("ffmpeg -hide_banner -loglevel error -nostdin -f lavfi -i nullsrc=d=0 -f null -"));
+        startup.push_back(
+            timeCommand("ffmpeg -hide_banner -loglevel error -nostdin -f lavfi -i nullsrc=d=0 -f null -"));
         ffFirst.push_back(
             timeCommand("ffmpeg -hide_banner -loglevel error -nostdin -i '" + clip + "' -frames:v 1 -an -f null -"));
         std::string out;
@@ -214,11 +218,12 @@ int main(int argc, char** argv)
                 ourFps / ffFps);
     std::printf("%-46s %9s   %9.0f   %7.2fx\n", "decode + ARGB conversion, pictures per second", "-", convertFps,
                 convertFps / ffFps);
-    std::printf("\nffmpeg first picture: %.1f ms wall minus %.1f ms process start-up; ffmpeg decode: -benchmark rtime.\n"
-                "media first picture: making the item to the first picture shown (real clock).\n"
-                "media decode: the player with its clock far ahead (demuxer, both decoders, clock; late\n"
-                "pictures dropped after decoding), from play to the end notice.\n",
-                median(ffFirst) * 1000, median(startup) * 1000);
+    std::printf(
+        "\nffmpeg first picture: %.1f ms wall minus %.1f ms process start-up; ffmpeg decode: -benchmark rtime.\n"
+        "media first picture: making the item to the first picture shown (real clock).\n"
+        "media decode: the player with its clock far ahead (demuxer, both decoders, clock; late\n"
+        "pictures dropped after decoding), from play to the end notice.\n",
+        median(ffFirst) * 1000, median(startup) * 1000);
     std::error_code ec;
     std::filesystem::remove_all(home, ec);
     return 0;

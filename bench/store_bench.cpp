@@ -15,10 +15,10 @@
 namespace {
 
 const char* const kTextAttributes[] = {
-    "abstractDesc", "channelId",  "headPic",      "imageList",   "meb_clickType", "meb_clickUrl", "meb_commentNo",
-    "createDate",   "meb_duration", "meb_guid",   "meb_id",      "meb_image",     "meb_name",     "meb_playTime",
-    "meb_mUrl",     "meb_searchPath", "updateDate", "itemId",    "memberType",    "playTime",     "showType",
-    "tag",          "title",      "requestDateTime", "infoId",   "meb_cpName",
+    "abstractDesc", "channelId",      "headPic",         "imageList", "meb_clickType", "meb_clickUrl", "meb_commentNo",
+    "createDate",   "meb_duration",   "meb_guid",        "meb_id",    "meb_image",     "meb_name",     "meb_playTime",
+    "meb_mUrl",     "meb_searchPath", "updateDate",      "itemId",    "memberType",    "playTime",     "showType",
+    "tag",          "title",          "requestDateTime", "infoId",    "meb_cpName",
 };
 
 store::Model feedModel()

@@ -55,7 +55,8 @@ public:
     std::shared_ptr<TableViewCell> cellForRowAtIndexPath(TableView& t, const IndexPath& ip) override
     {
         auto row = std::static_pointer_cast<Row>(t.dequeueReusableCell("row", ip));
-        row->title->setText("第 " + std::to_string(ip.row + 1) + " 条：城市夜跑路线推荐，五条沿江步道串起整座城市的灯火");
+        row->title->setText("第 " + std::to_string(ip.row + 1)
+                            + " 条：城市夜跑路线推荐，五条沿江步道串起整座城市的灯火");
         row->detail->setText(std::to_string(ip.row * 13 % 997) + "万次播放 · 资讯");
         row->picture->setImage(picture);
         return row;
@@ -138,12 +139,12 @@ int main()
     double fps = frames / drawSeconds;
     int lastRow = table->indexPathsForVisibleRows().empty() ? -1 : table->indexPathsForVisibleRows().back().row;
     std::printf("ui_list fling: %d frames in %.3f s of drawing: %.1f frames per second (target >= 120)\n", frames,
-        drawSeconds, fps);
+                drawSeconds, fps);
     std::printf("ui_list fling: %d flicks reached row %d of 500 (offset %.0f of %.0f)\n", flicks, lastRow,
-        table->contentOffset().y, maxOffset);
+                table->contentOffset().y, maxOffset);
     std::printf("ui_list memory: resident %.1f MB after 0.5 s, %.1f MB at the end, peak %.1f MB\n", earlyMb,
-        residentMb(), peakMb());
+                residentMb(), peakMb());
     std::printf("ui_list cells: %zu made for 500 rows, %zu waiting for reuse\n", table->cellsCreated(),
-        table->reuseQueueSize());
+                table->reuseQueueSize());
     return 0;
 }

@@ -87,7 +87,8 @@ void addAccountEndpoints(Endpoints& e)
         if (!isMobile(mobile))
             return answer(0, 1002, "手机号格式不正确");
         bool registered = accounts->of(call).isRegistered(mobile);
-        return answer(1, 0, registered ? "该手机号已注册" : "该手机号可以注册", base::Value{{"registered", registered ? 1 : 0}});
+        return answer(1, 0, registered ? "该手机号已注册" : "该手机号可以注册",
+                      base::Value{{"registered", registered ? 1 : 0}});
     });
 
     // Registration ("comefrom") or binding ("sid") code.

@@ -22,7 +22,7 @@ public:
         std::string mobile; // "" until a phone is bound
         std::string salt;
         std::string passwordHash; // hex; "" for a social-network account without a password
-        std::string sns;          // social network and its account id, for those accounts
+        std::string sns; // social network and its account id, for those accounts
         std::string snsUid;
     };
 

@@ -94,9 +94,9 @@ Reply videoRecord(const Call& call)
     for (const auto& record : *records) {
         if (base::getString(record, "Guid") != guid)
             continue;
-        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<videos>\n  <item Guid=\""
-                          + xmlEscape(guid) + "\" Name=\"" + xmlEscape(base::getString(record, "Name"))
-                          + "\" PlayerUrl=\"" + xmlEscape(base::getString(record, "PlayerUrl")) + "\"/>\n</videos>\n";
+        std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<videos>\n  <item Guid=\"" + xmlEscape(guid)
+            + "\" Name=\"" + xmlEscape(base::getString(record, "Name")) + "\" PlayerUrl=\""
+            + xmlEscape(base::getString(record, "PlayerUrl")) + "\"/>\n</videos>\n";
         return Reply::text(xml, "text/xml; charset=utf-8");
     }
     return Reply::notFound();

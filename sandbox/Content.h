@@ -37,9 +37,9 @@ private:
 
 // Fills the placeholders of a reply text.
 struct Expansion {
-    std::string base;     // sandbox address without trailing slash
+    std::string base; // sandbox address without trailing slash
     std::string mediaDir; // for {{size:...}}
-    double now = 0;       // seconds since 1970
+    double now = 0; // seconds since 1970
 };
 std::string expandPlaceholders(const std::string& text, const Expansion& expansion);
 

@@ -70,14 +70,14 @@ private:
 };
 
 // Every API family adds its endpoints here.
-void addLaunchEndpoints(Endpoints& endpoints);  // launch, update, configuration, ad configuration, skin, news channels
-void addHomeEndpoints(Endpoints& endpoints);    // home lists and channels
-void addVideoEndpoints(Endpoints& endpoints);   // video details, related videos, search, play count, DNS, feedback
-void addLiveEndpoints(Endpoints& endpoints);    // live channels
-void addSinkEndpoints(Endpoints& endpoints);    // statistics, push, uploads: accepted and logged
+void addLaunchEndpoints(Endpoints& endpoints); // launch, update, configuration, ad configuration, skin, news channels
+void addHomeEndpoints(Endpoints& endpoints); // home lists and channels
+void addVideoEndpoints(Endpoints& endpoints); // video details, related videos, search, play count, DNS, feedback
+void addLiveEndpoints(Endpoints& endpoints); // live channels
+void addSinkEndpoints(Endpoints& endpoints); // statistics, push, uploads: accepted and logged
 void addWeMediaEndpoints(Endpoints& endpoints); // self-media
 
-void addAdEndpoints(Endpoints& endpoints);      // ad lists, video ads, topic and launch ads, ad counters, exposure
+void addAdEndpoints(Endpoints& endpoints); // ad lists, video ads, topic and launch ads, ad counters, exposure
 
 void addAudioTopicEndpoints(Endpoints& endpoints); // audio programmes and topics
 

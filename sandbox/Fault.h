@@ -12,14 +12,14 @@ namespace sandbox {
 // Several fields may be set at once; they apply in this order: delay, status,
 // body (replaced, malformed or empty), content type, cut.
 struct Fault {
-    double delay = 0;           // seconds to wait before replying
-    int status = 0;             // reply with this status (404, 500, ...) and an HTML body; 0 keeps it
-    int64_t cutAfter = -1;      // announce the whole body, send this many bytes, then drop the connection
+    double delay = 0; // seconds to wait before replying
+    int status = 0; // reply with this status (404, 500, ...) and an HTML body; 0 keeps it
+    int64_t cutAfter = -1; // announce the whole body, send this many bytes, then drop the connection
     bool malformedJson = false; // the body is cut in the middle of the JSON
-    bool emptyBody = false;     // the body is empty (the status stays)
-    int times = -1;             // how many requests it applies to; -1 for every one
+    bool emptyBody = false; // the body is empty (the status stays)
+    int times = -1; // how many requests it applies to; -1 for every one
     std::optional<std::string> body = std::nullopt; // this body in place of the reply's (a reply of another shape)
-    std::string contentType = "";                   // this Content-Type in place of the reply's; "" keeps it
+    std::string contentType = ""; // this Content-Type in place of the reply's; "" keeps it
 
     // From {"delay": 2, "status": 500, "cutAfter": 100, "malformedJson": true,
     // "emptyBody": true, "times": 1, "body": "[]", "contentType": "image/png"}; anything

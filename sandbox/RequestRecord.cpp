@@ -106,8 +106,8 @@ bool RequestRecord::isSecretKey(const std::string& key)
 {
     // The user centre sends the password as "k", the SMS code as "cert" and the session
     // as "sid"; comments carry their signature as "skey".
-    static const char* const names[] = {"k", "cert", "sid", "skey", "sign", "token", "password", "pwd", "passwd",
-        "auth", "authcode", "smscode", "code_sms"};
+    static const char* const names[] = {"k",   "cert",   "sid",  "skey",     "sign",    "token",   "password",
+                                        "pwd", "passwd", "auth", "authcode", "smscode", "code_sms"};
     for (const char* n : names) {
         if (strcasecmp(key.c_str(), n) == 0)
             return true;

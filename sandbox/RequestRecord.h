@@ -12,16 +12,16 @@ namespace sandbox {
 struct RequestRecord {
     using Pairs = std::vector<std::pair<std::string, std::string>>;
 
-    double time = 0;     // seconds since 1970 when it arrived
-    std::string method;  // "GET", "POST", ...
-    std::string role;    // role name ("api", "stat", ...), "media", "web" or "" when unknown
-    std::string path;    // path below the role prefix, as the client names it ("api/homePageList")
-    std::string target;  // the whole path on the sandbox ("/api/api/homePageList")
-    Pairs query;         // query pairs in the order sent
-    Pairs form;          // pairs of a form-encoded body
-    Pairs headers;       // request header fields
-    std::string body;    // raw body
-    int status = 0;      // status of the reply (0 while it is still being answered)
+    double time = 0; // seconds since 1970 when it arrived
+    std::string method; // "GET", "POST", ...
+    std::string role; // role name ("api", "stat", ...), "media", "web" or "" when unknown
+    std::string path; // path below the role prefix, as the client names it ("api/homePageList")
+    std::string target; // the whole path on the sandbox ("/api/api/homePageList")
+    Pairs query; // query pairs in the order sent
+    Pairs form; // pairs of a form-encoded body
+    Pairs headers; // request header fields
+    std::string body; // raw body
+    int status = 0; // status of the reply (0 while it is still being answered)
 
     // Value of a query pair, or of a form pair when the query has none ("" when missing).
     std::string param(const std::string& key) const;

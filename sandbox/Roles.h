@@ -14,29 +14,29 @@
 namespace sandbox {
 
 enum class Role {
-    Api,        // content API: launch, videos, home lists, channels, live, audio, topics, self-media, search
-    Push,       // push registration
-    Stat,       // statistics GET lines, ad counters
-    Stat2,      // statistics POST lines
-    Config,     // function-switch file
-    AdConfig,   // ad configuration file
-    Ad,         // feed ads and video ads (address given by the ad configuration)
-    TopicAd,    // topic ads
-    LaunchAd,   // launch ads
-    AdExpose,   // ad exposure upload
-    DevUpload,  // device-information upload
-    User,       // user centre
-    Comment,    // comments
-    VideoXml,   // a video's XML record
-    PlayCount,  // play counting
+    Api, // content API: launch, videos, home lists, channels, live, audio, topics, self-media, search
+    Push, // push registration
+    Stat, // statistics GET lines, ad counters
+    Stat2, // statistics POST lines
+    Config, // function-switch file
+    AdConfig, // ad configuration file
+    Ad, // feed ads and video ads (address given by the ad configuration)
+    TopicAd, // topic ads
+    LaunchAd, // launch ads
+    AdExpose, // ad exposure upload
+    DevUpload, // device-information upload
+    User, // user centre
+    Comment, // comments
+    VideoXml, // a video's XML record
+    PlayCount, // play counting
     NewsClient, // news channels
-    DnsTool,    // DNS diagnosis
-    Feedback,   // user feedback
+    DnsTool, // DNS diagnosis
+    Feedback, // user feedback
 };
 
 struct RoleInfo {
     Role role;
-    std::string_view name;   // as written in the request log
+    std::string_view name; // as written in the request log
     std::string_view prefix; // path prefix on the sandbox, starting with "/"
 };
 
@@ -73,8 +73,14 @@ inline constexpr const RoleInfo& roleInfo(Role role)
     return kRoles[static_cast<size_t>(role)];
 }
 
-inline constexpr std::string_view roleName(Role role) { return roleInfo(role).name; }
-inline constexpr std::string_view rolePrefix(Role role) { return roleInfo(role).prefix; }
+inline constexpr std::string_view roleName(Role role)
+{
+    return roleInfo(role).name;
+}
+inline constexpr std::string_view rolePrefix(Role role)
+{
+    return roleInfo(role).prefix;
+}
 
 inline std::optional<Role> roleByName(std::string_view name)
 {

@@ -99,8 +99,8 @@ std::string statusPage(int status)
     case 504: reason = "Gateway Timeout"; break;
     default: reason = "Error"; break;
     }
-    return "<html><head><title>" + std::to_string(status) + " " + reason + "</title></head><body><h1>" +
-           std::to_string(status) + " " + reason + "</h1></body></html>";
+    return "<html><head><title>" + std::to_string(status) + " " + reason + "</title></head><body><h1>"
+        + std::to_string(status) + " " + reason + "</h1></body></html>";
 }
 
 // A body to send: text in memory, or a byte span of a file.
@@ -148,9 +148,13 @@ struct Server::Impl {
     std::string baseUrl() const { return "http://" + options.host + ":" + std::to_string(port); }
 };
 
-Server::Server() : Server(Options{}) {}
+Server::Server()
+    : Server(Options{})
+{
+}
 
-Server::Server(Options options) : m_impl(std::make_unique<Impl>())
+Server::Server(Options options)
+    : m_impl(std::make_unique<Impl>())
 {
     m_impl->options = std::move(options);
     if (m_impl->options.contentDir.empty())
@@ -197,14 +201,15 @@ int Server::start(int port)
     d.http->Options(".*", handler);
     // The HTTP library refuses a Range header whose unit is not written "bytes" in
     // lower case before any route runs; answer those requests here like any other.
-    d.http->set_error_handler(httplib::Server::HandlerWithResponse([&d](const httplib::Request& req, httplib::Response& res) {
-        if (res.status == 416 && res.body.empty() && !res.has_header("Content-Range") && req.has_header("Range")) {
-            res = httplib::Response();
-            d.handle(req, res);
-            return httplib::Server::HandlerResponse::Handled;
-        }
-        return httplib::Server::HandlerResponse::Unhandled;
-    }));
+    d.http->set_error_handler(
+        httplib::Server::HandlerWithResponse([&d](const httplib::Request& req, httplib::Response& res) {
+            if (res.status == 416 && res.body.empty() && !res.has_header("Content-Range") && req.has_header("Range")) {
+                res = httplib::Response();
+                d.handle(req, res);
+                return httplib::Server::HandlerResponse::Handled;
+            }
+            return httplib::Server::HandlerResponse::Unhandled;
+        }));
 
     int bound = -1;
     if (port == 0)
@@ -361,7 +366,8 @@ std::optional<Fault> Server::Impl::takeFault(const std::string& path)
     std::lock_guard lock(faultMutex);
     for (auto it = faults.begin(); it != faults.end(); ++it) {
         const std::string& p = it->first;
-        bool match = p == path || (!p.empty() && p.back() == '*' && startsWith(path, std::string_view(p).substr(0, p.size() - 1)));
+        bool match = p == path
+            || (!p.empty() && p.back() == '*' && startsWith(path, std::string_view(p).substr(0, p.size() - 1)));
         if (!match)
             continue;
         Fault f = it->second;
@@ -433,8 +439,8 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
     }
     rec->body = req.body;
     std::string contentType = req.get_header_value("Content-Type");
-    if (startsWith(contentType, "application/x-www-form-urlencoded") && !req.body.empty() && req.body.front() != '{' &&
-        req.body.front() != '[')
+    if (startsWith(contentType, "application/x-www-form-urlencoded") && !req.body.empty() && req.body.front() != '{'
+        && req.body.front() != '[')
         rec->form = parsePairs(req.body);
 
     // "/<prefix>/<path below it>"
@@ -481,12 +487,13 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
                 status = 404;
             }
         } else if (auto file = resolveMediaFile(options.mediaDir, rel)) {
-            struct stat st {};
+            struct stat st { };
             if (::stat(file->c_str(), &st) != 0) {
                 status = 404;
             } else {
                 uint64_t size = static_cast<uint64_t>(st.st_size);
-                std::string etag = "\"" + std::to_string(size) + "-" + std::to_string(static_cast<long long>(st.st_mtime)) + "\"";
+                std::string etag =
+                    "\"" + std::to_string(size) + "-" + std::to_string(static_cast<long long>(st.st_mtime)) + "\"";
                 type = mediaContentType(*file);
                 headers.emplace_back("Accept-Ranges", "bytes");
                 headers.emplace_back("ETag", etag);
@@ -498,13 +505,15 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
                 std::string ifRange = req.get_header_value("If-Range");
                 bool rangeAllowed = ifRange.empty() || ifRange == etag;
                 ByteRange range;
-                RangeParse parsed = rangeHeader.empty() || !rangeAllowed ? RangeParse::None : parseRange(rangeHeader, size, range);
+                RangeParse parsed =
+                    rangeHeader.empty() || !rangeAllowed ? RangeParse::None : parseRange(rangeHeader, size, range);
                 if (parsed == RangeParse::Satisfiable) {
                     status = 206;
                     body.offset = range.first;
                     body.length = range.last - range.first + 1;
-                    headers.emplace_back("Content-Range", "bytes " + std::to_string(range.first) + "-" +
-                                                              std::to_string(range.last) + "/" + std::to_string(size));
+                    headers.emplace_back("Content-Range",
+                                         "bytes " + std::to_string(range.first) + "-" + std::to_string(range.last) + "/"
+                                             + std::to_string(size));
                 } else if (parsed == RangeParse::Unsatisfiable) {
                     status = 416;
                     body = Body{};
@@ -521,8 +530,9 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
         }
     } else if (rec->role == "web") {
         type = "text/html; charset=utf-8";
-        body.text = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>澜屿视频</title></head><body><h1>澜屿视频</h1><p>" +
-                    rec->path + "</p></body></html>";
+        body.text = "<!DOCTYPE html><html><head><meta "
+                    "charset=\"utf-8\"><title>澜屿视频</title></head><body><h1>澜屿视频</h1><p>"
+            + rec->path + "</p></body></html>";
     } else {
         Reply reply = answer(*rec, req.remote_addr, base);
         for (auto& field : reply.headers)
@@ -569,23 +579,22 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
     } else {
         auto shared = std::make_shared<Body>(std::move(body));
         uint64_t limit = cut >= 0 ? static_cast<uint64_t>(cut) : length;
-        res.set_content_provider(
-            length, type, [shared, limit](size_t offset, size_t len, httplib::DataSink& sink) {
-                if (offset >= limit)
-                    return false; // drop the connection: the rest of the body never comes
-                size_t n = std::min<uint64_t>({len, limit - offset, 64 * 1024});
-                if (!shared->isFile)
-                    return sink.write(shared->text.data() + offset, n);
-                int fd = ::open(shared->file.c_str(), O_RDONLY | O_CLOEXEC);
-                if (fd < 0)
-                    return false;
-                std::string buf(n, '\0');
-                ssize_t got = ::pread(fd, buf.data(), n, static_cast<off_t>(shared->offset + offset));
-                ::close(fd);
-                if (got <= 0)
-                    return false;
-                return sink.write(buf.data(), static_cast<size_t>(got));
-            });
+        res.set_content_provider(length, type, [shared, limit](size_t offset, size_t len, httplib::DataSink& sink) {
+            if (offset >= limit)
+                return false; // drop the connection: the rest of the body never comes
+            size_t n = std::min<uint64_t>({len, limit - offset, 64 * 1024});
+            if (!shared->isFile)
+                return sink.write(shared->text.data() + offset, n);
+            int fd = ::open(shared->file.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0)
+                return false;
+            std::string buf(n, '\0');
+            ssize_t got = ::pread(fd, buf.data(), n, static_cast<off_t>(shared->offset + offset));
+            ::close(fd);
+            if (got <= 0)
+                return false;
+            return sink.write(buf.data(), static_cast<size_t>(got));
+        });
     }
     finish(rec, status);
 }

@@ -19,8 +19,8 @@ class Server {
 public:
     struct Options {
         std::string contentDir; // sample content; empty: the sandbox/content folder of the source tree
-        std::string mediaDir;   // media made by scripts/make-media; empty: no media
-        std::string logFile;    // JSON lines of the request log; empty: memory only
+        std::string mediaDir; // media made by scripts/make-media; empty: no media
+        std::string logFile; // JSON lines of the request log; empty: memory only
         std::string host = "127.0.0.1";
     };
 
@@ -50,8 +50,7 @@ public:
     base::Value requestsValue() const;
     void clearRequests();
     // Waits (real time) until `count` requests match, or the time runs out.
-    bool waitForRequests(const std::function<bool(const RequestRecord&)>& match, size_t count,
-                         double seconds);
+    bool waitForRequests(const std::function<bool(const RequestRecord&)>& match, size_t count, double seconds);
 
     // Fault switches by whole sandbox path ("/api/api/homePageList"); a path ending
     // in "*" covers every path that starts with what comes before it.

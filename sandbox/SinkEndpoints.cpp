@@ -17,7 +17,8 @@ Reply emptyObject(const Call&)
 void addSinkEndpoints(Endpoints& e)
 {
     // The client reads the reply as JSON and only tests for success.
-    e.add(Role::Push, "register", [](const Call&) { return Reply::text(R"({"code":"200","msg":"success"})", "application/json"); });
+    e.add(Role::Push, "register",
+          [](const Call&) { return Reply::text(R"({"code":"200","msg":"success"})", "application/json"); });
     e.add(Role::Stat, "appsta.js", emptyObject);
     e.add(Role::Stat, "apperr.js", emptyObject);
     e.add(Role::Stat2, "appsta.js", emptyObject);

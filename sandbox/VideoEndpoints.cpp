@@ -26,7 +26,8 @@ std::optional<size_t> findVideo(const Call& call)
     std::string shortId = call.param("shortId");
     for (size_t i = 0; i < list->size(); ++i) {
         const auto& v = (*list)[i];
-        if (!guid.empty() ? base::getString(v, "guid") == guid : (!shortId.empty() && base::getString(v, "shortId") == shortId))
+        if (!guid.empty() ? base::getString(v, "guid") == guid
+                          : (!shortId.empty() && base::getString(v, "shortId") == shortId))
             return i;
     }
     return std::nullopt;
@@ -126,7 +127,8 @@ Reply search(const Call& call)
         }
     }
     base::Value items = base::Value::array();
-    for (size_t i = static_cast<size_t>((page - 1) * perPage); i < found.size() && items.size() < static_cast<size_t>(perPage); ++i)
+    for (size_t i = static_cast<size_t>((page - 1) * perPage);
+         i < found.size() && items.size() < static_cast<size_t>(perPage); ++i)
         items.push_back(searchItem(*found[i]));
 
     base::Value reply = base::Value::object();
@@ -157,7 +159,8 @@ Reply playCount(const Call& call)
 Reply dns(const Call& call)
 {
     base::Value reply = base::Value::object();
-    reply["DNS_RESOLVE"] = "LocalDNS:127.0.0.1|ClientIP:" + (call.remoteAddr.empty() ? std::string("127.0.0.1") : call.remoteAddr);
+    reply["DNS_RESOLVE"] =
+        "LocalDNS:127.0.0.1|ClientIP:" + (call.remoteAddr.empty() ? std::string("127.0.0.1") : call.remoteAddr);
     return Reply::json(reply);
 }
 

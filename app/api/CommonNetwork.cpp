@@ -76,9 +76,8 @@ std::string CommonNetwork::adapterNo()
     return AppBundle::shortVersion();
 }
 
-std::shared_ptr<net::Task> CommonNetwork::sendShared(net::Method method, const std::string& url,
-                                                     net::Params parameters, ReplyHandler success,
-                                                     FailureHandler failure,
+std::shared_ptr<net::Task> CommonNetwork::sendShared(net::Method method, const std::string& url, net::Params parameters,
+                                                     ReplyHandler success, FailureHandler failure,
                                                      const std::function<void(HTTPSessionManager&)>& adjust)
 {
     // Re-arm, adjust and send in one go, so the adjustments reach this request only.

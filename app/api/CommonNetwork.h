@@ -86,7 +86,8 @@ public:
     // "timeDifference" and sets the review flag. A reply without any entry never calls
     // back; a failure (a cancel too) calls back with nothing.
     static std::shared_ptr<net::Task> requestLauchInfoWithBlock(std::function<void(std::shared_ptr<LaunchInfo>)> block);
-    static std::shared_ptr<net::Task> requestUpdateInfoWithBlock(std::function<void(std::shared_ptr<UpdateInfo>)> block);
+    static std::shared_ptr<net::Task> requestUpdateInfoWithBlock(
+        std::function<void(std::shared_ptr<UpdateInfo>)> block);
     // The recommendation section of the user's tab: the reply array itself. An unusable
     // reply never calls back; a failure calls back with nothing.
     static std::shared_ptr<net::Task> requestWebViewRecommendInfoWithblock(
@@ -114,9 +115,9 @@ public:
     // mixed channel) and no failure text; or nothing and "NetNullError" (empty channel id,
     // another kind, nothing to show), "NetRequestCancel" or "NetRequestError". A reply
     // without items hands back the stored rows. 6-second time-out. isRetry has no effect.
-    using HomeDataBlock = std::function<void(std::vector<OVHomeListEntry> body,
-                                             std::vector<std::shared_ptr<OVHomeInfo>> header,
-                                             std::optional<std::string> failure)>;
+    using HomeDataBlock =
+        std::function<void(std::vector<OVHomeListEntry> body, std::vector<std::shared_ptr<OVHomeInfo>> header,
+                           std::optional<std::string> failure)>;
     static std::shared_ptr<net::Task> requestHomeDataWithId(const std::string& channelId, unsigned refreshType,
                                                             const std::string& showType, const std::string& lastId,
                                                             bool isRetry, HomeDataBlock block);
@@ -140,8 +141,8 @@ public:
         const std::string& guid, const std::string& shortId, const std::string& pageSize,
         std::function<void(std::vector<std::shared_ptr<OVVideoInfo>>, bool)> block);
     // Suggestions while typing: the reply array (empty allowed); nothing otherwise.
-    static std::shared_ptr<net::Task> requestMatchingResultsWithKeyword(const std::string& keyword,
-                                                                        std::function<void(std::optional<base::Value>)> block);
+    static std::shared_ptr<net::Task> requestMatchingResultsWithKeyword(
+        const std::string& keyword, std::function<void(std::optional<base::Value>)> block);
     // One page of search results (20 a page): the result page (nothing when it has no
     // items) and YES; nothing and YES for an unusable reply; nothing and NO on failure.
     static std::shared_ptr<net::Task> requestSearchResultVideoListByKeyWord(
@@ -198,9 +199,11 @@ public:
     // a reply that is no dictionary or a failure. A cancel never calls back.
     using WeMediaPagesBlock =
         std::function<void(std::optional<std::vector<std::shared_ptr<OVHomeWeMediaInfo>>>, std::optional<std::string>)>;
-    static std::shared_ptr<net::Task> requestGetWeMediaInfoWithWeMediaId(
-        const std::string& weMediaId, int pageNo, const std::string& userId, const std::string& requestType,
-        const std::string& lastId, unsigned refreshType, WeMediaPagesBlock block);
+    static std::shared_ptr<net::Task> requestGetWeMediaInfoWithWeMediaId(const std::string& weMediaId, int pageNo,
+                                                                         const std::string& userId,
+                                                                         const std::string& requestType,
+                                                                         const std::string& lastId,
+                                                                         unsigned refreshType, WeMediaPagesBlock block);
     using WeMediaAccountsBlock =
         std::function<void(std::optional<std::vector<std::shared_ptr<OVWeMediaInfo>>>, std::optional<std::string>)>;
     // The editors' recommendations, stored as "editRecommend" (the stored list when the
@@ -262,7 +265,8 @@ public:
     // The ads of a topic page, stored with style 3: the first ad, or nothing. A cancel
     // never calls back.
     static std::shared_ptr<net::Task> requestADTopicInfoWithType(
-        const std::string& type, const std::string& topicID, std::function<void(std::shared_ptr<class ADNormalInfo>)> block);
+        const std::string& type, const std::string& topicID,
+        std::function<void(std::shared_ptr<class ADNormalInfo>)> block);
     // The launch ads: a non-empty list replaces the stored ones (isSuccess gets what the
     // store answered); any other reply deletes them (NO); a failure keeps them (NO).
     // `block` is never called.
@@ -338,9 +342,9 @@ public:
     // The audio home: the stored cards and banners (either may be empty) and no failure
     // text; or nothing and "NetNullError" (nothing usable), "NetRequestCancel" or
     // "NetRequestError". Both arguments are unused: every call fetches the whole home.
-    using RecommendFMBlock = std::function<void(std::vector<std::shared_ptr<FMRecommendBody>> body,
-                                                std::vector<std::shared_ptr<FMRecommendHeader>> header,
-                                                std::optional<std::string> failure)>;
+    using RecommendFMBlock =
+        std::function<void(std::vector<std::shared_ptr<FMRecommendBody>> body,
+                           std::vector<std::shared_ptr<FMRecommendHeader>> header, std::optional<std::string> failure)>;
     static std::shared_ptr<net::Task> requestRecommendFM(const std::shared_ptr<base::Object>& object,
                                                          unsigned refreshType, RecommendFMBlock block);
     // A page of a column's programmes, or of a programme's audio list, with the caller's
@@ -364,9 +368,9 @@ public:
     // failure text; or nothing and "NetNullError" (nothing to show), "NetRequestCancel"
     // or "NetRequestError". An empty channel id or show type sends nothing and never
     // calls back (nullptr).
-    using TopicListBlock = std::function<void(std::vector<std::shared_ptr<OVHomeTopicInfo>> body,
-                                              std::vector<std::shared_ptr<OVHomeTopicInfo>> header,
-                                              std::optional<std::string> failure)>;
+    using TopicListBlock =
+        std::function<void(std::vector<std::shared_ptr<OVHomeTopicInfo>> body,
+                           std::vector<std::shared_ptr<OVHomeTopicInfo>> header, std::optional<std::string> failure)>;
     static std::shared_ptr<net::Task> requestTopicListWithShowType(const std::string& showType, unsigned refreshType,
                                                                    const std::string& channelId,
                                                                    const std::optional<std::string>& positionId,
@@ -398,7 +402,8 @@ public:
     // The video's share address from its XML record: {"guid", "playerUrl", "Name"}, or
     // nothing when the record is unusable or the request fails. A guid shorter than 36
     // characters sends nothing; a record without an "item" never calls back.
-    static void requestShareAddressByGuid(const std::string& guid, std::function<void(std::optional<base::Value>)> block);
+    static void requestShareAddressByGuid(const std::string& guid,
+                                          std::function<void(std::optional<base::Value>)> block);
     // The video record result of an XML document (nothing when it has no "item", or an
     // empty object when its first item lacks a guid or a player address).
     static std::optional<base::Value> videoRecordFromXml(const std::string& xml);

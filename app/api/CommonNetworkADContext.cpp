@@ -7,8 +7,8 @@ void CommonNetworkADContext::install()
     ADRequestContext::setCurrent(std::make_shared<CommonNetworkADContext>());
 }
 
-std::shared_ptr<net::Task> CommonNetworkADContext::requestADListWithInfo(
-    const std::shared_ptr<OVADConfigSubInfo>& slot, unsigned type, bool isMore, ListBlock block)
+std::shared_ptr<net::Task> CommonNetworkADContext::requestADListWithInfo(const std::shared_ptr<OVADConfigSubInfo>& slot,
+                                                                         unsigned type, bool isMore, ListBlock block)
 {
     return CommonNetwork::requestADListWithInfo(slot, type, isMore, std::move(block));
 }

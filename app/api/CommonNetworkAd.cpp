@@ -222,5 +222,7 @@ std::shared_ptr<net::Task> CommonNetwork::requestAllADDataWithParamsCallbackBlco
             if (block)
                 block(std::nullopt);
         },
-        [](HTTPSessionManager& manager) { manager.requestSerializer.timeoutInterval = scaledTimeout(kAllADDataTimeout); });
+        [](HTTPSessionManager& manager) {
+            manager.requestSerializer.timeoutInterval = scaledTimeout(kAllADDataTimeout);
+        });
 }

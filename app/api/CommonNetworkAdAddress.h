@@ -10,9 +10,9 @@
 struct AdAddress {
     std::string scheme; // lower case
     std::string host;
-    std::string port;   // digits, "" when none
-    std::string path;   // "" or starting with "/"
-    std::string query;  // without "?", "" when none
+    std::string port; // digits, "" when none
+    std::string path; // "" or starting with "/"
+    std::string query; // without "?", "" when none
 
     static std::optional<AdAddress> parse(std::string_view text);
     // A parsable http or https address: the only kind the client fetches from a server's word.

@@ -127,9 +127,8 @@ void CommonNetwork::requestADServiceWithFinishedBlock(std::function<void(bool)> 
         return;
     auto encode = [](const std::string& value) { return net::percentEncode(value); };
     std::string path = "ad/adExposure.php?uid=" + encode(DeviceInfo::GetUserKey()) + "&av="
-                       + encode(AppBundle::shortVersion()) + "&proid=ruradUdadi&os="
-                       + encode("ios_" + DeviceInfo::GetSystemVersion()) + "&df=ios&screen="
-                       + encode(DeviceInfo::GetADDeviceScreen()) + "&pid=";
+        + encode(AppBundle::shortVersion()) + "&proid=ruradUdadi&os=" + encode("ios_" + DeviceInfo::GetSystemVersion())
+        + "&df=ios&screen=" + encode(DeviceInfo::GetADDeviceScreen()) + "&pid=";
     // A session of its own: form body, any reply bytes count as success.
     auto manager = std::make_shared<HTTPSessionManager>(ApiHosts::baseUrl(HostRole::AdExpose));
     manager->requestSerializer = HTTPSessionManager::RequestSerializer::http();

@@ -42,8 +42,7 @@ const base::Value* pageList(const std::optional<base::Value>& reply, const char*
     return data ? base::getArray(*data, listKey) : nullptr;
 }
 
-template <class Rows>
-using PageBlock = std::function<void(std::variant<Rows, std::string>, int64_t)>;
+template <class Rows> using PageBlock = std::function<void(std::variant<Rows, std::string>, int64_t)>;
 
 template <class Rows, class Save>
 std::shared_ptr<net::Task> requestPage(const char* path, const base::Value& parameters, const char* listKey,

@@ -18,20 +18,20 @@ public:
     virtual ~CommonNetworkDelegate() = default;
 
     // The server clock offset in seconds (positive: the device runs ahead).
-    virtual void setTimeDifference(double /*seconds*/) {}
-    virtual void setIsInReview(bool /*inReview*/) {}
+    virtual void setTimeDifference(double /*seconds*/) { }
+    virtual void setIsInReview(bool /*inReview*/) { }
     // The count of failed device uploads.
-    virtual void setUpLoadTimes(int64_t /*times*/) {}
+    virtual void setUpLoadTimes(int64_t /*times*/) { }
     // Compares the running version with the server's (after a launch reply).
-    virtual void checkUpdateAndLaunchRequestStatus() {}
+    virtual void checkUpdateAndLaunchRequestStatus() { }
     // Rebuilds the system-search index of home videos.
-    virtual void addSearchItemsArray() {}
+    virtual void addSearchItemsArray() { }
     // Replaces the stored skin when online, deletes it when offline; the stored skin or nothing.
     virtual std::shared_ptr<OVTabbarUpdate> saveTabbarUpdate(const base::Value& /*tarbar*/, bool /*isOnline*/)
     {
         return nullptr;
     }
     // Follow-up requests of the launch reply; their callbacks ignore the result.
-    virtual void requestWeMediaTypeList() {}
-    virtual void upLoadUserInfo() {}
+    virtual void requestWeMediaTypeList() { }
+    virtual void upLoadUserInfo() { }
 };

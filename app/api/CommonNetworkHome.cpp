@@ -47,7 +47,8 @@ void handleHomeReply(const std::optional<base::Value>& reply, const std::string&
     // The server time of a first load or pull-down comes back as the next pull-down's
     // "requireTime"; a pull-up leaves it alone.
     if (usable && refreshType != 2) {
-        if (const base::Value* time = base::find(*reply, "systemTime"); time && (time->is_string() || time->is_number()))
+        if (const base::Value* time = base::find(*reply, "systemTime");
+            time && (time->is_string() || time->is_number()))
             GeneralUtils::saveMixSystime(base::asString(*time), channelId);
     }
 
@@ -127,7 +128,9 @@ std::shared_ptr<net::Task> CommonNetwork::requestHomeDataWithId(const std::strin
             if (block)
                 block({}, {}, error.isCancelled() ? NetFailure::RequestCancel : NetFailure::RequestError);
         },
-        [](HTTPSessionManager& manager) { manager.requestSerializer.timeoutInterval = scaledTimeout(kHomeListTimeout); });
+        [](HTTPSessionManager& manager) {
+            manager.requestSerializer.timeoutInterval = scaledTimeout(kHomeListTimeout);
+        });
 }
 
 std::shared_ptr<net::Task> CommonNetwork::requestOVChannelInfoIsRecommend(

@@ -76,7 +76,8 @@ void handleLaunchReply(const base::Value& reply, const std::function<void(std::s
 
 } // namespace
 
-std::shared_ptr<net::Task> CommonNetwork::requestLauchInfoWithBlock(std::function<void(std::shared_ptr<LaunchInfo>)> block)
+std::shared_ptr<net::Task> CommonNetwork::requestLauchInfoWithBlock(
+    std::function<void(std::shared_ptr<LaunchInfo>)> block)
 {
     net::Params params{{"platformType", "iPhone"}, {"protocol", "1.0.0"}, {"adapterNo", adapterNo()}};
     return GET(
@@ -92,9 +93,11 @@ std::shared_ptr<net::Task> CommonNetwork::requestLauchInfoWithBlock(std::functio
         });
 }
 
-std::shared_ptr<net::Task> CommonNetwork::requestUpdateInfoWithBlock(std::function<void(std::shared_ptr<UpdateInfo>)> block)
+std::shared_ptr<net::Task> CommonNetwork::requestUpdateInfoWithBlock(
+    std::function<void(std::shared_ptr<UpdateInfo>)> block)
 {
-    net::Params params{{"platformType", "iPhone"}, {"channel", "20001"}, {"protocol", "1.0.0"}, {"adapterNo", adapterNo()}};
+    net::Params params{
+        {"platformType", "iPhone"}, {"channel", "20001"}, {"protocol", "1.0.0"}, {"adapterNo", adapterNo()}};
     return GET(
         HostRole::Api, "api/updateClient", std::move(params),
         [block](const std::optional<base::Value>& reply) {

@@ -54,10 +54,8 @@ std::shared_ptr<net::Task> CommonNetwork::requestOVRecommendLiveInfoPositionId(
     std::function<void(std::vector<std::shared_ptr<OVLiveRecommendInfo>>, bool)> block)
 {
     net::Params params{
-        {"adapterNo", adapterNo()},
-        {"platformType", "iPhone"},
-        {"pageSize", "20"},
-        {"positionId", positionId.value_or("")},
+        {"adapterNo", adapterNo()},  {"platformType", "iPhone"},
+        {"pageSize", "20"},          {"positionId", positionId.value_or("")},
         {"protocol", kLiveProtocol},
     };
     // Only a request without any position is a first page; an empty one appends.
@@ -109,10 +107,7 @@ std::shared_ptr<net::Task> CommonNetwork::requestOVLiveChannelInfoListOfChannelI
     std::function<void(std::vector<std::shared_ptr<OVCurrentLiveScheduleInfo>>)> block)
 {
     net::Params params{
-        {"adapterNo", adapterNo()},
-        {"platformType", "iPhone"},
-        {"protocol", kLiveProtocol},
-        {"day", day},
+        {"adapterNo", adapterNo()}, {"platformType", "iPhone"}, {"protocol", kLiveProtocol}, {"day", day},
         {"channelId", channelId},
     };
     return GET(

@@ -5,22 +5,22 @@
 #include "app/foundation/AppBundle.h"
 #include "app/foundation/DeviceInfo.h"
 
-void CommonNetwork::registerPush(
-    const std::string& token, const std::string& method, const std::string& tag, std::function<void(std::string)> block)
+void CommonNetwork::registerPush(const std::string& token, const std::string& method, const std::string& tag,
+                                 std::function<void(std::string)> block)
 {
     if (token.empty())
         return;
-    net::Params params {
-        { "bundleId", AppBundle::bundleIdentifier() },
-        { "token", token },
-        { "os", "ios_" + DeviceInfo::GetSystemVersion() },
-        { "gv", adapterNo() },
-        { "df", DeviceInfo::GetMachine() },
-        { "screen", DeviceInfo::GetDeviceScreen() },
-        { "tags", tag },
-        { "deviceNumber", DeviceInfo::GetOpenUDID() },
-        { "deviceMac", DeviceInfo::GetMacAddress().value_or("") },
-        { "method", method },
+    net::Params params{
+        {"bundleId", AppBundle::bundleIdentifier()},
+        {"token", token},
+        {"os", "ios_" + DeviceInfo::GetSystemVersion()},
+        {"gv", adapterNo()},
+        {"df", DeviceInfo::GetMachine()},
+        {"screen", DeviceInfo::GetDeviceScreen()},
+        {"tags", tag},
+        {"deviceNumber", DeviceInfo::GetOpenUDID()},
+        {"deviceMac", DeviceInfo::GetMacAddress().value_or("")},
+        {"method", method},
     };
     // Only success or failure matters; the body is not read.
     GET(
@@ -50,21 +50,11 @@ void CommonNetwork::sendIntelligentLog(int type, const base::Value& params)
     static constexpr const char* kProtocol = "1.0.0";
     std::string path;
     switch (type) {
-    case 0:
-        path = std::string("api/submitAction?type=launch&protocol=") + kProtocol;
-        break;
-    case 1:
-        path = std::string("api/submitAction?type=operation&protocol=") + kProtocol;
-        break;
-    case 2:
-        path = std::string("api/submitAction?type=change&protocol=") + kProtocol;
-        break;
-    case 3:
-        path = std::string("api/submitAction?type=search&protocol=") + kProtocol;
-        break;
-    default:
-        path = "api/submitAction";
-        break;
+    case 0: path = std::string("api/submitAction?type=launch&protocol=") + kProtocol; break;
+    case 1: path = std::string("api/submitAction?type=operation&protocol=") + kProtocol; break;
+    case 2: path = std::string("api/submitAction?type=change&protocol=") + kProtocol; break;
+    case 3: path = std::string("api/submitAction?type=search&protocol=") + kProtocol; break;
+    default: path = "api/submitAction"; break;
     }
     auto manager = shareInstance()->networkSession(std::nullopt);
     // The server reads a JSON body declared as a form; the fresh serializer has none of

@@ -26,7 +26,8 @@ std::shared_ptr<net::Task> CommonNetwork::requestMatchingResultsWithKeyword(
 std::shared_ptr<net::Task> CommonNetwork::requestHotKeywordsWithCallbackBlcok(
     std::function<void(std::optional<std::vector<std::string>>)> block)
 {
-    net::Params params{{"platformType", "iPhone"}, {"keyWordType", "hot"}, {"protocol", "1.0.0"}, {"adapterNo", adapterNo()}};
+    net::Params params{
+        {"platformType", "iPhone"}, {"keyWordType", "hot"}, {"protocol", "1.0.0"}, {"adapterNo", adapterNo()}};
     return GET(
         HostRole::Api, "api/recommendWord", std::move(params),
         [block](const std::optional<base::Value>& reply) {
@@ -54,7 +55,7 @@ std::shared_ptr<net::Task> CommonNetwork::requestHotKeywordsWithCallbackBlcok(
 std::shared_ptr<net::Task> CommonNetwork::requestSearchResultVideoListByKeyWord(
     const std::string& keyword, int pageNumber, std::function<void(std::shared_ptr<OVSearchResult>, bool)> block)
 {
-    net::Params params{{"q", keyword},       {"n", "20"},   {"p", std::to_string(pageNumber)},
+    net::Params params{{"q", keyword},        {"n", "20"},      {"p", std::to_string(pageNumber)},
                        {"protocol", "1.0.0"}, {"category", ""}, {"dualf", ""},
                        {"dualt", ""},         {"pubtime", ""},  {"s", ""},
                        {"callback", ""}};

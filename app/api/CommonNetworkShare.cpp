@@ -85,7 +85,7 @@ void CommonNetwork::requestShareAddressByGuid(const std::string& guid,
         return;
     std::string lower = lowerAscii(guid);
     std::string path = "video_info_new/" + pathSegment(base::utf16Substr(lower, 34, 1)) + "/"
-                       + pathSegment(base::utf16Substr(lower, 34, 2)) + "/" + pathSegment(lower) + ".xml";
+        + pathSegment(base::utf16Substr(lower, 34, 2)) + "/" + pathSegment(lower) + ".xml";
 
     auto manager = shareInstance()->networkSession();
     manager->responseSerializer = HTTPSessionManager::ResponseSerializer::raw();

@@ -77,11 +77,8 @@ std::shared_ptr<net::Task> CommonNetwork::requestTopicDetailWithType(
     const std::string& type, const std::string& topicId, std::function<void(std::shared_ptr<OVTopicDetailInfo>)> block)
 {
     net::Params params{
-        {"platformType", "iPhone"},
-        {"itemId", topicId},
-        {"itemType", type},
-        {"protocol", kTopicProtocol},
-        {"adapterNo", adapterNo()},
+        {"platformType", "iPhone"},   {"itemId", topicId},        {"itemType", type},
+        {"protocol", kTopicProtocol}, {"adapterNo", adapterNo()},
     };
     return GET(
         HostRole::Api, "api/detailTopic", std::move(params),

@@ -118,19 +118,19 @@ void CommonNetwork::requestAuthcodewithBlock(std::function<void(std::shared_ptr<
     loader.cache()->remove(url, true, [url, block, &loader] {
         // The loader only answers while its token is held; the completion holds it.
         auto token = std::make_shared<std::shared_ptr<ui::ImageLoader::Token>>();
-        *token = loader.load(url, [block, token](std::shared_ptr<ui::Image> image,
-                                                 const std::optional<net::Error>& error, bool) {
-            token->reset();
-            if (image) {
+        *token = loader.load(
+            url, [block, token](std::shared_ptr<ui::Image> image, const std::optional<net::Error>& error, bool) {
+                token->reset();
+                if (image) {
+                    if (block)
+                        block(std::move(image));
+                    return;
+                }
+                // Bytes that are no picture get no answer; a failed download gets nothing.
+                if (error && error->code == net::Error::CannotDecodeContentData)
+                    return;
                 if (block)
-                    block(std::move(image));
-                return;
-            }
-            // Bytes that are no picture get no answer; a failed download gets nothing.
-            if (error && error->code == net::Error::CannotDecodeContentData)
-                return;
-            if (block)
-                block(nullptr);
-        });
+                    block(nullptr);
+            });
     });
 }

@@ -50,7 +50,8 @@ void CommonNetwork::requestUploadPlayNumOfVideoWithGUID(const std::string& guid,
         });
 }
 
-void CommonNetwork::requestIPAddressWithUrl(const std::string& url, std::function<void(std::optional<std::string>)> block)
+void CommonNetwork::requestIPAddressWithUrl(const std::string& url,
+                                            std::function<void(std::optional<std::string>)> block)
 {
     // A session of its own for the one request; the bytes are not kept.
     auto manager = std::make_shared<HTTPSessionManager>("");

@@ -25,8 +25,7 @@ std::string netStatusOf(const PlayRecord& row)
     return status;
 }
 
-base::Value feedbackRecord(const std::string& content, const std::string& contact, int type,
-                           const base::Value& dns)
+base::Value feedbackRecord(const std::string& content, const std::string& contact, int type, const base::Value& dns)
 {
     base::Value addresses = base::Value::array();
     auto playRows = PlayRecord::getAllPlayRecordWithType("video");
@@ -51,8 +50,8 @@ base::Value feedbackRecord(const std::string& content, const std::string& contac
                 path = cached->localPath();
             lastItemIp = row->lastItemIp();
         }
-        text = "realSize:fileSize=" + (row ? row->realSize() : "") + ":" + (row ? row->fileSize() : "") +
-               ",guid=" + (row ? row->guid() : "") + ",type=video,url=" + (row ? row->item() : "") + ",path=" + path;
+        text = "realSize:fileSize=" + (row ? row->realSize() : "") + ":" + (row ? row->fileSize() : "")
+            + ",guid=" + (row ? row->guid() : "") + ",type=video,url=" + (row ? row->item() : "") + ",path=" + path;
     } else {
         clientType = "videoClient";
         text = content;
@@ -79,9 +78,9 @@ base::Value feedbackRecord(const std::string& content, const std::string& contac
 
 } // namespace
 
-std::shared_ptr<net::Task> CommonNetwork::requestVideoInfoWithGUID(const std::string& guid, const std::string& shortId,
-                                                                   bool isVrVideo,
-                                                                   std::function<void(std::shared_ptr<OVVideoInfo>)> block)
+std::shared_ptr<net::Task> CommonNetwork::requestVideoInfoWithGUID(
+    const std::string& guid, const std::string& shortId, bool isVrVideo,
+    std::function<void(std::shared_ptr<OVVideoInfo>)> block)
 {
     net::Params params{{"protocol", "1.0.0"}, {"adapterNo", adapterNo()}};
     params.push_back(videoKey(guid, shortId));

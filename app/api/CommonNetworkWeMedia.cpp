@@ -40,13 +40,9 @@ std::optional<std::string> positionOf(const std::string& positionId)
 std::shared_ptr<net::Task> CommonNetwork::requestGetSubInfoWithWeMediaId(
     const std::string& weMediaId, const std::string& userId, std::function<void(std::optional<base::Value>)> block)
 {
-    net::Params params {
-        { "platformType", "iPhone" },
-        { "userID", userId },
-        { "weMediaID", weMediaId },
-        { "protocol", "1.0.0" },
-        { "adapterNo", adapterNo() },
-        { "t", nowText() },
+    net::Params params{
+        {"platformType", "iPhone"}, {"userID", userId},         {"weMediaID", weMediaId},
+        {"protocol", "1.0.0"},      {"adapterNo", adapterNo()}, {"t", nowText()},
     };
     return GET(
         HostRole::Api, "api/subscribeInfo", std::move(params),
@@ -61,22 +57,17 @@ std::shared_ptr<net::Task> CommonNetwork::requestGetSubInfoWithWeMediaId(
         });
 }
 
-std::shared_ptr<net::Task> CommonNetwork::requestGetWeMediaInfoWithWeMediaId(const std::string& weMediaId, int pageNo,
-    const std::string& userId, const std::string& requestType, const std::string& lastId, unsigned refreshType,
-    WeMediaPagesBlock block)
+std::shared_ptr<net::Task> CommonNetwork::requestGetWeMediaInfoWithWeMediaId(
+    const std::string& weMediaId, int pageNo, const std::string& userId, const std::string& requestType,
+    const std::string& lastId, unsigned refreshType, WeMediaPagesBlock block)
 {
     const bool all = requestType == kSubscribeAll;
-    net::Params params {
-        { "platformType", "iPhone" },
-        { "userID", userId },
-        { "weMediaID", weMediaId },
-        { "protocol", "1.0.1" },
-        { "adapterNo", adapterNo() },
-        { "type", all ? std::string("subscribe") : requestType },
-        { "positionId", lastId },
-        { "pageNo", std::to_string(pageNo) },
-        { "pageSize", "20" },
-        { "t", nowText() },
+    net::Params params{
+        {"platformType", "iPhone"}, {"userID", userId},
+        {"weMediaID", weMediaId},   {"protocol", "1.0.1"},
+        {"adapterNo", adapterNo()}, {"type", all ? std::string("subscribe") : requestType},
+        {"positionId", lastId},     {"pageNo", std::to_string(pageNo)},
+        {"pageSize", "20"},         {"t", nowText()},
     };
     // A first load or refresh of every followed account never shows stale pages, even
     // when it fails.
@@ -112,16 +103,13 @@ std::shared_ptr<net::Task> CommonNetwork::requestGetWeMediaInfoWithWeMediaId(con
         });
 }
 
-std::shared_ptr<net::Task> CommonNetwork::requestGetEditRecomWeMediaInfo(
-    const std::string& recommendId, const std::string& userId, WeMediaAccountsBlock block)
+std::shared_ptr<net::Task> CommonNetwork::requestGetEditRecomWeMediaInfo(const std::string& recommendId,
+                                                                         const std::string& userId,
+                                                                         WeMediaAccountsBlock block)
 {
-    net::Params params {
-        { "platformType", "iPhone" },
-        { "userID", userId },
-        { "recommendId", recommendId },
-        { "adapterNo", adapterNo() },
-        { "protocol", "1.0.0" },
-        { "t", nowText() },
+    net::Params params{
+        {"platformType", "iPhone"}, {"userID", userId},    {"recommendId", recommendId},
+        {"adapterNo", adapterNo()}, {"protocol", "1.0.0"}, {"t", nowText()},
     };
     return GET(
         HostRole::Api, "api/weMediaRecommendList", std::move(params),
@@ -144,22 +132,18 @@ std::shared_ptr<net::Task> CommonNetwork::requestGetEditRecomWeMediaInfo(
         });
 }
 
-std::shared_ptr<net::Task> CommonNetwork::requestSubWeMediaWithWeMediaID(
-    const std::string& weMediaID, const std::string& userID, bool action, std::function<void(bool)> block)
+std::shared_ptr<net::Task> CommonNetwork::requestSubWeMediaWithWeMediaID(const std::string& weMediaID,
+                                                                         const std::string& userID, bool action,
+                                                                         std::function<void(bool)> block)
 {
     if (weMediaID.empty() || userID.empty()) {
         if (block)
             block(false);
         return nullptr;
     }
-    net::Params params {
-        { "platformType", "iPhone" },
-        { "userID", userID },
-        { "weMediaID", weMediaID },
-        { "adapterNo", adapterNo() },
-        { "operate", action ? "1" : "0" },
-        { "protocol", "1.0.0" },
-        { "t", nowText() },
+    net::Params params{
+        {"platformType", "iPhone"},      {"userID", userID},    {"weMediaID", weMediaID}, {"adapterNo", adapterNo()},
+        {"operate", action ? "1" : "0"}, {"protocol", "1.0.0"}, {"t", nowText()},
     };
     return GET(
         HostRole::Api, "api/subscribe", std::move(params),
@@ -186,8 +170,7 @@ std::shared_ptr<net::Task> CommonNetwork::requestSubWeMediaWithWeMediaID(
 std::shared_ptr<net::Task> CommonNetwork::requestWeMediaTypeListWithBlock(
     std::function<void(std::vector<std::shared_ptr<OVWeMeidaChannelInfo>>)> block)
 {
-    net::Params params { { "platformType", "iPhone" }, { "protocol", "1.0.0" }, { "adapterNo", adapterNo() },
-        { "t", nowText() } };
+    net::Params params{{"platformType", "iPhone"}, {"protocol", "1.0.0"}, {"adapterNo", adapterNo()}, {"t", nowText()}};
     return GET(
         HostRole::Api, "api/weMediaCate", std::move(params),
         [block](const std::optional<base::Value>& reply) {
@@ -204,20 +187,14 @@ std::shared_ptr<net::Task> CommonNetwork::requestWeMediaTypeListWithBlock(
         });
 }
 
-std::shared_ptr<net::Task> CommonNetwork::requestWeMediaListWithWeMediaCId(const std::string& weMediaCId, int pageNo,
-    const std::string& userId, const std::string& pageSize, const std::string& positionId, unsigned refreshType,
-    bool isFromAll, WeMediaAccountsBlock block)
+std::shared_ptr<net::Task> CommonNetwork::requestWeMediaListWithWeMediaCId(
+    const std::string& weMediaCId, int pageNo, const std::string& userId, const std::string& pageSize,
+    const std::string& positionId, unsigned refreshType, bool isFromAll, WeMediaAccountsBlock block)
 {
-    net::Params params {
-        { "pageSize", pageSize },
-        { "platformType", "iPhone" },
-        { "userID", userId },
-        { "weMediaCid", weMediaCId },
-        { "adapterNo", adapterNo() },
-        { "positionId", positionId },
-        { "protocol", "1.0.0" },
-        { "pageNo", std::to_string(pageNo) },
-        { "t", nowText() },
+    net::Params params{
+        {"pageSize", pageSize},     {"platformType", "iPhone"},         {"userID", userId},
+        {"weMediaCid", weMediaCId}, {"adapterNo", adapterNo()},         {"positionId", positionId},
+        {"protocol", "1.0.0"},      {"pageNo", std::to_string(pageNo)}, {"t", nowText()},
     };
     return GET(
         HostRole::Api, "api/weMediaList", std::move(params),
@@ -242,19 +219,13 @@ std::shared_ptr<net::Task> CommonNetwork::requestWeMediaListWithWeMediaCId(const
         });
 }
 
-std::shared_ptr<net::Task> CommonNetwork::requestSearchWeMediaWithKeyWord(const std::string& keyword,
-    const std::string& userId, const std::string& pageSize, const std::string& positionId,
+std::shared_ptr<net::Task> CommonNetwork::requestSearchWeMediaWithKeyWord(
+    const std::string& keyword, const std::string& userId, const std::string& pageSize, const std::string& positionId,
     std::function<void(std::optional<std::vector<std::shared_ptr<OVWeMediaInfo>>>, bool)> block)
 {
-    net::Params params {
-        { "platformType", "iPhone" },
-        { "userID", userId },
-        { "keyword", keyword },
-        { "pageSize", pageSize },
-        { "positionId", positionId },
-        { "protocol", "1.0.0" },
-        { "adapterNo", adapterNo() },
-        { "t", nowText() },
+    net::Params params{
+        {"platformType", "iPhone"}, {"userID", userId},    {"keyword", keyword},       {"pageSize", pageSize},
+        {"positionId", positionId}, {"protocol", "1.0.0"}, {"adapterNo", adapterNo()}, {"t", nowText()},
     };
     return GET(
         HostRole::Api, "api/searchWeMedia", std::move(params),
@@ -280,14 +251,10 @@ std::shared_ptr<net::Task> CommonNetwork::requestOrvelUserSubscribeWeMediaListWi
     const std::string& positionId, bool checkMore, std::function<void(WeMediaSubscribeResult, bool)> block)
 {
     auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
-    net::Params params {
-        { "pageSize", "18" },
-        { "platformType", "iPhone" },
-        { "userID", user ? user->userId() : std::string() },
-        { "positionId", positionId },
-        { "adapterNo", adapterNo() },
-        { "protocol", "1.0.0" },
-        { "t", nowText() },
+    net::Params params{
+        {"pageSize", "18"},         {"platformType", "iPhone"}, {"userID", user ? user->userId() : std::string()},
+        {"positionId", positionId}, {"adapterNo", adapterNo()}, {"protocol", "1.0.0"},
+        {"t", nowText()},
     };
     return GET(
         HostRole::Api, "api/subscribeWeMedia", std::move(params),
@@ -295,13 +262,13 @@ std::shared_ptr<net::Task> CommonNetwork::requestOrvelUserSubscribeWeMediaListWi
             // an empty dictionary is a valid answer: no follows
             if (!reply || !reply->is_object()) {
                 if (block)
-                    block(std::monostate {}, false);
+                    block(std::monostate{}, false);
                 return;
             }
             const base::Value* list = base::getArray(*reply, "weMediaList");
             if (!list || list->empty()) {
                 if (block)
-                    block(std::monostate {}, true);
+                    block(std::monostate{}, true);
                 return;
             }
             if (checkMore) {
@@ -315,6 +282,6 @@ std::shared_ptr<net::Task> CommonNetwork::requestOrvelUserSubscribeWeMediaListWi
         },
         [block](const net::Error&) {
             if (block)
-                block(std::monostate {}, false);
+                block(std::monostate{}, false);
         });
 }

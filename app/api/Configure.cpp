@@ -27,8 +27,8 @@ std::vector<std::string> listOf(const base::Value& entry, const char* key)
 
 int32_t clampToInt32(int64_t value)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 bool listHas(const std::vector<std::string>& list, const std::string& value)

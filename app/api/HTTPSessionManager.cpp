@@ -7,7 +7,8 @@ HTTPSessionManager::ResponseSerializer HTTPSessionManager::ResponseSerializer::j
     return {net::SessionConfig::standardJsonContentTypes()};
 }
 
-HTTPSessionManager::HTTPSessionManager(std::string baseUrl) : m_baseUrl(std::move(baseUrl))
+HTTPSessionManager::HTTPSessionManager(std::string baseUrl)
+    : m_baseUrl(std::move(baseUrl))
 {
     while (!m_baseUrl.empty() && m_baseUrl.back() == '/')
         m_baseUrl.pop_back();

@@ -21,14 +21,14 @@ public:
     // one the user last saw (setting "channelUpdate") and the server asks for the dot.
     static bool channelUpdateShowRedDotOrNot();
 
-    std::optional<std::string> serverDate;     // "date"
-    std::optional<std::string> serverTime;     // "systemTime", milliseconds since 1970
-    std::optional<std::string> serverWeek;     // "day"
-    std::optional<std::string> channelUpdate;  // "channelUpdate"
+    std::optional<std::string> serverDate; // "date"
+    std::optional<std::string> serverTime; // "systemTime", milliseconds since 1970
+    std::optional<std::string> serverWeek; // "day"
+    std::optional<std::string> channelUpdate; // "channelUpdate"
     std::optional<std::string> liveTypeUpdate; // "liveUpdate"
-    std::optional<std::string> channelStatus;  // "channelStatus"
-    std::optional<std::string> myMediaUpdate;  // "myMediaUpdate"
-    std::vector<std::string> hotwords;         // "hotwords"
+    std::optional<std::string> channelStatus; // "channelStatus"
+    std::optional<std::string> myMediaUpdate; // "myMediaUpdate"
+    std::vector<std::string> hotwords; // "hotwords"
     // "inreview": only "0" (or the number 0) says the version is not under review.
     bool isInReview = false;
 };

@@ -17,12 +17,12 @@ public:
     // entry of the same name wins; unknown names are skipped).
     void setConfigureData(const base::Value& funList);
 
-    std::shared_ptr<Configure> playConfigure;             // "bitrate", default code 2
-    std::shared_ptr<Configure> errConfigure;              // "errStatisticsRatio", 1
-    std::shared_ptr<Configure> SPConfigure;               // "pushTagSPNo", 5
-    std::shared_ptr<Configure> PSPConfigure;              // "pushTagPSPNo", 5
+    std::shared_ptr<Configure> playConfigure; // "bitrate", default code 2
+    std::shared_ptr<Configure> errConfigure; // "errStatisticsRatio", 1
+    std::shared_ptr<Configure> SPConfigure; // "pushTagSPNo", 5
+    std::shared_ptr<Configure> PSPConfigure; // "pushTagPSPNo", 5
     std::shared_ptr<Configure> newsAppStatisticConfigure; // "newsStatistics", 0
-    std::shared_ptr<Configure> newsTabConfigure;          // "newsTab", 0
+    std::shared_ptr<Configure> newsTabConfigure; // "newsTab", 0
 
 private:
     void reset();

@@ -7,5 +7,5 @@
 class AlertViewDelegate {
 public:
     virtual ~AlertViewDelegate() = default;
-    virtual void alertViewClickedButtonAtIndex(base::Object& /*alert*/, long /*buttonIndex*/) {}
+    virtual void alertViewClickedButtonAtIndex(base::Object& /*alert*/, long /*buttonIndex*/) { }
 };

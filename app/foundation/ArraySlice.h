@@ -6,8 +6,7 @@
 namespace ArraySlice {
 
 // The first n elements; all of them when there are fewer.
-template <class T>
-std::vector<T> head(const std::vector<T>& array, size_t n)
+template <class T> std::vector<T> head(const std::vector<T>& array, size_t n)
 {
     if (array.size() <= n)
         return array;

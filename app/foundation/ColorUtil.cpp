@@ -85,16 +85,49 @@ unsigned hexValueToUnsigned(std::string_view hex)
     return scanHex(hex);
 }
 
-ui::Color getVTSeparatorColor() { return colorWith8BitRed(204, 204, 204); }
-ui::Color getVTSliderColor() { return colorWith8BitRed(194, 39, 39); }
-ui::Color getVTSliderBGColor() { return colorWith8BitRed(229, 229, 229); }
-ui::Color getVTItemColor() { return colorWith8BitRed(50, 50, 50); }
-ui::Color getVTItemSelectColor() { return colorWith8BitRed(169, 37, 37); }
-ui::Color getVTEditBtnColor() { return colorWith8BitRed(169, 37, 37); }
-ui::Color getVTEditBtnHeightlightColor() { return colorWith8BitRed(169, 37, 37, 0.6); }
-ui::Color getMainColor() { return colorWith8BitRed(0, 0, 0); }
-ui::Color getMainTextColor() { return colorWith8BitRed(0, 0, 0); }
-ui::Color getViewBackGroundColor() { return colorWith8BitRed(0, 255, 0); }
-ui::Color getVTHeaderViewColor() { return colorWith8BitRed(255, 0, 0); }
+ui::Color getVTSeparatorColor()
+{
+    return colorWith8BitRed(204, 204, 204);
+}
+ui::Color getVTSliderColor()
+{
+    return colorWith8BitRed(194, 39, 39);
+}
+ui::Color getVTSliderBGColor()
+{
+    return colorWith8BitRed(229, 229, 229);
+}
+ui::Color getVTItemColor()
+{
+    return colorWith8BitRed(50, 50, 50);
+}
+ui::Color getVTItemSelectColor()
+{
+    return colorWith8BitRed(169, 37, 37);
+}
+ui::Color getVTEditBtnColor()
+{
+    return colorWith8BitRed(169, 37, 37);
+}
+ui::Color getVTEditBtnHeightlightColor()
+{
+    return colorWith8BitRed(169, 37, 37, 0.6);
+}
+ui::Color getMainColor()
+{
+    return colorWith8BitRed(0, 0, 0);
+}
+ui::Color getMainTextColor()
+{
+    return colorWith8BitRed(0, 0, 0);
+}
+ui::Color getViewBackGroundColor()
+{
+    return colorWith8BitRed(0, 255, 0);
+}
+ui::Color getVTHeaderViewColor()
+{
+    return colorWith8BitRed(255, 0, 0);
+}
 
 } // namespace ColorUtil

@@ -68,7 +68,7 @@ std::string DeviceInfo::GetUserDevice()
     const std::string& machine = base::DeviceProfile::current().machine;
     if (!machine.empty())
         return machine;
-    struct utsname info {};
+    struct utsname info { };
     if (uname(&info) != 0)
         return "";
     return info.machine;
@@ -76,10 +76,10 @@ std::string DeviceInfo::GetUserDevice()
 
 bool DeviceInfo::checkIsLowIPhone()
 {
-    static const char* const low[] = {"iPhone1,1", "iPhone1,2", "iPhone2,1", "iPhone3,1", "iPhone3,2", "iPhone3,3",
-                                      "iPhone4,1", "iPod1,1",   "iPod2,1",   "iPod3,1",   "iPod4,1",   "iPad1,1",
-                                      "iPad2,1",   "iPad2,2",   "iPad2,3",   "iPad2,4",   "iPad2,5",   "iPad2,6",
-                                      "iPad2,7"};
+    static const char* const low[] = {"iPhone1,1", "iPhone1,2", "iPhone2,1", "iPhone3,1", "iPhone3,2",
+                                      "iPhone3,3", "iPhone4,1", "iPod1,1",   "iPod2,1",   "iPod3,1",
+                                      "iPod4,1",   "iPad1,1",   "iPad2,1",   "iPad2,2",   "iPad2,3",
+                                      "iPad2,4",   "iPad2,5",   "iPad2,6",   "iPad2,7"};
     std::string machine = GetUserDevice();
     return std::any_of(std::begin(low), std::end(low), [&](const char* id) { return machine == id; });
 }

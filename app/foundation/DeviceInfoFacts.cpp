@@ -144,14 +144,10 @@ bool DeviceInfo::isNetWorkAvaliable()
 std::optional<std::string> DeviceInfo::checkNetworkAvailable()
 {
     switch (checkNetworkStatus()) {
-    case 2:
-        return "wifi";
-    case 1:
-        return "wwan";
-    case 0:
-        return "NotReachable";
-    default:
-        return std::nullopt;
+    case 2: return "wifi";
+    case 1: return "wwan";
+    case 0: return "NotReachable";
+    default: return std::nullopt;
     }
 }
 
@@ -168,8 +164,8 @@ std::string DeviceInfo::GetNetWorkState()
     for (const char* r : {T::GPRS, T::Edge})
         if (*radio == r)
             return "2g";
-    for (const char* r : {T::WCDMA, T::HSDPA, T::HSUPA, T::CDMA1x, T::CDMAEVDORev0, T::CDMAEVDORevA, T::CDMAEVDORevB,
-                          T::eHRPD})
+    for (const char* r :
+         {T::WCDMA, T::HSDPA, T::HSUPA, T::CDMA1x, T::CDMAEVDORev0, T::CDMAEVDORevA, T::CDMAEVDORevB, T::eHRPD})
         if (*radio == r)
             return "3g";
     if (*radio == T::LTE)

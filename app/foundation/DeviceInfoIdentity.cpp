@@ -142,7 +142,8 @@ void DeviceInfo::setIdentifierSources(std::function<std::optional<std::string>()
                                       std::function<std::optional<std::string>()> identifierForVendor)
 {
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
-    g_advertising = advertisingIdentifier ? std::move(advertisingIdentifier) : [] { return std::optional<std::string>(); };
+    g_advertising =
+        advertisingIdentifier ? std::move(advertisingIdentifier) : [] { return std::optional<std::string>(); };
     g_vendor = identifierForVendor ? std::move(identifierForVendor) : [] { return std::optional<std::string>(); };
 }
 
@@ -176,7 +177,8 @@ std::string DeviceInfo::ADSuppertUUID()
     std::string id;
     if (candidate && !candidate->empty()) {
         id = base::toLower(*candidate);
-    } else if (auto vendor = g_vendor(); vendor && !vendor->empty() && !base::hasPrefix(stripHyphens(*vendor), kZeroPrefix)) {
+    } else if (auto vendor = g_vendor();
+               vendor && !vendor->empty() && !base::hasPrefix(stripHyphens(*vendor), kZeroPrefix)) {
         id = base::toLower(*vendor);
     } else {
         auto millis = static_cast<long long>(base::Clock::current().now() * 1000.0);
@@ -224,7 +226,8 @@ std::string DeviceInfo::GetUSerID()
     std::lock_guard<std::recursive_mutex> lock(g_mutex);
     if (auto v = stored(kUIDKey))
         return *v;
-    std::string uid = printfString("%0.0f%d", base::Clock::current().now() * 1000.0, static_cast<int>(random32() % 10000));
+    std::string uid =
+        printfString("%0.0f%d", base::Clock::current().now() * 1000.0, static_cast<int>(random32() % 10000));
     store(kUIDKey, uid);
     return uid;
 }

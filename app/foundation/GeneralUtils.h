@@ -141,7 +141,8 @@ public:
     static std::string getDeviceVersionInfo();
     static std::string currentLanguage();
     static std::string changeURLRequestHead(bool secure, std::string_view url);
-    static std::optional<std::string> changeImageURl(const std::optional<std::string>& url, double width, double height);
+    static std::optional<std::string> changeImageURl(const std::optional<std::string>& url, double width,
+                                                     double height);
     static std::optional<std::string> clipImageURL(const std::optional<std::string>& url, double width, double height,
                                                    std::string_view host, bool mustClip);
     static std::optional<base::Value> getParameterOfUrl(std::string_view url);

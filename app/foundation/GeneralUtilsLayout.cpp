@@ -22,21 +22,16 @@ double GeneralUtils::autoSaleUIWithValueTest(double value, double offset, bool i
     double width = 0;
     double scale = 2;
     switch (deviceKind) {
-    case 5:
-        width = 640;
-        break;
-    case 6:
-        width = 750;
-        break;
+    case 5: width = 640; break;
+    case 6: width = 750; break;
     case 7:
         width = 1242;
         scale = 3;
         break;
-    default:
-        break;
+    default: break;
     }
     double r = (width / 1242 * value + offset) / scale;
     return isInt ? std::ceil(r) : r;
 }
 
-void GeneralUtils::fontOffsetOff(double, double, double) {}
+void GeneralUtils::fontOffsetOff(double, double, double) { }

@@ -27,12 +27,9 @@ std::string channelKey(const char* prefix, std::string_view channelId)
 const char* pageKeyPrefix(unsigned type)
 {
     switch (type) {
-    case 0:
-        return "hPage_";
-    case 1:
-        return "wPage_";
-    default:
-        return nullptr;
+    case 0: return "hPage_";
+    case 1: return "wPage_";
+    default: return nullptr;
     }
 }
 

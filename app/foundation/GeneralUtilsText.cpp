@@ -109,8 +109,8 @@ bool GeneralUtils::isMobileNumber(std::string_view text)
     // Any mainland mobile number (1, then 3-9, then nine digits); which carrier
     // serves it is the server's business.
     auto digit = [](char c) { return c >= '0' && c <= '9'; };
-    return text.size() == 11 && text[0] == '1' && text[1] >= '3' && text[1] <= '9' &&
-           std::all_of(text.begin() + 2, text.end(), digit);
+    return text.size() == 11 && text[0] == '1' && text[1] >= '3' && text[1] <= '9'
+        && std::all_of(text.begin() + 2, text.end(), digit);
 }
 
 bool GeneralUtils::judgeIsNumberString(const std::optional<std::string>& text)

@@ -171,15 +171,17 @@ std::string GeneralUtils::correspondVersion()
 {
     std::string machine = getDeviceVersionInfo();
     static const std::pair<const char*, const char*> names[] = {
-        {"i386", "Simulator"},     {"x86_64", "Simulator"},   {"iPhone1,1", "iPhone 1"},  {"iPhone1,2", "iPhone 3"},
-        {"iPhone2,1", "iPhone 3S"}, {"iPhone3,1", "iPhone 4"},  {"iPhone3,2", "iPhone 4"},  {"iPhone4,1", "iPhone 4S"},
-        {"iPhone5,1", "iPhone 5"},  {"iPhone5,2", "iPhone 5"},  {"iPhone5,3", "iPhone 5C"}, {"iPhone5,4", "iPhone 5C"},
-        {"iPhone6,1", "iPhone 5S"}, {"iPhone6,2", "iPhone 5S"}, {"iPod1,1", "iPod Touch 1"}, {"iPod2,1", "iPod Touch 2"},
-        {"iPod3,1", "iPod Touch 3"}, {"iPod4,1", "iPod Touch 4"}, {"iPod5,1", "iPod Touch 5"}, {"iPad1,1", "iPad 1"},
-        {"iPad2,1", "iPad 2"},     {"iPad2,2", "iPad 2"},     {"iPad2,3", "iPad 2"},     {"iPad2,4", "iPad 2"},
-        {"iPad2,5", "iPad Mini"},  {"iPad2,6", "iPad Mini"},  {"iPad2,7", "iPad Mini"},  {"iPad3,1", "iPad 3"},
-        {"iPad3,2", "iPad 3"},     {"iPad3,3", "iPad 3"},     {"iPad3,4", "iPad 3"},     {"iPad3,5", "iPad 3"},
-        {"iPad3,6", "iPad 3"},
+        {"i386", "Simulator"},       {"x86_64", "Simulator"},     {"iPhone1,1", "iPhone 1"},
+        {"iPhone1,2", "iPhone 3"},   {"iPhone2,1", "iPhone 3S"},  {"iPhone3,1", "iPhone 4"},
+        {"iPhone3,2", "iPhone 4"},   {"iPhone4,1", "iPhone 4S"},  {"iPhone5,1", "iPhone 5"},
+        {"iPhone5,2", "iPhone 5"},   {"iPhone5,3", "iPhone 5C"},  {"iPhone5,4", "iPhone 5C"},
+        {"iPhone6,1", "iPhone 5S"},  {"iPhone6,2", "iPhone 5S"},  {"iPod1,1", "iPod Touch 1"},
+        {"iPod2,1", "iPod Touch 2"}, {"iPod3,1", "iPod Touch 3"}, {"iPod4,1", "iPod Touch 4"},
+        {"iPod5,1", "iPod Touch 5"}, {"iPad1,1", "iPad 1"},       {"iPad2,1", "iPad 2"},
+        {"iPad2,2", "iPad 2"},       {"iPad2,3", "iPad 2"},       {"iPad2,4", "iPad 2"},
+        {"iPad2,5", "iPad Mini"},    {"iPad2,6", "iPad Mini"},    {"iPad2,7", "iPad Mini"},
+        {"iPad3,1", "iPad 3"},       {"iPad3,2", "iPad 3"},       {"iPad3,3", "iPad 3"},
+        {"iPad3,4", "iPad 3"},       {"iPad3,5", "iPad 3"},       {"iPad3,6", "iPad 3"},
     };
     for (const auto& [id, name] : names)
         if (machine == id)
@@ -225,7 +227,8 @@ std::optional<std::string> GeneralUtils::clipImageURL(const std::optional<std::s
         return url;
     std::string hostText(host);
     if (findNoCase(*url, "http://") != std::string::npos)
-        return printfString("http://%s/w%d_h%d/%s", hostText.c_str(), 300, 300, removeAllNoCase(*url, "http://").c_str());
+        return printfString("http://%s/w%d_h%d/%s", hostText.c_str(), 300, 300,
+                            removeAllNoCase(*url, "http://").c_str());
     if (url->find("https://") != std::string::npos)
         return printfString("https://%s/w%d_h%d/%s", hostText.c_str(), 300, 300,
                             base::replaceAll(*url, "https://", "").c_str());

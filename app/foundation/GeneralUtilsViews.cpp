@@ -53,7 +53,8 @@ ui::Size GeneralUtils::getTextSizeWithFont(const std::optional<ui::Font>& font, 
     if (!font)
         return {};
     ui::Size box{width, height};
-    return ceilSize(ui::TextMeasurer::current().boundingSize(std::string(text), *font, box, ui::LineBreakMode::TruncateTail));
+    return ceilSize(
+        ui::TextMeasurer::current().boundingSize(std::string(text), *font, box, ui::LineBreakMode::TruncateTail));
 }
 
 int GeneralUtils::getTextLineNumberWithFont(const ui::Font& font, float width, float height, std::string_view text)
@@ -63,7 +64,8 @@ int GeneralUtils::getTextLineNumberWithFont(const ui::Font& font, float width, f
     if (base::compareVersions(screen.systemVersion, "10") >= 0 && !ScreenMode::isThreeTimes(screen))
         padding = 1;
     ui::Size box{std::ceil(width) + padding, height};
-    ui::Size size = ui::TextMeasurer::current().boundingSize(std::string(text), font, box, ui::LineBreakMode::TruncateTail);
+    ui::Size size =
+        ui::TextMeasurer::current().boundingSize(std::string(text), font, box, ui::LineBreakMode::TruncateTail);
     double lineHeight = font.lineHeight();
     if (lineHeight <= 0)
         return 0;
@@ -145,45 +147,19 @@ GeneralUtils::AlertContent GeneralUtils::alertContentWithTag(long tag, const std
         c.otherButtons = std::move(others);
     };
     switch (tag) {
-    case 112:
-        set("", "取消", {"播放"});
-        break;
-    case 301:
-        set("", "取消", {"立即观看"});
-        break;
-    case 1010:
-        set(given, std::nullopt, {"取消", "马上开通"});
-        break;
-    case 1011:
-        set("", "下次再说", {"去退订"});
-        break;
-    case 1012:
-        set("", "取消", {"继续播放"});
-        break;
-    case 2011:
-        set(given, std::nullopt, {"下次提示", "不再提示", "去打分"});
-        break;
-    case 2012:
-        set(given, std::nullopt, {"立即升级"});
-        break;
-    case 2013:
-        set(given, std::nullopt, {"立即升级", "以后提醒我"});
-        break;
-    case 2014:
-        set("澜屿视频推送", "关闭", {"收看"});
-        break;
-    case 2015:
-        set("", "关闭", {"取消", "更新"});
-        break;
-    case 2016:
-        set("", std::nullopt, {"确定"});
-        break;
-    case 2020:
-        set("澜屿快讯", "关闭", {"查看"});
-        break;
-    case 2021:
-        set("澜屿视频推送", "关闭", {"打开"});
-        break;
+    case 112: set("", "取消", {"播放"}); break;
+    case 301: set("", "取消", {"立即观看"}); break;
+    case 1010: set(given, std::nullopt, {"取消", "马上开通"}); break;
+    case 1011: set("", "下次再说", {"去退订"}); break;
+    case 1012: set("", "取消", {"继续播放"}); break;
+    case 2011: set(given, std::nullopt, {"下次提示", "不再提示", "去打分"}); break;
+    case 2012: set(given, std::nullopt, {"立即升级"}); break;
+    case 2013: set(given, std::nullopt, {"立即升级", "以后提醒我"}); break;
+    case 2014: set("澜屿视频推送", "关闭", {"收看"}); break;
+    case 2015: set("", "关闭", {"取消", "更新"}); break;
+    case 2016: set("", std::nullopt, {"确定"}); break;
+    case 2020: set("澜屿快讯", "关闭", {"查看"}); break;
+    case 2021: set("澜屿视频推送", "关闭", {"打开"}); break;
     default:
         set("", "关闭", {});
         c.message.clear();
@@ -217,7 +193,8 @@ ui::Color GeneralUtils::toUIColorByStr(std::string_view text)
     std::string s = base::toUpper(base::trim(text));
     if (!s.empty() && s[0] == '#')
         s.erase(0, 1);
-    if (s.size() != 6 || !std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+    if (s.size() != 6
+        || !std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
         return ui::Color::black();
     auto pair = [&](size_t at) { return static_cast<double>(std::stoul(s.substr(at, 2), nullptr, 16)); };
     return ui::Color::rgba255(pair(0), pair(2), pair(4));
@@ -241,13 +218,16 @@ void GeneralUtils::showMaskView(const std::shared_ptr<ui::View>& view, std::func
     if (!view)
         return;
     std::weak_ptr<ui::View> weak = view;
-    ui::View::animate(0.5, [weak] {
-        if (auto v = weak.lock())
-            v->setAlpha(0.9);
-    }, [completion](bool finished) {
-        if (completion)
-            completion(finished);
-    });
+    ui::View::animate(
+        0.5,
+        [weak] {
+            if (auto v = weak.lock())
+                v->setAlpha(0.9);
+        },
+        [completion](bool finished) {
+            if (completion)
+                completion(finished);
+        });
 }
 
 void GeneralUtils::hiddenMaskView(const std::shared_ptr<ui::View>& view, std::function<void(bool)> completion)
@@ -256,11 +236,14 @@ void GeneralUtils::hiddenMaskView(const std::shared_ptr<ui::View>& view, std::fu
         return;
     view->setAlpha(0.9);
     std::weak_ptr<ui::View> weak = view;
-    ui::View::animate(0.2, [weak] {
-        if (auto v = weak.lock())
-            v->setAlpha(0);
-    }, [completion](bool finished) {
-        if (completion)
-            completion(finished);
-    });
+    ui::View::animate(
+        0.2,
+        [weak] {
+            if (auto v = weak.lock())
+                v->setAlpha(0);
+        },
+        [completion](bool finished) {
+            if (completion)
+                completion(finished);
+        });
 }

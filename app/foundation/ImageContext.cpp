@@ -13,9 +13,9 @@ std::shared_ptr<ui::Image> draw(int pixelWidth, int pixelHeight, double scale,
     if (pixelWidth <= 0 || pixelHeight <= 0 || !(scale > 0))
         return nullptr;
     auto image = ui::Image::create(pixelWidth, pixelHeight, scale);
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(image->mutableData()), CAIRO_FORMAT_ARGB32, pixelWidth, pixelHeight,
-        image->stride());
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(image->mutableData()), CAIRO_FORMAT_ARGB32,
+                                            pixelWidth, pixelHeight, image->stride());
     cairo_t* cr = cairo_create(surface);
     cairo_scale(cr, scale, scale);
     {

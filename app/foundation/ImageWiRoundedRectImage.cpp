@@ -27,8 +27,8 @@ std::shared_ptr<ui::Image> readImageFromFile(std::string_view name)
     if (!plain)
         return nullptr;
     // Package artwork sits at the top of the package or in its images folder.
-    auto images = base::fs::confinedPath(base::fs::join(ui::Image::resourceRoot(), "images"),
-                                         std::string(name) + ".png");
+    auto images =
+        base::fs::confinedPath(base::fs::join(ui::Image::resourceRoot(), "images"), std::string(name) + ".png");
     const int scale = static_cast<int>(std::lround(base::DeviceProfile::current().scale));
     for (const auto& path : {plain, images}) {
         if (!path)

@@ -62,8 +62,8 @@ void remove(const void* owner)
 
 namespace detail {
 
-void observe(
-    const void* owner, std::weak_ptr<base::Object> target, void (*onShow)(base::Object&), void (*onHide)(base::Object&))
+void observe(const void* owner, std::weak_ptr<base::Object> target, void (*onShow)(base::Object&),
+             void (*onHide)(base::Object&))
 {
     auto& center = base::NotificationCenter::defaultCenter();
     center.addObserver(owner, kShowNotification, nullptr, [target, onShow](const base::Notification&) {

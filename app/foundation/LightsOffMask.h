@@ -28,7 +28,7 @@ void remove(const void* owner);
 
 namespace detail {
 void observe(const void* owner, std::weak_ptr<base::Object> target, void (*onShow)(base::Object&),
-    void (*onHide)(base::Object&));
+             void (*onHide)(base::Object&));
 }
 
 template <class Owner> void observe(Owner& owner)

@@ -13,10 +13,10 @@ Metrics currentMetrics()
 {
     const base::DeviceProfile& screen = base::DeviceProfile::current();
     if (ScreenMode::isMode(screen, 1242, 2208))
-        return { 18, 18, 103.5, 26 };
+        return {18, 18, 103.5, 26};
     if (ScreenMode::isMode(screen, 750, 1334) || ScreenMode::isMode(screen, 1125, 2001))
-        return { 18, 17, 94, 23.5 };
-    return { 16, 16, 80, 20 };
+        return {18, 17, 94, 23.5};
+    return {16, 16, 80, 20};
 }
 
 ui::Color textColor()
@@ -36,7 +36,7 @@ std::shared_ptr<ui::Label> makeTitleLabel(const std::string& text, double fontSi
 }
 
 void layout(ui::View& view, const std::shared_ptr<ui::View>& block, const std::shared_ptr<ui::ImageView>& icon,
-    const std::shared_ptr<ui::Label>& title)
+            const std::shared_ptr<ui::Label>& title)
 {
     if (!block || !icon || !title)
         return;

@@ -34,6 +34,6 @@ std::shared_ptr<ui::Label> makeTitleLabel(const std::string& text, double fontSi
 // block height, centred vertically; the square icon sits centred at the block's top and
 // the title line under it.
 void layout(ui::View& view, const std::shared_ptr<ui::View>& block, const std::shared_ptr<ui::ImageView>& icon,
-    const std::shared_ptr<ui::Label>& title);
+            const std::shared_ptr<ui::Label>& title);
 
 } // namespace LoadPlaceholder

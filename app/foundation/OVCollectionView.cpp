@@ -12,8 +12,9 @@ OVCollectionView::OVCollectionView(const ui::Rect& frame, std::shared_ptr<ui::Co
 
 OVCollectionView::~OVCollectionView() = default;
 
-std::shared_ptr<OVCollectionView> OVCollectionView::initWithFrame(const ui::Rect& frame,
-    std::shared_ptr<ui::CollectionViewLayout> layout, const std::weak_ptr<OVCollectionRequestDelegate>& delegate)
+std::shared_ptr<OVCollectionView> OVCollectionView::initWithFrame(
+    const ui::Rect& frame, std::shared_ptr<ui::CollectionViewLayout> layout,
+    const std::weak_ptr<OVCollectionRequestDelegate>& delegate)
 {
     auto collection = std::make_shared<OVCollectionView>(frame, std::move(layout));
     collection->headerView = makeHeader(delegate);

@@ -23,7 +23,8 @@ public:
     ~OVCollectionView() override;
 
     static std::shared_ptr<OVCollectionView> initWithFrame(const ui::Rect& frame,
-        std::shared_ptr<ui::CollectionViewLayout> layout, const std::weak_ptr<OVCollectionRequestDelegate>& delegate);
+                                                           std::shared_ptr<ui::CollectionViewLayout> layout,
+                                                           const std::weak_ptr<OVCollectionRequestDelegate>& delegate);
 
     void setHeaderViewIsHidden(bool hidden);
     void setFooterViewIsHidden(bool hidden);

@@ -43,8 +43,7 @@ std::shared_ptr<OVFocusBottomView> OVDisplayer::bottomView()
 
 void OVDisplayer::updateConstraintsForSubviews()
 {
-    const double lift =
-        OrvelLayoutSize::sizeForKey("Displayer_page_bottom_offset") + ViewScreenSizes::pick(10, 10, 8);
+    const double lift = OrvelLayoutSize::sizeForKey("Displayer_page_bottom_offset") + ViewScreenSizes::pick(10, 10, 8);
     auto bar = bottomView();
     // edges measured from the carousel: left and right at its edges give its width
     pageControl()->makeConstraints([&](ui::ConstraintMaker& make) {

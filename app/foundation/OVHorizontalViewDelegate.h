@@ -16,7 +16,7 @@ public:
     virtual ui::Size horizontalContentViewSizeWitIndex(int index) = 0;
     // Fills the new item view, as a rule with setContent().
     virtual void horizontalContentView(OVScrollContentView& view, int index) = 0;
-    virtual void horizontalViewDidSelect(OVHorizontalView& /*view*/, int /*index*/) {}
+    virtual void horizontalViewDidSelect(OVHorizontalView& /*view*/, int /*index*/) { }
     // The button wired to the strip was tapped.
-    virtual void horizontalViewButtonSelect(OVHorizontalView& /*view*/) {}
+    virtual void horizontalViewButtonSelect(OVHorizontalView& /*view*/) { }
 };

@@ -63,8 +63,8 @@ void OVRefreshFooter::updateElementConstraints()
         return;
     text->remakeConstraints([](ui::ConstraintMaker& make) { make.edges.equalTo(0.0); });
     const ui::Font& font = text->font();
-    const double textWidth = GeneralUtils::getTextSizeWithFont(
-        font, std::numeric_limits<float>::max(), static_cast<float>(font.pointSize()), text->text())
+    const double textWidth = GeneralUtils::getTextSizeWithFont(font, std::numeric_limits<float>::max(),
+                                                               static_cast<float>(font.pointSize()), text->text())
                                  .width;
     const double padding = OrvelLayoutSize::sizeForKey("Refresh_footer_padding");
     const double width = frame().width();
@@ -103,8 +103,7 @@ void OVRefreshFooter::setState(ui::RefreshState s)
         stopAnimation();
         text = kNoMoreText;
         break;
-    default:
-        return;
+    default: return;
     }
     if (auto icon = loading.lock())
         icon->setHidden(!iconShown);

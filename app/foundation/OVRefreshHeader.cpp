@@ -99,8 +99,7 @@ void OVRefreshHeader::setState(ui::RefreshState s)
         if (text)
             text->setText(kRefreshingText);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -23,8 +23,8 @@ OVTableView::OVTableView(const ui::Rect& frame, ui::TableViewStyle style)
 
 OVTableView::~OVTableView() = default;
 
-std::shared_ptr<OVTableView> OVTableView::initWithFrame(
-    const ui::Rect& frame, ui::TableViewStyle style, const std::weak_ptr<OVTableRequestDelegate>& delegate)
+std::shared_ptr<OVTableView> OVTableView::initWithFrame(const ui::Rect& frame, ui::TableViewStyle style,
+                                                        const std::weak_ptr<OVTableRequestDelegate>& delegate)
 {
     auto table = std::make_shared<OVTableView>(frame, style);
     table->setSeparatorStyle(ui::TableViewCellSeparatorStyle::None);
@@ -32,8 +32,8 @@ std::shared_ptr<OVTableView> OVTableView::initWithFrame(
     return table;
 }
 
-std::shared_ptr<OVTableView> OVTableView::initWithFrame(
-    const ui::Rect& frame, const std::weak_ptr<OVTableRequestDelegate>& delegate)
+std::shared_ptr<OVTableView> OVTableView::initWithFrame(const ui::Rect& frame,
+                                                        const std::weak_ptr<OVTableRequestDelegate>& delegate)
 {
     auto table = std::make_shared<OVTableView>(frame, ui::TableViewStyle::Plain);
     table->installComponents(delegate);

@@ -28,11 +28,11 @@ public:
 
     // A table of the style without separator lines, with header and footer for the
     // delegate, on the lists' grey.
-    static std::shared_ptr<OVTableView> initWithFrame(
-        const ui::Rect& frame, ui::TableViewStyle style, const std::weak_ptr<OVTableRequestDelegate>& delegate);
+    static std::shared_ptr<OVTableView> initWithFrame(const ui::Rect& frame, ui::TableViewStyle style,
+                                                      const std::weak_ptr<OVTableRequestDelegate>& delegate);
     // A plain table (separator lines as by default) with the same header, footer and grey.
-    static std::shared_ptr<OVTableView> initWithFrame(
-        const ui::Rect& frame, const std::weak_ptr<OVTableRequestDelegate>& delegate);
+    static std::shared_ptr<OVTableView> initWithFrame(const ui::Rect& frame,
+                                                      const std::weak_ptr<OVTableRequestDelegate>& delegate);
 
     // YES ends any refresh of the header and empties its slot; NO shows the kept header,
     // made first for controllerDelegate when there is none.

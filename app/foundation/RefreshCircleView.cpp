@@ -37,6 +37,6 @@ void RefreshCircleView::draw(ui::GraphicsContext& ctx, const ui::Rect& rect)
     const double start = -pi / 3;
     const double end = progress * 5 * pi / 3 - pi / 3;
     ui::Path arc;
-    arc.addArc(ui::Point { w / 2, h / 2 }, w / 2 - 3, start, end, true);
+    arc.addArc(ui::Point{w / 2, h / 2}, w / 2 - 3, start, end, true);
     ctx.strokePath(arc, color, 2, true);
 }

@@ -14,7 +14,7 @@ namespace refreshslots {
 
 template <class Delegate>
 std::shared_ptr<OVRefreshHeader> makeHeader(const std::weak_ptr<Delegate>& delegate,
-    std::optional<ui::Color> background = std::nullopt)
+                                            std::optional<ui::Color> background = std::nullopt)
 {
     auto header = ui::RefreshComponent::make<OVRefreshHeader>();
     header->setRefreshingAction([delegate] {
@@ -28,7 +28,7 @@ std::shared_ptr<OVRefreshHeader> makeHeader(const std::weak_ptr<Delegate>& deleg
 
 template <class Delegate>
 std::shared_ptr<OVRefreshFooter> makeFooter(const std::weak_ptr<Delegate>& delegate,
-    std::optional<ui::Color> background = std::nullopt)
+                                            std::optional<ui::Color> background = std::nullopt)
 {
     auto footer = ui::RefreshComponent::make<OVRefreshFooter>();
     footer->setRefreshingAction([delegate] {

@@ -17,7 +17,10 @@ inline bool isMode(const base::DeviceProfile& p, int w, int h)
     return hasMode(p) && p.pixelWidth == w && p.pixelHeight == h;
 }
 
-inline bool isThreeTimes(const base::DeviceProfile& p) { return isMode(p, 1242, 2208); }
+inline bool isThreeTimes(const base::DeviceProfile& p)
+{
+    return isMode(p, 1242, 2208);
+}
 
 // The scaling rule from a design value on the 1242-pixel canvas to points.
 double scale(const base::DeviceProfile& p, double value, double offset, bool roundUp);

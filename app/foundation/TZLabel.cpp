@@ -17,15 +17,9 @@ ui::Rect TZLabel::textRectForBounds(const ui::Rect& bounds, int numberOfLines) c
 {
     ui::Rect r = ui::Label::textRectForBounds(bounds, numberOfLines);
     switch (m_verticalAlignment) {
-    case VerticalAlignmentTop:
-        r.origin.y = bounds.y();
-        break;
-    case VerticalAlignmentBottom:
-        r.origin.y = bounds.y() + bounds.height() - r.height();
-        break;
-    default:
-        r.origin.y = bounds.y() + (bounds.height() - r.height()) / 2;
-        break;
+    case VerticalAlignmentTop: r.origin.y = bounds.y(); break;
+    case VerticalAlignmentBottom: r.origin.y = bounds.y() + bounds.height() - r.height(); break;
+    default: r.origin.y = bounds.y() + (bounds.height() - r.height()) / 2; break;
     }
     return r;
 }
@@ -34,4 +28,3 @@ void TZLabel::drawTextInRect(ui::GraphicsContext& ctx, const ui::Rect& rect)
 {
     ui::Label::drawTextInRect(ctx, textRectForBounds(rect, numberOfLines()));
 }
-

@@ -8,6 +8,6 @@ class VTDisplayer;
 class VTDisplayerDelegate {
 public:
     virtual ~VTDisplayerDelegate() = default;
-    virtual void displayerDidDisplayImageWithIndex(VTDisplayer& /*displayer*/, int64_t /*index*/) {}
-    virtual void displayerDidSelectedImageAtIndex(VTDisplayer& /*displayer*/, int64_t /*index*/) {}
+    virtual void displayerDidDisplayImageWithIndex(VTDisplayer& /*displayer*/, int64_t /*index*/) { }
+    virtual void displayerDidSelectedImageAtIndex(VTDisplayer& /*displayer*/, int64_t /*index*/) { }
 };

@@ -18,8 +18,7 @@ public:
     void actionSheetClickedButtonAtIndex(ui::ActionSheet& sheet, long index) override { clicked(sheet, index); }
 
 private:
-    template <class V>
-    static void clicked(V& view, long index)
+    template <class V> static void clicked(V& view, long index)
     {
         using Delegate = typename std::remove_reference_t<decltype(*view.delegate())>;
         auto handler = view.template attachmentOr<CompletionHandler>(completionHandlerKey, {});
@@ -31,8 +30,7 @@ private:
     }
 };
 
-template <class V>
-void attach(V& view, CompletionHandler handler)
+template <class V> void attach(V& view, CompletionHandler handler)
 {
     using Delegate = typename std::remove_reference_t<decltype(*view.delegate())>;
     if (!view.hasAttachment(oldDelegateKey))

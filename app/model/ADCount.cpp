@@ -25,8 +25,8 @@ std::shared_ptr<ADCount> ADCount::getAdCountWithId(const std::string& adId, cons
         OrvelDB::context().findFirstMatching(kEntityName, Predicate::format("adid == %@ && info == %@", adId, info)));
 }
 
-void ADCount::saveAdCount(
-    const std::string& adId, const std::string& info, const std::string& time, double totalTime, bool isClick)
+void ADCount::saveAdCount(const std::string& adId, const std::string& info, const std::string& time, double totalTime,
+                          bool isClick)
 {
     if (adId.empty())
         return;
@@ -72,8 +72,8 @@ void ADCount::deleteAllADCount()
 std::string ADCount::getSessionString() const
 {
     if (info() == kInfo)
-        return printfString(
-            "%s,%s,%d,%d", info().c_str(), adid().c_str(), static_cast<int>(showNum()), static_cast<int>(clickNum()));
+        return printfString("%s,%s,%d,%d", info().c_str(), adid().c_str(), static_cast<int>(showNum()),
+                            static_cast<int>(clickNum()));
     return printfString("%s,%s,%d,%d,%d,%s", info().c_str(), adid().c_str(), static_cast<int>(showNum()),
-        static_cast<int>(clickNum()), static_cast<int>(videoTotalTime()), videoTime().c_str());
+                        static_cast<int>(clickNum()), static_cast<int>(videoTotalTime()), videoTime().c_str());
 }

@@ -31,8 +31,8 @@ public:
     OV_TEXT_ATTRIBUTE(videoTime, setVideoTime)
 
     // Counts one show or click; nothing for an empty ad id. Saves.
-    static void saveAdCount(
-        const std::string& adId, const std::string& info, const std::string& time, double totalTime, bool isClick);
+    static void saveAdCount(const std::string& adId, const std::string& info, const std::string& time, double totalTime,
+                            bool isClick);
     static std::shared_ptr<ADCount> getAdCountWithId(const std::string& adId, const std::string& info);
     // Every counter in the order they were stored (what the ad-count log sends).
     static ADCountList getAllADCount();

@@ -36,13 +36,13 @@ store::EntityDescription ADNormalInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
     for (const char* text :
-        { "adId", "imageURL", "text", "showType", "iconText", "vdescription", "kkrand", "actionType", "impression",
-            "adpvurl", "async_click", "loadingUrl", "photos", "async_download", "adPositionId", "actionCondition" })
+         {"adId", "imageURL", "text", "showType", "iconText", "vdescription", "kkrand", "actionType", "impression",
+          "adpvurl", "async_click", "loadingUrl", "photos", "async_download", "adPositionId", "actionCondition"})
         e.attribute(text, AttributeType::Text);
     e.attribute("needMoreAd", AttributeType::Bool)
         .attribute("showIcon", AttributeType::Bool)
         .attribute("position", AttributeType::Int32)
-        .attribute("actionURL", AttributeType::Text, { .keyPath = "adAction.url" })
+        .attribute("actionURL", AttributeType::Text, {.keyPath = "adAction.url"})
         .attribute("adStartTime", AttributeType::Double)
         .attribute("adEndTime", AttributeType::Double)
         .attribute("isNeedMoreAd", AttributeType::Bool)
@@ -52,8 +52,8 @@ store::EntityDescription ADNormalInfo::entityDescription()
     return e;
 }
 
-ADNormalInfoList ADNormalInfo::saveADNormalInfo(
-    const base::Value& materials, int64_t position, int style, const std::string& positionId)
+ADNormalInfoList ADNormalInfo::saveADNormalInfo(const base::Value& materials, int64_t position, int style,
+                                                const std::string& positionId)
 {
     ADNormalInfoList kept;
     if (!materials.is_array())
@@ -95,12 +95,12 @@ ADNormalInfoList ADNormalInfo::saveADNormalInfo(
         const base::Value* photos = nonEmptyArray(&material, "photos");
         ad->setOptString("photos", photos ? GeneralUtils::arrayChanegToString(texts(*photos)) : std::nullopt);
         const base::Value* downloads = nonEmptyArray(action, "async_download");
-        ad->setOptString(
-            "async_download", downloads ? GeneralUtils::arrayChanegToString(texts(*downloads)) : std::nullopt);
+        ad->setOptString("async_download",
+                         downloads ? GeneralUtils::arrayChanegToString(texts(*downloads)) : std::nullopt);
 
         ad->lines = TitleLineCount::count(ad->text(),
-            fullWidth(style, ad->showType()) ? TitleLineCount::Layout::FullWidth
-                                             : TitleLineCount::Layout::PictureBeside);
+                                          fullWidth(style, ad->showType()) ? TitleLineCount::Layout::FullWidth
+                                                                           : TitleLineCount::Layout::PictureBeside);
         ad->setAdPositionId(positionId);
         ad->isSended = false;
         kept.push_back(std::move(ad));

@@ -57,8 +57,8 @@ public:
 
     // The showable ads of a materials array, in reply order; empty when none is kept.
     // Not saved.
-    static ADNormalInfoList saveADNormalInfo(
-        const base::Value& materials, int64_t position, int style, const std::string& positionId);
+    static ADNormalInfoList saveADNormalInfo(const base::Value& materials, int64_t position, int style,
+                                             const std::string& positionId);
 
     // Kept with the row object, not stored: the exposure was reported; the title line count.
     bool isSended = false;

@@ -28,8 +28,9 @@ void ADNormalList::takeMaterials(const base::Value& dict, int64_t position, int 
         setAdInfoList({});
 }
 
-std::shared_ptr<ADNormalList> ADNormalList::saveInfo(
-    const base::Value& dict, const std::shared_ptr<OVADConfigSubInfo>& slot, int style, bool isMore)
+std::shared_ptr<ADNormalList> ADNormalList::saveInfo(const base::Value& dict,
+                                                     const std::shared_ptr<OVADConfigSubInfo>& slot, int style,
+                                                     bool isMore)
 {
     auto list = std::dynamic_pointer_cast<ADNormalList>(OrvelDB::context().importObject(kEntityName, dict));
     if (!list)

@@ -29,8 +29,9 @@ public:
     // The list of a configured slot (style 0 focus, 1 textbar, 2 banner; more: the
     // follow-up of a placeholder); a first page stamps the slot's cache time. Nothing
     // for anything but a dictionary. Saves.
-    static std::shared_ptr<ADNormalList> saveInfo(
-        const base::Value& dict, const std::shared_ptr<OVADConfigSubInfo>& slot, int style, bool isMore);
+    static std::shared_ptr<ADNormalList> saveInfo(const base::Value& dict,
+                                                  const std::shared_ptr<OVADConfigSubInfo>& slot, int style,
+                                                  bool isMore);
     // The ad list of a topic page; each ad takes its own position. Not saved.
     static std::shared_ptr<ADNormalList> saveTopicInfo(const base::Value& dict, int style);
 

@@ -30,9 +30,8 @@ public:
     // hands over the stored list when it holds an ad, else nullptr. Returns the request's
     // task, or nullptr when no request is made (no ad id or no base address); block is
     // then never called.
-    virtual std::shared_ptr<net::Task> requestADListWithInfo(
-        const std::shared_ptr<OVADConfigSubInfo>& slot, unsigned type, bool isMore, ListBlock block)
-        = 0;
+    virtual std::shared_ptr<net::Task> requestADListWithInfo(const std::shared_ptr<OVADConfigSubInfo>& slot,
+                                                             unsigned type, bool isMore, ListBlock block) = 0;
     // Posts the body of ADServiceImpress::getPostParamDic(); makes no request and never
     // calls back when that gives nothing; block hears whether the post succeeded.
     virtual void requestADServiceWithFinishedBlock(std::function<void(bool)> block) = 0;

@@ -32,7 +32,7 @@ int64_t nextBatch()
 {
     store::FetchRequest request;
     request.entity = ADServiceImpress::kEntityName;
-    request.sort = { { "sendBatch", false } };
+    request.sort = {{"sendBatch", false}};
     request.limit = 1;
     auto last = OrvelDB::context().fetch(request);
     int64_t batch = last.empty() ? 0 : last.front()->getInt("sendBatch");
@@ -62,9 +62,9 @@ store::EntityDescription ADServiceImpress::entityDescription()
         .attribute("value", AttributeType::Int32)
         .attribute("startTime", AttributeType::Text)
         .attribute("endTime", AttributeType::Text)
-        .attribute("isSending", AttributeType::Int16, { .defaultValue = 0 })
+        .attribute("isSending", AttributeType::Int16, {.defaultValue = 0})
         .attribute("wifiInfo", AttributeType::Text)
-        .attribute("sendBatch", AttributeType::Int64, { .defaultValue = 0 })
+        .attribute("sendBatch", AttributeType::Int64, {.defaultValue = 0})
         .objectClass<ADServiceImpress>();
 }
 
@@ -73,8 +73,8 @@ bool ADServiceImpress::isUploading()
     return g_uploading.has_value();
 }
 
-std::shared_ptr<ADServiceImpress> ADServiceImpress::getADServiceImpressLogWithADId(
-    const std::string& adId, const std::string& pid)
+std::shared_ptr<ADServiceImpress> ADServiceImpress::getADServiceImpressLogWithADId(const std::string& adId,
+                                                                                   const std::string& pid)
 {
     return std::dynamic_pointer_cast<ADServiceImpress>(OrvelDB::context().findFirstMatching(
         kEntityName, Predicate::format("adId == %@ && pid == %@ && isSending == 0", adId, pid)));
@@ -123,12 +123,12 @@ std::optional<base::Value> ADServiceImpress::getPostParamDic()
         if (row->adId().empty() || row->value() == 0)
             continue;
         rows.push_back({
-            { "startTime", row->startTime() },
-            { "endTime", row->endTime() },
-            { "value", printfString("%d", static_cast<int>(row->value())) },
-            { "adId", row->adId() },
-            { "pid", row->pid() },
-            { "wifiInfo", network },
+            {"startTime", row->startTime()},
+            {"endTime", row->endTime()},
+            {"value", printfString("%d", static_cast<int>(row->value()))},
+            {"adId", row->adId()},
+            {"pid", row->pid()},
+            {"wifiInfo", network},
         });
     }
     OrvelDB::save();
@@ -144,8 +144,8 @@ void ADServiceImpress::deleteAllSending()
 {
     if (!g_uploading)
         return;
-    OrvelDB::context().deleteMatching(
-        kEntityName, Predicate::format("isSending == 1 && sendBatch == %@", *g_uploading));
+    OrvelDB::context().deleteMatching(kEntityName,
+                                      Predicate::format("isSending == 1 && sendBatch == %@", *g_uploading));
     g_uploading.reset();
     OrvelDB::save();
 }

@@ -37,8 +37,8 @@ public:
     // Counts one exposure; nothing for an empty ad id. Saves, then starts an upload when
     // five or more rows are stored and none is under way.
     static void saveAdServiceImpress(const std::string& adId, const std::string& pid);
-    static std::shared_ptr<ADServiceImpress> getADServiceImpressLogWithADId(
-        const std::string& adId, const std::string& pid);
+    static std::shared_ptr<ADServiceImpress> getADServiceImpressLogWithADId(const std::string& adId,
+                                                                            const std::string& pid);
     // The body of the next upload ({"adExposure": [up to five rows]}), marking the rows
     // it takes; nothing when no row can be sent or an upload is under way.
     static std::optional<base::Value> getPostParamDic();

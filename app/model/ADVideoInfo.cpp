@@ -42,8 +42,8 @@ std::shared_ptr<ADVideoInfo> ADVideoInfo::saveADVideoInfo(const base::Value& ad,
         return nullptr;
     auto& ctx = OrvelDB::context();
     const base::Value* data = base::getObject(ad, "data");
-    auto row
-        = std::dynamic_pointer_cast<ADVideoInfo>(data ? ctx.importObject(kEntityName, *data) : ctx.create(kEntityName));
+    auto row =
+        std::dynamic_pointer_cast<ADVideoInfo>(data ? ctx.importObject(kEntityName, *data) : ctx.create(kEntityName));
     if (!row)
         return nullptr;
     const base::Value* eventlog = data ? base::getObject(*data, "eventlog") : nullptr;

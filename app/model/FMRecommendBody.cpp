@@ -7,7 +7,7 @@ using store::AttributeType;
 store::EntityDescription FMRecommendBody::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : { "body_id", "cardTitle", "cardDesc", "nodeId", "jumpType", "defaultList", "showNum" })
+    for (const char* text : {"body_id", "cardTitle", "cardDesc", "nodeId", "jumpType", "defaultList", "showNum"})
         e.attribute(text, AttributeType::Text);
     e.toMany("bodyResourceList", FMResourceInfo::kEntityName, "bodyFMInfo").objectClass<FMRecommendBody>();
     return e;

@@ -10,7 +10,7 @@ store::EntityDescription FMRecommendHeader::entityDescription()
 {
     store::EntityDescription e(kEntityName);
     for (const char* text :
-        { "header_id", "bannerTitle", "bannerDesc", "image", "linkUrl", "activityUrl", "redirectId", "redirectType" })
+         {"header_id", "bannerTitle", "bannerDesc", "image", "linkUrl", "activityUrl", "redirectId", "redirectType"})
         e.attribute(text, AttributeType::Text);
     e.toOne("headerResourceInfo", FMResourceInfo::kEntityName, "headerFMInfo").objectClass<FMRecommendHeader>();
     return e;

@@ -21,10 +21,11 @@ std::string pathExtension(const std::string& path)
 store::EntityDescription FMResourceInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"source_id", "programId", "programName", "title", "duration", "fmdescription", "compere",
-                             "img370_370", "bigPictureUrl", "middlePictureUrl", "listenNumShow", "collectNumShow",
-                             "downloadNumShow", "leadNumShow", "watchingNum", "controllNum", "commentNum",
-                             "publishTime", "updateTime", "tags", "source", "sourceSort", "showType", "firstName"})
+    for (const char* text : {"source_id",     "programId",      "programName",     "title",         "duration",
+                             "fmdescription", "compere",        "img370_370",      "bigPictureUrl", "middlePictureUrl",
+                             "listenNumShow", "collectNumShow", "downloadNumShow", "leadNumShow",   "watchingNum",
+                             "controllNum",   "commentNum",     "publishTime",     "updateTime",    "tags",
+                             "source",        "sourceSort",     "showType",        "firstName"})
         e.attribute(text, AttributeType::Text);
     // The files are attached by the resource save from the reply's "audiolist".
     e.toMany("audiolistArray", FMFileInfo::kEntityName, "fmResourceInfo")

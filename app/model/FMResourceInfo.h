@@ -47,7 +47,10 @@ public:
     OV_TEXT_ATTRIBUTE(showType, setShowType)
     OV_TEXT_ATTRIBUTE(firstName, setFirstName)
     std::vector<std::shared_ptr<FMFileInfo>> audiolistArray() const { return getObjects<FMFileInfo>("audiolistArray"); }
-    void setAudiolistArray(const std::vector<std::shared_ptr<FMFileInfo>>& files) { setObjects("audiolistArray", files); }
+    void setAudiolistArray(const std::vector<std::shared_ptr<FMFileInfo>>& files)
+    {
+        setObjects("audiolistArray", files);
+    }
 
     // The address of the first file whose extension is "mp3" in any letter case.
     std::optional<std::string> getAudioPlayUrl() const;
@@ -59,7 +62,8 @@ public:
     // later page the name stored for the programme. The rows in reply order; saves.
     static FMResourceInfoList saveFMResourceInfo(const base::Value& resources, bool isUpdate);
     // The resource of a banner (an empty card title) or a card; nothing for anything but a dictionary. Saves.
-    static std::shared_ptr<FMResourceInfo> saveHeaderResourceInfo(const base::Value& dict, const std::string& cardTitle);
+    static std::shared_ptr<FMResourceInfo> saveHeaderResourceInfo(const base::Value& dict,
+                                                                  const std::string& cardTitle);
     static FMResourceInfoList saveBodyResourceInfo(const base::Value& resources, const std::string& cardTitle);
     // The programme's stored first name ("" when none), handed on to the card and banner
     // resources of that resource id that have none.

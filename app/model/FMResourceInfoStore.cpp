@@ -10,8 +10,8 @@ namespace {
 // A new resource row with the files of its "audiolist"; nothing for anything but a dictionary.
 std::shared_ptr<FMResourceInfo> importResource(const base::Value& dict)
 {
-    auto row
-        = std::dynamic_pointer_cast<FMResourceInfo>(OrvelDB::context().importObject(FMResourceInfo::kEntityName, dict));
+    auto row =
+        std::dynamic_pointer_cast<FMResourceInfo>(OrvelDB::context().importObject(FMResourceInfo::kEntityName, dict));
     if (!row)
         return nullptr;
     const base::Value* files = base::getArray(dict, "audiolist");
@@ -50,8 +50,8 @@ FMResourceInfoList FMResourceInfo::saveFMResourceInfo(const base::Value& resourc
     return rows;
 }
 
-std::shared_ptr<FMResourceInfo> FMResourceInfo::saveHeaderResourceInfo(
-    const base::Value& dict, const std::string& cardTitle)
+std::shared_ptr<FMResourceInfo> FMResourceInfo::saveHeaderResourceInfo(const base::Value& dict,
+                                                                       const std::string& cardTitle)
 {
     auto row = storeWithCard(dict, cardTitle);
     if (row)

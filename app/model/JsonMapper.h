@@ -22,8 +22,7 @@
 //
 // Reading forgives: a missing key, a null or a value of another kind leaves the
 // property as it is; numbers and texts convert into each other as the server mixes them.
-template <class T>
-class JsonMapper {
+template <class T> class JsonMapper {
 public:
     JsonMapper& text(std::string key, std::string T::*member)
     {
@@ -66,8 +65,7 @@ public:
             [member](const T& o) { return base::Value(o.*member); });
     }
     // An array of sub-models; U lists its own properties with U::jsonMapper().
-    template <class U>
-    JsonMapper& models(std::string key, std::vector<std::shared_ptr<U>> T::*member)
+    template <class U> JsonMapper& models(std::string key, std::vector<std::shared_ptr<U>> T::*member)
     {
         return field(
             std::move(key),
@@ -127,8 +125,7 @@ private:
 namespace JsonModel {
 
 // A model from a dictionary, or nullptr for anything else.
-template <class T>
-std::shared_ptr<T> modelWithDictionary(const base::Value& dict)
+template <class T> std::shared_ptr<T> modelWithDictionary(const base::Value& dict)
 {
     if (!dict.is_object())
         return nullptr;
@@ -138,8 +135,7 @@ std::shared_ptr<T> modelWithDictionary(const base::Value& dict)
 }
 
 // One model per dictionary of the array, in order (other elements are skipped).
-template <class T>
-std::vector<std::shared_ptr<T>> modelsWithArray(const base::Value& array)
+template <class T> std::vector<std::shared_ptr<T>> modelsWithArray(const base::Value& array)
 {
     std::vector<std::shared_ptr<T>> list;
     if (!array.is_array())
@@ -150,8 +146,7 @@ std::vector<std::shared_ptr<T>> modelsWithArray(const base::Value& array)
     return list;
 }
 
-template <class T>
-base::Value toJSON(const T& model)
+template <class T> base::Value toJSON(const T& model)
 {
     return T::jsonMapper().toJSON(model);
 }

@@ -59,7 +59,7 @@ std::shared_ptr<LaunchADInfo> pickAtRandom(const LaunchADInfoList& rows)
 {
     if (rows.empty())
         return nullptr;
-    static std::mt19937 generator { std::random_device {}() };
+    static std::mt19937 generator{std::random_device{}()};
     std::uniform_int_distribution<size_t> pick(0, rows.size() - 1);
     return rows[pick(generator)];
 }
@@ -79,8 +79,8 @@ std::optional<std::string> joinedAddresses(const base::Value* list)
 store::EntityDescription LaunchADInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : { "adId", "image", "clickUrl", "clickType", "startTime", "endTime", "impressions", "level",
-             "statue", "duration", "title", "pcUrl", "adPositionId" })
+    for (const char* text : {"adId", "image", "clickUrl", "clickType", "startTime", "endTime", "impressions", "level",
+                             "statue", "duration", "title", "pcUrl", "adPositionId"})
         e.attribute(text, AttributeType::Text);
     e.attribute("isCoverStory", AttributeType::Int16)
         .attribute("advert_source", AttributeType::Int32)

@@ -96,9 +96,9 @@ NewsChannelList NewsChannel::saveChannelsInfo(const base::Value& list)
             if (!entry.is_object())
                 continue;
             std::string id = base::getString(entry, "id");
-            auto row = id.empty() ? nullptr
-                                  : std::dynamic_pointer_cast<NewsChannel>(
-                                        ctx.findFirstByAttribute(kEntityName, "channelId", id));
+            auto row = id.empty()
+                ? nullptr
+                : std::dynamic_pointer_cast<NewsChannel>(ctx.findFirstByAttribute(kEntityName, "channelId", id));
             if (row) {
                 // The user's order stays; the server's fields are refreshed.
                 row->setChannelId(id);

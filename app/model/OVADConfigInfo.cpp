@@ -34,7 +34,7 @@ double now()
 
 std::shared_ptr<OVADConfigInfo> OVADConfigInfo::shareInstance()
 {
-    static const auto instance = std::make_shared<OVADConfigInfo>(Token {});
+    static const auto instance = std::make_shared<OVADConfigInfo>(Token{});
     return instance;
 }
 
@@ -61,14 +61,11 @@ OVADConfigSubInfoList OVADConfigInfo::getSubAdinfoWithChannelId(const std::strin
             if (slot->channelId == channelId)
                 slots.push_back(slot);
         break;
-    case kTypeBanner:
-        slots = self->bannerParams;
-        break;
-    default:
-        break;
+    case kTypeBanner: slots = self->bannerParams; break;
+    default: break;
     }
     std::stable_sort(slots.begin(), slots.end(),
-        [](const auto& a, const auto& b) { return a->index.value_or(0) < b->index.value_or(0); });
+                     [](const auto& a, const auto& b) { return a->index.value_or(0) < b->index.value_or(0); });
     return slots;
 }
 
@@ -123,8 +120,9 @@ void OVADConfigInfo::requestPlayerBannerADInfoIsMore(bool isMore)
     auto client = ADRequestContext::current();
     if (!slot || !client)
         return;
-    client->requestADListWithInfo(slot, kTypeBanner, isMore,
-        [isMore](std::shared_ptr<ADNormalList> list) { shareInstance()->afterRequestBannerADInfo(list, isMore); });
+    client->requestADListWithInfo(slot, kTypeBanner, isMore, [isMore](std::shared_ptr<ADNormalList> list) {
+        shareInstance()->afterRequestBannerADInfo(list, isMore);
+    });
 }
 
 void OVADConfigInfo::afterRequestBannerADInfo(const std::shared_ptr<ADNormalList>& list, bool isMore)
@@ -168,8 +166,8 @@ void OVADConfigInfo::getVideoInfoCurrentWillShowAdInfoWithBlock(VideoInfoBlock b
             continue;
         }
         auto found = self->videoInfoADs.find(slot->infoKey());
-        ADNormalInfoList ads
-            = found != self->videoInfoADs.end() && found->second ? found->second->adInfoList() : ADNormalInfoList();
+        ADNormalInfoList ads =
+            found != self->videoInfoADs.end() && found->second ? found->second->adInfoList() : ADNormalInfoList();
         int next = self->videoInfoIndexs[slot->indexKey()] + 1;
         if (next < 0 || next >= static_cast<int>(ads.size()))
             next = 0;
@@ -190,19 +188,20 @@ void OVADConfigInfo::getVideoInfoCurrentWillShowAdInfoWithBlock(VideoInfoBlock b
     });
 }
 
-void OVADConfigInfo::requestPlayerInfoADInfoIsMore(
-    bool isMore, const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block)
+void OVADConfigInfo::requestPlayerInfoADInfoIsMore(bool isMore, const std::shared_ptr<OVADConfigSubInfo>& slot,
+                                                   SlotBlock block)
 {
     if (!DeviceInfo::isNetWorkAvaliable()) {
         block(true, nullptr);
         return;
     }
     auto client = ADRequestContext::current();
-    auto task = client ? client->requestADListWithInfo(slot, kTypeTextbar, isMore,
-                    [isMore, slot, block](std::shared_ptr<ADNormalList> list) {
-                        shareInstance()->afterRequestvideoADInfo(list, isMore, slot, block);
-                    })
-                       : nullptr;
+    auto task = client
+        ? client->requestADListWithInfo(slot, kTypeTextbar, isMore,
+                                        [isMore, slot, block](std::shared_ptr<ADNormalList> list) {
+                                            shareInstance()->afterRequestvideoADInfo(list, isMore, slot, block);
+                                        })
+        : nullptr;
     // No request is made (no ad id or no address): no answer will come, so the slot
     // counts as one without an ad.
     if (!task)
@@ -210,7 +209,7 @@ void OVADConfigInfo::requestPlayerInfoADInfoIsMore(
 }
 
 void OVADConfigInfo::afterRequestvideoADInfo(const std::shared_ptr<ADNormalList>& list, bool isMore,
-    const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block)
+                                             const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block)
 {
     ADNormalInfoList ads = list ? list->adInfoList() : ADNormalInfoList();
     if (ads.empty()) {

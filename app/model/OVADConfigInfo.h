@@ -59,7 +59,7 @@ public:
     // when there is no network, no request can be made, or no ad comes.
     void requestPlayerInfoADInfoIsMore(bool isMore, const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block);
     void afterRequestvideoADInfo(const std::shared_ptr<ADNormalList>& list, bool isMore,
-        const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block);
+                                 const std::shared_ptr<OVADConfigSubInfo>& slot, SlotBlock block);
 
     std::optional<std::string> adHost;
     std::optional<std::string> adMoreUrl;

@@ -10,7 +10,7 @@
 namespace {
 
 // The keys that the request sets itself; the interface's query may not override them.
-constexpr const char* kOwnKeys[] = { "t", "CHANNEL", "ADUNITID", "c", "FID" };
+constexpr const char* kOwnKeys[] = {"t", "CHANNEL", "ADUNITID", "c", "FID"};
 
 bool isOwnKey(const std::string& key)
 {
@@ -37,7 +37,7 @@ std::string queryOf(const std::string& address)
 std::shared_ptr<OVADConfigVideo> OVADConfigVideo::shareInstance()
 {
     static const std::shared_ptr<OVADConfigVideo> instance = [] {
-        auto made = std::make_shared<OVADConfigVideo>(Token {});
+        auto made = std::make_shared<OVADConfigVideo>(Token{});
         VideoAdContext::setCurrent(made);
         return made;
     }();
@@ -47,15 +47,12 @@ std::shared_ptr<OVADConfigVideo> OVADConfigVideo::shareInstance()
 OVADConfigVideo::OVADConfigVideo(Token)
 {
     setVideoCount(0);
-    for (const char* key : { "mSubject", "mChannel", "mFrom", "mDuration", "mOpenFirst", "mVid", "mKeyword", "mProv",
-             "mCity", "mWemedia" })
+    for (const char* key :
+         {"mSubject", "mChannel", "mFrom", "mDuration", "mOpenFirst", "mVid", "mKeyword", "mProv", "mCity", "mWemedia"})
         customDict[key] = "";
     channelDict = {
-        { kTypeVideo, "wemedia" },
-        { kTypeFocus, "focus" },
-        { kTypeLianbo, "lianbo" },
-        { kTypeWeMedia, "wemedia" },
-        { kTypeSpecial, "special" },
+        {kTypeVideo, "wemedia"},   {kTypeFocus, "focus"},     {kTypeLianbo, "lianbo"},
+        {kTypeWeMedia, "wemedia"}, {kTypeSpecial, "special"},
     };
 }
 

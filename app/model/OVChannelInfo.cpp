@@ -28,8 +28,7 @@ OVChannelInfoList sorted(const Predicate& predicate, const char* key)
 
 Channel importChannel(const base::Value& entry)
 {
-    return std::dynamic_pointer_cast<OVChannelInfo>(
-        OrvelDB::context().importObject(OVChannelInfo::kEntityName, entry));
+    return std::dynamic_pointer_cast<OVChannelInfo>(OrvelDB::context().importObject(OVChannelInfo::kEntityName, entry));
 }
 
 // The display filter of the bar and of the channels the user may add.

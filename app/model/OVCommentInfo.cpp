@@ -71,8 +71,8 @@ OVCommentInfoList OVCommentInfo::saveCommentInfo(const base::Value& reply)
         comment->join_count = joined;
         if (comment->comment_id.empty() || comment->comment_contents.empty())
             continue;
-        comment->contentSize = GeneralUtils::getTextSizeWithFont(
-            font, width, std::numeric_limits<float>::max(), comment->comment_contents);
+        comment->contentSize = GeneralUtils::getTextSizeWithFont(font, width, std::numeric_limits<float>::max(),
+                                                                 comment->comment_contents);
         if (const base::Value* parents = base::getArray(element, "parent"); parents && !parents->empty()) {
             std::vector<std::shared_ptr<OVSubCommentInfo>> quoted;
             for (const auto& entry : *parents)

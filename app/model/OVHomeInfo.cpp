@@ -96,17 +96,17 @@ store::EntityDescription OVHomeInfo::entityDescription()
     text("imageList");
     e.attribute("isHeader", AttributeType::Bool);
     e.attribute("refreshType", AttributeType::Int16);
-    for (const char* name : {"meb_appId", "meb_appScheme", "meb_appUrl", "meb_clickType", "meb_clickUrl",
-                             "meb_commentNo"})
+    for (const char* name :
+         {"meb_appId", "meb_appScheme", "meb_appUrl", "meb_clickType", "meb_clickUrl", "meb_commentNo"})
         member(name);
     text("createDate");
-    for (const char* name : {"meb_duration", "meb_guid", "meb_id", "meb_image", "meb_imageList", "meb_impressions",
-                             "meb_itemId", "meb_liveUrl", "meb_name", "meb_onlineNo", "meb_playTime",
-                             "meb_shareTimes", "meb_pcUrl", "meb_videoH", "meb_videoM", "meb_videoL",
-                             "meb_topicId", "meb_mUrl", "meb_searchPath"})
+    for (const char* name :
+         {"meb_duration", "meb_guid", "meb_id", "meb_image", "meb_imageList", "meb_impressions", "meb_itemId",
+          "meb_liveUrl", "meb_name", "meb_onlineNo", "meb_playTime", "meb_shareTimes", "meb_pcUrl", "meb_videoH",
+          "meb_videoM", "meb_videoL", "meb_topicId", "meb_mUrl", "meb_searchPath"})
         member(name);
-    for (const char* name : {"updateDate", "itemId", "memberType", "playTime", "showType", "tag", "title",
-                             "we_desc", "we_headPic", "we_id", "we_name", "requestDateTime"})
+    for (const char* name : {"updateDate", "itemId", "memberType", "playTime", "showType", "tag", "title", "we_desc",
+                             "we_headPic", "we_id", "we_name", "requestDateTime"})
         text(name);
     e.attribute("localTime", AttributeType::Double);
     member("meb_leId");
@@ -130,7 +130,7 @@ bool OVHomeInfo::filterInReviewDataWithSearchPath(const std::string& searchPath)
 }
 
 OVHomeInfoList OVHomeInfo::saveInfoWithArray(const base::Value& items, int refreshType, const std::string& channelId,
-                                              const std::string& showType, bool isHeader)
+                                             const std::string& showType, bool isHeader)
 {
     OVHomeInfoList added;
     if (channelId.empty() || !items.is_array())
@@ -179,15 +179,14 @@ OVHomeInfoList OVHomeInfo::saveInfoWithArray(const base::Value& items, int refre
                     row->setUpdateDate(lastUpdateDate);
                 }
             }
-            row->setRequestDateTime(
-                printfString("%f", GeneralUtils::computeTimeWithDateStringMill(row->updateDate())));
+            row->setRequestDateTime(printfString("%f", GeneralUtils::computeTimeWithDateStringMill(row->updateDate())));
         }
         row->setLocalTime(deviceNow());
         row->setRefreshType(refreshType);
 
         bool pictureBeside = (showType == "mix" && row->showType() == "standard") || showType == "column";
-        row->setLines(TitleLineCount::count(row->title(), pictureBeside ? TitleLineCount::Layout::PictureBeside
-                                                                        : TitleLineCount::Layout::FullWidth));
+        row->setLines(TitleLineCount::count(
+            row->title(), pictureBeside ? TitleLineCount::Layout::PictureBeside : TitleLineCount::Layout::FullWidth));
         added.push_back(std::move(row));
     }
     return added;
@@ -273,12 +272,12 @@ OVHomeInfoList OVHomeInfo::getBodyListWithChannelId(const std::string& channelId
     if (channelId.empty())
         return {};
     if (showType == "mix") {
-        OVHomeInfoList list = sortedRows(
-            Predicate::format("channelId == %@ AND isHeader == NO AND refreshType == %d", channelId, 1),
-            "requestDateTime", false);
-        OVHomeInfoList rest = sortedRows(
-            Predicate::format("channelId == %@ AND isHeader == NO AND refreshType != %d", channelId, 1), "localTime",
-            true);
+        OVHomeInfoList list =
+            sortedRows(Predicate::format("channelId == %@ AND isHeader == NO AND refreshType == %d", channelId, 1),
+                       "requestDateTime", false);
+        OVHomeInfoList rest =
+            sortedRows(Predicate::format("channelId == %@ AND isHeader == NO AND refreshType != %d", channelId, 1),
+                       "localTime", true);
         list.insert(list.end(), rest.begin(), rest.end());
         return list;
     }
@@ -338,8 +337,8 @@ bool OVHomeInfo::isHomeVideoInfo(const std::string& guid)
 {
     if (guid.empty())
         return false;
-    auto row = std::dynamic_pointer_cast<OVHomeInfo>(
-        OrvelDB::context().findFirstByAttribute(kEntityName, "meb_guid", guid));
+    auto row =
+        std::dynamic_pointer_cast<OVHomeInfo>(OrvelDB::context().findFirstByAttribute(kEntityName, "meb_guid", guid));
     auto state = AppState::current();
     return row && state && row->channelId() == state->echannelId;
 }

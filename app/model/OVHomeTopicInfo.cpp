@@ -15,10 +15,10 @@ OVHomeTopicInfoList sortedPart(const std::string& channelId, bool isHeader)
 {
     if (channelId.empty())
         return {};
-    return store::castAll<OVHomeTopicInfo>(
-        OrvelDB::context().findAllSorted(OVHomeTopicInfo::kEntityName, "localTime", true,
-            Predicate::format(
-                isHeader ? "channelId == %@ AND isHeader == YES" : "channelId == %@ AND isHeader == NO", channelId)));
+    return store::castAll<OVHomeTopicInfo>(OrvelDB::context().findAllSorted(
+        OVHomeTopicInfo::kEntityName, "localTime", true,
+        Predicate::format(isHeader ? "channelId == %@ AND isHeader == YES" : "channelId == %@ AND isHeader == NO",
+                          channelId)));
 }
 
 } // namespace
@@ -26,26 +26,27 @@ OVHomeTopicInfoList sortedPart(const std::string& channelId, bool isHeader)
 store::EntityDescription OVHomeTopicInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : { "itemId", "title", "image", "abstractDesc", "memberType", "showType", "tag", "topicId",
-             "obj_id", "createDate", "updateDate", "we_id", "we_name", "we_headPic", "we_desc" })
+    for (const char* text : {"itemId", "title", "image", "abstractDesc", "memberType", "showType", "tag", "topicId",
+                             "obj_id", "createDate", "updateDate", "we_id", "we_name", "we_headPic", "we_desc"})
         e.attribute(text, AttributeType::Text);
-    e.attribute("channelId", AttributeType::Text, { .indexed = true })
+    e.attribute("channelId", AttributeType::Text, {.indexed = true})
         .attribute("isHeader", AttributeType::Bool)
         .attribute("localTime", AttributeType::Double)
         .attribute("lines", AttributeType::Int32)
         .attribute("oVHomeTopicInfoID", AttributeType::Int64)
-        .index({ "channelId", "isHeader", "itemId" })
+        .index({"channelId", "isHeader", "itemId"})
         .objectClass<OVHomeTopicInfo>();
     return e;
 }
 
 OVHomeTopicInfoList OVHomeTopicInfo::saveTopicInfo(const base::Value& items, unsigned refreshType,
-    const std::string& channelId, const std::string& showType, bool isHeader)
+                                                   const std::string& channelId, const std::string& showType,
+                                                   bool isHeader)
 {
     OVHomeTopicInfoList earlier;
     if (refreshType == 2)
-        earlier = isHeader ? getHeaderListWithChannelId(channelId, showType)
-                           : getBodyListWithChannelId(channelId, showType);
+        earlier =
+            isHeader ? getHeaderListWithChannelId(channelId, showType) : getBodyListWithChannelId(channelId, showType);
     else
         deleteDataWithChannelId(channelId, isHeader);
 
@@ -61,7 +62,8 @@ OVHomeTopicInfoList OVHomeTopicInfo::saveTopicInfo(const base::Value& items, uns
 }
 
 OVHomeTopicInfoList OVHomeTopicInfo::saveInfoWithArray(const base::Value& items, unsigned /*refreshType*/,
-    const std::string& channelId, const std::string& showType, bool isHeader)
+                                                       const std::string& channelId, const std::string& showType,
+                                                       bool isHeader)
 {
     OVHomeTopicInfoList added;
     if (!items.is_array())
@@ -92,14 +94,14 @@ OVHomeTopicInfoList OVHomeTopicInfo::saveInfoWithArray(const base::Value& items,
     return added;
 }
 
-OVHomeTopicInfoList OVHomeTopicInfo::getBodyListWithChannelId(
-    const std::string& channelId, const std::string& /*showType*/)
+OVHomeTopicInfoList OVHomeTopicInfo::getBodyListWithChannelId(const std::string& channelId,
+                                                              const std::string& /*showType*/)
 {
     return sortedPart(channelId, false);
 }
 
-OVHomeTopicInfoList OVHomeTopicInfo::getHeaderListWithChannelId(
-    const std::string& channelId, const std::string& /*showType*/)
+OVHomeTopicInfoList OVHomeTopicInfo::getHeaderListWithChannelId(const std::string& channelId,
+                                                                const std::string& /*showType*/)
 {
     return sortedPart(channelId, true);
 }
@@ -108,7 +110,8 @@ bool OVHomeTopicInfo::findDateWithChannelId(const std::string& channelId, const 
 {
     if (channelId.empty() || itemId.empty())
         return true;
-    return OrvelDB::context().count(kEntityName,
+    return OrvelDB::context().count(
+               kEntityName,
                Predicate::format("channelId == %@ AND itemId == %@ AND isHeader == %@", channelId, itemId, isHeader))
         > 0;
 }
@@ -117,8 +120,8 @@ void OVHomeTopicInfo::deleteDataWithChannelId(const std::string& channelId, bool
 {
     if (channelId.empty())
         return;
-    OrvelDB::context().deleteMatching(
-        kEntityName, Predicate::format("channelId == %@ AND isHeader == %@", channelId, isHeader));
+    OrvelDB::context().deleteMatching(kEntityName,
+                                      Predicate::format("channelId == %@ AND isHeader == %@", channelId, isHeader));
     OrvelDB::save();
 }
 

@@ -45,10 +45,11 @@ public:
     // the part, 2 appends. Kinds 0 and 1 give the new rows; kind 2 the earlier rows
     // followed (for the body) by the new ones. Saves.
     static OVHomeTopicInfoList saveTopicInfo(const base::Value& items, unsigned refreshType,
-        const std::string& channelId, const std::string& showType, bool isHeader);
+                                             const std::string& channelId, const std::string& showType, bool isHeader);
     // Stores the page's new and acceptable items and returns them. Does not save.
     static OVHomeTopicInfoList saveInfoWithArray(const base::Value& items, unsigned refreshType,
-        const std::string& channelId, const std::string& showType, bool isHeader);
+                                                 const std::string& channelId, const std::string& showType,
+                                                 bool isHeader);
     // The channel's rows of a part by save time; empty for an empty channel id.
     static OVHomeTopicInfoList getBodyListWithChannelId(const std::string& channelId, const std::string& showType);
     static OVHomeTopicInfoList getHeaderListWithChannelId(const std::string& channelId, const std::string& showType);

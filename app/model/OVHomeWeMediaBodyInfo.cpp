@@ -8,9 +8,9 @@ store::EntityDescription OVHomeWeMediaBodyInfo::entityDescription()
     for (const char* text : {"itemId", "title", "memberType", "showType", "tag", "abstractDesc", "imageList"})
         e.attribute(text, AttributeType::Text);
     // Fields of the member object.
-    for (const char* member : {"meb_guid", "meb_name", "meb_cpName", "meb_duration", "meb_playTime", "meb_commentNo",
-                               "meb_shareTimes", "meb_createDate", "meb_updateDate", "meb_mUrl", "meb_pcUrl",
-                               "meb_searchPath"})
+    for (const char* member :
+         {"meb_guid", "meb_name", "meb_cpName", "meb_duration", "meb_playTime", "meb_commentNo", "meb_shareTimes",
+          "meb_createDate", "meb_updateDate", "meb_mUrl", "meb_pcUrl", "meb_searchPath"})
         e.attribute(member, AttributeType::Text, {.keyPath = "memberItem." + std::string(member).substr(4)});
     // Stored by the self-media save itself (360-degree names converted), not by the import.
     e.toMany("videoFiles", OVVideoFile::kEntityName, "weMediaBodyInfo", {.deleteRule = store::DeleteRule::Cascade})

@@ -31,8 +31,9 @@ std::optional<std::string> joinedImages(const base::Value& item)
 
 } // namespace
 
-OVHomeWeMediaBodyInfoList OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(const base::Value& videos,
-    const std::string& requestType, const std::shared_ptr<OVHomeWeMediaInfo>& account, unsigned /*refreshType*/)
+OVHomeWeMediaBodyInfoList OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(
+    const base::Value& videos, const std::string& requestType, const std::shared_ptr<OVHomeWeMediaInfo>& account,
+    unsigned /*refreshType*/)
 {
     OVHomeWeMediaBodyInfoList kept;
     if (!videos.is_array() || videos.empty())
@@ -58,8 +59,8 @@ OVHomeWeMediaBodyInfoList OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(const b
         // Files the import may have attached from a top-level list are replaced.
         auto imported = row->videoFiles();
         ctx.deleteObjects(store::ObjectList(imported.begin(), imported.end()));
-        row->setVideoFiles(
-            files ? OVVideoFile::saveWeMediaVideofileInfo(*files, row->memberType() == "vrvideo") : OVVideoFileList());
+        row->setVideoFiles(files ? OVVideoFile::saveWeMediaVideofileInfo(*files, row->memberType() == "vrvideo")
+                                 : OVVideoFileList());
         row->setRequestType(requestType);
         row->setLines(TitleLineCount::count(row->title(), TitleLineCount::Layout::PictureBeside));
         kept.push_back(std::move(row));

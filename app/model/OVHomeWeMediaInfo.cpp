@@ -9,20 +9,20 @@ using store::Predicate;
 store::EntityDescription OVHomeWeMediaInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : { "weMediaID", "name", "headPic", "banner", "desc", "followNo", "totalNum", "totalPage" })
+    for (const char* text : {"weMediaID", "name", "headPic", "banner", "desc", "followNo", "totalNum", "totalPage"})
         e.attribute(text, AttributeType::Text);
     e.attribute("followed", AttributeType::Int16)
-        .attribute("requestType", AttributeType::Text, { .indexed = true })
+        .attribute("requestType", AttributeType::Text, {.indexed = true})
         .attribute("oVHomeWeMediaInfoID", AttributeType::Int64)
         // The page's videos are read only through it.
-        .toMany(
-            "bodyList", OVHomeWeMediaBodyInfo::kEntityName, "weMediaInfo", { .deleteRule = store::DeleteRule::Cascade })
+        .toMany("bodyList", OVHomeWeMediaBodyInfo::kEntityName, "weMediaInfo",
+                {.deleteRule = store::DeleteRule::Cascade})
         .objectClass<OVHomeWeMediaInfo>();
     return e;
 }
 
-OVHomeWeMediaInfoList OVHomeWeMediaInfo::saveHomeWeMediaInfo(
-    const base::Value& pages, const std::string& requestType, unsigned refreshType)
+OVHomeWeMediaInfoList OVHomeWeMediaInfo::saveHomeWeMediaInfo(const base::Value& pages, const std::string& requestType,
+                                                             unsigned refreshType)
 {
     if (!pages.is_array() || pages.empty())
         return {};
@@ -61,8 +61,8 @@ OVHomeWeMediaInfoList OVHomeWeMediaInfo::saveHomeWeMediaInfo(
 
         OVHomeWeMediaBodyInfoList rows;
         if (const base::Value* body = base::getArray(element, "bodyList"); body && !body->empty())
-            rows = OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(
-                *body, requestType, withAccount ? page : nullptr, refreshType);
+            rows = OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(*body, requestType, withAccount ? page : nullptr,
+                                                                  refreshType);
         if (!rows.empty()) {
             videos += rows.size();
             page->setBodyList(rows);

@@ -37,8 +37,8 @@ public:
 
     // A reply's pages of a request type: kind 2 appends to the stored pages, any other
     // kind replaces them (nothing changes for an empty reply). The pages; saves.
-    static OVHomeWeMediaInfoList saveHomeWeMediaInfo(
-        const base::Value& pages, const std::string& requestType, unsigned refreshType);
+    static OVHomeWeMediaInfoList saveHomeWeMediaInfo(const base::Value& pages, const std::string& requestType,
+                                                     unsigned refreshType);
     static OVHomeWeMediaInfoList getLoacalHomeWithRequestType(const std::string& requestType);
     // Not saved (the pages' videos go with them).
     static void deleteInfoWithRequestType(const std::string& requestType);

@@ -12,7 +12,7 @@ using store::Predicate;
 store::EntityDescription OVLiveRecommendInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : { "itemId", "channelId", "title", "image", "channelName", "channelDate", "status", "url" })
+    for (const char* text : {"itemId", "channelId", "title", "image", "channelName", "channelDate", "status", "url"})
         e.attribute(text, AttributeType::Text);
     e.attribute("index", AttributeType::Int32)
         .attribute("lines", AttributeType::Int32)

@@ -1,7 +1,9 @@
 #include "app/model/OVSubTopicDetailInfo.h"
 
 std::shared_ptr<OVSubTopicDetailInfo> OVSubTopicDetailInfo::saveSubTopicDetailInfo(const base::Value& dict,
-    const std::string& shareUrlPrefix, const std::string& topicType, const std::string& topicId)
+                                                                                   const std::string& shareUrlPrefix,
+                                                                                   const std::string& topicType,
+                                                                                   const std::string& topicId)
 {
     if (!dict.is_object())
         return nullptr;

@@ -14,7 +14,9 @@ public:
     // The sub-topic of a "subTopicList" element with its videos stored for the topic;
     // nothing when it has no video.
     static std::shared_ptr<OVSubTopicDetailInfo> saveSubTopicDetailInfo(const base::Value& dict,
-        const std::string& shareUrlPrefix, const std::string& topicType, const std::string& topicId);
+                                                                        const std::string& shareUrlPrefix,
+                                                                        const std::string& topicType,
+                                                                        const std::string& topicId);
 
     std::string subId;
     std::string subTitle;

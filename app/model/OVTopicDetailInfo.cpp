@@ -32,8 +32,9 @@ const JsonMapper<OVTopicDetailInfo>& OVTopicDetailInfo::jsonMapper()
     return mapper;
 }
 
-std::shared_ptr<OVTopicDetailInfo> OVTopicDetailInfo::saveTopicDetailInfo(
-    const base::Value& dict, const std::string& topicType, const std::string& topicId)
+std::shared_ptr<OVTopicDetailInfo> OVTopicDetailInfo::saveTopicDetailInfo(const base::Value& dict,
+                                                                          const std::string& topicType,
+                                                                          const std::string& topicId)
 {
     auto topic = JsonModel::modelWithDictionary<OVTopicDetailInfo>(dict);
     if (!topic)
@@ -50,7 +51,7 @@ std::shared_ptr<OVTopicDetailInfo> OVTopicDetailInfo::saveTopicDetailInfo(
     if (topic->subTopicList.empty())
         return nullptr;
     std::stable_sort(topic->subTopicList.begin(), topic->subTopicList.end(),
-        [](const auto& a, const auto& b) { return orderedBefore(a->orderCount, b->orderCount); });
+                     [](const auto& a, const auto& b) { return orderedBefore(a->orderCount, b->orderCount); });
     // The topic's lead video.
     topic->subTopicList.front()->detailList.front()->setIsChannelVideo(true);
     return topic;

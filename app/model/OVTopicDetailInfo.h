@@ -18,8 +18,8 @@ public:
     // The topic of a topic-detail reply; nothing when it is not a dictionary or when it
     // lists sub-topics of which none has a video. The topic type ("lianbo", "focus",
     // "cmpptopic") and id go to every video.
-    static std::shared_ptr<OVTopicDetailInfo> saveTopicDetailInfo(
-        const base::Value& dict, const std::string& topicType, const std::string& topicId);
+    static std::shared_ptr<OVTopicDetailInfo> saveTopicDetailInfo(const base::Value& dict, const std::string& topicType,
+                                                                  const std::string& topicId);
 
     std::string topicShareURL;
     std::string title;

@@ -17,9 +17,9 @@ store::EntityDescription OVVideoInfo::entityDescription()
         .attribute("oVVideoInfoID", AttributeType::Int64)
         .attribute("image", AttributeType::Text)
         .attribute("isTopic", AttributeType::Bool);
-    for (const char* text : {"itemId", "mUrl", "name", "pcUrl", "playTime", "searchPath", "shareTimes", "title",
-                             "topicId", "topicType", "memberType", "updateDate", "abstractDesc", "we_desc",
-                             "we_headPic", "we_id", "we_name", "thumbImageUrl"})
+    for (const char* text :
+         {"itemId", "mUrl", "name", "pcUrl", "playTime", "searchPath", "shareTimes", "title", "topicId", "topicType",
+          "memberType", "updateDate", "abstractDesc", "we_desc", "we_headPic", "we_id", "we_name", "thumbImageUrl"})
         e.attribute(text, AttributeType::Text);
     e.attribute("isChannelVideo", AttributeType::Bool)
         .attribute("topicShareURL", AttributeType::Text)

@@ -57,14 +57,14 @@ store::EntityDescription OVWeMediaInfo::entityDescription()
         .attribute("abstract", AttributeType::Text)
         .attribute("followNo", AttributeType::Text)
         .attribute("followed", AttributeType::Int16)
-        .attribute("weMediaChannel", AttributeType::Text, { .indexed = true })
-        .attribute("isFromAll", AttributeType::Bool, { .defaultValue = false })
+        .attribute("weMediaChannel", AttributeType::Text, {.indexed = true})
+        .attribute("isFromAll", AttributeType::Bool, {.defaultValue = false})
         .attribute("weMediaIndex", AttributeType::Int64)
         .objectClass<OVWeMediaInfo>();
 }
 
-OVWeMediaInfoList OVWeMediaInfo::saveWeMediaInfo(
-    const base::Value& accounts, const std::string& channelId, unsigned isFromAll, unsigned refreshType)
+OVWeMediaInfoList OVWeMediaInfo::saveWeMediaInfo(const base::Value& accounts, const std::string& channelId,
+                                                 unsigned isFromAll, unsigned refreshType)
 {
     auto& ctx = OrvelDB::context();
     OVWeMediaInfoList list;
@@ -78,8 +78,8 @@ OVWeMediaInfoList OVWeMediaInfo::saveWeMediaInfo(
             std::string id = base::getString(account, "weMediaID");
             if (id.empty()
                 || ctx.count(kEntityName,
-                       Predicate::format("weMediaChannel == %@ AND weMediaID == %@ AND isFromAll == %d", channelId, id,
-                           isFromAll != 0 ? 1 : 0))
+                             Predicate::format("weMediaChannel == %@ AND weMediaID == %@ AND isFromAll == %d",
+                                               channelId, id, isFromAll != 0 ? 1 : 0))
                     > 0)
                 continue;
             auto row = importAccount(account);
@@ -111,8 +111,8 @@ void OVWeMediaInfo::deleteWeMediaInfoWithChannelId(const std::string& channelId,
         kEntityName, Predicate::format("weMediaChannel == %@ AND isFromAll == %d", channelId, isFromAll ? 1 : 0));
 }
 
-OVWeMediaInfoList OVWeMediaInfo::saveMyWeMediaInfo(
-    const base::Value& accounts, const std::string& channelId, const std::optional<std::string>& position)
+OVWeMediaInfoList OVWeMediaInfo::saveMyWeMediaInfo(const base::Value& accounts, const std::string& channelId,
+                                                   const std::optional<std::string>& position)
 {
     if (!position)
         deleteMySubscribeWeMedais();
@@ -138,8 +138,8 @@ void OVWeMediaInfo::deleteMySubscribeWeMedais()
     OrvelDB::save();
 }
 
-OVWeMediaInfoList OVWeMediaInfo::saveSearchWeMediaInfo(
-    const base::Value& accounts, const std::optional<std::string>& positionId)
+OVWeMediaInfoList OVWeMediaInfo::saveSearchWeMediaInfo(const base::Value& accounts,
+                                                       const std::optional<std::string>& positionId)
 {
     if (!positionId)
         deleteSearchWeMediaInfos();

@@ -39,8 +39,8 @@ public:
     // A page of a list: kind 2 appends to the stored all-list rows, any other kind
     // replaces the list's rows of the same flag. The list after the save; empty when
     // nothing is in it. Saves.
-    static OVWeMediaInfoList saveWeMediaInfo(
-        const base::Value& accounts, const std::string& channelId, unsigned isFromAll, unsigned refreshType);
+    static OVWeMediaInfoList saveWeMediaInfo(const base::Value& accounts, const std::string& channelId,
+                                             unsigned isFromAll, unsigned refreshType);
     static OVWeMediaInfoList getWeMediaListWithChannelId(const std::string& channelId);
     static OVWeMediaInfoList getWeMediaAllListWithChannelId(const std::string& channelId);
     // Not saved.
@@ -48,8 +48,8 @@ public:
 
     // A page of the user's subscriptions; the first page (no position) replaces them.
     // The new rows; saves.
-    static OVWeMediaInfoList saveMyWeMediaInfo(
-        const base::Value& accounts, const std::string& channelId, const std::optional<std::string>& position);
+    static OVWeMediaInfoList saveMyWeMediaInfo(const base::Value& accounts, const std::string& channelId,
+                                               const std::optional<std::string>& position);
     static OVWeMediaInfoList getMySubscribeWeMedias();
     // Flips the row's follow state after the server confirmed it. Saves.
     static void saveMySubscribeWeMedia(const std::shared_ptr<OVWeMediaInfo>& row);
@@ -57,8 +57,8 @@ public:
 
     // A page of self-media search results; the first page (no position) replaces the
     // earlier search's. The new rows; saves.
-    static OVWeMediaInfoList saveSearchWeMediaInfo(
-        const base::Value& accounts, const std::optional<std::string>& positionId);
+    static OVWeMediaInfoList saveSearchWeMediaInfo(const base::Value& accounts,
+                                                   const std::optional<std::string>& positionId);
     static void deleteSearchWeMediaInfos();
     static OVWeMediaInfoList getSearchWeMediaInfos();
 

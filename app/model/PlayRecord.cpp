@@ -51,8 +51,8 @@ std::shared_ptr<PlayRecord> PlayRecord::saveInfoWithItem(const std::string& item
 
 std::vector<std::shared_ptr<PlayRecord>> PlayRecord::getAllPlayRecordWithType(const std::string& type)
 {
-    return store::castAll<PlayRecord>(OrvelDB::context().findAllSorted(
-        kEntityName, "startTime", false, store::Predicate::format("type == %@", type)));
+    return store::castAll<PlayRecord>(OrvelDB::context().findAllSorted(kEntityName, "startTime", false,
+                                                                       store::Predicate::format("type == %@", type)));
 }
 
 std::string PlayRecord::getCommontDateTimeInterval()

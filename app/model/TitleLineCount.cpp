@@ -37,8 +37,8 @@ double titleWidth(Layout layout)
     if (layout == Layout::FullWidth)
         return screenWidth() - 2 * left;
     double padding = ScreenMode::isThreeTimes(base::DeviceProfile::current())
-                         ? OrvelLayoutSize::sizeForKey("NormalCell_title_padding")
-                         : 13;
+        ? OrvelLayoutSize::sizeForKey("NormalCell_title_padding")
+        : 13;
     return screenWidth() - padding - 2 * left - OrvelLayoutSize::sizeForKey("NormalCell_pic_width");
 }
 
@@ -50,8 +50,8 @@ int count(std::string_view title, Layout layout)
 int countForWidth(std::string_view title, double width)
 {
     ui::Font font = GeneralUtils::getSystemFontWith(fontSize(), true);
-    return GeneralUtils::getTextLineNumberWithFont(font, static_cast<float>(width),
-                                                   std::numeric_limits<float>::max(), title);
+    return GeneralUtils::getTextLineNumberWithFont(font, static_cast<float>(width), std::numeric_limits<float>::max(),
+                                                   title);
 }
 
 } // namespace TitleLineCount

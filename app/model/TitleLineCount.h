@@ -9,7 +9,7 @@ namespace TitleLineCount {
 
 enum class Layout {
     PictureBeside, // a picture beside the title
-    FullWidth,     // the title across the row
+    FullWidth, // the title across the row
 };
 
 // The portrait width of the main screen in points.

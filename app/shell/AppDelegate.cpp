@@ -21,9 +21,9 @@ void AppDelegate::cleanUserDefault()
 {
     // Every per-run key begins with one of these; a key that merely contains one
     // ("search_history") belongs to someone else and stays.
-    static const char* const perRun[] = {"lPage_",      "dPage_",      "hPage_", "wPage_",  "l_",
-                                         "d_",          "h_",          "adbegintime", "adcachetime",
-                                         "flag_",       "Mix_time",    "LastMuteVolume"};
+    static const char* const perRun[] = {"lPage_",      "dPage_", "hPage_",   "wPage_",
+                                         "l_",          "d_",     "h_",       "adbegintime",
+                                         "adcachetime", "flag_",  "Mix_time", "LastMuteVolume"};
     base::Settings& settings = base::Settings::standard();
     for (const std::string& key : settings.keys()) {
         for (const char* prefix : perRun) {

@@ -12,20 +12,20 @@ namespace base {
 
 namespace {
 
-const char* const kZhWeekdayShort[] = { "周日", "周一", "周二", "周三", "周四", "周五", "周六" };
-const char* const kZhWeekdayLong[] = { "星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六" };
-const char* const kZhWeekdayNarrow[] = { "日", "一", "二", "三", "四", "五", "六" };
-const char* const kEnWeekdayShort[] = { "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat" };
-const char* const kEnWeekdayLong[] = { "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday" };
-const char* const kEnWeekdayNarrow[] = { "S", "M", "T", "W", "T", "F", "S" };
-const char* const kZhMonthShort[]
-    = { "1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月" };
-const char* const kZhMonthLong[]
-    = { "一月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "十一月", "十二月" };
-const char* const kEnMonthShort[]
-    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
-const char* const kEnMonthLong[] = { "January", "February", "March", "April", "May", "June", "July", "August",
-    "September", "October", "November", "December" };
+const char* const kZhWeekdayShort[] = {"周日", "周一", "周二", "周三", "周四", "周五", "周六"};
+const char* const kZhWeekdayLong[] = {"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+const char* const kZhWeekdayNarrow[] = {"日", "一", "二", "三", "四", "五", "六"};
+const char* const kEnWeekdayShort[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kEnWeekdayLong[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+const char* const kEnWeekdayNarrow[] = {"S", "M", "T", "W", "T", "F", "S"};
+const char* const kZhMonthShort[] = {"1月", "2月", "3月", "4月",  "5月",  "6月",
+                                     "7月", "8月", "9月", "10月", "11月", "12月"};
+const char* const kZhMonthLong[] = {"一月", "二月", "三月", "四月", "五月",   "六月",
+                                    "七月", "八月", "九月", "十月", "十一月", "十二月"};
+const char* const kEnMonthShort[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+const char* const kEnMonthLong[] = {"January", "February", "March",     "April",   "May",      "June",
+                                    "July",    "August",   "September", "October", "November", "December"};
 
 // Years 1 to 9999; outside that a date text makes no sense.
 constexpr double kMinSeconds = -62135596800.0;
@@ -53,10 +53,8 @@ bool isPatternLetter(char c)
     case 'k':
     case 'm':
     case 's':
-    case 'S':
-        return true;
-    default:
-        return false;
+    case 'S': return true;
+    default: return false;
     }
 }
 
@@ -65,7 +63,7 @@ std::vector<Token> tokenize(std::string_view pattern)
     std::vector<Token> tokens;
     auto literal = [&](std::string_view text) {
         if (tokens.empty() || tokens.back().letter)
-            tokens.push_back(Token {});
+            tokens.push_back(Token{});
         tokens.back().literal += text;
     };
     for (size_t i = 0; i < pattern.size();) {
@@ -96,7 +94,7 @@ std::vector<Token> tokenize(std::string_view pattern)
             size_t j = i;
             while (j < pattern.size() && pattern[j] == c)
                 ++j;
-            tokens.push_back(Token { c, static_cast<int>(j - i), {} });
+            tokens.push_back(Token{c, static_cast<int>(j - i), {}});
             i = j;
             continue;
         }
@@ -243,13 +241,9 @@ std::string formatDate(double seconds, std::string_view pattern, const std::stri
     std::string out;
     for (const Token& t : tokenize(pattern)) {
         switch (t.letter) {
-        case 0:
-            out += t.literal;
-            break;
+        case 0: out += t.literal; break;
         case 'y':
-        case 'Y':
-            out += t.count == 2 ? padded(c.year % 100, 2) : padded(c.year, t.count);
-            break;
+        case 'Y': out += t.count == 2 ? padded(c.year % 100, 2) : padded(c.year, t.count); break;
         case 'M':
         case 'L':
             if (t.count <= 2)
@@ -259,9 +253,7 @@ std::string formatDate(double seconds, std::string_view pattern, const std::stri
             else
                 out += zh ? kZhMonthShort[c.month - 1] : kEnMonthShort[c.month - 1];
             break;
-        case 'd':
-            out += padded(c.day, t.count);
-            break;
+        case 'd': out += padded(c.day, t.count); break;
         case 'E':
             if (t.count == 4)
                 out += zh ? kZhWeekdayLong[weekday] : kEnWeekdayLong[weekday];
@@ -270,27 +262,13 @@ std::string formatDate(double seconds, std::string_view pattern, const std::stri
             else
                 out += zh ? kZhWeekdayShort[weekday] : kEnWeekdayShort[weekday];
             break;
-        case 'a':
-            out += c.hour < 12 ? (zh ? "上午" : "AM") : (zh ? "下午" : "PM");
-            break;
-        case 'H':
-            out += padded(c.hour, t.count);
-            break;
-        case 'k':
-            out += padded(c.hour == 0 ? 24 : c.hour, t.count);
-            break;
-        case 'h':
-            out += padded(c.hour % 12 == 0 ? 12 : c.hour % 12, t.count);
-            break;
-        case 'K':
-            out += padded(c.hour % 12, t.count);
-            break;
-        case 'm':
-            out += padded(c.minute, t.count);
-            break;
-        case 's':
-            out += padded(c.second, t.count);
-            break;
+        case 'a': out += c.hour < 12 ? (zh ? "上午" : "AM") : (zh ? "下午" : "PM"); break;
+        case 'H': out += padded(c.hour, t.count); break;
+        case 'k': out += padded(c.hour == 0 ? 24 : c.hour, t.count); break;
+        case 'h': out += padded(c.hour % 12 == 0 ? 12 : c.hour % 12, t.count); break;
+        case 'K': out += padded(c.hour % 12, t.count); break;
+        case 'm': out += padded(c.minute, t.count); break;
+        case 's': out += padded(c.second, t.count); break;
         case 'S': {
             std::string digits = padded(l.micros, 6);
             if (t.count <= 6)
@@ -299,15 +277,14 @@ std::string formatDate(double seconds, std::string_view pattern, const std::stri
                 out += digits + std::string(static_cast<size_t>(t.count - 6), '0');
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
     return out;
 }
 
-std::optional<double> parseDate(
-    std::string_view text, std::string_view pattern, const std::string& zone, const std::string& locale)
+std::optional<double> parseDate(std::string_view text, std::string_view pattern, const std::string& zone,
+                                const std::string& locale)
 {
     std::vector<Token> tokens = tokenize(pattern);
     bool zh = isChinese(locale);
@@ -349,19 +326,11 @@ std::optional<double> parseDate(
                 return std::nullopt;
             switch (t.letter) {
             case 'y':
-            case 'Y':
-                year = (t.count == 2 && digits <= 2) ? 2000 + value : value;
-                break;
+            case 'Y': year = (t.count == 2 && digits <= 2) ? 2000 + value : value; break;
             case 'M':
-            case 'L':
-                month = static_cast<int>(value);
-                break;
-            case 'd':
-                day = static_cast<int>(value);
-                break;
-            case 'H':
-                hour = static_cast<int>(value);
-                break;
+            case 'L': month = static_cast<int>(value); break;
+            case 'd': day = static_cast<int>(value); break;
+            case 'H': hour = static_cast<int>(value); break;
             case 'k':
                 if (value < 1 || value > 24)
                     return std::nullopt;
@@ -377,17 +346,10 @@ std::optional<double> parseDate(
                     return std::nullopt;
                 hour12 = static_cast<int>(value);
                 break;
-            case 'm':
-                minute = static_cast<int>(value);
-                break;
-            case 's':
-                second = static_cast<int>(value);
-                break;
-            case 'S':
-                fraction = static_cast<double>(value) / std::pow(10.0, digits);
-                break;
-            default:
-                break;
+            case 'm': minute = static_cast<int>(value); break;
+            case 's': second = static_cast<int>(value); break;
+            case 'S': fraction = static_cast<double>(value) / std::pow(10.0, digits); break;
+            default: break;
             }
             continue;
         }
@@ -405,8 +367,8 @@ std::optional<double> parseDate(
             if (w < 0)
                 return std::nullopt;
         } else if (t.letter == 'a') {
-            static const char* const zhMarks[] = { "上午", "下午" };
-            static const char* const enMarks[] = { "AM", "PM" };
+            static const char* const zhMarks[] = {"上午", "下午"};
+            static const char* const enMarks[] = {"AM", "PM"};
             pm = matchName(text, pos, zh ? zhMarks : enMarks, 2);
             if (pm < 0)
                 return std::nullopt;

@@ -9,7 +9,7 @@ std::array<uint8_t, 16> md5(std::string_view bytes)
     MD5_CTX ctx;
     MD5Init(&ctx);
     MD5Update(&ctx, reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
-    std::array<uint8_t, 16> digest {};
+    std::array<uint8_t, 16> digest{};
     MD5Final(digest.data(), &ctx);
     return digest;
 }

@@ -18,7 +18,7 @@ namespace stdfs = std::filesystem;
 
 namespace {
 
-std::atomic<bool> g_interruptWrites { false };
+std::atomic<bool> g_interruptWrites{false};
 
 // Deep enough for any real tree; stops a runaway descent before the stack does.
 constexpr int kMaxDepth = 256;

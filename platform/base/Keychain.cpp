@@ -19,7 +19,7 @@ std::mutex g_mutex;
 // The items as stored; an unreadable file is moved aside (and said once) so it is never lost.
 Value load(const std::string& file)
 {
-    Value empty = { { "items", Value::array() } };
+    Value empty = {{"items", Value::array()}};
     if (!fs::exists(file))
         return empty;
     struct stat st;
@@ -64,7 +64,7 @@ bool Keychain::set(const std::string& service, const std::string& account, std::
         if (!matches(item, service, account))
             kept.push_back(std::move(item));
     }
-    kept.push_back({ { "service", service }, { "account", account }, { "data", base64Encode(secret) } });
+    kept.push_back({{"service", service}, {"account", account}, {"data", base64Encode(secret)}});
     items = std::move(kept);
     return save(file, store);
 }

@@ -9,10 +9,22 @@ namespace base {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 void log(LogLevel level, std::string_view message);
-inline void logInfo(std::string_view m) { log(LogLevel::Info, m); }
-inline void logWarning(std::string_view m) { log(LogLevel::Warning, m); }
-inline void logError(std::string_view m) { log(LogLevel::Error, m); }
-inline void logDebug(std::string_view m) { log(LogLevel::Debug, m); }
+inline void logInfo(std::string_view m)
+{
+    log(LogLevel::Info, m);
+}
+inline void logWarning(std::string_view m)
+{
+    log(LogLevel::Warning, m);
+}
+inline void logError(std::string_view m)
+{
+    log(LogLevel::Error, m);
+}
+inline void logDebug(std::string_view m)
+{
+    log(LogLevel::Debug, m);
+}
 
 // Lowest level written (default Info; LANYU_LOG=debug|info|warning|error|off).
 void setLogLevel(LogLevel level);

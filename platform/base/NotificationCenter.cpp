@@ -15,8 +15,8 @@ uint64_t NotificationCenter::addObserver(const void* observer, const std::string
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     uint64_t token = m_next++;
-    m_entries.push_back(Entry{token, observer, name, object, object.get(),
-                              std::make_shared<Handler>(std::move(handler))});
+    m_entries.push_back(
+        Entry{token, observer, name, object, object.get(), std::make_shared<Handler>(std::move(handler))});
     return token;
 }
 
@@ -67,7 +67,8 @@ void NotificationCenter::post(const Notification& n)
         {
             // An observer removed by an earlier handler of this post is not called.
             std::lock_guard<std::mutex> lock(m_mutex);
-            bool alive = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.token == token; });
+            bool alive =
+                std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.token == token; });
             if (!alive)
                 continue;
         }
@@ -78,7 +79,8 @@ void NotificationCenter::post(const Notification& n)
 size_t NotificationCenter::observerCount(const std::string& name) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<size_t>(std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.name == name; }));
+    return static_cast<size_t>(
+        std::count_if(m_entries.begin(), m_entries.end(), [&](const Entry& e) { return e.name == name; }));
 }
 
 void NotificationCenter::reset()

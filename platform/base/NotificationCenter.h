@@ -37,7 +37,8 @@ public:
     void removeObserver(const void* observer);
     void removeObserver(const void* observer, const std::string& name);
 
-    void post(const std::string& name, const std::shared_ptr<Object>& object = nullptr, const Value& userInfo = Value());
+    void post(const std::string& name, const std::shared_ptr<Object>& object = nullptr,
+              const Value& userInfo = Value());
     void post(const Notification& n);
 
     size_t observerCount(const std::string& name) const;

@@ -16,20 +16,11 @@ public:
     Object& operator=(const Object&) = delete;
     virtual ~Object();
 
-    template <class T>
-    bool isKindOf() const
-    {
-        return dynamic_cast<const T*>(this) != nullptr;
-    }
+    template <class T> bool isKindOf() const { return dynamic_cast<const T*>(this) != nullptr; }
 
-    template <class T>
-    std::shared_ptr<T> self()
-    {
-        return std::dynamic_pointer_cast<T>(shared_from_this());
-    }
+    template <class T> std::shared_ptr<T> self() { return std::dynamic_pointer_cast<T>(shared_from_this()); }
 
-    template <class T>
-    std::shared_ptr<const T> self() const
+    template <class T> std::shared_ptr<const T> self() const
     {
         return std::dynamic_pointer_cast<const T>(shared_from_this());
     }
@@ -40,8 +31,7 @@ public:
     bool hasAttachment(const std::string& key) const;
     void removeAttachment(const std::string& key);
 
-    template <class T>
-    T attachmentOr(const std::string& key, T fallback) const
+    template <class T> T attachmentOr(const std::string& key, T fallback) const
     {
         const std::any& a = attachment(key);
         if (const T* v = std::any_cast<T>(&a))
@@ -53,8 +43,7 @@ private:
     std::unordered_map<std::string, std::any> m_attachments;
 };
 
-template <class T, class U>
-std::shared_ptr<T> cast(const std::shared_ptr<U>& p)
+template <class T, class U> std::shared_ptr<T> cast(const std::shared_ptr<U>& p)
 {
     return std::dynamic_pointer_cast<T>(p);
 }

@@ -177,20 +177,11 @@ void appendEscaped(std::string& out, const std::string& text)
 {
     for (char c : text) {
         switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '\r':
-            out += "&#13;";
-            break; // a raw CR would read back as a line feed
-        default:
-            out += c;
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break; // a raw CR would read back as a line feed
+        default: out += c;
         }
     }
 }
@@ -240,9 +231,7 @@ bool writeNode(std::string& out, const Value& v, int depth)
         out += "</string>\n";
         return true;
     }
-    case Value::value_t::boolean:
-        out += v.get<bool>() ? "<true/>\n" : "<false/>\n";
-        return true;
+    case Value::value_t::boolean: out += v.get<bool>() ? "<true/>\n" : "<false/>\n"; return true;
     case Value::value_t::number_integer:
         out += "<integer>" + std::to_string(v.get<int64_t>()) + "</integer>\n";
         return true;
@@ -264,8 +253,7 @@ bool writeNode(std::string& out, const Value& v, int depth)
             + "</data>\n";
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -277,7 +265,7 @@ std::optional<Value> PropertyList::parse(std::string_view xml)
         return std::nullopt;
     // No XML_PARSE_NOENT (entities stay unexpanded and are refused below), no DTD loading, no network.
     xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr,
-        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!doc)
         return std::nullopt;
     std::optional<Value> result;

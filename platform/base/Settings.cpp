@@ -110,7 +110,7 @@ void Settings::loadLocked() const
     if (!moved)
         fs::remove(m_path);
     logWarning("settings file " + m_path + " could not be read; " + (moved ? "moved to " + aside : "removed")
-        + " and starting with empty settings");
+               + " and starting with empty settings");
 }
 
 void Settings::changedLocked()

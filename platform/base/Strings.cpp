@@ -25,7 +25,7 @@ Decoded decodeAt(std::string_view text, size_t i)
     auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
     unsigned char c = byte(i);
     if (c < 0x80)
-        return { c, 1 };
+        return {c, 1};
     size_t need;
     char32_t cp;
     char32_t min;
@@ -42,19 +42,19 @@ Decoded decodeAt(std::string_view text, size_t i)
         cp = c & 0x07;
         min = 0x10000;
     } else {
-        return { kReplacement, 1 };
+        return {kReplacement, 1};
     }
     if (i + need >= text.size())
-        return { kReplacement, 1 };
+        return {kReplacement, 1};
     for (size_t k = 1; k <= need; ++k) {
         unsigned char n = byte(i + k);
         if ((n & 0xC0) != 0x80)
-            return { kReplacement, 1 };
+            return {kReplacement, 1};
         cp = (cp << 6) | (n & 0x3F);
     }
     if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return { kReplacement, 1 };
-    return { cp, need + 1 };
+        return {kReplacement, 1};
+    return {cp, need + 1};
 }
 
 void appendUtf8(std::string& out, char32_t cp)

@@ -17,20 +17,20 @@ namespace {
 // Used when the system has no zone files, for the zones the app meets most.
 const std::map<std::string, std::string>& builtInRules()
 {
-    static const std::map<std::string, std::string> rules {
-        { "UTC", "UTC0" },
-        { "Etc/UTC", "UTC0" },
-        { "GMT", "GMT0" },
-        { "Etc/GMT", "GMT0" },
-        { "Universal", "UTC0" },
-        { "Zulu", "UTC0" },
-        { "Asia/Shanghai", "CST-8" },
-        { "Asia/Chongqing", "CST-8" },
-        { "PRC", "CST-8" },
-        { "Asia/Hong_Kong", "HKT-8" },
-        { "Asia/Macau", "CST-8" },
-        { "Asia/Taipei", "CST-8" },
-        { "Asia/Tokyo", "JST-9" },
+    static const std::map<std::string, std::string> rules{
+        {"UTC", "UTC0"},
+        {"Etc/UTC", "UTC0"},
+        {"GMT", "GMT0"},
+        {"Etc/GMT", "GMT0"},
+        {"Universal", "UTC0"},
+        {"Zulu", "UTC0"},
+        {"Asia/Shanghai", "CST-8"},
+        {"Asia/Chongqing", "CST-8"},
+        {"PRC", "CST-8"},
+        {"Asia/Hong_Kong", "HKT-8"},
+        {"Asia/Macau", "CST-8"},
+        {"Asia/Taipei", "CST-8"},
+        {"Asia/Tokyo", "JST-9"},
     };
     return rules;
 }
@@ -159,7 +159,7 @@ bool isLeapYear(int64_t y)
 
 int daysInMonth(int64_t year, int month)
 {
-    static const int days[] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     if (month < 1 || month > 12)
         return 0;
     return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
@@ -205,7 +205,7 @@ std::shared_ptr<const TimeZone> TimeZone::named(const std::string& name)
     if (it != cache.end())
         return it->second;
 
-    auto zone = std::make_shared<TimeZone>(Private {}, name);
+    auto zone = std::make_shared<TimeZone>(Private{}, name);
     if (isSafeZoneName(name)) {
         const char* env = std::getenv("TZDIR");
         std::string dir = env && *env ? env : "/usr/share/zoneinfo";
@@ -223,7 +223,7 @@ std::shared_ptr<const TimeZone> TimeZone::named(const std::string& name)
         zone->m_times.clear();
         zone->m_typeIndex.clear();
         zone->m_types.clear();
-        zone->m_rule = Rule {};
+        zone->m_rule = Rule{};
     }
     cache.emplace(name, zone);
     return zone;
@@ -271,7 +271,7 @@ bool TimeZone::loadTzif(const std::string& data)
     if (typecnt < 1)
         return false;
     size_t block = static_cast<size_t>(timecnt * (static_cast<int64_t>(timeSize) + 1) + typecnt * 6 + c[5]
-        + c[2] * (static_cast<int64_t>(timeSize) + 4) + c[1] + c[0]);
+                                       + c[2] * (static_cast<int64_t>(timeSize) + 4) + c[1] + c[0]);
     if (!r.has(block))
         return false;
     m_times.resize(static_cast<size_t>(timecnt));
@@ -342,8 +342,8 @@ bool TimeZone::parseRule(const std::string& text)
         };
         if (s.atEnd()) {
             // no rule given: the usual default
-            rule.start = RuleDate { 'M', 0, 3, 2, 0, 7200 };
-            rule.end = RuleDate { 'M', 0, 11, 1, 0, 7200 };
+            rule.start = RuleDate{'M', 0, 3, 2, 0, 7200};
+            rule.end = RuleDate{'M', 0, 11, 1, 0, 7200};
         } else if (!date(rule.start) || !date(rule.end) || !s.atEnd()) {
             return false;
         }
@@ -373,7 +373,7 @@ TimeZone::Type TimeZone::typeAt(int64_t t) const
     bool useRule = m_rule.valid && (m_times.empty() || t >= m_times.back());
     if (!useRule) {
         if (m_types.empty())
-            return { 0, false };
+            return {0, false};
         if (m_times.empty() || t < m_times.front())
             return m_types.front();
         auto it = std::upper_bound(m_times.begin(), m_times.end(), t);
@@ -381,7 +381,7 @@ TimeZone::Type TimeZone::typeAt(int64_t t) const
         return m_types[m_typeIndex[index]];
     }
     if (!m_rule.hasDst)
-        return { m_rule.stdOffset, false };
+        return {m_rule.stdOffset, false};
     int64_t year;
     int month, day;
     civilFromDays(floorDiv(t + m_rule.stdOffset, 86400), year, month, day);
@@ -389,7 +389,7 @@ TimeZone::Type TimeZone::typeAt(int64_t t) const
     int64_t start = ruleDay(m_rule.start, y) * 86400 + m_rule.start.time - m_rule.stdOffset;
     int64_t end = ruleDay(m_rule.end, y) * 86400 + m_rule.end.time - m_rule.dstOffset;
     bool dst = start < end ? (t >= start && t < end) : !(t >= end && t < start);
-    return dst ? Type { m_rule.dstOffset, true } : Type { m_rule.stdOffset, false };
+    return dst ? Type{m_rule.dstOffset, true} : Type{m_rule.stdOffset, false};
 }
 
 int TimeZone::offsetAt(int64_t utcSeconds) const

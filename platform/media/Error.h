@@ -5,16 +5,16 @@
 namespace media {
 
 enum class ErrorCode : int {
-    UnsupportedUrl = 1,       // a scheme other than http/https/file, or no address at all
-    FileNotAllowed = 2,       // a local file outside the offline video folder
+    UnsupportedUrl = 1, // a scheme other than http/https/file, or no address at all
+    FileNotAllowed = 2, // a local file outside the offline video folder
     FileNotFound = 3,
-    OpenFailed = 4,           // the source could not be opened or read as media
+    OpenFailed = 4, // the source could not be opened or read as media
     NoPlayableStream = 5,
-    ReadFailed = 6,           // the stream broke off before its end
+    ReadFailed = 6, // the stream broke off before its end
     Cancelled = 7,
     NoAudioTrack = 8,
     ExportFailed = 9,
-    Scripted = 100,           // a failure that a test script asked for
+    Scripted = 100, // a failure that a test script asked for
 };
 
 struct Error {

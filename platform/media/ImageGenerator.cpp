@@ -31,8 +31,8 @@ std::shared_ptr<ui::Image> ImageGenerator::imageFromFrame(const VideoFrame& fram
     auto image = ui::Image::create(frame.width, frame.height);
     uint32_t* dst = image->mutableData();
     for (int y = 0; y < frame.height; ++y)
-        std::memcpy(dst + static_cast<size_t>(y) * frame.width, frame.pixels.data() + static_cast<size_t>(y) * frame.stride,
-                    static_cast<size_t>(frame.width) * 4);
+        std::memcpy(dst + static_cast<size_t>(y) * frame.width,
+                    frame.pixels.data() + static_cast<size_t>(y) * frame.stride, static_cast<size_t>(frame.width) * 4);
     return image;
 }
 

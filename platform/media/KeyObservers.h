@@ -12,8 +12,7 @@ namespace media {
 
 // Observers of named properties ("status", "rate", ...) of an owner, by token. The
 // owner hands out the tokens, so they may share a counter with its other observers.
-template <class Owner>
-class KeyObservers {
+template <class Owner> class KeyObservers {
 public:
     using Observer = std::function<void(Owner&)>;
 
@@ -38,8 +37,8 @@ public:
                 matching.push_back(e);
         }
         for (const auto& e : matching) {
-            bool still = std::any_of(
-                m_entries.begin(), m_entries.end(), [&](const Entry& o) { return o.token == e.token; });
+            bool still =
+                std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& o) { return o.token == e.token; });
             if (still)
                 (*e.fn)(owner);
         }

@@ -83,12 +83,9 @@ std::string MediaLocation::videoFolder()
 std::string MediaLocation::protocolWhitelist() const
 {
     switch (kind) {
-    case Kind::File:
-        return "file";
-    case Kind::Network:
-        return isPlaylist ? "http,https,tcp,tls,crypto,hls" : "http,https,tcp,tls,crypto";
-    case Kind::Refused:
-        break;
+    case Kind::File: return "file";
+    case Kind::Network: return isPlaylist ? "http,https,tcp,tls,crypto,hls" : "http,https,tcp,tls,crypto";
+    case Kind::Refused: break;
     }
     return "none";
 }

@@ -15,11 +15,11 @@ struct MediaLocation {
     enum class Kind { Refused, Network, File };
 
     Kind kind = Kind::Refused;
-    std::string url;         // the address as given
-    std::string openTarget;  // what the demuxer opens: the URL, or "file:" + resolved path
-    std::string filePath;    // resolved real path of a file item
+    std::string url; // the address as given
+    std::string openTarget; // what the demuxer opens: the URL, or "file:" + resolved path
+    std::string filePath; // resolved real path of a file item
     bool isPlaylist = false; // an .m3u8 address
-    bool confined = false;   // a file that must stay inside the offline video folder
+    bool confined = false; // a file that must stay inside the offline video folder
     std::optional<Error> error;
 
     bool isLocal() const { return kind == Kind::File; }

@@ -71,11 +71,11 @@ void MoviePlayer::setContentURL(const std::string& url)
     };
     for (const char* key : {StatusKey, PlaybackBufferEmptyKey, PlaybackLikelyToKeepUpKey})
         m_itemTokens.push_back(m_item->addObserver(key, onChange));
-    m_endToken = base::NotificationCenter::defaultCenter().addObserver(
-        this, PlayerItemDidPlayToEndTimeNotification, m_item, [weak](const base::Notification&) {
-            if (auto player = weak.lock())
-                player->itemEnded();
-        });
+    m_endToken = base::NotificationCenter::defaultCenter().addObserver(this, PlayerItemDidPlayToEndTimeNotification,
+                                                                       m_item, [weak](const base::Notification&) {
+                                                                           if (auto player = weak.lock())
+                                                                               player->itemEnded();
+                                                                       });
     if (m_initialTime > 0)
         m_item->seekToTime(Time::withSeconds(m_initialTime));
     m_player = QueuePlayer::make();
@@ -154,8 +154,7 @@ void MoviePlayer::setPlaybackState(PlaybackState state)
     if (state == m_playbackState)
         return;
     m_playbackState = state;
-    base::NotificationCenter::defaultCenter().post(MoviePlayerPlaybackStateDidChangeNotification,
-                                                   self<MoviePlayer>());
+    base::NotificationCenter::defaultCenter().post(MoviePlayerPlaybackStateDidChangeNotification, self<MoviePlayer>());
 }
 
 void MoviePlayer::postLoadState()

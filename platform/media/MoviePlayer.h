@@ -49,7 +49,7 @@ public:
     void setInitialPlaybackTime(double seconds);
     double initialPlaybackTime() const { return m_initialTime; }
 
-    void prepareToPlay() {}
+    void prepareToPlay() { }
     void play();
     void pause();
     // Ends play; a later play starts from the beginning.

@@ -15,7 +15,7 @@ struct VideoFrame;
 // What a source learns when it has opened its media.
 struct SourceInfo {
     double duration = -1; // seconds; < 0 when unknown or live
-    int width = 0;        // display size of the video, rotation applied; 0 without video
+    int width = 0; // display size of the video, rotation applied; 0 without video
     int height = 0;
     bool hasVideo = false;
     bool hasAudio = false;

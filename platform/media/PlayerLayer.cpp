@@ -141,9 +141,9 @@ void PlayerLayer::draw(ui::GraphicsContext& ctx, const ui::Rect& rect)
         return;
     cairo_t* cr = ctx.cairo();
     // The frame stays alive (held here) for as long as Cairo reads from it.
-    cairo_surface_t* surface = cairo_image_surface_create_for_data(
-        const_cast<unsigned char*>(frame->pixels.data()), CAIRO_FORMAT_ARGB32, frame->width, frame->height,
-        frame->stride);
+    cairo_surface_t* surface =
+        cairo_image_surface_create_for_data(const_cast<unsigned char*>(frame->pixels.data()), CAIRO_FORMAT_ARGB32,
+                                            frame->width, frame->height, frame->stride);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return;

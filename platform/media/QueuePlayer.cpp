@@ -348,11 +348,8 @@ void QueuePlayer::itemDidReachEnd(const std::shared_ptr<PlayerItem>& item)
         if (m_items.empty())
             changeRate(0);
         break;
-    case ActionAtItemEnd::Pause:
-        changeRate(0);
-        break;
-    case ActionAtItemEnd::None:
-        break;
+    case ActionAtItemEnd::Pause: changeRate(0); break;
+    case ActionAtItemEnd::None: break;
     }
 }
 

@@ -44,7 +44,10 @@ public:
 
     // Delivers on the main queue; dropped (and journalled so) when nobody receives.
     void send(const RemoteControlEvent& event);
-    void send(RemoteControlSubtype subtype) { send(RemoteControlEvent{RemoteControlEvent::TypeRemoteControl, static_cast<int>(subtype)}); }
+    void send(RemoteControlSubtype subtype)
+    {
+        send(RemoteControlEvent{RemoteControlEvent::TypeRemoteControl, static_cast<int>(subtype)});
+    }
 
     // "begin", "end", "become", "resign", "event 2/104", "dropped 2/104".
     std::vector<std::string> journal() const;

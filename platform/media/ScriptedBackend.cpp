@@ -236,7 +236,7 @@ public:
         m_state->seek = std::make_pair(seekId, secondsTo);
     }
     double position() const override { return m_state->position; }
-    void setGain(float) override {}
+    void setGain(float) override { }
     void setOutputSize(int width, int height) override
     {
         m_state->outWidth = width;
@@ -283,7 +283,8 @@ void ScriptedBackend::record(std::string line)
     m_journal.push_back(std::move(line));
 }
 
-std::unique_ptr<ItemSource> ScriptedBackend::makeSource(const std::shared_ptr<Asset>& asset, const SourceOptions& options,
+std::unique_ptr<ItemSource> ScriptedBackend::makeSource(const std::shared_ptr<Asset>& asset,
+                                                        const SourceOptions& options,
                                                         std::weak_ptr<ItemSourceDelegate> delegate)
 {
     auto state = std::make_shared<ScriptState>();

@@ -18,15 +18,15 @@ namespace media {
 class ScriptedBackend : public PlayerBackend {
 public:
     struct Script {
-        double readyAfter = 0.1;             // clock seconds after loading starts
-        double duration = 10;                // media seconds; < 0 for a live stream
-        std::optional<double> failAfter;     // the item fails this long after loading starts
+        double readyAfter = 0.1; // clock seconds after loading starts
+        double duration = 10; // media seconds; < 0 for a live stream
+        std::optional<double> failAfter; // the item fails this long after loading starts
         std::string failMessage = "scripted failure";
-        bool local = false;                  // a file: fully loaded once ready, never runs dry
-        double loadSpeed = 0;                // media seconds loaded per clock second; 0 loads all at once
-        double initialBuffer = 0;            // media seconds loaded when it becomes ready
+        bool local = false; // a file: fully loaded once ready, never runs dry
+        double loadSpeed = 0; // media seconds loaded per clock second; 0 loads all at once
+        double initialBuffer = 0; // media seconds loaded when it becomes ready
         std::vector<std::pair<double, double>> stalls; // clock windows (since loading) with no loading
-        std::optional<double> breakAt;       // media second where the stream breaks off
+        std::optional<double> breakAt; // media second where the stream breaks off
         int width = 160;
         int height = 90;
         bool hasVideo = true;

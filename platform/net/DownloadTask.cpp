@@ -55,8 +55,8 @@ void DownloadTask::deliver(detail::Outcome& outcome)
             std::filesystem::rename(outcome.location, m_destination, ec);
             if (ec) {
                 std::filesystem::remove(outcome.location, ec);
-                outcome.error = Error::make(Error::CannotCreateFile, "cannot move the download into place",
-                                            outcome.response.url);
+                outcome.error =
+                    Error::make(Error::CannotCreateFile, "cannot move the download into place", outcome.response.url);
             } else {
                 path = m_destination;
             }

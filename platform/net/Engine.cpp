@@ -137,7 +137,7 @@ std::string newPartialName()
 
 int64_t fileSize(const std::string& path)
 {
-    struct stat st {};
+    struct stat st { };
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return -1;
     return st.st_size;
@@ -153,42 +153,30 @@ std::string statusMessage(int status)
 int errorCodeForCurl(int curlCode, bool download)
 {
     switch (static_cast<CURLcode>(curlCode)) {
-    case CURLE_OK:
-        return 0;
+    case CURLE_OK: return 0;
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT:
-        return Error::UnsupportedUrl;
+    case CURLE_URL_MALFORMAT: return Error::UnsupportedUrl;
     case CURLE_COULDNT_RESOLVE_HOST:
-    case CURLE_COULDNT_RESOLVE_PROXY:
-        return Error::CannotFindHost;
-    case CURLE_COULDNT_CONNECT:
-        return Error::CannotConnectToHost;
-    case CURLE_OPERATION_TIMEDOUT:
-        return Error::TimedOut;
-    case CURLE_TOO_MANY_REDIRECTS:
-        return Error::TooManyRedirects;
+    case CURLE_COULDNT_RESOLVE_PROXY: return Error::CannotFindHost;
+    case CURLE_COULDNT_CONNECT: return Error::CannotConnectToHost;
+    case CURLE_OPERATION_TIMEDOUT: return Error::TimedOut;
+    case CURLE_TOO_MANY_REDIRECTS: return Error::TooManyRedirects;
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_PARTIAL_FILE:
     case CURLE_GOT_NOTHING:
     case CURLE_HTTP2:
-    case CURLE_HTTP2_STREAM:
-        return Error::NetworkConnectionLost;
+    case CURLE_HTTP2_STREAM: return Error::NetworkConnectionLost;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
     case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_ISSUER_ERROR:
-        return Error::ServerCertificateUntrusted;
+    case CURLE_SSL_ISSUER_ERROR: return Error::ServerCertificateUntrusted;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
-    case CURLE_SSL_CIPHER:
-        return Error::SecureConnectionFailed;
-    case CURLE_BAD_CONTENT_ENCODING:
-        return Error::CannotDecodeRawData;
-    case CURLE_WRITE_ERROR:
-        return download ? Error::CannotWriteToFile : Error::Unknown;
-    default:
-        return Error::Unknown;
+    case CURLE_SSL_CIPHER: return Error::SecureConnectionFailed;
+    case CURLE_BAD_CONTENT_ENCODING: return Error::CannotDecodeRawData;
+    case CURLE_WRITE_ERROR: return download ? Error::CannotWriteToFile : Error::Unknown;
+    default: return Error::Unknown;
     }
 }
 
@@ -299,8 +287,8 @@ void Engine::Impl::run()
                 else
                     waitMs = std::min<long>(waitMs, static_cast<long>(ProgressInterval.count()));
             }
-            auto deadline = t->lastActivity + std::chrono::duration_cast<SteadyClock::duration>(
-                                                  std::chrono::duration<double>(t->timeout));
+            auto deadline = t->lastActivity
+                + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(t->timeout));
             if (deadline <= now) {
                 expired.push_back(t.get());
             } else {
@@ -324,12 +312,8 @@ void Engine::Impl::run()
 void Engine::Impl::apply(Command& command)
 {
     switch (command.kind) {
-    case CommandKind::Start:
-        startTransfer(command.task);
-        break;
-    case CommandKind::Cancel:
-        stop(command.task->taskIdentifier(), false, nullptr);
-        break;
+    case CommandKind::Start: startTransfer(command.task); break;
+    case CommandKind::Cancel: stop(command.task->taskIdentifier(), false, nullptr); break;
     case CommandKind::Pause: {
         auto task = std::static_pointer_cast<DownloadTask>(command.task);
         std::optional<std::string> data;
@@ -487,12 +471,8 @@ bool Engine::Impl::configure(Transfer& t)
         curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
 
     switch (request.method) {
-    case Method::Get:
-        curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-        break;
-    case Method::Head:
-        curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
-        break;
+    case Method::Get: curl_easy_setopt(e, CURLOPT_HTTPGET, 1L); break;
+    case Method::Head: curl_easy_setopt(e, CURLOPT_NOBODY, 1L); break;
     case Method::Post:
         t.body = request.body;
         curl_easy_setopt(e, CURLOPT_POST, 1L);
@@ -541,7 +521,8 @@ size_t Engine::Impl::onHeader(char* buffer, size_t size, size_t count, void* use
     t->lastActivity = SteadyClock::now();
     if (line.rfind("HTTP/", 0) == 0) {
         auto space = line.find(' ');
-        t->blockStatus = space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
+        t->blockStatus =
+            space == std::string_view::npos ? 0 : std::atoi(std::string(line.substr(space + 1, 3)).c_str());
         t->redirectBlock = false;
         t->response.status = t->blockStatus;
         t->response.headers.clear();
@@ -847,19 +828,19 @@ void Engine::Impl::complete(Transfer* t, Outcome outcome)
                 auto folder = std::filesystem::path(destination).parent_path();
                 std::error_code ec;
                 std::filesystem::create_directories(folder, ec);
-                struct stat a {};
-                struct stat b {};
+                struct stat a { };
+                struct stat b { };
                 if (::stat(t->partialPath.c_str(), &a) == 0 && ::stat(folder.c_str(), &b) == 0
                     && a.st_dev != b.st_dev) {
                     auto moved = folder / ("." + t->partialName);
-                    std::filesystem::copy_file(t->partialPath, moved,
-                                               std::filesystem::copy_options::overwrite_existing, ec);
+                    std::filesystem::copy_file(t->partialPath, moved, std::filesystem::copy_options::overwrite_existing,
+                                               ec);
                     ::unlink(t->partialPath.c_str());
                     if (ec) {
                         std::filesystem::remove(moved, ec);
                         outcome.location.clear();
-                        outcome.error = Error::make(Error::CannotWriteToFile, "cannot write the download",
-                                                    outcome.response.url);
+                        outcome.error =
+                            Error::make(Error::CannotWriteToFile, "cannot write the download", outcome.response.url);
                     } else {
                         outcome.location = moved.string();
                     }

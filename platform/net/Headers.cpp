@@ -40,9 +40,9 @@ void Headers::add(std::string name, std::string value)
 
 void Headers::remove(std::string_view name)
 {
-    m_fields.erase(std::remove_if(m_fields.begin(), m_fields.end(),
-                                  [&](const Field& f) { return sameName(f.first, name); }),
-                   m_fields.end());
+    m_fields.erase(
+        std::remove_if(m_fields.begin(), m_fields.end(), [&](const Field& f) { return sameName(f.first, name); }),
+        m_fields.end());
 }
 
 void Headers::extendLast(std::string_view text)

@@ -64,8 +64,7 @@ int linkStatusNow()
         return Reachability::NotReachable;
     int status = Reachability::NotReachable;
     for (ifaddrs* i = list; i; i = i->ifa_next) {
-        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP)
-            || !(i->ifa_flags & IFF_RUNNING))
+        if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
             continue;
         if (i->ifa_addr->sa_family == AF_INET) {
             status = Reachability::ReachableViaWiFi;
@@ -100,7 +99,7 @@ void watchLinks()
 {
     int fd = ::socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE);
     if (fd >= 0) {
-        sockaddr_nl addr {};
+        sockaddr_nl addr{};
         addr.nl_family = AF_NETLINK;
         addr.nl_groups = RTMGRP_LINK | RTMGRP_IPV4_IFADDR | RTMGRP_IPV6_IFADDR;
         if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
@@ -109,12 +108,11 @@ void watchLinks()
         }
     }
     for (;;) {
-        pollfd p {fd, POLLIN, 0};
+        pollfd p{fd, POLLIN, 0};
         int ready = ::poll(&p, fd >= 0 ? 1 : 0, 5000);
         if (ready > 0 && fd >= 0) {
             char buffer[8192];
-            while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) {
-            }
+            while (::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) > 0) { }
         }
         int now = linkStatusNow();
         if (shared().links.exchange(now) != now)
@@ -148,12 +146,12 @@ int literalLoopback(const std::string& host)
         lower.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
     if (lower == "localhost" || (lower.size() > 10 && lower.ends_with(".localhost")))
         return 1;
-    in_addr a4 {};
+    in_addr a4{};
     if (inet_pton(AF_INET, lower.c_str(), &a4) == 1)
         return (ntohl(a4.s_addr) >> 24) == 127 ? 1 : 0;
-    in6_addr a6 {};
+    in6_addr a6{};
     if (inet_pton(AF_INET6, lower.c_str(), &a6) == 1) {
-        sockaddr_in6 sa {};
+        sockaddr_in6 sa{};
         sa.sin6_family = AF_INET6;
         sa.sin6_addr = a6;
         return loopbackAddress(reinterpret_cast<sockaddr*>(&sa)) ? 1 : 0;
@@ -163,7 +161,7 @@ int literalLoopback(const std::string& host)
 
 bool resolvesToLoopback(const std::string& host)
 {
-    addrinfo hints {};
+    addrinfo hints{};
     hints.ai_family = AF_UNSPEC;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* result = nullptr;

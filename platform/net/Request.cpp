@@ -63,12 +63,9 @@ std::string Request::fullUrl() const
 const char* Request::methodName(Method method)
 {
     switch (method) {
-    case Method::Get:
-        return "GET";
-    case Method::Post:
-        return "POST";
-    case Method::Head:
-        return "HEAD";
+    case Method::Get: return "GET";
+    case Method::Post: return "POST";
+    case Method::Head: return "HEAD";
     }
     return "GET";
 }

@@ -6,10 +6,9 @@ namespace net {
 
 std::vector<std::string> SessionConfig::standardJsonContentTypes()
 {
-    return {"application/json",       "text/json",
-            "text/xml",               "text/html",
-            "text/javascript",        "application/javascript",
-            "application/x-javascript", "text/plain"};
+    return {
+        "application/json",         "text/json", "text/xml", "text/html", "text/javascript", "application/javascript",
+        "application/x-javascript", "text/plain"};
 }
 
 namespace {
@@ -83,8 +82,8 @@ std::shared_ptr<DownloadTask> Session::downloadTask(Request request, DownloadTas
 std::shared_ptr<DownloadTask> Session::downloadTask(const std::string& resumeData, DownloadTask::Callbacks callbacks)
 {
     auto data = ResumeData::decode(resumeData);
-    std::shared_ptr<DownloadTask> task
-        = std::make_shared<DownloadTaskMaker>(m_config, Request::get(data ? data->url : ""), std::move(callbacks));
+    std::shared_ptr<DownloadTask> task =
+        std::make_shared<DownloadTaskMaker>(m_config, Request::get(data ? data->url : ""), std::move(callbacks));
     if (data) {
         task->m_resumeFrom = data;
         std::lock_guard<std::mutex> lock(task->m_snapshotMutex);
@@ -97,8 +96,8 @@ std::shared_ptr<DownloadTask> Session::download(Request request, std::string des
 {
     DownloadTask::Callbacks callbacks;
     callbacks.didComplete = [completion = std::move(completion)](const Response& response,
-                                                                  const std::optional<Error>& error,
-                                                                  const std::optional<std::string>&) {
+                                                                 const std::optional<Error>& error,
+                                                                 const std::optional<std::string>&) {
         if (completion)
             completion(response, error);
     };

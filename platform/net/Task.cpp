@@ -121,8 +121,6 @@ void Task::deliver(detail::Outcome& outcome)
         completion(outcome.response, outcome.error);
 }
 
-void Task::discard(detail::Outcome&)
-{
-}
+void Task::discard(detail::Outcome&) { }
 
 } // namespace net

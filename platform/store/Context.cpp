@@ -419,8 +419,7 @@ void Context::markDeleted(const ObjectPtr& o, std::vector<ObjectPtr>& batch)
         o->m_state = State::Deleted;
         st.deleted.push_back(o);
         break;
-    default:
-        return;
+    default: return;
     }
     batch.push_back(o);
 }

@@ -43,8 +43,7 @@ public:
 
     // A new empty row (with the entity's defaults), inserted into the unit of work.
     ObjectPtr create(std::string_view entity);
-    template <class T>
-    std::shared_ptr<T> create(std::string_view entity)
+    template <class T> std::shared_ptr<T> create(std::string_view entity)
     {
         return std::dynamic_pointer_cast<T>(create(entity));
     }
@@ -95,7 +94,7 @@ private:
         size_t purgeAt = 1024;
         int64_t nextId = 0; // 0 until read from the file
         std::vector<ObjectPtr> inserted, updated, deleted; // may hold entries whose state moved on
-        size_t pending = 0;                                // rows of this entity with unsaved changes
+        size_t pending = 0; // rows of this entity with unsaved changes
     };
     using State = ManagedObject::State;
     struct SortKey {
@@ -122,7 +121,8 @@ private:
     void noteChanged(ManagedObject& o);
     void markDeleted(const ObjectPtr& o, std::vector<ObjectPtr>& batch);
     void applyDeleteRules(const std::vector<ObjectPtr>& batch);
-    ObjectList referencing(const detail::Entity& dest, const detail::Relation& inverse, const std::vector<int64_t>& ids);
+    ObjectList referencing(const detail::Entity& dest, const detail::Relation& inverse,
+                           const std::vector<int64_t>& ids);
 
     ObjectPtr related(const ManagedObject& o, std::string_view key);
     ObjectList relatedList(const ManagedObject& o, std::string_view key);

@@ -63,8 +63,7 @@ public:
     // A compound index over attributes, in order (also serves sorted fetches).
     EntityDescription& index(std::vector<std::string> attributes);
     EntityDescription& factory(Factory f);
-    template <class T>
-    EntityDescription& objectClass()
+    template <class T> EntityDescription& objectClass()
     {
         return factory([] { return std::make_shared<T>(); });
     }

@@ -36,58 +36,41 @@ int64_t clampToInt(double d, int64_t fallback)
 int64_t FieldValue::toInt(int64_t fallback) const
 {
     switch (m_v.index()) {
-    case 1:
-        return intValue();
-    case 2:
-        return clampToInt(doubleValue(), fallback);
-    case 3:
-        return base::intValue(text());
-    default:
-        return fallback;
+    case 1: return intValue();
+    case 2: return clampToInt(doubleValue(), fallback);
+    case 3: return base::intValue(text());
+    default: return fallback;
     }
 }
 
 double FieldValue::toDouble(double fallback) const
 {
     switch (m_v.index()) {
-    case 1:
-        return static_cast<double>(intValue());
-    case 2:
-        return doubleValue();
-    case 3:
-        return base::doubleValue(text());
-    default:
-        return fallback;
+    case 1: return static_cast<double>(intValue());
+    case 2: return doubleValue();
+    case 3: return base::doubleValue(text());
+    default: return fallback;
     }
 }
 
 std::string FieldValue::toText() const
 {
     switch (m_v.index()) {
-    case 1:
-        return std::to_string(intValue());
-    case 2:
-        return doubleText(doubleValue());
-    case 3:
-        return text();
-    case 4:
-        return std::string(blob().begin(), blob().end());
-    default:
-        return std::string();
+    case 1: return std::to_string(intValue());
+    case 2: return doubleText(doubleValue());
+    case 3: return text();
+    case 4: return std::string(blob().begin(), blob().end());
+    default: return std::string();
     }
 }
 
 bool FieldValue::toBool(bool fallback) const
 {
     switch (m_v.index()) {
-    case 1:
-        return intValue() != 0;
-    case 2:
-        return doubleValue() != 0;
-    case 3:
-        return base::asBool(base::Value(text()), fallback);
-    default:
-        return fallback;
+    case 1: return intValue() != 0;
+    case 2: return doubleValue() != 0;
+    case 3: return base::asBool(base::Value(text()), fallback);
+    default: return fallback;
     }
 }
 
@@ -95,23 +78,18 @@ int FieldValue::compare(const FieldValue& a, const FieldValue& b)
 {
     auto rank = [](const FieldValue& v) {
         switch (v.m_v.index()) {
-        case 0:
-            return 0;
+        case 0: return 0;
         case 1:
-        case 2:
-            return 1;
-        case 3:
-            return 2;
-        default:
-            return 3;
+        case 2: return 1;
+        case 3: return 2;
+        default: return 3;
         }
     };
     int ra = rank(a), rb = rank(b);
     if (ra != rb)
         return ra < rb ? -1 : 1;
     switch (ra) {
-    case 0:
-        return 0;
+    case 0: return 0;
     case 1:
         if (a.isInt() && b.isInt())
             return a.intValue() < b.intValue() ? -1 : (a.intValue() > b.intValue() ? 1 : 0);

@@ -24,8 +24,7 @@ public:
     {
     }
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    FieldValue(T v)
+    requires(!std::same_as<T, bool>) FieldValue(T v)
         : m_v(static_cast<int64_t>(v))
     {
     }

@@ -71,14 +71,12 @@ public:
     // taken out keep existing, unlinked), adding appends. Rows of a closed store
     // have no related rows.
     std::shared_ptr<ManagedObject> getObject(std::string_view key) const;
-    template <class T>
-    std::shared_ptr<T> getObject(std::string_view key) const
+    template <class T> std::shared_ptr<T> getObject(std::string_view key) const
     {
         return std::dynamic_pointer_cast<T>(getObject(key));
     }
     std::vector<std::shared_ptr<ManagedObject>> getObjects(std::string_view key) const;
-    template <class T>
-    std::vector<std::shared_ptr<T>> getObjects(std::string_view key) const
+    template <class T> std::vector<std::shared_ptr<T>> getObjects(std::string_view key) const
     {
         std::vector<std::shared_ptr<T>> out;
         for (auto& o : getObjects(key))
@@ -88,8 +86,7 @@ public:
     }
     void setObject(std::string_view key, const std::shared_ptr<ManagedObject>& target);
     void setObjects(std::string_view key, const std::vector<std::shared_ptr<ManagedObject>>& targets);
-    template <class T>
-    void setObjects(std::string_view key, const std::vector<std::shared_ptr<T>>& targets)
+    template <class T> void setObjects(std::string_view key, const std::vector<std::shared_ptr<T>>& targets)
     {
         setObjects(key, std::vector<std::shared_ptr<ManagedObject>>(targets.begin(), targets.end()));
     }
@@ -115,8 +112,7 @@ private:
 using ObjectPtr = std::shared_ptr<ManagedObject>;
 using ObjectList = std::vector<ObjectPtr>;
 
-template <class T>
-std::vector<std::shared_ptr<T>> castAll(const ObjectList& list)
+template <class T> std::vector<std::shared_ptr<T>> castAll(const ObjectList& list)
 {
     std::vector<std::shared_ptr<T>> out;
     out.reserve(list.size());

@@ -92,16 +92,11 @@ private:
             return t;
         };
         switch (c) {
-        case '(':
-            return simple(Tok::LParen, 1);
-        case ')':
-            return simple(Tok::RParen, 1);
-        case '{':
-            return simple(Tok::LBrace, 1);
-        case '}':
-            return simple(Tok::RBrace, 1);
-        case ',':
-            return simple(Tok::Comma, 1);
+        case '(': return simple(Tok::LParen, 1);
+        case ')': return simple(Tok::RParen, 1);
+        case '{': return simple(Tok::LBrace, 1);
+        case '}': return simple(Tok::RBrace, 1);
+        case ',': return simple(Tok::Comma, 1);
         case '=':
             if (peek(1) == '=')
                 return simple(Tok::Op, 2);
@@ -129,12 +124,9 @@ private:
                 return simple(Tok::Or, 2);
             malformed(m_text, "single '|'", m_pos);
         case '\'':
-        case '"':
-            return quoted(c);
-        case '%':
-            return marker();
-        default:
-            break;
+        case '"': return quoted(c);
+        case '%': return marker();
+        default: break;
         }
         if (std::isdigit(static_cast<unsigned char>(c))
             || ((c == '-' || c == '+' || c == '.') && std::isdigit(static_cast<unsigned char>(peek(1)))))
@@ -177,18 +169,10 @@ private:
             if (c == '\\' && m_pos < m_text.size()) {
                 char e = m_text[m_pos++];
                 switch (e) {
-                case 'n':
-                    t.text += '\n';
-                    break;
-                case 't':
-                    t.text += '\t';
-                    break;
-                case 'r':
-                    t.text += '\r';
-                    break;
-                default:
-                    t.text += e;
-                    break;
+                case 'n': t.text += '\n'; break;
+                case 't': t.text += '\t'; break;
+                case 'r': t.text += '\r'; break;
+                default: t.text += e; break;
                 }
             } else {
                 t.text += c;
@@ -236,13 +220,9 @@ private:
             break;
         case 'd':
         case 'i':
-        case 'u':
-            t.integerMarker = true;
-            break;
-        case 'K':
-            malformed(m_text, "key-path markers (%K) are not supported", start);
-        default:
-            malformed(m_text, "unsupported format marker", start);
+        case 'u': t.integerMarker = true; break;
+        case 'K': malformed(m_text, "key-path markers (%K) are not supported", start);
+        default: malformed(m_text, "unsupported format marker", start);
         }
         t.text = std::string(m_text.substr(start, m_pos - start));
         return t;
@@ -444,10 +424,8 @@ private:
             take();
             return o;
         }
-        case Tok::End:
-            malformed(m_text, "expected a key or a value at the end", t.offset);
-        default:
-            malformed(m_text, "expected a key or a value, found '" + t.text + "'", t.offset);
+        case Tok::End: malformed(m_text, "expected a key or a value at the end", t.offset);
+        default: malformed(m_text, "expected a key or a value, found '" + t.text + "'", t.offset);
         }
     }
 

@@ -19,8 +19,7 @@ struct PredicateTemplate;
 class Argument {
 public:
     template <class T>
-        requires std::constructible_from<FieldValue, T>
-    Argument(T&& v)
+    requires std::constructible_from<FieldValue, T> Argument(T&& v)
         : m_value(std::forward<T>(v))
     {
     }
@@ -29,8 +28,8 @@ public:
     {
     }
     template <class T>
-        requires(std::constructible_from<FieldValue, const T&> && !std::same_as<T, uint8_t>)
-    Argument(const std::vector<T>& list)
+    requires(std::constructible_from<FieldValue, const T&> && !std::same_as<T, uint8_t>)
+        Argument(const std::vector<T>& list)
         : m_isList(true)
     {
         for (const auto& v : list)
@@ -70,8 +69,7 @@ public:
     // Matches every row.
     Predicate();
 
-    template <class... A>
-    static Predicate format(std::string_view text, A&&... args)
+    template <class... A> static Predicate format(std::string_view text, A&&... args)
     {
         return formatArguments(text, std::vector<Argument>{Argument(std::forward<A>(args))...});
     }

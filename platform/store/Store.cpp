@@ -177,8 +177,8 @@ bool Store::migrate(std::string* error)
         }
         std::string why;
         if (existing.empty()) {
-            std::string sql = "CREATE TABLE " + e.quotedName + " (" + quoteName(detail::kPrimaryKey)
-                + " INTEGER PRIMARY KEY";
+            std::string sql =
+                "CREATE TABLE " + e.quotedName + " (" + quoteName(detail::kPrimaryKey) + " INTEGER PRIMARY KEY";
             for (const Column& c : e.columns)
                 sql += ", " + columnDefinition(*m_schema, e, c);
             sql += ")";
@@ -199,8 +199,8 @@ bool Store::migrate(std::string* error)
                 names += (names.empty() ? "" : ",") + n;
                 list += (list.empty() ? "" : ", ") + quoteName(n);
             }
-            return db.exec("CREATE INDEX IF NOT EXISTS " + quoteName(e.name + "(" + names + ")") + " ON "
-                               + e.quotedName + " (" + list + ")",
+            return db.exec("CREATE INDEX IF NOT EXISTS " + quoteName(e.name + "(" + names + ")") + " ON " + e.quotedName
+                               + " (" + list + ")",
                            &why);
         };
         for (size_t c = 0; c < e.columns.size(); ++c)

@@ -16,8 +16,8 @@ ActionSheet::ActionSheet()
 }
 
 ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
-    std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
-    std::vector<std::string> otherButtonTitles)
+                         std::optional<std::string> cancelButtonTitle,
+                         std::optional<std::string> destructiveButtonTitle, std::vector<std::string> otherButtonTitles)
     : m_title(std::move(title))
     , m_delegate(std::move(delegate))
 {
@@ -33,11 +33,12 @@ ActionSheet::ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> d
 ActionSheet::~ActionSheet() = default;
 
 std::shared_ptr<ActionSheet> ActionSheet::make(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
-    std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
-    std::vector<std::string> otherButtonTitles)
+                                               std::optional<std::string> cancelButtonTitle,
+                                               std::optional<std::string> destructiveButtonTitle,
+                                               std::vector<std::string> otherButtonTitles)
 {
     return std::make_shared<ActionSheet>(std::move(title), std::move(delegate), std::move(cancelButtonTitle),
-        std::move(destructiveButtonTitle), std::move(otherButtonTitles));
+                                         std::move(destructiveButtonTitle), std::move(otherButtonTitles));
 }
 
 void ActionSheet::setDestructiveButtonIndex(long index)

@@ -32,13 +32,15 @@ public:
     using ClickHandler = std::function<void(ActionSheet&, long index)>;
 
     ActionSheet();
-    ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate, std::optional<std::string> cancelButtonTitle,
-        std::optional<std::string> destructiveButtonTitle, std::vector<std::string> otherButtonTitles = {});
+    ActionSheet(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
+                std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
+                std::vector<std::string> otherButtonTitles = {});
     ~ActionSheet() override;
 
     static std::shared_ptr<ActionSheet> make(std::string title, std::weak_ptr<ActionSheetDelegate> delegate,
-        std::optional<std::string> cancelButtonTitle, std::optional<std::string> destructiveButtonTitle,
-        std::vector<std::string> otherButtonTitles = {});
+                                             std::optional<std::string> cancelButtonTitle,
+                                             std::optional<std::string> destructiveButtonTitle,
+                                             std::vector<std::string> otherButtonTitles = {});
 
     const std::string& title() const { return m_title; }
     void setTitle(const std::string& title) { m_title = title; }

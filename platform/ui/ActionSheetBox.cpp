@@ -15,7 +15,7 @@ const Color kGrey = Color::rgba255(143, 143, 143);
 } // namespace
 
 ActionSheetBox::ActionSheetBox(const std::string& title, const std::string& message,
-    std::vector<AlertButtonInfo> buttons, std::function<void(size_t)> onTap)
+                               std::vector<AlertButtonInfo> buttons, std::function<void(size_t)> onTap)
     : m_items(std::move(buttons))
     , m_onTap(std::move(onTap))
 {

@@ -20,7 +20,7 @@ class Label;
 class ActionSheetBox : public View {
 public:
     ActionSheetBox(const std::string& title, const std::string& message, std::vector<AlertButtonInfo> buttons,
-        std::function<void(size_t)> onTap);
+                   std::function<void(size_t)> onTap);
     ~ActionSheetBox() override;
 
     static constexpr double kMargin = 8;

@@ -36,8 +36,8 @@ struct AffineTransform {
     // this, then t
     AffineTransform concat(const AffineTransform& t) const
     {
-        return {a * t.a + b * t.c, a * t.b + b * t.d, c * t.a + d * t.c, c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx,
-            tx * t.b + ty * t.d + t.ty};
+        return {a * t.a + b * t.c, a * t.b + b * t.d,          c * t.a + d * t.c,
+                c * t.b + d * t.d, tx * t.a + ty * t.c + t.tx, tx * t.b + ty * t.d + t.ty};
     }
     AffineTransform rotated(double radians) const { return rotation(radians).concat(*this); }
     AffineTransform scaled(double sx, double sy) const { return scale(sx, sy).concat(*this); }
@@ -54,12 +54,15 @@ struct AffineTransform {
     }
 
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
-    Size applyToSize(Size s) const { return {std::fabs(a * s.width + c * s.height), std::fabs(b * s.width + d * s.height)}; }
+    Size applyToSize(Size s) const
+    {
+        return {std::fabs(a * s.width + c * s.height), std::fabs(b * s.width + d * s.height)};
+    }
     // Bounding box of the transformed rectangle.
     Rect apply(const Rect& r) const
     {
         Point p[4] = {apply(r.origin), apply(Point{r.maxX(), r.minY()}), apply(Point{r.minX(), r.maxY()}),
-            apply(Point{r.maxX(), r.maxY()})};
+                      apply(Point{r.maxX(), r.maxY()})};
         double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
         for (auto& q : p) {
             x0 = std::fmin(x0, q.x);

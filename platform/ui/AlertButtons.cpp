@@ -12,8 +12,8 @@ const Color kBlue = Color::rgb(0x007aff);
 const Color kRed = Color::rgb(0xff3b30);
 } // namespace
 
-std::vector<std::shared_ptr<Button>> makeButtons(const std::vector<AlertButtonInfo>& items, double fontSize,
-    View& box, const std::function<void(size_t)>& onTap)
+std::vector<std::shared_ptr<Button>> makeButtons(const std::vector<AlertButtonInfo>& items, double fontSize, View& box,
+                                                 const std::function<void(size_t)>& onTap)
 {
     std::vector<std::shared_ptr<Button>> buttons;
     auto pressed = Image::fromColor(Color::rgba255(217, 217, 217));
@@ -23,8 +23,8 @@ std::vector<std::shared_ptr<Button>> makeButtons(const std::vector<AlertButtonIn
         b->setTitle(item.title);
         b->setTitleColor(item.kind == AlertButtonKind::Destructive ? kRed : kBlue);
         b->setTitleColor(Color::rgba255(160, 160, 160), ControlStateDisabled);
-        b->titleLabel()->setFont(
-            item.kind == AlertButtonKind::Cancel ? Font::systemMedium(fontSize) : Font::system(fontSize));
+        b->titleLabel()->setFont(item.kind == AlertButtonKind::Cancel ? Font::systemMedium(fontSize)
+                                                                      : Font::system(fontSize));
         b->setBackgroundImage(pressed, ControlStateHighlighted);
         b->setEnabled(item.enabled);
         // the box owns the buttons and onTap: plain pointers do not outlive them

@@ -16,8 +16,8 @@ namespace alertparts {
 // One button per button info: blue title (red when destructive, medium when it cancels),
 // grey when disabled, a grey background while pressed. A tap on button i calls onTap(i)
 // (read at tap time) with box kept alive; the buttons are not added to any view.
-std::vector<std::shared_ptr<Button>> makeButtons(const std::vector<AlertButtonInfo>& items, double fontSize,
-    View& box, const std::function<void(size_t)>& onTap);
+std::vector<std::shared_ptr<Button>> makeButtons(const std::vector<AlertButtonInfo>& items, double fontSize, View& box,
+                                                 const std::function<void(size_t)>& onTap);
 
 // A thin grey line between buttons, added to `into` and kept in `separators` (to drop
 // them at the next layout).

@@ -65,7 +65,8 @@ AlertController::AlertController(std::string title, std::string message, AlertCo
 
 AlertController::~AlertController() = default;
 
-std::shared_ptr<AlertController> AlertController::make(std::string title, std::string message, AlertControllerStyle style)
+std::shared_ptr<AlertController> AlertController::make(std::string title, std::string message,
+                                                       AlertControllerStyle style)
 {
     return std::make_shared<AlertController>(std::move(title), std::move(message), style);
 }
@@ -75,8 +76,8 @@ void AlertController::addAction(const std::shared_ptr<AlertAction>& action)
     if (!action)
         return;
     if (action->style() == AlertActionStyle::Cancel) {
-        bool hasCancel = std::any_of(
-            m_actions.begin(), m_actions.end(), [](auto& a) { return a->style() == AlertActionStyle::Cancel; });
+        bool hasCancel = std::any_of(m_actions.begin(), m_actions.end(),
+                                     [](auto& a) { return a->style() == AlertActionStyle::Cancel; });
         if (hasCancel) {
             base::logWarning("ui: an alert controller keeps only one cancel action");
             return;
@@ -141,7 +142,7 @@ void AlertController::layoutBox()
     if (m_alertBox) {
         double h = m_alertBox->heightFor(b.height() - 40);
         m_alertBox->setFrame(Rect(std::round((b.width() - AlertViewBox::kWidth) / 2), std::round((b.height() - h) / 2),
-            AlertViewBox::kWidth, h));
+                                  AlertViewBox::kWidth, h));
     }
     if (m_sheetBox) {
         double h = m_sheetBox->heightFor(b.width());

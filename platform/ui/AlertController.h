@@ -52,7 +52,7 @@ public:
     AlertController(std::string title, std::string message, AlertControllerStyle style);
     ~AlertController() override;
     static std::shared_ptr<AlertController> make(std::string title, std::string message,
-        AlertControllerStyle style = AlertControllerStyle::Alert);
+                                                 AlertControllerStyle style = AlertControllerStyle::Alert);
 
     const std::string& message() const { return m_message; }
     void setMessage(const std::string& message) { m_message = message; }

@@ -20,7 +20,7 @@ AlertView::AlertView()
 }
 
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
-    std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
+                     std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles)
     : m_title(std::move(title))
     , m_message(std::move(message))
     , m_delegate(std::move(delegate))
@@ -37,11 +37,12 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
 AlertView::~AlertView() = default;
 
 std::shared_ptr<AlertView> AlertView::make(std::string title, std::string message,
-    std::weak_ptr<AlertViewDelegate> delegate, std::optional<std::string> cancelButtonTitle,
-    std::vector<std::string> otherButtonTitles)
+                                           std::weak_ptr<AlertViewDelegate> delegate,
+                                           std::optional<std::string> cancelButtonTitle,
+                                           std::vector<std::string> otherButtonTitles)
 {
     return std::make_shared<AlertView>(std::move(title), std::move(message), std::move(delegate),
-        std::move(cancelButtonTitle), std::move(otherButtonTitles));
+                                       std::move(cancelButtonTitle), std::move(otherButtonTitles));
 }
 
 long AlertView::firstOtherButtonIndex() const
@@ -62,7 +63,8 @@ void AlertView::show()
         return;
     std::vector<AlertButtonInfo> items;
     for (long i = 0; i < numberOfButtons(); ++i)
-        items.push_back({buttonTitleAtIndex(i), i == m_cancelIndex ? AlertButtonKind::Cancel : AlertButtonKind::Default, true});
+        items.push_back(
+            {buttonTitleAtIndex(i), i == m_cancelIndex ? AlertButtonKind::Cancel : AlertButtonKind::Default, true});
     if (m_box)
         m_box->removeFromSuperview();
     std::weak_ptr<base::Object> weak = keep;
@@ -88,7 +90,7 @@ void AlertView::layoutSubviews()
     Rect b = bounds();
     double h = m_box->heightFor(b.height() - 40);
     m_box->setFrame(Rect(std::round((b.width() - AlertViewBox::kWidth) / 2), std::round((b.height() - h) / 2),
-        AlertViewBox::kWidth, h));
+                         AlertViewBox::kWidth, h));
 }
 
 void AlertView::notifyClicked(long index)

@@ -37,12 +37,13 @@ public:
 
     AlertView();
     AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
-        std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles = {});
+              std::optional<std::string> cancelButtonTitle, std::vector<std::string> otherButtonTitles = {});
     ~AlertView() override;
 
     static std::shared_ptr<AlertView> make(std::string title, std::string message,
-        std::weak_ptr<AlertViewDelegate> delegate, std::optional<std::string> cancelButtonTitle,
-        std::vector<std::string> otherButtonTitles = {});
+                                           std::weak_ptr<AlertViewDelegate> delegate,
+                                           std::optional<std::string> cancelButtonTitle,
+                                           std::vector<std::string> otherButtonTitles = {});
 
     const std::string& title() const { return m_title; }
     void setTitle(const std::string& title) { m_title = title; }

@@ -18,7 +18,7 @@ constexpr double kSeparator = 0.5;
 } // namespace
 
 AlertViewBox::AlertViewBox(const std::string& title, const std::string& message, std::vector<AlertButtonInfo> buttons,
-    std::function<void(size_t)> onTap)
+                           std::function<void(size_t)> onTap)
     : m_items(std::move(buttons))
     , m_onTap(std::move(onTap))
 {

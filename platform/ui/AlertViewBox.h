@@ -27,7 +27,7 @@ struct AlertButtonInfo {
 class AlertViewBox : public View {
 public:
     AlertViewBox(const std::string& title, const std::string& message, std::vector<AlertButtonInfo> buttons,
-        std::function<void(size_t)> onTap);
+                 std::function<void(size_t)> onTap);
     ~AlertViewBox() override;
 
     static constexpr double kWidth = 270;

@@ -13,7 +13,7 @@ namespace ui {
 // --- LayerAnimation -----------------------------------------------------------------------
 
 std::shared_ptr<LayerAnimation> LayerAnimation::rotationZ(double toValue, double duration, double repeatCount,
-    bool cumulative, double fromValue)
+                                                          bool cumulative, double fromValue)
 {
     auto a = std::make_shared<LayerAnimation>();
     a->toValue = toValue;
@@ -227,7 +227,7 @@ void finish(const std::shared_ptr<BlockAnimation>& anim, bool finished, bool asy
 }
 
 void run(double duration, double delay, unsigned options, const std::function<void()>& changes,
-    std::function<void(bool)> completion)
+         std::function<void(bool)> completion)
 {
     auto& st = state();
     auto anim = std::make_shared<BlockAnimation>();
@@ -246,7 +246,7 @@ void run(double duration, double delay, unsigned options, const std::function<vo
         for (auto& [wv, prop] : anim->properties) {
             auto v = wv.lock();
             bool hit = std::any_of(other->properties.begin(), other->properties.end(),
-                [&](const auto& p) { return p.second == prop && p.first.lock() == v; });
+                                   [&](const auto& p) { return p.second == prop && p.first.lock() == v; });
             if (hit) {
                 cut.push_back(other);
                 break;
@@ -342,7 +342,7 @@ bool isAnimating(const View& view, AnimatedProperty property)
 } // namespace animation
 
 void View::animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
-    std::function<void(bool)> completion)
+                   std::function<void(bool)> completion)
 {
     run(duration, delay, options, changes, std::move(completion));
 }
@@ -353,7 +353,7 @@ void View::animate(double duration, const std::function<void()>& changes, std::f
 }
 
 void View::animateSpring(double duration, double delay, double damping, double initialVelocity, unsigned options,
-    const std::function<void()>& changes, std::function<void(bool)> completion)
+                         const std::function<void()>& changes, std::function<void(bool)> completion)
 {
     (void)damping;
     (void)initialVelocity;

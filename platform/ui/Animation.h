@@ -19,7 +19,7 @@ enum class AnimatedProperty { Position, Bounds, Transform, Alpha, BackgroundColo
 class LayerAnimation : public base::Object {
 public:
     static std::shared_ptr<LayerAnimation> rotationZ(double toValue, double duration, double repeatCount = 1,
-        bool cumulative = false, double fromValue = 0);
+                                                     bool cumulative = false, double fromValue = 0);
 
     std::string keyPath = "transform.rotation.z";
     double fromValue = 0;

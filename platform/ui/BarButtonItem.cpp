@@ -7,7 +7,8 @@ namespace ui {
 
 BarButtonItem::~BarButtonItem() = default;
 
-std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(const std::string& title, BarButtonItemStyle style, Action action)
+std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(const std::string& title, BarButtonItemStyle style,
+                                                        Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
     item->m_title = title;
@@ -16,7 +17,8 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(const std::string& title
     return item;
 }
 
-std::shared_ptr<BarButtonItem> BarButtonItem::withImage(std::shared_ptr<Image> image, BarButtonItemStyle style, Action action)
+std::shared_ptr<BarButtonItem> BarButtonItem::withImage(std::shared_ptr<Image> image, BarButtonItemStyle style,
+                                                        Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
     item->m_image = std::move(image);

@@ -24,10 +24,12 @@ public:
     BarButtonItem() = default;
     ~BarButtonItem() override;
 
-    static std::shared_ptr<BarButtonItem> withTitle(const std::string& title, BarButtonItemStyle style = BarButtonItemStyle::Plain,
-        Action action = {});
+    static std::shared_ptr<BarButtonItem> withTitle(const std::string& title,
+                                                    BarButtonItemStyle style = BarButtonItemStyle::Plain,
+                                                    Action action = {});
     static std::shared_ptr<BarButtonItem> withImage(std::shared_ptr<Image> image,
-        BarButtonItemStyle style = BarButtonItemStyle::Plain, Action action = {});
+                                                    BarButtonItemStyle style = BarButtonItemStyle::Plain,
+                                                    Action action = {});
     static std::shared_ptr<BarButtonItem> withCustomView(std::shared_ptr<View> view);
     static std::shared_ptr<BarButtonItem> fixedSpace(double width);
     static std::shared_ptr<BarButtonItem> flexibleSpace();

@@ -11,7 +11,7 @@ const Color kDefaultBarColor = Color::rgba255(248, 248, 248);
 } // namespace
 
 void layoutBackground(View& background, std::shared_ptr<ImageView>& pictureView, View& hairline, const BarLook& look,
-    double width, double edgeY, bool above)
+                      double width, double edgeY, bool above)
 {
     Color bar = look.tint.value_or(kDefaultBarColor);
     if (look.translucent && !look.tint)

@@ -27,7 +27,7 @@ struct BarLook {
 // on first need) and lays the hairline (the shadow picture's colour and height, or a thin
 // dark line) along the bar's edge at edgeY: hanging below it, or above it when `above`.
 void layoutBackground(View& background, std::shared_ptr<ImageView>& pictureView, View& hairline, const BarLook& look,
-    double width, double edgeY, bool above);
+                      double width, double edgeY, bool above);
 
 // Takes the non-null items of `fresh` in place of `current`, whose change handlers are let go.
 template <class Item>

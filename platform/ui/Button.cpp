@@ -68,8 +68,7 @@ Button::Button(const Rect& frame, ButtonType type)
 
 Button::~Button() = default;
 
-template <class T>
-const T* Button::lookup(const std::map<unsigned, T>& table, unsigned state)
+template <class T> const T* Button::lookup(const std::map<unsigned, T>& table, unsigned state)
 {
     auto found = table.find(state);
     if (found != table.end())
@@ -306,14 +305,9 @@ Rect Button::imageRectForContentRect(const Rect& content) const
     double total = is.width + ts.width;
     double x;
     switch (contentHorizontalAlignment()) {
-    case ControlContentHorizontalAlignment::Left:
-        x = area.minX();
-        break;
-    case ControlContentHorizontalAlignment::Right:
-        x = area.maxX() - total;
-        break;
-    default:
-        x = area.midX() - total / 2;
+    case ControlContentHorizontalAlignment::Left: x = area.minX(); break;
+    case ControlContentHorizontalAlignment::Right: x = area.maxX() - total; break;
+    default: x = area.midX() - total / 2;
     }
     return place(area, is, x, contentVerticalAlignment());
 }
@@ -328,14 +322,9 @@ Rect Button::titleRectForContentRect(const Rect& content) const
     double total = is.width + ts.width;
     double x;
     switch (contentHorizontalAlignment()) {
-    case ControlContentHorizontalAlignment::Left:
-        x = area.minX() + is.width;
-        break;
-    case ControlContentHorizontalAlignment::Right:
-        x = area.maxX() - ts.width;
-        break;
-    default:
-        x = area.midX() - total / 2 + is.width;
+    case ControlContentHorizontalAlignment::Left: x = area.minX() + is.width; break;
+    case ControlContentHorizontalAlignment::Right: x = area.maxX() - ts.width; break;
+    default: x = area.midX() - total / 2 + is.width;
     }
     return place(area, ts, x, contentVerticalAlignment());
 }

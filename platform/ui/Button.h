@@ -77,8 +77,7 @@ protected:
     void stateDidChange() override;
 
 private:
-    template <class T>
-    static const T* lookup(const std::map<unsigned, T>& table, unsigned state);
+    template <class T> static const T* lookup(const std::map<unsigned, T>& table, unsigned state);
     void updateContent();
     void layoutContent();
     Size titleSize() const;

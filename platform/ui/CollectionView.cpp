@@ -62,13 +62,13 @@ void CollectionView::registerClass(const std::string& reuseIdentifier, CellFacto
 }
 
 void CollectionView::registerSupplementaryClass(const std::string& kind, const std::string& reuseIdentifier,
-    ViewFactory factory)
+                                                ViewFactory factory)
 {
     m_views.registerFactory({kind, reuseIdentifier}, std::move(factory));
 }
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& reuseIdentifier,
-    const IndexPath&)
+                                                                        const IndexPath&)
 {
     auto cell = m_cells.dequeue(reuseIdentifier);
     if (!cell) {
@@ -79,8 +79,8 @@ std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const st
     return cell;
 }
 
-std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(const std::string& kind,
-    const std::string& reuseIdentifier, const IndexPath&)
+std::shared_ptr<CollectionReusableView> CollectionView::dequeueReusableSupplementaryView(
+    const std::string& kind, const std::string& reuseIdentifier, const IndexPath&)
 {
     auto v = m_views.dequeue({kind, reuseIdentifier});
     if (!v) {
@@ -381,7 +381,7 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point p)
 }
 
 std::shared_ptr<CollectionReusableView> CollectionView::supplementaryViewForElementKind(const std::string& kind,
-    const IndexPath& ip)
+                                                                                        const IndexPath& ip)
 {
     auto it = m_supps.find({kind, ip});
     return it == m_supps.end() ? nullptr : it->second;
@@ -403,27 +403,17 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& ip, CollectionView
     const EdgeInsets& in = contentInset();
     Point p = contentOffset();
     switch (position) {
-    case CollectionViewScrollPosition::Top:
-        p.y = r.minY() - in.top;
-        break;
+    case CollectionViewScrollPosition::Top: p.y = r.minY() - in.top; break;
     case CollectionViewScrollPosition::CenteredVertically:
         p.y = r.midY() - (b.height() + in.top - in.bottom) / 2;
         break;
-    case CollectionViewScrollPosition::Bottom:
-        p.y = r.maxY() - b.height() + in.bottom;
-        break;
-    case CollectionViewScrollPosition::Left:
-        p.x = r.minX() - in.left;
-        break;
+    case CollectionViewScrollPosition::Bottom: p.y = r.maxY() - b.height() + in.bottom; break;
+    case CollectionViewScrollPosition::Left: p.x = r.minX() - in.left; break;
     case CollectionViewScrollPosition::CenteredHorizontally:
         p.x = r.midX() - (b.width() + in.left - in.right) / 2;
         break;
-    case CollectionViewScrollPosition::Right:
-        p.x = r.maxX() - b.width() + in.right;
-        break;
-    case CollectionViewScrollPosition::None:
-        scrollRectToVisible(r, animated);
-        return;
+    case CollectionViewScrollPosition::Right: p.x = r.maxX() - b.width() + in.right; break;
+    case CollectionViewScrollPosition::None: scrollRectToVisible(r, animated); return;
     }
     Point lo = minimumContentOffset(), hi = maximumContentOffset();
     p.x = std::max(lo.x, std::min(p.x, hi.x));
@@ -434,7 +424,7 @@ void CollectionView::scrollToItemAtIndexPath(const IndexPath& ip, CollectionView
 // --- selection ---------------------------------------------------------------------------------
 
 void CollectionView::selectItemAtIndexPath(const std::optional<IndexPath>& ip, bool animated,
-    CollectionViewScrollPosition position)
+                                           CollectionViewScrollPosition position)
 {
     if (!ip) {
         for (auto& p : std::set<IndexPath>(m_selected))

@@ -26,9 +26,10 @@ public:
     virtual int numberOfSectionsInCollectionView(CollectionView&) { return 1; }
     virtual int numberOfItemsInSection(CollectionView& collectionView, int section) = 0;
     virtual std::shared_ptr<CollectionViewCell> cellForItemAtIndexPath(CollectionView& collectionView,
-        const IndexPath& indexPath) = 0;
+                                                                       const IndexPath& indexPath) = 0;
     virtual std::shared_ptr<CollectionReusableView> viewForSupplementaryElementOfKind(CollectionView&,
-        const std::string& /*kind*/, const IndexPath&)
+                                                                                      const std::string& /*kind*/,
+                                                                                      const IndexPath&)
     {
         return nullptr;
     }
@@ -41,11 +42,11 @@ public:
     virtual void willDisplayCell(CollectionView&, CollectionViewCell&, const IndexPath&) { }
     virtual void didEndDisplayingCell(CollectionView&, CollectionViewCell&, const IndexPath&) { }
     virtual void willDisplaySupplementaryView(CollectionView&, CollectionReusableView&, const std::string&,
-        const IndexPath&)
+                                              const IndexPath&)
     {
     }
     virtual void didEndDisplayingSupplementaryView(CollectionView&, CollectionReusableView&, const std::string&,
-        const IndexPath&)
+                                                   const IndexPath&)
     {
     }
 };
@@ -59,7 +60,7 @@ public:
     virtual EdgeInsets insetForSectionAtIndex(CollectionView&, CollectionViewFlowLayout& layout, int section);
     virtual double minimumLineSpacingForSectionAtIndex(CollectionView&, CollectionViewFlowLayout& layout, int section);
     virtual double minimumInteritemSpacingForSectionAtIndex(CollectionView&, CollectionViewFlowLayout& layout,
-        int section);
+                                                            int section);
     virtual Size referenceSizeForHeaderInSection(CollectionView&, CollectionViewFlowLayout& layout, int section);
     virtual Size referenceSizeForFooterInSection(CollectionView&, CollectionViewFlowLayout& layout, int section);
 };
@@ -87,21 +88,21 @@ public:
 
     // --- reuse ------------------------------------------------------------------------------
     void registerClass(const std::string& reuseIdentifier, CellFactory factory);
-    template <class T>
-    void registerClass(const std::string& reuseIdentifier)
+    template <class T> void registerClass(const std::string& reuseIdentifier)
     {
         registerClass(reuseIdentifier, [] { return std::make_shared<T>(); });
     }
     void registerSupplementaryClass(const std::string& kind, const std::string& reuseIdentifier, ViewFactory factory);
-    template <class T>
-    void registerSupplementaryClass(const std::string& kind, const std::string& reuseIdentifier)
+    template <class T> void registerSupplementaryClass(const std::string& kind, const std::string& reuseIdentifier)
     {
         registerSupplementaryClass(kind, reuseIdentifier, [] { return std::make_shared<T>(); });
     }
     // Never null: an unregistered identifier gets a plain cell (and a log line).
-    std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier, const IndexPath& indexPath);
+    std::shared_ptr<CollectionViewCell> dequeueReusableCell(const std::string& reuseIdentifier,
+                                                            const IndexPath& indexPath);
     std::shared_ptr<CollectionReusableView> dequeueReusableSupplementaryView(const std::string& kind,
-        const std::string& reuseIdentifier, const IndexPath& indexPath);
+                                                                             const std::string& reuseIdentifier,
+                                                                             const IndexPath& indexPath);
     size_t cellsCreated() const { return m_cells.created(); }
 
     // --- data -----------------------------------------------------------------------------------
@@ -119,7 +120,7 @@ public:
     std::optional<IndexPath> indexPathForCell(const CollectionViewCell& cell);
     std::optional<IndexPath> indexPathForItemAtPoint(Point p);
     std::shared_ptr<CollectionReusableView> supplementaryViewForElementKind(const std::string& kind,
-        const IndexPath& indexPath);
+                                                                            const IndexPath& indexPath);
     std::optional<CollectionViewLayoutAttributes> layoutAttributesForItemAtIndexPath(const IndexPath& indexPath);
     void scrollToItemAtIndexPath(const IndexPath& indexPath, CollectionViewScrollPosition position, bool animated);
 
@@ -130,7 +131,7 @@ public:
     void setAllowsMultipleSelection(bool allows) { m_allowsMultipleSelection = allows; }
     // From code: no delegate calls.
     void selectItemAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated,
-        CollectionViewScrollPosition position);
+                               CollectionViewScrollPosition position);
     void deselectItemAtIndexPath(const IndexPath& indexPath, bool animated);
     std::vector<IndexPath> indexPathsForSelectedItems() const;
 

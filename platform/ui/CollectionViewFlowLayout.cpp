@@ -17,37 +17,37 @@ double sane(double v)
 // --- delegate defaults -------------------------------------------------------------------------
 
 Size CollectionViewDelegateFlowLayout::sizeForItemAtIndexPath(CollectionView&, CollectionViewFlowLayout& layout,
-    const IndexPath&)
+                                                              const IndexPath&)
 {
     return layout.itemSize();
 }
 
 EdgeInsets CollectionViewDelegateFlowLayout::insetForSectionAtIndex(CollectionView&, CollectionViewFlowLayout& layout,
-    int)
+                                                                    int)
 {
     return layout.sectionInset();
 }
 
 double CollectionViewDelegateFlowLayout::minimumLineSpacingForSectionAtIndex(CollectionView&,
-    CollectionViewFlowLayout& layout, int)
+                                                                             CollectionViewFlowLayout& layout, int)
 {
     return layout.minimumLineSpacing();
 }
 
 double CollectionViewDelegateFlowLayout::minimumInteritemSpacingForSectionAtIndex(CollectionView&,
-    CollectionViewFlowLayout& layout, int)
+                                                                                  CollectionViewFlowLayout& layout, int)
 {
     return layout.minimumInteritemSpacing();
 }
 
 Size CollectionViewDelegateFlowLayout::referenceSizeForHeaderInSection(CollectionView&,
-    CollectionViewFlowLayout& layout, int)
+                                                                       CollectionViewFlowLayout& layout, int)
 {
     return layout.headerReferenceSize();
 }
 
 Size CollectionViewDelegateFlowLayout::referenceSizeForFooterInSection(CollectionView&,
-    CollectionViewFlowLayout& layout, int)
+                                                                       CollectionViewFlowLayout& layout, int)
 {
     return layout.footerReferenceSize();
 }
@@ -127,10 +127,10 @@ void CollectionViewFlowLayout::prepareLayout()
         sec.start = pos;
         int n = cv->numberOfItemsInSection(s);
         EdgeInsets in = flowDelegate ? flowDelegate->insetForSectionAtIndex(*cv, *this, s) : m_sectionInset;
-        double lineSpacing = sane(flowDelegate ? flowDelegate->minimumLineSpacingForSectionAtIndex(*cv, *this, s)
-                                               : m_lineSpacing);
-        double itemSpacing = sane(flowDelegate ? flowDelegate->minimumInteritemSpacingForSectionAtIndex(*cv, *this, s)
-                                               : m_itemSpacing);
+        double lineSpacing =
+            sane(flowDelegate ? flowDelegate->minimumLineSpacingForSectionAtIndex(*cv, *this, s) : m_lineSpacing);
+        double itemSpacing =
+            sane(flowDelegate ? flowDelegate->minimumInteritemSpacingForSectionAtIndex(*cv, *this, s) : m_itemSpacing);
         Size headerSize = flowDelegate ? flowDelegate->referenceSizeForHeaderInSection(*cv, *this, s) : m_headerSize;
         Size footerSize = flowDelegate ? flowDelegate->referenceSizeForFooterInSection(*cv, *this, s) : m_footerSize;
 
@@ -208,7 +208,7 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
     double lo = vertical ? rect.minY() : rect.minX();
     double hi = vertical ? rect.maxY() : rect.maxX();
     auto sit = std::upper_bound(m_sections.begin(), m_sections.end(), lo,
-        [](double v, const Section& s) { return v < s.start; });
+                                [](double v, const Section& s) { return v < s.start; });
     size_t first = sit == m_sections.begin() ? 0 : size_t(sit - m_sections.begin()) - 1;
     auto shows = [&](const Rect& r) {
         // an empty rectangle on the boundary does not show
@@ -222,8 +222,8 @@ std::vector<CollectionViewLayoutAttributes> CollectionViewFlowLayout::layoutAttr
             continue;
         if (shows(sec.header))
             out.push_back({IndexPath(int(s), 0), sec.header, CollectionElementKindSectionHeader, 10});
-        auto lit = std::upper_bound(sec.lines.begin(), sec.lines.end(), lo,
-            [](double v, const Line& l) { return v < l.end; });
+        auto lit =
+            std::upper_bound(sec.lines.begin(), sec.lines.end(), lo, [](double v, const Line& l) { return v < l.end; });
         for (; lit != sec.lines.end() && lit->start < hi; ++lit) {
             for (int k = lit->first; k < lit->first + lit->count; ++k) {
                 const Rect& r = sec.items[size_t(k)];

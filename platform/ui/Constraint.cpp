@@ -10,7 +10,7 @@ namespace ui {
 // --- Constraint -------------------------------------------------------------------------
 
 Constraint::Constraint(View* first, LayoutAttribute firstAttribute, LayoutRelation relation, std::weak_ptr<View> second,
-    LayoutAttribute secondAttribute, double multiplier, double constant)
+                       LayoutAttribute secondAttribute, double multiplier, double constant)
     : m_first(first)
     , m_firstAttribute(firstAttribute)
     , m_relation(relation)
@@ -35,15 +35,10 @@ void Constraint::setInset(double inset)
 {
     switch (m_firstAttribute) {
     case LayoutAttribute::Left:
-    case LayoutAttribute::Top:
-        setConstant(inset);
-        break;
+    case LayoutAttribute::Top: setConstant(inset); break;
     case LayoutAttribute::Right:
-    case LayoutAttribute::Bottom:
-        setConstant(-inset);
-        break;
-    default:
-        break;
+    case LayoutAttribute::Bottom: setConstant(-inset); break;
+    default: break;
     }
 }
 
@@ -78,20 +73,11 @@ ConstraintDescription& ConstraintDescription::insets(const EdgeInsets& e)
 {
     for (auto& c : m_constraints) {
         switch (c->m_firstAttribute) {
-        case LayoutAttribute::Left:
-            c->m_constant = e.left;
-            break;
-        case LayoutAttribute::Top:
-            c->m_constant = e.top;
-            break;
-        case LayoutAttribute::Right:
-            c->m_constant = -e.right;
-            break;
-        case LayoutAttribute::Bottom:
-            c->m_constant = -e.bottom;
-            break;
-        default:
-            break;
+        case LayoutAttribute::Left: c->m_constant = e.left; break;
+        case LayoutAttribute::Top: c->m_constant = e.top; break;
+        case LayoutAttribute::Right: c->m_constant = -e.right; break;
+        case LayoutAttribute::Bottom: c->m_constant = -e.bottom; break;
+        default: break;
         }
     }
     return *this;
@@ -148,7 +134,8 @@ bool isSizeAttribute(LayoutAttribute a)
 } // namespace
 
 ConstraintDescription& ConstraintAttribute::relate(LayoutRelation relation, const View* view,
-    LayoutAttribute otherAttribute, const double* constant, const Size* size, const Point* point)
+                                                   LayoutAttribute otherAttribute, const double* constant,
+                                                   const Size* size, const Point* point)
 {
     auto desc = std::make_unique<ConstraintDescription>();
     View& first = m_maker.m_view;
@@ -163,7 +150,7 @@ ConstraintDescription& ConstraintAttribute::relate(LayoutRelation relation, cons
             c = a == LayoutAttribute::Width ? size->width : a == LayoutAttribute::Height ? size->height : 0;
         if (point)
             c = a == LayoutAttribute::CenterX || a == LayoutAttribute::Left || a == LayoutAttribute::Right ? point->x
-                                                                                                              : point->y;
+                                                                                                           : point->y;
         LayoutAttribute second = LayoutAttribute::None;
         if (view)
             second = otherAttribute == LayoutAttribute::None ? a : otherAttribute;
@@ -288,7 +275,8 @@ void View::updateConstraints(const std::function<void(ConstraintMaker&)>& block)
     if (block)
         block(maker);
     for (auto& c : maker.constraints()) {
-        auto it = std::find_if(m_constraints.begin(), m_constraints.end(), [&](const auto& old) { return old->sameShape(*c); });
+        auto it = std::find_if(m_constraints.begin(), m_constraints.end(),
+                               [&](const auto& old) { return old->sameShape(*c); });
         if (it != m_constraints.end())
             (*it)->m_constant = c->m_constant;
         else
@@ -350,15 +338,45 @@ void View::constraintsDidChange()
     setNeedsLayout();
 }
 
-ConstraintItem View::leftAnchor() { return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Left}; }
-ConstraintItem View::rightAnchor() { return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Right}; }
-ConstraintItem View::topAnchor() { return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Top}; }
-ConstraintItem View::bottomAnchor() { return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Bottom}; }
-ConstraintItem View::leadingAnchor() { return leftAnchor(); }
-ConstraintItem View::trailingAnchor() { return rightAnchor(); }
-ConstraintItem View::widthAnchor() { return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Width}; }
-ConstraintItem View::heightAnchor() { return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Height}; }
-ConstraintItem View::centerXAnchor() { return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::CenterX}; }
-ConstraintItem View::centerYAnchor() { return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::CenterY}; }
+ConstraintItem View::leftAnchor()
+{
+    return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Left};
+}
+ConstraintItem View::rightAnchor()
+{
+    return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Right};
+}
+ConstraintItem View::topAnchor()
+{
+    return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Top};
+}
+ConstraintItem View::bottomAnchor()
+{
+    return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Bottom};
+}
+ConstraintItem View::leadingAnchor()
+{
+    return leftAnchor();
+}
+ConstraintItem View::trailingAnchor()
+{
+    return rightAnchor();
+}
+ConstraintItem View::widthAnchor()
+{
+    return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Width};
+}
+ConstraintItem View::heightAnchor()
+{
+    return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::Height};
+}
+ConstraintItem View::centerXAnchor()
+{
+    return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::CenterX};
+}
+ConstraintItem View::centerYAnchor()
+{
+    return {std::static_pointer_cast<View>(weak_from_this().lock()), LayoutAttribute::CenterY};
+}
 
 } // namespace ui

@@ -37,7 +37,7 @@ private:
 class Constraint : public base::Object {
 public:
     Constraint(View* first, LayoutAttribute firstAttribute, LayoutRelation relation, std::weak_ptr<View> second,
-        LayoutAttribute secondAttribute, double multiplier, double constant);
+               LayoutAttribute secondAttribute, double multiplier, double constant);
 
     View* firstView() const { return m_first; }
     LayoutAttribute firstAttribute() const { return m_firstAttribute; }
@@ -116,8 +116,7 @@ public:
 
     // The same attribute(s) of another view.
     ConstraintDescription& equalTo(const View& view);
-    template <class T>
-    ConstraintDescription& equalTo(const std::shared_ptr<T>& view)
+    template <class T> ConstraintDescription& equalTo(const std::shared_ptr<T>& view)
     {
         return equalTo(static_cast<const View&>(*view));
     }
@@ -140,7 +139,7 @@ public:
 
 private:
     ConstraintDescription& relate(LayoutRelation relation, const View* view, LayoutAttribute otherAttribute,
-        const double* constant, const Size* size, const Point* point);
+                                  const double* constant, const Size* size, const Point* point);
     ConstraintMaker& m_maker;
     std::vector<LayoutAttribute> m_attributes;
 };
@@ -163,7 +162,8 @@ public:
     ConstraintAttribute height{*this, {LayoutAttribute::Height}};
     ConstraintAttribute centerX{*this, {LayoutAttribute::CenterX}};
     ConstraintAttribute centerY{*this, {LayoutAttribute::CenterY}};
-    ConstraintAttribute edges{*this, {LayoutAttribute::Top, LayoutAttribute::Left, LayoutAttribute::Bottom, LayoutAttribute::Right}};
+    ConstraintAttribute edges{
+        *this, {LayoutAttribute::Top, LayoutAttribute::Left, LayoutAttribute::Bottom, LayoutAttribute::Right}};
     ConstraintAttribute size{*this, {LayoutAttribute::Width, LayoutAttribute::Height}};
     ConstraintAttribute center{*this, {LayoutAttribute::CenterX, LayoutAttribute::CenterY}};
 

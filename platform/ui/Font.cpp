@@ -30,9 +30,10 @@ std::string lower(std::string s)
 
 bool isLatinName(const std::string& name)
 {
-    static const char* const latin[] = {"avenir", "helvetica", "arial", "georgia", "times", "verdana", "futura",
-                                        "gillsans", "gill sans", "trebuchet", "palatino", "optima", "baskerville",
-                                        "didot", "menlo", "courier", "sf", ".sf", "dinalternate", "din"};
+    static const char* const latin[] = {"avenir",   "helvetica", "arial",       "georgia",      "times",
+                                        "verdana",  "futura",    "gillsans",    "gill sans",    "trebuchet",
+                                        "palatino", "optima",    "baskerville", "didot",        "menlo",
+                                        "courier",  "sf",        ".sf",         "dinalternate", "din"};
     std::string n = lower(name);
     for (const char* prefix : latin)
         if (n.rfind(prefix, 0) == 0)

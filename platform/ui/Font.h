@@ -7,8 +7,8 @@ namespace ui {
 enum class FontWeight { Regular = 400, Medium = 500, Bold = 700 };
 
 struct FontMetrics {
-    double ascender = 0;   // above the baseline, positive
-    double descender = 0;  // below the baseline, negative as on the phone
+    double ascender = 0; // above the baseline, positive
+    double descender = 0; // below the baseline, negative as on the phone
     double lineHeight = 0; // ascender - descender + leading
 };
 

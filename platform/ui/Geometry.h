@@ -87,7 +87,10 @@ struct Color {
     {
         return Color{((hex >> 16) & 0xff) / 255.0, ((hex >> 8) & 0xff) / 255.0, (hex & 0xff) / 255.0, alpha};
     }
-    static Color rgba255(double r, double g, double b, double a = 1.0) { return Color{r / 255.0, g / 255.0, b / 255.0, a}; }
+    static Color rgba255(double r, double g, double b, double a = 1.0)
+    {
+        return Color{r / 255.0, g / 255.0, b / 255.0, a};
+    }
     static Color white(double w = 1.0, double a = 1.0) { return Color{w, w, w, a}; }
     static Color black() { return Color{0, 0, 0, 1}; }
     static Color clear() { return Color{0, 0, 0, 0}; }

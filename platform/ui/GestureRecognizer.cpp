@@ -30,8 +30,10 @@ void GestureRecognizer::addTarget(const std::shared_ptr<base::Object>& target, A
 void GestureRecognizer::removeTarget(const base::Object* target)
 {
     m_targets.erase(std::remove_if(m_targets.begin(), m_targets.end(),
-                        [&](const Target& t) { return t.hasTarget && (t.target.expired() || t.target.lock().get() == target); }),
-        m_targets.end());
+                                   [&](const Target& t) {
+                                       return t.hasTarget && (t.target.expired() || t.target.lock().get() == target);
+                                   }),
+                    m_targets.end());
 }
 
 void GestureRecognizer::removeAllTargets()
@@ -152,8 +154,8 @@ void GestureRecognizer::addTrackedTouch(const std::shared_ptr<Touch>& touch)
 
 void GestureRecognizer::removeTrackedTouch(const Touch* touch)
 {
-    m_touches.erase(
-        std::remove_if(m_touches.begin(), m_touches.end(), [&](const auto& t) { return t.get() == touch; }), m_touches.end());
+    m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(), [&](const auto& t) { return t.get() == touch; }),
+                    m_touches.end());
 }
 
 bool GestureRecognizer::tracksTouch(const Touch* touch) const

@@ -20,8 +20,7 @@ Rect contentModeRect(ContentMode mode, Size content, const Rect& b)
         return b;
     switch (mode) {
     case ContentMode::ScaleToFill:
-    case ContentMode::Redraw:
-        return b;
+    case ContentMode::Redraw: return b;
     case ContentMode::ScaleAspectFit:
     case ContentMode::ScaleAspectFill: {
         double sx = b.width() / w, sy = b.height() / h;
@@ -29,24 +28,15 @@ Rect contentModeRect(ContentMode mode, Size content, const Rect& b)
         double rw = w * s, rh = h * s;
         return Rect(b.midX() - rw / 2, b.midY() - rh / 2, rw, rh);
     }
-    case ContentMode::Center:
-        return Rect(b.midX() - w / 2, b.midY() - h / 2, w, h);
-    case ContentMode::Top:
-        return Rect(b.midX() - w / 2, b.minY(), w, h);
-    case ContentMode::Bottom:
-        return Rect(b.midX() - w / 2, b.maxY() - h, w, h);
-    case ContentMode::Left:
-        return Rect(b.minX(), b.midY() - h / 2, w, h);
-    case ContentMode::Right:
-        return Rect(b.maxX() - w, b.midY() - h / 2, w, h);
-    case ContentMode::TopLeft:
-        return Rect(b.minX(), b.minY(), w, h);
-    case ContentMode::TopRight:
-        return Rect(b.maxX() - w, b.minY(), w, h);
-    case ContentMode::BottomLeft:
-        return Rect(b.minX(), b.maxY() - h, w, h);
-    case ContentMode::BottomRight:
-        return Rect(b.maxX() - w, b.maxY() - h, w, h);
+    case ContentMode::Center: return Rect(b.midX() - w / 2, b.midY() - h / 2, w, h);
+    case ContentMode::Top: return Rect(b.midX() - w / 2, b.minY(), w, h);
+    case ContentMode::Bottom: return Rect(b.midX() - w / 2, b.maxY() - h, w, h);
+    case ContentMode::Left: return Rect(b.minX(), b.midY() - h / 2, w, h);
+    case ContentMode::Right: return Rect(b.maxX() - w, b.midY() - h / 2, w, h);
+    case ContentMode::TopLeft: return Rect(b.minX(), b.minY(), w, h);
+    case ContentMode::TopRight: return Rect(b.maxX() - w, b.minY(), w, h);
+    case ContentMode::BottomLeft: return Rect(b.minX(), b.maxY() - h, w, h);
+    case ContentMode::BottomRight: return Rect(b.maxX() - w, b.maxY() - h, w, h);
     }
     return b;
 }
@@ -373,33 +363,19 @@ void GraphicsContext::tracePath(const Path& p)
     for (const auto& e : p.elements()) {
         const double* v = e.v;
         switch (e.kind) {
-        case Path::Element::Move:
-            cairo_move_to(m_cr, v[0], v[1]);
-            break;
-        case Path::Element::Line:
-            cairo_line_to(m_cr, v[0], v[1]);
-            break;
-        case Path::Element::Curve:
-            cairo_curve_to(m_cr, v[0], v[1], v[2], v[3], v[4], v[5]);
-            break;
+        case Path::Element::Move: cairo_move_to(m_cr, v[0], v[1]); break;
+        case Path::Element::Line: cairo_line_to(m_cr, v[0], v[1]); break;
+        case Path::Element::Curve: cairo_curve_to(m_cr, v[0], v[1], v[2], v[3], v[4], v[5]); break;
         case Path::Element::Arc:
             if (e.flag)
                 cairo_arc(m_cr, v[0], v[1], v[2], v[3], v[4]);
             else
                 cairo_arc_negative(m_cr, v[0], v[1], v[2], v[3], v[4]);
             break;
-        case Path::Element::Close:
-            cairo_close_path(m_cr);
-            break;
-        case Path::Element::RectK:
-            cairo_rectangle(m_cr, v[0], v[1], v[2], v[3]);
-            break;
-        case Path::Element::RoundedRect:
-            roundedRectPath(m_cr, v[0], v[1], v[2], v[3], v[4]);
-            break;
-        case Path::Element::Ellipse:
-            ellipsePath(m_cr, Rect(v[0], v[1], v[2], v[3]));
-            break;
+        case Path::Element::Close: cairo_close_path(m_cr); break;
+        case Path::Element::RectK: cairo_rectangle(m_cr, v[0], v[1], v[2], v[3]); break;
+        case Path::Element::RoundedRect: roundedRectPath(m_cr, v[0], v[1], v[2], v[3], v[4]); break;
+        case Path::Element::Ellipse: ellipsePath(m_cr, Rect(v[0], v[1], v[2], v[3])); break;
         }
     }
 }

@@ -165,7 +165,8 @@ Image::Image(int pixelWidth, int pixelHeight, double scale)
     , m_height(std::max(0, pixelHeight))
     , m_scale(scale > 0 ? scale : 1)
 {
-    m_pixels = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0u);
+    m_pixels =
+        std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0u);
 }
 
 std::shared_ptr<Image> Image::create(int pixelWidth, int pixelHeight, double scale)
@@ -262,7 +263,8 @@ std::shared_ptr<Image> Image::fromColor(const Color& color, Size size, double sc
     auto img = create(w, h, scale);
     double a = std::clamp(color.a, 0.0, 1.0);
     auto ch = [a](double c) { return static_cast<uint32_t>(std::lround(std::clamp(c, 0.0, 1.0) * a * 255)); };
-    uint32_t px = (static_cast<uint32_t>(std::lround(a * 255)) << 24) | (ch(color.r) << 16) | (ch(color.g) << 8) | ch(color.b);
+    uint32_t px =
+        (static_cast<uint32_t>(std::lround(a * 255)) << 24) | (ch(color.r) << 16) | (ch(color.g) << 8) | ch(color.b);
     std::fill(img->m_pixels->begin(), img->m_pixels->end(), px);
     return img;
 }

@@ -75,7 +75,8 @@ void saturate(const uint32_t* src, uint32_t* dst, size_t n, double s)
             k[i][j] = static_cast<int>(std::lround(m[i][j] * 256));
     for (size_t p = 0; p < n; ++p) {
         uint32_t px = src[p];
-        int in[3] = {static_cast<int>(px & 0xff), static_cast<int>((px >> 8) & 0xff), static_cast<int>((px >> 16) & 0xff)};
+        int in[3] = {static_cast<int>(px & 0xff), static_cast<int>((px >> 8) & 0xff),
+                     static_cast<int>((px >> 16) & 0xff)};
         int a = static_cast<int>(px >> 24);
         uint32_t out = static_cast<uint32_t>(a) << 24;
         for (int j = 0; j < 3; ++j) {

@@ -46,8 +46,8 @@ public:
 
     // Keeps the image in memory and, when toDisk, its bytes on disk (PNG of the image when
     // no bytes are given).
-    void store(const std::string& key, const std::shared_ptr<Image>& image, std::string bytes = {},
-               bool toDisk = true, std::function<void()> done = {});
+    void store(const std::string& key, const std::shared_ptr<Image>& image, std::string bytes = {}, bool toDisk = true,
+               std::function<void()> done = {});
     std::shared_ptr<Image> imageFromMemory(const std::string& key);
     // Reads and decodes from disk on the calling thread (and keeps the result in memory).
     std::shared_ptr<Image> imageFromDisk(const std::string& key);

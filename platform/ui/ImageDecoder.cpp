@@ -147,7 +147,8 @@ std::shared_ptr<Image> decodeGif(std::string_view bytes, double scale)
         return nullptr;
     // logical screen size from the header
     auto u16 = [&](size_t at) {
-        return static_cast<int>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8));
+        return static_cast<int>(static_cast<unsigned char>(bytes[at])
+                                | (static_cast<unsigned char>(bytes[at + 1]) << 8));
     };
     int64_t count = gifFrameCount(bytes);
     if (count <= 0 || !sizeAllowed(u16(6), u16(8), count))
@@ -246,16 +247,11 @@ std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes, double scale
     if (!(scale > 0))
         scale = 1;
     switch (sniff(bytes)) {
-    case ImageFormat::Png:
-        return decodePng(bytes, scale);
-    case ImageFormat::Jpeg:
-        return decodeJpeg(bytes, scale);
-    case ImageFormat::Gif:
-        return decodeGif(bytes, scale);
-    case ImageFormat::WebP:
-        return decodeWebp(bytes, scale);
-    default:
-        return nullptr;
+    case ImageFormat::Png: return decodePng(bytes, scale);
+    case ImageFormat::Jpeg: return decodeJpeg(bytes, scale);
+    case ImageFormat::Gif: return decodeGif(bytes, scale);
+    case ImageFormat::WebP: return decodeWebp(bytes, scale);
+    default: return nullptr;
     }
 }
 

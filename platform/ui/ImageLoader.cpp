@@ -149,39 +149,39 @@ void ImageLoader::startDownload(const std::string& url)
     request.timeout = downloadTimeout();
     auto alive = m_alive;
     auto holder = std::make_shared<std::weak_ptr<net::Task>>();
-    auto task = m_session->dataTask(request, [this, alive, url, holder](const net::Response& response,
-                                                                        const std::optional<net::Error>& error) {
-        if (!*alive)
-            return;
-        auto it = m_downloads.find(url);
-        // a newer download of the same URL is not this one's business
-        if (it == m_downloads.end() || !it->second.task || it->second.task != holder->lock())
-            return;
-        if (error || !response.isSuccess() || response.body.empty()) {
-            net::Error e = error ? *error
-                                 : net::Error::make(response.body.empty() && response.isSuccess()
-                                                        ? net::Error::CannotDecodeContentData
-                                                        : net::Error::BadServerResponse,
-                                                    "no image in the reply", url);
-            e.status = response.status;
-            finish(url, nullptr, {}, e);
-            return;
-        }
-        it->second.task.reset();
-        it->second.decoding = true;
-        std::string bytes = response.body;
-        base::dispatch::global([this, alive, url, bytes = std::move(bytes)]() mutable {
-            auto img = Image::decode(bytes);
-            base::dispatch::main([this, alive, url, img, bytes = std::move(bytes)]() mutable {
-                if (!*alive)
-                    return;
-                std::optional<net::Error> e;
-                if (!img)
-                    e = net::Error::make(net::Error::CannotDecodeContentData, "the reply is not a picture", url);
-                finish(url, img, std::move(bytes), e);
+    auto task = m_session->dataTask(
+        request, [this, alive, url, holder](const net::Response& response, const std::optional<net::Error>& error) {
+            if (!*alive)
+                return;
+            auto it = m_downloads.find(url);
+            // a newer download of the same URL is not this one's business
+            if (it == m_downloads.end() || !it->second.task || it->second.task != holder->lock())
+                return;
+            if (error || !response.isSuccess() || response.body.empty()) {
+                net::Error e = error ? *error
+                                     : net::Error::make(response.body.empty() && response.isSuccess()
+                                                            ? net::Error::CannotDecodeContentData
+                                                            : net::Error::BadServerResponse,
+                                                        "no image in the reply", url);
+                e.status = response.status;
+                finish(url, nullptr, {}, e);
+                return;
+            }
+            it->second.task.reset();
+            it->second.decoding = true;
+            std::string bytes = response.body;
+            base::dispatch::global([this, alive, url, bytes = std::move(bytes)]() mutable {
+                auto img = Image::decode(bytes);
+                base::dispatch::main([this, alive, url, img, bytes = std::move(bytes)]() mutable {
+                    if (!*alive)
+                        return;
+                    std::optional<net::Error> e;
+                    if (!img)
+                        e = net::Error::make(net::Error::CannotDecodeContentData, "the reply is not a picture", url);
+                    finish(url, img, std::move(bytes), e);
+                });
             });
         });
-    });
     *holder = task;
     m_downloads[url].task = task;
     task->resume();
@@ -256,29 +256,30 @@ void ImageLoader::bindView(View& view, const std::string& url, std::function<voi
     slot.url = url;
     if (url.empty()) {
         if (done)
-            base::dispatch::main([done] { done(nullptr, net::Error::make(net::Error::BadUrl, "no image address"), false); });
+            base::dispatch::main(
+                [done] { done(nullptr, net::Error::make(net::Error::BadUrl, "no image address"), false); });
         return;
     }
     std::weak_ptr<base::Object> weakView = view.weak_from_this();
     std::string name = slotName;
-    auto token = shared().load(url, [weakView, name, generation, apply, done](std::shared_ptr<Image> img,
-                                                                             const std::optional<net::Error>& error,
-                                                                             bool fromCache) {
-        auto object = weakView.lock();
-        auto* v = dynamic_cast<View*>(object.get());
-        if (!v)
-            return;
-        auto slots = slotsOf(*v);
-        auto found = slots->find(name);
-        // the view has been given another address since: this image is not for it
-        if (found == slots->end() || found->second.generation != generation)
-            return;
-        found->second.token.reset();
-        if (img)
-            apply(img);
-        if (done)
-            done(img, error, fromCache);
-    });
+    auto token = shared().load(url,
+                               [weakView, name, generation, apply, done](
+                                   std::shared_ptr<Image> img, const std::optional<net::Error>& error, bool fromCache) {
+                                   auto object = weakView.lock();
+                                   auto* v = dynamic_cast<View*>(object.get());
+                                   if (!v)
+                                       return;
+                                   auto slots = slotsOf(*v);
+                                   auto found = slots->find(name);
+                                   // the view has been given another address since: this image is not for it
+                                   if (found == slots->end() || found->second.generation != generation)
+                                       return;
+                                   found->second.token.reset();
+                                   if (img)
+                                       apply(img);
+                                   if (done)
+                                       done(img, error, fromCache);
+                               });
     // a memory hit has already landed and cleared the slot's token
     if (!token->isCancelled() && (*slots)[slotName].generation == generation)
         (*slots)[slotName].token = token;

@@ -29,8 +29,8 @@ class View;
 class ImageLoader {
 public:
     // image (or nothing), the error when there is none, and whether it came from a cache.
-    using Completion = std::function<void(std::shared_ptr<Image> image, const std::optional<net::Error>& error,
-                                          bool fromCache)>;
+    using Completion =
+        std::function<void(std::shared_ptr<Image> image, const std::optional<net::Error>& error, bool fromCache)>;
 
     // One caller's interest in a load; cancelling drops it (and the download when no one
     // else waits for it). The completion never runs after cancel().

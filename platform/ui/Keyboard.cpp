@@ -25,32 +25,23 @@ Rect readRect(const base::Value& info, const char* key)
     if (!v)
         return {};
     return Rect(base::getDouble(*v, "x"), base::getDouble(*v, "y"), base::getDouble(*v, "width"),
-        base::getDouble(*v, "height"));
+                base::getDouble(*v, "height"));
 }
 
 const char* returnKeyTitle(ReturnKeyType type)
 {
     switch (type) {
-    case ReturnKeyType::Go:
-        return "前往";
+    case ReturnKeyType::Go: return "前往";
     case ReturnKeyType::Google:
     case ReturnKeyType::Yahoo:
-    case ReturnKeyType::Search:
-        return "搜索";
-    case ReturnKeyType::Join:
-        return "加入";
-    case ReturnKeyType::Next:
-        return "下一项";
-    case ReturnKeyType::Route:
-        return "路线";
-    case ReturnKeyType::Send:
-        return "发送";
-    case ReturnKeyType::Done:
-        return "完成";
-    case ReturnKeyType::EmergencyCall:
-        return "紧急呼叫";
-    default:
-        return "换行";
+    case ReturnKeyType::Search: return "搜索";
+    case ReturnKeyType::Join: return "加入";
+    case ReturnKeyType::Next: return "下一项";
+    case ReturnKeyType::Route: return "路线";
+    case ReturnKeyType::Send: return "发送";
+    case ReturnKeyType::Done: return "完成";
+    case ReturnKeyType::EmergencyCall: return "紧急呼叫";
+    default: return "换行";
     }
 }
 
@@ -94,8 +85,10 @@ public:
             ctx.drawText(label, f, text, Rect(r.x(), r.midY() - lh / 2, r.width(), lh + 2), TextAlignment::Center, 1);
         };
         if (isPad(traits.keyboardType)) {
-            const char* keys[4][3] = {{"1", "2", "3"}, {"4", "5", "6"}, {"7", "8", "9"},
-                {traits.keyboardType == KeyboardType::DecimalPad ? "." : "", "0", "⌫"}};
+            const char* keys[4][3] = {{"1", "2", "3"},
+                                      {"4", "5", "6"},
+                                      {"7", "8", "9"},
+                                      {traits.keyboardType == KeyboardType::DecimalPad ? "." : "", "0", "⌫"}};
             double kw = b.width() / 3, kh = b.height() / 4;
             for (int r = 0; r < 4; ++r) {
                 for (int c = 0; c < 3; ++c) {
@@ -107,7 +100,8 @@ public:
             return;
         }
         const std::vector<std::string> rows[3] = {{"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"},
-            {"A", "S", "D", "F", "G", "H", "J", "K", "L"}, {"Z", "X", "C", "V", "B", "N", "M"}};
+                                                  {"A", "S", "D", "F", "G", "H", "J", "K", "L"},
+                                                  {"Z", "X", "C", "V", "B", "N", "M"}};
         double gap = 6, kh = (b.height() - 5 * 10) / 4;
         double kw = (b.width() - gap * 11) / 10;
         for (int r = 0; r < 3; ++r) {
@@ -126,7 +120,7 @@ public:
         double side = kw * 2.4;
         drawKey(Rect(gap / 2 + 2, y4, side, kh), "123", special, small);
         drawKey(Rect(b.width() - gap / 2 - 2 - side, y4, side, kh), returnKeyTitle(traits.returnKeyType),
-            traits.returnKeyType == ReturnKeyType::Default ? special : Color::rgb(0x007aff), small);
+                traits.returnKeyType == ReturnKeyType::Default ? special : Color::rgb(0x007aff), small);
         drawKey(Rect(gap / 2 + 2 + side + gap, y4, b.width() - 2 * (side + gap + gap / 2 + 2), kh), "空格", key, small);
     }
 };
@@ -173,8 +167,10 @@ void Keyboard::move(bool visible, const char* will, const char* did)
     bool frameChanges = begin != end;
     m_visible = visible;
     m_frame = end;
-    base::Value info{{kKeyboardFrameBeginUserInfoKey, rectValue(begin)}, {kKeyboardFrameEndUserInfoKey, rectValue(end)},
-        {kKeyboardAnimationDurationUserInfoKey, kAnimationDuration}, {kKeyboardAnimationCurveUserInfoKey, kAnimationCurve}};
+    base::Value info{{kKeyboardFrameBeginUserInfoKey, rectValue(begin)},
+                     {kKeyboardFrameEndUserInfoKey, rectValue(end)},
+                     {kKeyboardAnimationDurationUserInfoKey, kAnimationDuration},
+                     {kKeyboardAnimationCurveUserInfoKey, kAnimationCurve}};
     if (visible)
         updateWindow();
     auto& center = base::NotificationCenter::defaultCenter();

@@ -30,10 +30,8 @@ int axisOf(LayoutAttribute a)
     case LayoutAttribute::Top:
     case LayoutAttribute::Bottom:
     case LayoutAttribute::CenterY:
-    case LayoutAttribute::Height:
-        return 1;
-    default:
-        return 0;
+    case LayoutAttribute::Height: return 1;
+    default: return 0;
     }
 }
 
@@ -41,40 +39,27 @@ Kind kindOf(LayoutAttribute a)
 {
     switch (a) {
     case LayoutAttribute::Left:
-    case LayoutAttribute::Top:
-        return Kind::Min;
+    case LayoutAttribute::Top: return Kind::Min;
     case LayoutAttribute::Right:
-    case LayoutAttribute::Bottom:
-        return Kind::Max;
+    case LayoutAttribute::Bottom: return Kind::Max;
     case LayoutAttribute::CenterX:
-    case LayoutAttribute::CenterY:
-        return Kind::Center;
-    default:
-        return Kind::Length;
+    case LayoutAttribute::CenterY: return Kind::Center;
+    default: return Kind::Length;
     }
 }
 
 double rectValue(const Rect& r, LayoutAttribute a)
 {
     switch (a) {
-    case LayoutAttribute::Left:
-        return r.minX();
-    case LayoutAttribute::Right:
-        return r.maxX();
-    case LayoutAttribute::Top:
-        return r.minY();
-    case LayoutAttribute::Bottom:
-        return r.maxY();
-    case LayoutAttribute::CenterX:
-        return r.midX();
-    case LayoutAttribute::CenterY:
-        return r.midY();
-    case LayoutAttribute::Width:
-        return r.width();
-    case LayoutAttribute::Height:
-        return r.height();
-    default:
-        return 0;
+    case LayoutAttribute::Left: return r.minX();
+    case LayoutAttribute::Right: return r.maxX();
+    case LayoutAttribute::Top: return r.minY();
+    case LayoutAttribute::Bottom: return r.maxY();
+    case LayoutAttribute::CenterX: return r.midX();
+    case LayoutAttribute::CenterY: return r.midY();
+    case LayoutAttribute::Width: return r.width();
+    case LayoutAttribute::Height: return r.height();
+    default: return 0;
     }
 }
 
@@ -132,14 +117,12 @@ bool LayoutEngine::solveAxis(View& v, int axis)
             g_cycle = true;
             if (!v.m_constraintProblemReported) {
                 v.m_constraintProblemReported = true;
-                base::logWarning("layout: circular constraints through " + describe(v) + " (" + (axis ? "vertical" : "horizontal")
-                    + "); keeping the last frames");
+                base::logWarning("layout: circular constraints through " + describe(v) + " ("
+                                 + (axis ? "vertical" : "horizontal") + "); keeping the last frames");
             }
             return false;
-        case Solved:
-            return true;
-        default:
-            return false;
+        case Solved: return true;
+        default: return false;
         }
     }
     v.m_solvePass[axis] = g_pass;
@@ -345,7 +328,10 @@ bool LayoutEngine::solveAxis(View& v, int axis)
 
     // inequalities bound the length when it is free, else move the view
     for (auto& t : inequalities) {
-        double x = t.kind == Kind::Min ? mn : t.kind == Kind::Max ? mn + len : t.kind == Kind::Center ? mn + len / 2 : len;
+        double x = t.kind == Kind::Min ? mn
+            : t.kind == Kind::Max      ? mn + len
+            : t.kind == Kind::Center   ? mn + len / 2
+                                       : len;
         bool violated = t.relation == LayoutRelation::GreaterThanOrEqual ? x < t.value - 0.001 : x > t.value + 0.001;
         if (!violated)
             continue;
@@ -395,7 +381,7 @@ bool LayoutEngine::solveAxis(View& v, int axis)
     if (conflict && !v.m_constraintProblemReported) {
         v.m_constraintProblemReported = true;
         base::logWarning("layout: conflicting constraints on " + describe(v) + " (" + (axis ? "vertical" : "horizontal")
-            + "); some are not satisfied");
+                         + "); some are not satisfied");
     }
     if (!std::isfinite(mn) || !std::isfinite(len))
         return fail();

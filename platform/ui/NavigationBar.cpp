@@ -56,7 +56,8 @@ public:
         chevron.lineTo({11, mid + 10});
         ctx.strokePath(chevron, c, 3, true);
         double lh = kItemFont.lineHeight();
-        ctx.drawText(m_title, kItemFont, c,
+        ctx.drawText(
+            m_title, kItemFont, c,
             Rect(kChevronWidth + kChevronGap, mid - lh / 2, bounds().width() - kChevronWidth - kChevronGap, lh + 2),
             TextAlignment::Left, 1);
     }
@@ -361,7 +362,7 @@ void NavigationBar::layoutSubviews()
     m_background->setFrame(Rect(0, -above, w, h + above));
     // the hairline hangs below the bar
     barparts::layoutBackground(*m_background, m_backgroundImageView, *m_hairline,
-        {m_barTintColor, m_translucent, m_backgroundImage, m_shadowImage}, w, h, false);
+                               {m_barTintColor, m_translucent, m_backgroundImage, m_shadowImage}, w, h, false);
 
     double margin = edgeMargin();
     double left = margin;

@@ -11,32 +11,22 @@ namespace ui {
 InterfaceOrientation interfaceOrientationFor(DeviceOrientation o)
 {
     switch (o) {
-    case DeviceOrientation::Portrait:
-        return InterfaceOrientation::Portrait;
-    case DeviceOrientation::PortraitUpsideDown:
-        return InterfaceOrientation::PortraitUpsideDown;
-    case DeviceOrientation::LandscapeLeft:
-        return InterfaceOrientation::LandscapeRight;
-    case DeviceOrientation::LandscapeRight:
-        return InterfaceOrientation::LandscapeLeft;
-    default:
-        return InterfaceOrientation::Unknown;
+    case DeviceOrientation::Portrait: return InterfaceOrientation::Portrait;
+    case DeviceOrientation::PortraitUpsideDown: return InterfaceOrientation::PortraitUpsideDown;
+    case DeviceOrientation::LandscapeLeft: return InterfaceOrientation::LandscapeRight;
+    case DeviceOrientation::LandscapeRight: return InterfaceOrientation::LandscapeLeft;
+    default: return InterfaceOrientation::Unknown;
     }
 }
 
 DeviceOrientation deviceOrientationFor(InterfaceOrientation o)
 {
     switch (o) {
-    case InterfaceOrientation::Portrait:
-        return DeviceOrientation::Portrait;
-    case InterfaceOrientation::PortraitUpsideDown:
-        return DeviceOrientation::PortraitUpsideDown;
-    case InterfaceOrientation::LandscapeLeft:
-        return DeviceOrientation::LandscapeRight;
-    case InterfaceOrientation::LandscapeRight:
-        return DeviceOrientation::LandscapeLeft;
-    default:
-        return DeviceOrientation::Unknown;
+    case InterfaceOrientation::Portrait: return DeviceOrientation::Portrait;
+    case InterfaceOrientation::PortraitUpsideDown: return DeviceOrientation::PortraitUpsideDown;
+    case InterfaceOrientation::LandscapeLeft: return DeviceOrientation::LandscapeRight;
+    case InterfaceOrientation::LandscapeRight: return DeviceOrientation::LandscapeLeft;
+    default: return DeviceOrientation::Unknown;
     }
 }
 
@@ -115,8 +105,9 @@ void Orientation::enforceSupportedOrientation(Window* window)
     InterfaceOrientation target = front->preferredInterfaceOrientationForPresentation();
     if (!(allowed & orientationMask(target))) {
         target = InterfaceOrientation::Unknown;
-        for (auto o : {interfaceOrientationFor(m_device), InterfaceOrientation::Portrait, InterfaceOrientation::LandscapeLeft,
-                 InterfaceOrientation::LandscapeRight, InterfaceOrientation::PortraitUpsideDown}) {
+        for (auto o :
+             {interfaceOrientationFor(m_device), InterfaceOrientation::Portrait, InterfaceOrientation::LandscapeLeft,
+              InterfaceOrientation::LandscapeRight, InterfaceOrientation::PortraitUpsideDown}) {
             if (o != InterfaceOrientation::Unknown && (allowed & orientationMask(o))) {
                 target = o;
                 break;
@@ -142,7 +133,7 @@ void Orientation::rotateInterface(InterfaceOrientation orientation, bool)
     InterfaceOrientation old = m_interface;
     auto& center = base::NotificationCenter::defaultCenter();
     center.post(kWillChangeStatusBarOrientationNotification, nullptr,
-        base::Value{{kStatusBarOrientationUserInfoKey, int(orientation)}});
+                base::Value{{kStatusBarOrientationUserInfoKey, int(orientation)}});
     m_interface = orientation;
 
     Rect oldBounds = boundsFor(old), newBounds = boundsFor(orientation);
@@ -165,7 +156,7 @@ void Orientation::rotateInterface(InterfaceOrientation orientation, bool)
     }
     Keyboard::shared().interfaceDidRotate();
     center.post(kDidChangeStatusBarOrientationNotification, nullptr,
-        base::Value{{kStatusBarOrientationUserInfoKey, int(old)}});
+                base::Value{{kStatusBarOrientationUserInfoKey, int(old)}});
     m_rotating = false;
 }
 

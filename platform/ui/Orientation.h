@@ -17,7 +17,7 @@ enum class DeviceOrientation {
     Unknown = 0,
     Portrait = 1,
     PortraitUpsideDown = 2,
-    LandscapeLeft = 3,  // home button on the right
+    LandscapeLeft = 3, // home button on the right
     LandscapeRight = 4, // home button on the left
     FaceUp = 5,
     FaceDown = 6,

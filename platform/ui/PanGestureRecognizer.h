@@ -52,9 +52,9 @@ private:
     size_t m_minTouches = 1;
     size_t m_maxTouches = UINT_MAX;
     Point m_start;
-    Point m_base;   // position that counts as translation zero
+    Point m_base; // position that counts as translation zero
     Point m_offset; // translation set from code, in window units
-    Point m_last;   // last position
+    Point m_last; // last position
     Point m_centroidShift;
     size_t m_lastCount = 0;
     struct Sample {

@@ -22,12 +22,9 @@ bool fileExists(const char* path)
 
 // The pinned font files (Debian's fonts-noto-cjk, fonts-noto-cjk-extra, fonts-noto-core).
 const char* const kFontFiles[] = {
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Medium.ttc",
-    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",
-    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSans-Medium.ttf",
-    "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc", "/usr/share/fonts/opentype/noto/NotoSansCJK-Medium.ttc",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSans-Medium.ttf",     "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
 };
 
 FcConfig* projectConfig()
@@ -89,12 +86,9 @@ guint16 channel(double v)
 PangoWeight pangoWeight(FontWeight w)
 {
     switch (w) {
-    case FontWeight::Medium:
-        return PANGO_WEIGHT_MEDIUM;
-    case FontWeight::Bold:
-        return PANGO_WEIGHT_BOLD;
-    default:
-        return PANGO_WEIGHT_NORMAL;
+    case FontWeight::Medium: return PANGO_WEIGHT_MEDIUM;
+    case FontWeight::Bold: return PANGO_WEIGHT_BOLD;
+    default: return PANGO_WEIGHT_NORMAL;
     }
 }
 
@@ -141,26 +135,19 @@ void addRunAttributes(PangoAttrList* list, const TextAttributes& a, size_t start
 PangoAlignment pangoAlignment(TextAlignment a)
 {
     switch (a) {
-    case TextAlignment::Center:
-        return PANGO_ALIGN_CENTER;
-    case TextAlignment::Right:
-        return PANGO_ALIGN_RIGHT;
-    default:
-        return PANGO_ALIGN_LEFT;
+    case TextAlignment::Center: return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right: return PANGO_ALIGN_RIGHT;
+    default: return PANGO_ALIGN_LEFT;
     }
 }
 
 PangoEllipsizeMode ellipsizeFor(LineBreakMode m)
 {
     switch (m) {
-    case LineBreakMode::TruncateHead:
-        return PANGO_ELLIPSIZE_START;
-    case LineBreakMode::TruncateMiddle:
-        return PANGO_ELLIPSIZE_MIDDLE;
-    case LineBreakMode::TruncateTail:
-        return PANGO_ELLIPSIZE_END;
-    default:
-        return PANGO_ELLIPSIZE_NONE;
+    case LineBreakMode::TruncateHead: return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncateMiddle: return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncateTail: return PANGO_ELLIPSIZE_END;
+    default: return PANGO_ELLIPSIZE_NONE;
     }
 }
 
@@ -257,7 +244,8 @@ PangoLayout* build(const AttributedString& text, const TextAttributes& defaults,
 
     bool bounded = options.width > 0;
     pango_layout_set_width(layout, bounded ? toPango(options.width) : -1);
-    pango_layout_set_wrap(layout, options.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_wrap(layout,
+                          options.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
 
     std::vector<double> bottoms, widths;
     lineExtents(layout, bottoms, widths);

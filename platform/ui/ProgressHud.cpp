@@ -206,7 +206,8 @@ void ProgressHud::draw(GraphicsContext& ctx, const Rect&)
             if (m_progress > 0) {
                 Path pie;
                 pie.moveTo(c);
-                pie.addArc(c, 15, -std::numbers::pi / 2, -std::numbers::pi / 2 + 2 * std::numbers::pi * m_progress, true);
+                pie.addArc(c, 15, -std::numbers::pi / 2, -std::numbers::pi / 2 + 2 * std::numbers::pi * m_progress,
+                           true);
                 pie.close();
                 ctx.fillPath(pie, Color::white());
             }
@@ -217,13 +218,14 @@ void ProgressHud::draw(GraphicsContext& ctx, const Rect&)
     double inner = box.width() - 2 * kMargin;
     if (!m_label.empty()) {
         double h = std::ceil(m.boundingSize(m_label, kLabelFont, {inner, 1e6}).height);
-        ctx.drawText(m_label, kLabelFont, Color::white(), Rect(box.x() + kMargin, y, inner, h + 1), TextAlignment::Center);
+        ctx.drawText(m_label, kLabelFont, Color::white(), Rect(box.x() + kMargin, y, inner, h + 1),
+                     TextAlignment::Center);
         y += h + 4;
     }
     if (!m_details.empty()) {
         double h = std::ceil(m.boundingSize(m_details, kDetailsFont, {inner, 1e6}).height);
         ctx.drawText(m_details, kDetailsFont, Color::white(), Rect(box.x() + kMargin, y, inner, h + 1),
-            TextAlignment::Center);
+                     TextAlignment::Center);
     }
 }
 

@@ -51,7 +51,7 @@ void RefreshComponent::setHeight(double h)
 }
 
 void RefreshComponent::setRefreshingTarget(const std::shared_ptr<base::Object>& target,
-    std::function<void(base::Object&)> action)
+                                           std::function<void(base::Object&)> action)
 {
     m_target = target;
     m_hasTarget = target != nullptr;

@@ -11,7 +11,7 @@ namespace ui {
 enum class RefreshState {
     Initial = 0, // before the set-up
     Idle = 1,
-    Pulling = 2,     // pulled far enough: letting go starts a refresh
+    Pulling = 2, // pulled far enough: letting go starts a refresh
     Refreshing = 3,
     WillRefresh = 4, // asked to refresh while off screen; starts when shown
     NoMoreData = 5,
@@ -29,8 +29,7 @@ public:
 
     // Makes a component and runs its set-up once: prepare(), then the idle state, so the
     // idle reaction runs at construction.
-    template <class T, class... Args>
-    static std::shared_ptr<T> make(Args&&... args)
+    template <class T, class... Args> static std::shared_ptr<T> make(Args&&... args)
     {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         c->setUp();

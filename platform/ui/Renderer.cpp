@@ -59,7 +59,8 @@ void drawShadow(GraphicsContext& ctx, View& view)
     cairo_t* cr = ctx.cairo();
     cairo_save(cr);
     const Color& c = view.shadowColor();
-    cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a * std::clamp(view.shadowOpacity(), 0.0, 1.0) * ctx.alpha() * view.alpha());
+    cairo_set_source_rgba(cr, c.r, c.g, c.b,
+                          c.a * std::clamp(view.shadowOpacity(), 0.0, 1.0) * ctx.alpha() * view.alpha());
     cairo_surface_t* surf = imagecairo::surfaceOf(shape);
     cairo_translate(cr, -pad + view.shadowOffset().width, -pad + view.shadowOffset().height);
     cairo_scale(cr, 1 / s, 1 / s);

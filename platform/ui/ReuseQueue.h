@@ -14,8 +14,7 @@ namespace ui {
 // Views that left the screen, waiting by key (a reuse identifier, or a kind and an
 // identifier) for the next dequeue, and the factories that make new ones when none waits.
 // T has reuseIdentifier() and prepareForReuse(). Tables and collections keep their cells here.
-template <class Key, class T>
-class ReuseQueue {
+template <class Key, class T> class ReuseQueue {
 public:
     using Factory = std::function<std::shared_ptr<T>()>;
 
@@ -73,8 +72,7 @@ namespace onscreen {
 
 // Takes out the entries whose key gone(key) picks, handing each to leave(key, view)
 // once it is out of the map.
-template <class Map, class Gone, class Leave>
-void removeIf(Map& shown, Gone gone, Leave leave)
+template <class Map, class Gone, class Leave> void removeIf(Map& shown, Gone gone, Leave leave)
 {
     for (auto it = shown.begin(); it != shown.end();) {
         if (!gone(it->first)) {
@@ -89,8 +87,7 @@ void removeIf(Map& shown, Gone gone, Leave leave)
 }
 
 // Empties the map first, then hands every entry to leave(key, view).
-template <class Map, class Leave>
-void removeAll(Map& shown, Leave leave)
+template <class Map, class Leave> void removeAll(Map& shown, Leave leave)
 {
     auto all = std::move(shown);
     shown.clear();
@@ -99,8 +96,7 @@ void removeAll(Map& shown, Leave leave)
 }
 
 // A view the data source keeps for itself may come back for another key: it leaves its old one.
-template <class Map>
-void forget(Map& shown, const typename Map::mapped_type& view)
+template <class Map> void forget(Map& shown, const typename Map::mapped_type& view)
 {
     for (auto it = shown.begin(); it != shown.end(); ++it) {
         if (it->second == view) {
@@ -110,8 +106,7 @@ void forget(Map& shown, const typename Map::mapped_type& view)
     }
 }
 
-template <class Map, class V>
-std::optional<typename Map::key_type> keyOf(const Map& shown, const V& view)
+template <class Map, class V> std::optional<typename Map::key_type> keyOf(const Map& shown, const V& view)
 {
     for (auto& [key, v] : shown) {
         if (v.get() == &view)
@@ -120,8 +115,7 @@ std::optional<typename Map::key_type> keyOf(const Map& shown, const V& view)
     return std::nullopt;
 }
 
-template <class Map>
-std::vector<typename Map::mapped_type> views(const Map& shown)
+template <class Map> std::vector<typename Map::mapped_type> views(const Map& shown)
 {
     std::vector<typename Map::mapped_type> out;
     out.reserve(shown.size());
@@ -130,8 +124,7 @@ std::vector<typename Map::mapped_type> views(const Map& shown)
     return out;
 }
 
-template <class Map>
-std::vector<typename Map::key_type> keys(const Map& shown)
+template <class Map> std::vector<typename Map::key_type> keys(const Map& shown)
 {
     std::vector<typename Map::key_type> out;
     out.reserve(shown.size());

@@ -29,7 +29,8 @@ std::vector<std::shared_ptr<Window>> Screen::windows() const
         if (auto win = w.lock(); win && !win->isHidden())
             out.push_back(win);
     }
-    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a->windowLevel() < b->windowLevel(); });
     return out;
 }
 
@@ -38,8 +39,8 @@ void Screen::addWindow(const std::shared_ptr<Window>& window)
     if (!window)
         return;
     m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
-                        [&](const auto& w) { return w.expired() || w.lock() == window; }),
-        m_windows.end());
+                                   [&](const auto& w) { return w.expired() || w.lock() == window; }),
+                    m_windows.end());
     m_windows.push_back(window);
     if (m_mainWindow.expired())
         m_mainWindow = window;
@@ -48,8 +49,8 @@ void Screen::addWindow(const std::shared_ptr<Window>& window)
 void Screen::removeWindow(const Window* window)
 {
     m_windows.erase(std::remove_if(m_windows.begin(), m_windows.end(),
-                        [&](const auto& w) { return w.expired() || w.lock().get() == window; }),
-        m_windows.end());
+                                   [&](const auto& w) { return w.expired() || w.lock().get() == window; }),
+                    m_windows.end());
     if (auto key = m_keyWindow.lock(); key && key.get() == window) {
         m_keyWindow.reset();
         auto rest = windows();

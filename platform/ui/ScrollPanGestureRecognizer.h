@@ -42,7 +42,7 @@ private:
         Point p;
         double t;
     };
-    Point m_start;          // window point where tracking started
+    Point m_start; // window point where tracking started
     Point m_translationBase; // window point that counts as translation zero
     Point m_last;
     double m_lastTime = 0;

@@ -75,20 +75,11 @@ void ScrollView::init()
         if (!sv || !pan)
             return;
         switch (g.state()) {
-        case GestureRecognizerState::Began:
-            sv->panBegan();
-            break;
-        case GestureRecognizerState::Changed:
-            sv->panChanged(pan->translationInView(sv));
-            break;
-        case GestureRecognizerState::Ended:
-            sv->panEnded(pan->velocityInView(sv), false);
-            break;
-        case GestureRecognizerState::Cancelled:
-            sv->panEnded(Point{0, 0}, true);
-            break;
-        default:
-            break;
+        case GestureRecognizerState::Began: sv->panBegan(); break;
+        case GestureRecognizerState::Changed: sv->panChanged(pan->translationInView(sv)); break;
+        case GestureRecognizerState::Ended: sv->panEnded(pan->velocityInView(sv), false); break;
+        case GestureRecognizerState::Cancelled: sv->panEnded(Point{0, 0}, true); break;
+        default: break;
         }
     });
     addGestureRecognizer(m_pan);
@@ -106,7 +97,7 @@ Point ScrollView::maximumContentOffset() const
     Point min = minimumContentOffset();
     const Rect& b = bounds();
     return {std::max(min.x, m_contentSize.width + m_contentInset.right - b.width()),
-        std::max(min.y, m_contentSize.height + m_contentInset.bottom - b.height())};
+            std::max(min.y, m_contentSize.height + m_contentInset.bottom - b.height())};
 }
 
 Point ScrollView::clampedOffset(Point p) const
@@ -465,8 +456,8 @@ void ScrollView::panEnded(Point fingerVelocity, bool cancelled)
     auto observers = m_observers;
     for (auto* o : observers) {
         if (std::find(m_observers.begin(), m_observers.end(), o) != m_observers.end())
-            o->scrollViewPanStateDidChange(*this,
-                cancelled ? GestureRecognizerState::Cancelled : GestureRecognizerState::Ended);
+            o->scrollViewPanStateDidChange(
+                *this, cancelled ? GestureRecognizerState::Cancelled : GestureRecognizerState::Ended);
     }
     m_endingDrag = false;
     if (m_animating) {
@@ -545,8 +536,8 @@ void ScrollView::panEnded(Point fingerVelocity, bool cancelled)
     settleNow(m_ax, snapped.x);
     settleNow(m_ay, snapped.y);
     if (snapped != pos) {
-            applyOffset(snapped);
-        }
+        applyOffset(snapped);
+    }
     bool willDecelerate = m_ax.kind != Axis::None || m_ay.kind != Axis::None;
     uint64_t gen = ++m_generation;
     if (willDecelerate)
@@ -570,7 +561,7 @@ void ScrollView::panEnded(Point fingerVelocity, bool cancelled)
 // --- motion -------------------------------------------------------------------------------
 
 void ScrollView::startDecay(Axis& a, double position, double velocity, double target, bool natural, double min,
-    double max, double t)
+                            double max, double t)
 {
     a = Axis{};
     a.kind = Axis::Decay;
@@ -607,9 +598,7 @@ double ScrollView::evaluate(Axis& a, double t, double* velocity)
     double dt = std::max(0.0, t - a.t0);
     double v = 0, x = a.from;
     switch (a.kind) {
-    case Axis::None:
-        a.done = true;
-        break;
+    case Axis::None: a.done = true; break;
     case Axis::Decay:
         if (a.bounce && dt >= a.tCross) {
             double vc = clampTo((a.target - a.edge) * a.k, -kMaxEdgeVelocity, kMaxEdgeVelocity);
@@ -797,7 +786,9 @@ void ScrollView::keepIndicatorsOnTop()
 {
     auto& subs = subviews();
     size_t n = subs.size();
-    auto isIndicator = [&](const std::shared_ptr<View>& v) { return v == m_verticalIndicator || v == m_horizontalIndicator; };
+    auto isIndicator = [&](const std::shared_ptr<View>& v) {
+        return v == m_verticalIndicator || v == m_horizontalIndicator;
+    };
     // already at the front: nothing to do
     size_t count = (m_verticalIndicator ? 1 : 0) + (m_horizontalIndicator ? 1 : 0);
     bool front = true;

@@ -154,8 +154,8 @@ private:
         double t0 = 0;
         double from = 0;
         double target = 0; // Decay target, Spring rest, Ease end
-        double k = 0;      // Decay rate per second
-        double v0 = 0;     // Spring initial velocity
+        double k = 0; // Decay rate per second
+        double v0 = 0; // Spring initial velocity
         double duration = 0;
         bool bounce = false; // Decay that crosses `edge` and springs back to it
         double edge = 0;
@@ -168,8 +168,8 @@ private:
     void notifyScroll();
     double rubberBand(double raw, double min, double max, double dimension) const;
     double unRubberBand(double shown, double min, double max, double dimension) const;
-    void startDecay(Axis& axis, double position, double velocity, double target, bool natural, double min,
-        double max, double now);
+    void startDecay(Axis& axis, double position, double velocity, double target, bool natural, double min, double max,
+                    double now);
     void startSpring(Axis& axis, double position, double velocity, double rest, double now);
     // Position at a time (and its velocity); marks the axis done at rest.
     static double evaluate(Axis& axis, double now, double* velocity);

@@ -67,7 +67,8 @@ struct SdlHost::Impl {
                 SDL_SetWindowSize(sdlWindow, image->pixelWidth(), image->pixelHeight());
             textureW = image->pixelWidth();
             textureH = image->pixelHeight();
-            texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, textureW, textureH);
+            texture =
+                SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, textureW, textureH);
             if (!texture)
                 return;
         }
@@ -130,8 +131,7 @@ struct SdlHost::Impl {
                 std::printf("lanyu: screenshot %s\n", path.c_str());
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 
@@ -148,7 +148,8 @@ struct SdlHost::Impl {
         SDL_RenderClear(renderer);
         if (texture)
             SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-        int rc = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image->mutableData(), image->stride());
+        int rc =
+            SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, image->mutableData(), image->stride());
         SDL_RenderPresent(renderer);
         if (rc != 0)
             return "";
@@ -165,9 +166,7 @@ struct SdlHost::Impl {
     {
         auto& touches = TouchDispatcher::shared();
         switch (ev.type) {
-        case SDL_QUIT:
-            quit = true;
-            break;
+        case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
             if (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 if (window)
@@ -191,9 +190,7 @@ struct SdlHost::Impl {
                 touches.touchUp(kMouseFinger, toPoints(ev.button.x, ev.button.y));
             }
             break;
-        case SDL_MOUSEWHEEL:
-            wheel(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y);
-            break;
+        case SDL_MOUSEWHEEL: wheel(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y); break;
         case SDL_TEXTINPUT:
             if (auto r = Responder::currentFirstResponder())
                 r->insertText(ev.text.text);
@@ -222,8 +219,7 @@ struct SdlHost::Impl {
                 r->resignFirstResponder();
             break;
         }
-        default:
-            break;
+        default: break;
         }
     }
 };

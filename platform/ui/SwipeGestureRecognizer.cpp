@@ -71,8 +71,10 @@ void SwipeGestureRecognizer::touchesMoved(const TouchSet&, const Event& event)
     struct Dir {
         unsigned bit;
         double along, across;
-    } dirs[] = {{SwipeDirectionRight, dx, dy}, {SwipeDirectionLeft, -dx, dy}, {SwipeDirectionUp, -dy, dx},
-        {SwipeDirectionDown, dy, dx}};
+    } dirs[] = {{SwipeDirectionRight, dx, dy},
+                {SwipeDirectionLeft, -dx, dy},
+                {SwipeDirectionUp, -dy, dx},
+                {SwipeDirectionDown, dy, dx}};
     for (auto& d : dirs) {
         if (!(m_direction & d.bit))
             continue;

@@ -46,8 +46,8 @@ public:
             s = {s.width * k, s.height * k};
             const EdgeInsets& in = item->imageInsets();
             double top = titleHeight > 0 ? kImageTop : (b.height() - s.height) / 2;
-            imageRect = Rect(std::round((b.width() - s.width) / 2) + in.left - in.right, top + in.top - in.bottom, s.width,
-                s.height);
+            imageRect = Rect(std::round((b.width() - s.width) / 2) + in.left - in.right, top + in.top - in.bottom,
+                             s.width, s.height);
             ctx.save();
             if (!item->isEnabled())
                 ctx.setAlpha(0.4);
@@ -63,7 +63,7 @@ public:
             Point off = item->titlePositionAdjustment();
             double h = std::ceil(f.lineHeight());
             ctx.drawText(item->title(), f, c, Rect(off.x, b.height() - kTitleBottom - h + off.y, b.width(), h + 1),
-                TextAlignment::Center, 1);
+                         TextAlignment::Center, 1);
         }
         if (item->badgeValue()) {
             const std::string& text = *item->badgeValue();
@@ -75,7 +75,8 @@ public:
             ctx.fillRoundedRect(badge, bh / 2, Color::rgb(0xff3b30));
             if (!text.empty())
                 ctx.drawText(text, kBadgeFont, Color::white(),
-                    Rect(badge.x(), badge.y() + (bh - kBadgeFont.lineHeight()) / 2, bw, bh), TextAlignment::Center, 1);
+                             Rect(badge.x(), badge.y() + (bh - kBadgeFont.lineHeight()) / 2, bw, bh),
+                             TextAlignment::Center, 1);
         }
     }
 };
@@ -233,7 +234,7 @@ void TabBar::layoutSubviews()
     m_background->setFrame(bounds());
     // the hairline sits on the bar's top edge
     barparts::layoutBackground(*m_background, m_backgroundImageView, *m_hairline,
-        {m_barTintColor, m_translucent, m_backgroundImage, m_shadowImage}, w, 0, true);
+                               {m_barTintColor, m_translucent, m_backgroundImage, m_shadowImage}, w, 0, true);
     if (m_buttons.empty())
         return;
     double each = w / double(m_buttons.size());

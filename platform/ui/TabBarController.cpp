@@ -77,7 +77,8 @@ void TabBarController::setViewControllers(std::vector<std::shared_ptr<ViewContro
         if (std::find(controllers.begin(), controllers.end(), c) != controllers.end())
             continue;
         m_children.erase(std::remove(m_children.begin(), m_children.end(), c), m_children.end());
-        if (c->viewIfLoaded() && c->viewIfLoaded()->superviewPtr() && c->viewIfLoaded()->isDescendantOf(viewIfLoaded().get()))
+        if (c->viewIfLoaded() && c->viewIfLoaded()->superviewPtr()
+            && c->viewIfLoaded()->isDescendantOf(viewIfLoaded().get()))
             c->viewIfLoaded()->removeFromSuperview();
         c->m_parent = nullptr;
         c->didMoveToParentViewController(nullptr);

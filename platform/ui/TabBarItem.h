@@ -39,7 +39,10 @@ public:
     Point titlePositionAdjustment() const { return m_titleOffset; }
     void setTitlePositionAdjustment(Point offset);
     // Colour and font of the title, normal or selected (unset: the bar's).
-    const TextAttributes& titleTextAttributes(bool selected) const { return selected ? m_selectedAttributes : m_attributes; }
+    const TextAttributes& titleTextAttributes(bool selected) const
+    {
+        return selected ? m_selectedAttributes : m_attributes;
+    }
     void setTitleTextAttributes(const TextAttributes& attributes, bool selected);
 
     // Told when anything shown changes (the bar showing the item).

@@ -463,7 +463,7 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point p)
     if (p.x < 0 || p.x >= bounds().width())
         return std::nullopt;
     auto sit = std::upper_bound(m_sections.begin(), m_sections.end(), p.y,
-        [](double y, const Section& s) { return y < s.top; });
+                                [](double y, const Section& s) { return y < s.top; });
     if (sit == m_sections.begin())
         return std::nullopt;
     --sit;
@@ -530,15 +530,9 @@ void TableView::scrollToRowAtIndexPath(const IndexPath& ip, TableViewScrollPosit
     double top = contentOffset().y + in.top + pinned, bottom = contentOffset().y + h - in.bottom;
     double y = contentOffset().y;
     switch (position) {
-    case TableViewScrollPosition::Top:
-        y = r.y() - in.top - pinned;
-        break;
-    case TableViewScrollPosition::Middle:
-        y = r.midY() - (h + in.top - in.bottom) / 2;
-        break;
-    case TableViewScrollPosition::Bottom:
-        y = r.maxY() - h + in.bottom;
-        break;
+    case TableViewScrollPosition::Top: y = r.y() - in.top - pinned; break;
+    case TableViewScrollPosition::Middle: y = r.midY() - (h + in.top - in.bottom) / 2; break;
+    case TableViewScrollPosition::Bottom: y = r.maxY() - h + in.bottom; break;
     case TableViewScrollPosition::None:
         if (r.y() < top)
             y = r.y() - in.top - pinned;
@@ -639,7 +633,7 @@ void TableView::tile()
         std::vector<IndexPath> wanted;
         std::vector<int> sectionsShown;
         auto sit = std::upper_bound(m_sections.begin(), m_sections.end(), y0,
-            [](double y, const Section& s) { return y < s.top; });
+                                    [](double y, const Section& s) { return y < s.top; });
         size_t first = sit == m_sections.begin() ? 0 : size_t(sit - m_sections.begin()) - 1;
         bool measured = false;
         for (size_t s = first; s < m_sections.size(); ++s) {

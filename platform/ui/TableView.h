@@ -93,11 +93,10 @@ public:
 
     // --- reuse --------------------------------------------------------------------------
     void registerClass(const std::string& reuseIdentifier, CellFactory factory);
-    template <class T>
-    void registerClass(const std::string& reuseIdentifier)
+    template <class T> void registerClass(const std::string& reuseIdentifier)
     {
         registerClass(reuseIdentifier,
-            [](const std::string& id) { return std::make_shared<T>(TableViewCellStyle::Default, id); });
+                      [](const std::string& id) { return std::make_shared<T>(TableViewCellStyle::Default, id); });
     }
     // A waiting cell of the identifier, else a new one of the registered class, else null.
     std::shared_ptr<TableViewCell> dequeueReusableCell(const std::string& reuseIdentifier);
@@ -139,12 +138,18 @@ public:
     // Asks the data source again for everything; the offset stays unless the content
     // became too short for it.
     void reloadData();
-    void reloadSections(const std::vector<int>& sections, TableViewRowAnimation animation = TableViewRowAnimation::None);
-    void reloadRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation = TableViewRowAnimation::None);
-    void insertRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation = TableViewRowAnimation::None);
-    void deleteRows(const std::vector<IndexPath>& indexPaths, TableViewRowAnimation animation = TableViewRowAnimation::None);
-    void insertSections(const std::vector<int>& sections, TableViewRowAnimation animation = TableViewRowAnimation::None);
-    void deleteSections(const std::vector<int>& sections, TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void reloadSections(const std::vector<int>& sections,
+                        TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void reloadRows(const std::vector<IndexPath>& indexPaths,
+                    TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void insertRows(const std::vector<IndexPath>& indexPaths,
+                    TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void deleteRows(const std::vector<IndexPath>& indexPaths,
+                    TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void insertSections(const std::vector<int>& sections,
+                        TableViewRowAnimation animation = TableViewRowAnimation::None);
+    void deleteSections(const std::vector<int>& sections,
+                        TableViewRowAnimation animation = TableViewRowAnimation::None);
     // Changes between these apply together at endUpdates (deletes and reloads by the old
     // index paths, inserts by the new). A data source whose counts do not match the
     // changes gets a full reload.
@@ -171,7 +176,8 @@ public:
 
     // --- selection ----------------------------------------------------------------------
     // From code: no delegate calls.
-    void selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated, TableViewScrollPosition position);
+    void selectRowAtIndexPath(const std::optional<IndexPath>& indexPath, bool animated,
+                              TableViewScrollPosition position);
     void deselectRowAtIndexPath(const IndexPath& indexPath, bool animated);
     std::optional<IndexPath> indexPathForSelectedRow() const;
     std::vector<IndexPath> indexPathsForSelectedRows() const;
@@ -198,7 +204,7 @@ protected:
 
 private:
     struct Section {
-        double top = 0;          // header's top
+        double top = 0; // header's top
         double headerHeight = 0;
         double footerHeight = 0;
         std::vector<double> heights;

@@ -265,8 +265,7 @@ void TableViewCell::draw(GraphicsContext& ctx, const Rect&)
     case TableViewCellAccessoryType::DetailButton:
         ctx.strokeEllipse(Rect(cx - 9, cy - 9, 18, 18), tintColor(), 1);
         break;
-    case TableViewCellAccessoryType::None:
-        break;
+    case TableViewCellAccessoryType::None: break;
     }
 }
 

@@ -173,14 +173,10 @@ void TextField::setSelectedRange(TextRange range)
 bool TextField::shows(TextFieldViewMode mode) const
 {
     switch (mode) {
-    case TextFieldViewMode::Always:
-        return true;
-    case TextFieldViewMode::WhileEditing:
-        return m_editing;
-    case TextFieldViewMode::UnlessEditing:
-        return !m_editing;
-    default:
-        return false;
+    case TextFieldViewMode::Always: return true;
+    case TextFieldViewMode::WhileEditing: return m_editing;
+    case TextFieldViewMode::UnlessEditing: return !m_editing;
+    default: return false;
     }
 }
 
@@ -232,8 +228,8 @@ Rect TextField::rightViewRectForBounds(const Rect& bounds) const
 Rect TextField::clearButtonRectForBounds(const Rect& bounds) const
 {
     double right = m_borderStyle == TextBorderStyle::None ? 0 : 5;
-    return Rect(bounds.maxX() - right - kClearButtonSide - 2, bounds.y() + std::round((bounds.height() - kClearButtonSide) / 2),
-        kClearButtonSide, kClearButtonSide);
+    return Rect(bounds.maxX() - right - kClearButtonSide - 2,
+                bounds.y() + std::round((bounds.height() - kClearButtonSide) / 2), kClearButtonSide, kClearButtonSide);
 }
 
 Rect TextField::textRectForBounds(const Rect& bounds) const
@@ -556,10 +552,10 @@ void TextField::drawTextInRect(GraphicsContext& ctx, const Rect& rect)
         // scrolled: drawn left aligned from before the box
         double w = TextMeasurer::current().singleLineSize(shown, font).width;
         ctx.drawText(shown, font, m_textColor, Rect(rect.x() - offset, y, w + 4, lh + 2), TextAlignment::Left, 1,
-            LineBreakMode::Clip);
+                     LineBreakMode::Clip);
     } else {
         ctx.drawText(shown, font, m_textColor, Rect(rect.x(), y, rect.width(), lh + 2), m_alignment, 1,
-            m_editing ? LineBreakMode::Clip : LineBreakMode::TruncateTail);
+                     m_editing ? LineBreakMode::Clip : LineBreakMode::TruncateTail);
     }
     ctx.restore();
 }
@@ -569,8 +565,8 @@ void TextField::drawPlaceholderInRect(GraphicsContext& ctx, const Rect& rect)
     Font font = m_placeholderFont.value_or(m_font);
     double lh = font.lineHeight();
     double y = rect.y() + std::round((rect.height() - lh) / 2);
-    ctx.drawText(m_placeholder, font, m_placeholderColor.value_or(kPlaceholderColor), Rect(rect.x(), y, rect.width(), lh + 2),
-        m_alignment, 1, LineBreakMode::TruncateTail);
+    ctx.drawText(m_placeholder, font, m_placeholderColor.value_or(kPlaceholderColor),
+                 Rect(rect.x(), y, rect.width(), lh + 2), m_alignment, 1, LineBreakMode::TruncateTail);
 }
 
 void TextField::draw(GraphicsContext& ctx, const Rect&)
@@ -581,12 +577,8 @@ void TextField::draw(GraphicsContext& ctx, const Rect&)
         ctx.fillRoundedRect(b, 5, Color::white());
         ctx.strokeRoundedRect(b.inset({0.25, 0.25, 0.25, 0.25}), 5, Color::rgba255(204, 204, 204), 0.5);
         break;
-    case TextBorderStyle::Line:
-        ctx.strokeRect(b.inset({0.5, 0.5, 0.5, 0.5}), Color::black(), 1);
-        break;
-    case TextBorderStyle::Bezel:
-        ctx.strokeRect(b.inset({0.5, 0.5, 0.5, 0.5}), Color::rgba255(150, 150, 150), 1);
-        break;
+    case TextBorderStyle::Line: ctx.strokeRect(b.inset({0.5, 0.5, 0.5, 0.5}), Color::black(), 1); break;
+    case TextBorderStyle::Bezel: ctx.strokeRect(b.inset({0.5, 0.5, 0.5, 0.5}), Color::rgba255(150, 150, 150), 1); break;
     case TextBorderStyle::None:
         if (m_background)
             ctx.drawImage(*m_background, b);

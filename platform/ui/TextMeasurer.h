@@ -11,17 +11,17 @@
 namespace ui {
 
 struct TextLayoutOptions {
-    double width = 0;  // <= 0: unbounded (one line per paragraph)
+    double width = 0; // <= 0: unbounded (one line per paragraph)
     double height = 0; // <= 0: unbounded; else only whole lines that fit are kept (at least one)
-    int maxLines = 0;  // 0: no limit
+    int maxLines = 0; // 0: no limit
     LineBreakMode lineBreakMode = LineBreakMode::WordWrap;
 };
 
 struct TextLayoutResult {
-    Size size;                      // bounding size of the kept lines, not rounded
+    Size size; // bounding size of the kept lines, not rounded
     std::vector<std::string> lines; // the kept lines as shown, with "…" where truncated
-    int totalLines = 0;             // lines the whole text takes at that width
-    bool truncated = false;         // some text is not shown
+    int totalLines = 0; // lines the whole text takes at that width
+    bool truncated = false; // some text is not shown
 };
 
 // Measurement behind labels and the app's text-size helpers. Pango by default; a

@@ -270,7 +270,8 @@ void TextView::draw(GraphicsContext& ctx, const Rect& rect)
     ScrollView::draw(ctx, rect);
     double w = textWidth();
     double h = std::max(contentSize().height, bounds().height());
-    ctx.drawText(m_text, m_font, m_textColor, Rect(m_inset.left, m_inset.top, w, h), m_alignment, 0, LineBreakMode::WordWrap);
+    ctx.drawText(m_text, m_font, m_textColor, Rect(m_inset.left, m_inset.top, w, h), m_alignment, 0,
+                 LineBreakMode::WordWrap);
     if (m_editing && m_selection.length == 0)
         ctx.fillRect(caretRect(), tintColor());
 }

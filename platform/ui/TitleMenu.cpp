@@ -36,7 +36,7 @@ TitleMenu::TitleMenu(const Rect& frame)
 TitleMenu::~TitleMenu() = default;
 
 std::vector<std::shared_ptr<View>> TitleMenu::setItems(std::vector<std::shared_ptr<View>> items,
-    const std::vector<std::string>& titles)
+                                                       const std::vector<std::string>& titles)
 {
     auto old = std::move(m_items);
     for (auto& item : old) {
@@ -128,7 +128,7 @@ void TitleMenu::layoutSubviews()
     double x = m_insets.left;
     for (size_t i = 0; i < m_items.size(); ++i) {
         double w = m_style == TitleMenuLayoutStyle::EqualWidth ? room / double(m_items.size())
-                                                                  : naturalWidth(*m_items[i]) + m_itemSpacing;
+                                                               : naturalWidth(*m_items[i]) + m_itemSpacing;
         m_frames[i] = Rect(x, m_insets.top, w, h - m_insets.top - m_insets.bottom);
         // an enlarged item keeps its frame; the enlargement is a transform
         AffineTransform t = m_items[i]->transform();
@@ -158,8 +158,8 @@ Rect TitleMenu::sliderFrameFor(int index) const
     if (index < 0 || size_t(index) >= m_frames.size())
         return Rect();
     const Rect& f = m_frames[size_t(index)];
-    double w = m_style == TitleMenuLayoutStyle::EqualWidth ? naturalWidth(*m_items[size_t(index)])
-                                                             : f.width() - m_itemSpacing;
+    double w =
+        m_style == TitleMenuLayoutStyle::EqualWidth ? naturalWidth(*m_items[size_t(index)]) : f.width() - m_itemSpacing;
     w = std::max(0.0, std::min(w, f.width()));
     return Rect(f.midX() - w / 2, bounds().height() - m_sliderHeight, w, m_sliderHeight);
 }

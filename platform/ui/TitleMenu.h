@@ -13,7 +13,7 @@ class ScrollView;
 
 // How the titles of a menu take their widths.
 enum class TitleMenuLayoutStyle {
-    ByTitle = 0,  // each as wide as its title plus the item spacing
+    ByTitle = 0, // each as wide as its title plus the item spacing
     EqualWidth = 1, // the visible width shared equally
 };
 
@@ -29,7 +29,7 @@ public:
 
     // Replaces the items; titles go into items that are buttons. Returns the old items.
     std::vector<std::shared_ptr<View>> setItems(std::vector<std::shared_ptr<View>> items,
-        const std::vector<std::string>& titles);
+                                                const std::vector<std::string>& titles);
     const std::vector<std::shared_ptr<View>>& items() const { return m_items; }
     std::shared_ptr<View> itemAtIndex(int index) const;
 

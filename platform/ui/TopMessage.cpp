@@ -40,14 +40,10 @@ State& state()
 TopMessageStyle defaultStyle(TopMessageType type)
 {
     switch (type) {
-    case TopMessageType::Warning:
-        return {Color::rgb(0xDAC43C, 0.95), Color::rgb(0x484638), Font::system(14)};
-    case TopMessageType::Error:
-        return {Color::rgb(0xDD3B41, 0.95), Color::white(), Font::system(14)};
-    case TopMessageType::Success:
-        return {Color::rgb(0x76CF67, 0.95), Color::white(), Font::system(14)};
-    default:
-        return {Color::black().withAlpha(0.75), Color::white(), Font::system(14)};
+    case TopMessageType::Warning: return {Color::rgb(0xDAC43C, 0.95), Color::rgb(0x484638), Font::system(14)};
+    case TopMessageType::Error: return {Color::rgb(0xDD3B41, 0.95), Color::white(), Font::system(14)};
+    case TopMessageType::Success: return {Color::rgb(0x76CF67, 0.95), Color::white(), Font::system(14)};
+    default: return {Color::black().withAlpha(0.75), Color::white(), Font::system(14)};
     }
 }
 
@@ -109,7 +105,8 @@ void TopMessage::show(const std::string& text, TopMessageType type)
     Pending p{text, type, {}, false, 0};
     auto& s = state();
     // the same notice again while it is up or waiting last is shown once
-    if (!s.queue.empty() ? s.queue.back().text == text : (s.current && !s.current->m_dismissing && s.current->m_text == text))
+    if (!s.queue.empty() ? s.queue.back().text == text
+                         : (s.current && !s.current->m_dismissing && s.current->m_text == text))
         return;
     s.queue.push_back(std::move(p));
     if (!s.current)
@@ -117,10 +114,11 @@ void TopMessage::show(const std::string& text, TopMessageType type)
 }
 
 void TopMessage::showIn(const std::shared_ptr<ViewController>& controller, const std::string& text, TopMessageType type,
-    double duration)
+                        double duration)
 {
     auto& s = state();
-    if (!s.queue.empty() ? s.queue.back().text == text : (s.current && !s.current->m_dismissing && s.current->m_text == text))
+    if (!s.queue.empty() ? s.queue.back().text == text
+                         : (s.current && !s.current->m_dismissing && s.current->m_text == text))
         return;
     s.queue.push_back(Pending{text, type, controller, controller != nullptr, duration});
     if (!s.current)
@@ -199,7 +197,8 @@ void TopMessage::showNext()
             belowBar = true;
         } else {
             Window* w = host ? host->viewWindow() : nullptr;
-            std::shared_ptr<Window> keep = w ? std::static_pointer_cast<Window>(w->weak_from_this().lock()) : Screen::main().keyWindow();
+            std::shared_ptr<Window> keep =
+                w ? std::static_pointer_cast<Window>(w->weak_from_this().lock()) : Screen::main().keyWindow();
             if (!keep) {
                 base::logWarning("ui: a top message with no window to show it in: " + p.text);
                 continue;

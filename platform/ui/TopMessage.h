@@ -34,7 +34,7 @@ public:
     static void show(const std::string& text, TopMessageType type = TopMessageType::Message);
     // duration <= 0: the standard display time.
     static void showIn(const std::shared_ptr<ViewController>& controller, const std::string& text,
-        TopMessageType type = TopMessageType::Message, double duration = 0);
+                       TopMessageType type = TopMessageType::Message, double duration = 0);
     static void setDefaultViewController(const std::shared_ptr<ViewController>& controller);
     static std::shared_ptr<ViewController> defaultViewController();
 

@@ -112,7 +112,8 @@ void TouchDispatcher::touchDown(int id, Point p)
         for (auto& g : touch->m_recognizers) {
             g->setStateHandler([this](GestureRecognizer& r, GestureRecognizerState s) { handleState(r, s); });
             g->addTrackedTouch(touch);
-            bool known = std::any_of(m_recognizers.begin(), m_recognizers.end(), [&](const auto& w) { return w.lock() == g; });
+            bool known =
+                std::any_of(m_recognizers.begin(), m_recognizers.end(), [&](const auto& w) { return w.lock() == g; });
             if (!known)
                 m_recognizers.push_back(g);
         }
@@ -195,7 +196,8 @@ void TouchDispatcher::deliver(TouchPhase phase, const std::shared_ptr<Touch>& to
     Event event = makeEvent();
     if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled) {
         // the touch is still part of its last event
-        bool present = std::any_of(event.allTouches().begin(), event.allTouches().end(), [&](auto& t) { return t == touch; });
+        bool present =
+            std::any_of(event.allTouches().begin(), event.allTouches().end(), [&](auto& t) { return t == touch; });
         if (!present)
             event = Event(EventType::Touches, event.timestamp(), TouchSet{touch});
     }
@@ -214,19 +216,11 @@ void TouchDispatcher::deliver(TouchPhase phase, const std::shared_ptr<Touch>& to
             continue;
         }
         switch (phase) {
-        case TouchPhase::Began:
-            g->touchesBegan(one, event);
-            break;
+        case TouchPhase::Began: g->touchesBegan(one, event); break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary:
-            g->touchesMoved(one, event);
-            break;
-        case TouchPhase::Ended:
-            g->touchesEnded(one, event);
-            break;
-        case TouchPhase::Cancelled:
-            g->touchesCancelled(one, event);
-            break;
+        case TouchPhase::Stationary: g->touchesMoved(one, event); break;
+        case TouchPhase::Ended: g->touchesEnded(one, event); break;
+        case TouchPhase::Cancelled: g->touchesCancelled(one, event); break;
         }
         if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
             g->removeTrackedTouch(touch.get());
@@ -244,9 +238,7 @@ void TouchDispatcher::deliver(TouchPhase phase, const std::shared_ptr<Touch>& to
         view->touchesBegan(one, event);
         break;
     case TouchPhase::Moved:
-    case TouchPhase::Stationary:
-        view->touchesMoved(one, event);
-        break;
+    case TouchPhase::Stationary: view->touchesMoved(one, event); break;
     case TouchPhase::Ended: {
         if (holdsEndBack(recognizers)) {
             touch->m_endPending = true;
@@ -292,8 +284,8 @@ TouchDispatcher::Requirements TouchDispatcher::failureRequirements(GestureRecogn
         auto other = w.lock();
         if (!other)
             continue;
-        bool otherEngaged = std::any_of(m_recognizers.begin(), m_recognizers.end(),
-            [&](const auto& e) { return e.lock() == other; });
+        bool otherEngaged =
+            std::any_of(m_recognizers.begin(), m_recognizers.end(), [&](const auto& e) { return e.lock() == other; });
         if (!otherEngaged)
             continue;
         auto os = other->state();

@@ -22,7 +22,7 @@ Transition::~Transition()
 }
 
 std::shared_ptr<Transition> Transition::make(TransitionType type, TransitionSubtype subtype, double duration,
-    TimingFunction timing)
+                                             TimingFunction timing)
 {
     auto t = std::make_shared<Transition>();
     t->type = type;

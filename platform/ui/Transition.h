@@ -36,7 +36,7 @@ public:
     ~Transition() override;
 
     static std::shared_ptr<Transition> make(TransitionType type, TransitionSubtype subtype = TransitionSubtype::None,
-        double duration = 0.25, TimingFunction timing = TimingFunction::Default);
+                                            double duration = 0.25, TimingFunction timing = TimingFunction::Default);
 
     TransitionType type = TransitionType::Fade;
     TransitionSubtype subtype = TransitionSubtype::None;

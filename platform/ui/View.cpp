@@ -113,7 +113,8 @@ void View::setTransform(const AffineTransform& t)
 
 namespace {
 // Shares delta among the flexible parts of one axis in proportion to their sizes.
-void autoresizeAxis(bool flexLead, bool flexSize, bool flexTrail, double& lead, double& size, double trail, double delta)
+void autoresizeAxis(bool flexLead, bool flexSize, bool flexTrail, double& lead, double& size, double trail,
+                    double delta)
 {
     int count = int(flexLead) + int(flexSize) + int(flexTrail);
     if (count == 0 || delta == 0)
@@ -144,10 +145,10 @@ void View::resizeSubviews(Size oldSize)
             continue;
         Rect f = c->frame();
         double x = f.x(), w = f.width(), y = f.y(), h = f.height();
-        autoresizeAxis(m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth, m & AutoresizingFlexibleRightMargin,
-            x, w, oldSize.width - f.maxX(), dw);
-        autoresizeAxis(m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight, m & AutoresizingFlexibleBottomMargin,
-            y, h, oldSize.height - f.maxY(), dh);
+        autoresizeAxis(m & AutoresizingFlexibleLeftMargin, m & AutoresizingFlexibleWidth,
+                       m & AutoresizingFlexibleRightMargin, x, w, oldSize.width - f.maxX(), dw);
+        autoresizeAxis(m & AutoresizingFlexibleTopMargin, m & AutoresizingFlexibleHeight,
+                       m & AutoresizingFlexibleBottomMargin, y, h, oldSize.height - f.maxY(), dh);
         c->setFrame(Rect(x, y, w, h));
     }
 }
@@ -558,7 +559,7 @@ Rect View::convertRectTo(const Rect& r, const View* view) const
     if (view == this)
         return r;
     Point p[4] = {convertPointTo(r.origin, view), convertPointTo(Point{r.maxX(), r.minY()}, view),
-        convertPointTo(Point{r.minX(), r.maxY()}, view), convertPointTo(Point{r.maxX(), r.maxY()}, view)};
+                  convertPointTo(Point{r.minX(), r.maxY()}, view), convertPointTo(Point{r.maxX(), r.maxY()}, view)};
     double x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
     for (auto& q : p) {
         x0 = std::fmin(x0, q.x);
@@ -629,7 +630,7 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
 {
     auto it = std::find_if(m_gestureRecognizers.begin(), m_gestureRecognizers.end(),
-        [&](const auto& g) { return g.get() == recognizer; });
+                           [&](const auto& g) { return g.get() == recognizer; });
     if (it == m_gestureRecognizers.end())
         return;
     auto keep = *it;

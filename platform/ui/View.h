@@ -70,8 +70,7 @@ public:
     explicit View(const Rect& frame);
     ~View() override;
 
-    template <class T = View, class... Args>
-    static std::shared_ptr<T> make(Args&&... args)
+    template <class T = View, class... Args> static std::shared_ptr<T> make(Args&&... args)
     {
         return std::make_shared<T>(std::forward<Args>(args)...);
     }
@@ -278,10 +277,11 @@ public:
     // main run loop after delay + duration, with false when a later animation of the
     // same property of the same view cut it short.
     static void animate(double duration, double delay, unsigned options, const std::function<void()>& changes,
-        std::function<void(bool)> completion = {});
-    static void animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion = {});
+                        std::function<void(bool)> completion = {});
+    static void animate(double duration, const std::function<void()>& changes,
+                        std::function<void(bool)> completion = {});
     static void animateSpring(double duration, double delay, double damping, double initialVelocity, unsigned options,
-        const std::function<void()>& changes, std::function<void(bool)> completion = {});
+                              const std::function<void()>& changes, std::function<void(bool)> completion = {});
     // Runs changes with animations off (no recording).
     static void performWithoutAnimation(const std::function<void()>& changes);
     static bool areAnimationsEnabled();

@@ -219,15 +219,15 @@ void ViewController::removeFromParentViewController()
     }
     auto& siblings = parent->m_children;
     siblings.erase(std::remove_if(siblings.begin(), siblings.end(), [&](auto& c) { return c.get() == this; }),
-        siblings.end());
+                   siblings.end());
     m_parent = nullptr;
     didMoveToParentViewController(nullptr);
 }
 
 void ViewController::willMoveToParentViewController(ViewController* parent)
 {
-    if (!parent && m_parent && m_appearance != AppearanceState::Disappeared && !dynamic_cast<NavigationController*>(m_parent)
-        && !dynamic_cast<TabBarController*>(m_parent)) {
+    if (!parent && m_parent && m_appearance != AppearanceState::Disappeared
+        && !dynamic_cast<NavigationController*>(m_parent) && !dynamic_cast<TabBarController*>(m_parent)) {
         beginAppearanceTransition(false, false);
         endAppearanceTransition();
     }
@@ -306,8 +306,8 @@ InterfaceOrientation ViewController::preferredInterfaceOrientationForPresentatio
     InterfaceOrientation now = Orientation::shared().statusBarOrientation();
     if (mask & orientationMask(now))
         return now;
-    for (auto o : {InterfaceOrientation::Portrait, InterfaceOrientation::LandscapeLeft, InterfaceOrientation::LandscapeRight,
-             InterfaceOrientation::PortraitUpsideDown}) {
+    for (auto o : {InterfaceOrientation::Portrait, InterfaceOrientation::LandscapeLeft,
+                   InterfaceOrientation::LandscapeRight, InterfaceOrientation::PortraitUpsideDown}) {
         if (mask & orientationMask(o))
             return o;
     }
@@ -315,7 +315,7 @@ InterfaceOrientation ViewController::preferredInterfaceOrientationForPresentatio
 }
 
 void ViewController::presentViewController(const std::shared_ptr<ViewController>& vc, bool animated,
-    std::function<void()> completion)
+                                           std::function<void()> completion)
 {
     if (!vc)
         return;

@@ -52,8 +52,7 @@ public:
     ViewController();
     ~ViewController() override;
 
-    template <class T = ViewController, class... Args>
-    static std::shared_ptr<T> make(Args&&... args)
+    template <class T = ViewController, class... Args> static std::shared_ptr<T> make(Args&&... args)
     {
         return std::make_shared<T>(std::forward<Args>(args)...);
     }
@@ -125,7 +124,7 @@ public:
     // this one's family); completion runs once vc has appeared. A controller that is
     // already presenting refuses (a warning is logged, completion is not called).
     void presentViewController(const std::shared_ptr<ViewController>& vc, bool animated,
-        std::function<void()> completion = {});
+                               std::function<void()> completion = {});
     // Dismisses what this controller (or its family) presents, or this controller itself
     // when it was presented. Completion runs after the presenting one has appeared again
     // (at once when there is nothing to dismiss).

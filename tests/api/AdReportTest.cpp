@@ -53,8 +53,8 @@ protected:
     std::multiset<std::string> pingsAfter(size_t expected)
     {
         CommonNetwork::ADImpressions(ping("closing"));
-        EXPECT_TRUE(server->waitForRequests(
-            [](const sandbox::RequestRecord& r) { return r.path == "ping"; }, expected + 1, 10));
+        EXPECT_TRUE(server->waitForRequests([](const sandbox::RequestRecord& r) { return r.path == "ping"; },
+                                            expected + 1, 10));
         std::multiset<std::string> events;
         for (const auto& r : seen(sandbox::Role::Ad, "ping")) {
             if (r.param("ev") != "closing")
@@ -91,11 +91,8 @@ TEST_F(AdReportTest, CountersGoOutEncodedTwiceAndLeaveOnlyAfterSuccess)
         size_t rowsLeft;
     };
     const std::vector<Case> cases = {
-        {Outcome::Good, 0},
-        {Outcome::EmptyObject, 0},
-        {Outcome::Malformed, 3},
-        {Outcome::Status500, 3},
-        {Outcome::Timeout, 3},
+        {Outcome::Good, 0},      {Outcome::EmptyObject, 0}, {Outcome::Malformed, 3},
+        {Outcome::Status500, 3}, {Outcome::Timeout, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(outcomeName(c.outcome));
@@ -179,9 +176,9 @@ TEST_F(AdReportTest, ExposureBatchesArePostedOnce)
         auto posts = seen(sandbox::Role::AdExpose, "ad/adExposure.php");
         ASSERT_EQ(posts.size(), 1u);
         EXPECT_EQ(posts[0].method, "POST");
-        EXPECT_EQ(queryText(posts[0]), "uid=" + DeviceInfo::GetUserKey() + "&av=" + CommonNetwork::adapterNo()
-                                           + "&proid=ruradUdadi&os=ios_" + DeviceInfo::GetSystemVersion()
-                                           + "&df=ios&screen=" + DeviceInfo::GetADDeviceScreen() + "&pid=");
+        EXPECT_EQ(queryText(posts[0]),
+                  "uid=" + DeviceInfo::GetUserKey() + "&av=" + CommonNetwork::adapterNo() + "&proid=ruradUdadi&os=ios_"
+                      + DeviceInfo::GetSystemVersion() + "&df=ios&screen=" + DeviceInfo::GetADDeviceScreen() + "&pid=");
         auto stat = base::parseJson(posts[0].param("stat"));
         ASSERT_TRUE(stat);
         const base::Value* rows = base::getArray(*stat, "adExposure");
@@ -201,11 +198,8 @@ TEST_F(AdReportTest, ExposureUploadOutcomes)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {Outcome::Good, "YES"},
-        {Outcome::WrongShape, "YES"},
-        {Outcome::Malformed, "YES"},
-        {Outcome::Status500, "NO"},
-        {Outcome::Timeout, "NO"},
+        {Outcome::Good, "YES"},     {Outcome::WrongShape, "YES"}, {Outcome::Malformed, "YES"},
+        {Outcome::Status500, "NO"}, {Outcome::Timeout, "NO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(outcomeName(c.outcome));
@@ -261,14 +255,18 @@ TEST_F(AdReportTest, PingsFireEachWebAddress)
         {"topic ad pv", [&] { CommonNetwork::sendWirelessADPvurlWithAdobject(topic); }, {"tpv"}},
         {"video ad", [&] { CommonNetwork::sendWirelessADwithAdobject(video); }, {}},
         {"no object", [&] { CommonNetwork::sendWirelessADwithAdobject(nullptr); }, {}},
-        {"empty texts", [&] {
+        {"empty texts",
+         [&] {
              CommonNetwork::sendWirelessADwithAdobject(silent);
              CommonNetwork::sendAsynClickAdobject(silent);
-         }, {}},
-        {"twice is twice", [&] {
+         },
+         {}},
+        {"twice is twice",
+         [&] {
              CommonNetwork::sendWirelessADwithAdobject(launch);
              CommonNetwork::sendWirelessADwithAdobject(launch);
-         }, {"launch", "launch"}},
+         },
+         {"launch", "launch"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -324,8 +322,9 @@ TEST_F(AdReportTest, DeviceUploadRetriesFourTimesPerReset)
         EXPECT_TRUE(waitFor([&] { return CommonNetwork::upLoadTimes() == 4; }));
         waitForAnswered(sandbox::Role::DevUpload, "LogReceiver/savelog", 4);
         EXPECT_EQ(seen(sandbox::Role::DevUpload, "LogReceiver/savelog").size(), 4u);
-        EXPECT_EQ(delegate->calls,
-                  (std::vector<std::string>{"setUpLoadTimes:1", "setUpLoadTimes:2", "setUpLoadTimes:3", "setUpLoadTimes:4"}));
+        EXPECT_EQ(
+            delegate->calls,
+            (std::vector<std::string>{"setUpLoadTimes:1", "setUpLoadTimes:2", "setUpLoadTimes:3", "setUpLoadTimes:4"}));
         // Spent until the next reset.
         EXPECT_FALSE(CommonNetwork::upLoadUserInfoWith());
         server->clearFaults();

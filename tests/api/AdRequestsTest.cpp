@@ -21,7 +21,8 @@ namespace {
 
 using Summary = std::function<void(std::string)>;
 
-std::shared_ptr<OVADConfigSubInfo> slot(const std::string& adId, const std::string& channelId = "video", int64_t index = 3)
+std::shared_ptr<OVADConfigSubInfo> slot(const std::string& adId, const std::string& channelId = "video",
+                                        int64_t index = 3)
 {
     auto s = std::make_shared<OVADConfigSubInfo>();
     s->adId = adId;
@@ -51,23 +52,22 @@ std::vector<AdCase> adCases()
     return {
         {"slot list", sandbox::Role::Ad, "adlist",
          [](Summary done) {
-             return CommonNetwork::requestADListWithInfo(slot("30021"), OVADConfigInfo::kTypeTextbar, false,
-                                                         [done](std::shared_ptr<ADNormalList> list) {
-                                                             done(list ? adIds(list->adInfoList()) : "nil");
-                                                         });
+             return CommonNetwork::requestADListWithInfo(
+                 slot("30021"), OVADConfigInfo::kTypeTextbar, false,
+                 [done](std::shared_ptr<ADNormalList> list) { done(list ? adIds(list->adInfoList()) : "nil"); });
          }},
         {"slot more", sandbox::Role::Ad, "admore",
          [](Summary done) {
-             return CommonNetwork::requestADListWithInfo(slot("30011", "20", 4), OVADConfigInfo::kTypeTextbar, true,
-                                                         [done](std::shared_ptr<ADNormalList> list) {
-                                                             done(list ? adIds(list->adInfoList()) : "nil");
-                                                         });
+             return CommonNetwork::requestADListWithInfo(
+                 slot("30011", "20", 4), OVADConfigInfo::kTypeTextbar, true,
+                 [done](std::shared_ptr<ADNormalList> list) { done(list ? adIds(list->adInfoList()) : "nil"); });
          }},
         {"topic", sandbox::Role::TopicAd, "topicVideoAdversApi",
          [](Summary done) {
-             return CommonNetwork::requestADTopicInfoWithType("special", "42", [done](std::shared_ptr<ADNormalInfo> ad) {
-                 done(ad ? ad->adId() + " at " + std::to_string(ad->position()) : "nil");
-             });
+             return CommonNetwork::requestADTopicInfoWithType(
+                 "special", "42", [done](std::shared_ptr<ADNormalInfo> ad) {
+                     done(ad ? ad->adId() + " at " + std::to_string(ad->position()) : "nil");
+                 });
          }},
         {"launch", sandbox::Role::LaunchAd, "coverVideoAdversApi",
          [](Summary done) {
@@ -155,13 +155,19 @@ protected:
         return OrvelDB::context().count(entity, predicate);
     }
     size_t launchAds() const { return rows(LaunchADInfo::kEntityName, store::Predicate::format("level == %@", "1")); }
-    size_t coverStories() const { return rows(LaunchADInfo::kEntityName, store::Predicate::format("isCoverStory == 1")); }
+    size_t coverStories() const
+    {
+        return rows(LaunchADInfo::kEntityName, store::Predicate::format("isCoverStory == 1"));
+    }
 
     void seedLaunchRows()
     {
         LaunchADInfo::saveLaunchADInfo(base::parseJson(R"({"launchAD": [{"detailImage": "http://127.0.0.1/old.jpg",
-            "adAction": {"adId": "old"}}]})").value(), 0);
-        LaunchADInfo::saveLaunchADInfo(base::parseJson(R"({"ADInfo": [{"image": "http://127.0.0.1/c.jpg", "ADId": "c0"}]})").value(), 1);
+            "adAction": {"adId": "old"}}]})")
+                                           .value(),
+                                       0);
+        LaunchADInfo::saveLaunchADInfo(
+            base::parseJson(R"({"ADInfo": [{"image": "http://127.0.0.1/c.jpg", "ADId": "c0"}]})").value(), 1);
         ASSERT_EQ(launchAds(), 1u);
         ASSERT_EQ(coverStories(), 1u);
     }
@@ -173,11 +179,11 @@ TEST_F(AdRequestsTest, RequestsAsSent)
 {
     const std::string key = DeviceInfo::GetUserKey();
     const std::string v = CommonNetwork::adapterNo();
-    const std::string device = "gv=" + DeviceInfo::GetCurSoftVersion() + "&uid=" + key + "&screen="
-                               + DeviceInfo::GetADDeviceScreen() + "&publishid=" + DeviceInfo::GetPublishID()
-                               + "&network=" + DeviceInfo::GetNetWorkState() + "&os=ios&city=" + DeviceInfo::GetDeviceCity()
-                               + "&country=" + DeviceInfo::GetDeviceCountry() + "&province="
-                               + DeviceInfo::GetDeviceProvince() + "&proid=ruradudadi&lat=&lon=&t=1700000000";
+    const std::string device = "gv=" + DeviceInfo::GetCurSoftVersion() + "&uid=" + key
+        + "&screen=" + DeviceInfo::GetADDeviceScreen() + "&publishid=" + DeviceInfo::GetPublishID()
+        + "&network=" + DeviceInfo::GetNetWorkState() + "&os=ios&city=" + DeviceInfo::GetDeviceCity()
+        + "&country=" + DeviceInfo::GetDeviceCountry() + "&province=" + DeviceInfo::GetDeviceProvince()
+        + "&proid=ruradudadi&lat=&lon=&t=1700000000";
     struct Case {
         const char* request;
         std::string query;
@@ -186,9 +192,10 @@ TEST_F(AdRequestsTest, RequestsAsSent)
         {"slot list", "adids=30021&" + device},
         {"slot more", "adid=30011&" + device},
         {"topic", "platform=iphone&ztname=special_42&uid=" + key},
-        {"launch", "os=ios&screen=" + DeviceInfo::GetADDeviceScreen() + "&gv=" + DeviceInfo::GetCurSoftVersion()
-                       + "&uid=" + key + "&publishid=" + DeviceInfo::GetPublishID() + "&city=" + DeviceInfo::GetDeviceCity()
-                       + "&country=" + DeviceInfo::GetDeviceCountry() + "&province=" + DeviceInfo::GetDeviceProvince()},
+        {"launch",
+         "os=ios&screen=" + DeviceInfo::GetADDeviceScreen() + "&gv=" + DeviceInfo::GetCurSoftVersion() + "&uid=" + key
+             + "&publishid=" + DeviceInfo::GetPublishID() + "&city=" + DeviceInfo::GetDeviceCity()
+             + "&country=" + DeviceInfo::GetDeviceCountry() + "&province=" + DeviceInfo::GetDeviceProvince()},
         {"cover story", "platformType=iPhone&protocol=1.0.0&adapterNo=" + v},
     };
     for (const auto& c : cases) {

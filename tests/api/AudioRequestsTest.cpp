@@ -52,13 +52,13 @@ protected:
         std::shared_ptr<net::Task> task;
         switch (which) {
         case AudioRequest::Home:
-            task = CommonNetwork::requestRecommendFM(nullptr, 0,
-                                                     [result](FMRecommendBodyList body, FMRecommendHeaderList header,
-                                                              std::optional<std::string> failure) {
-                                                         ++result->calls;
-                                                         result->rows = body.size() + header.size();
-                                                         result->failure = failure;
-                                                     });
+            task = CommonNetwork::requestRecommendFM(
+                nullptr, 0,
+                [result](FMRecommendBodyList body, FMRecommendHeaderList header, std::optional<std::string> failure) {
+                    ++result->calls;
+                    result->rows = body.size() + header.size();
+                    result->failure = failure;
+                });
             break;
         case AudioRequest::Columns: task = CommonNetwork::requestFMColumnList(parameters, list); break;
         case AudioRequest::Audios: task = CommonNetwork::requestFMDetailList(parameters, list); break;
@@ -181,8 +181,7 @@ TEST_F(AudioRequestsTest, Outcomes)
         // a dictionary without its lists, or with lists of another kind
         {Outcome::WrongShape, R"({"data": {"count": 3, "reListCount": 3}, "header": [], "body": []})", null, null,
          false},
-        {Outcome::WrongShape, R"({"data": {"reList": "x", "list": {}}, "header": "x", "body": {}})", null, null,
-         false},
+        {Outcome::WrongShape, R"({"data": {"reList": "x", "list": {}}, "header": "x", "body": {}})", null, null, false},
         {Outcome::Malformed, "", error, error, false},
         {Outcome::Status500, "", error, error, false},
         {Outcome::Timeout, "", error, error, false},
@@ -196,8 +195,8 @@ TEST_F(AudioRequestsTest, Outcomes)
             SCOPED_TRACE(path + ": " + outcomeName(c.outcome) + " " + c.body);
             applyOutcome(sandbox::rolePath(sandbox::Role::Api, path), c.outcome, c.body);
             auto parameters = which == AudioRequest::Columns ? kColumnPage1
-                              : which == AudioRequest::Audios ? kAudioPage1
-                                                              : kDetails;
+                : which == AudioRequest::Audios              ? kAudioPage1
+                                                             : kDetails;
             auto result = run(which, parameters);
             if (which == AudioRequest::Details) {
                 EXPECT_EQ(result.rows, c.usable ? 1u : 0u);
@@ -248,7 +247,8 @@ TEST_F(AudioRequestsTest, ProgrammeIdStaysOneSegment)
     };
     const std::vector<Case> cases = {
         {R"({"pid": "a/b?c#d"})", "fm/read/fmd/video/ios/a%2Fb%3Fc%23d/getProgramDetails_v1.html"},
-        {R"({"pid": "../../api/launchApp"})", "fm/read/fmd/video/ios/..%2F..%2Fapi%2FlaunchApp/getProgramDetails_v1.html"},
+        {R"({"pid": "../../api/launchApp"})",
+         "fm/read/fmd/video/ios/..%2F..%2Fapi%2FlaunchApp/getProgramDetails_v1.html"},
         {R"({"pid": ".."})", std::nullopt},
         {R"({"pid": "."})", std::nullopt},
         {R"({"pid": ""})", std::nullopt},

@@ -27,9 +27,10 @@ base::Value praiseParams()
 // A comment as the video page signs it.
 base::Value sendParams(const std::string& skey)
 {
-    return base::Value{{"docUrl", kGuid},    {"docName", kName}, {"skey", skey},          {"rt", "client_v"},
-                       {"channelId", "20001"}, {"content", "好看！"}, {"sid", "30012"},
-                       {"userName", "钱塘江边的风"}, {"ext2", R"({"user_id":"30012","nickname":"钱塘江边的风"})"}};
+    return base::Value{
+        {"docUrl", kGuid},  {"docName", kName},           {"skey", skey},
+        {"rt", "client_v"}, {"channelId", "20001"},       {"content", "好看！"},
+        {"sid", "30012"},   {"userName", "钱塘江边的风"}, {"ext2", R"({"user_id":"30012","nickname":"钱塘江边的风"})"}};
 }
 
 std::string optText(const std::optional<std::string>& text)

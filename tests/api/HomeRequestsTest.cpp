@@ -32,14 +32,14 @@ protected:
                                      const std::string& lastId = "")
     {
         auto result = std::make_shared<HomeResult>();
-        lastTask = CommonNetwork::requestHomeDataWithId(channelId, kind, showType, lastId, false,
-                                                        [result](OVHomeList body, OVHomeInfoList header,
-                                                                 std::optional<std::string> failure) {
-                                                            ++result->calls;
-                                                            result->body = std::move(body);
-                                                            result->header = std::move(header);
-                                                            result->failure = std::move(failure);
-                                                        });
+        lastTask = CommonNetwork::requestHomeDataWithId(
+            channelId, kind, showType, lastId, false,
+            [result](OVHomeList body, OVHomeInfoList header, std::optional<std::string> failure) {
+                ++result->calls;
+                result->body = std::move(body);
+                result->header = std::move(header);
+                result->failure = std::move(failure);
+            });
         if (lastTask) {
             EXPECT_TRUE(waitForTask(lastTask));
         }
@@ -64,9 +64,8 @@ protected:
 TEST_F(HomeRequestsTest, QueryByRefreshKind)
 {
     DeviceInfo::setLoginUserIdSource([] { return std::string("u42"); });
-    const std::string common = "adapterNo=" + CommonNetwork::adapterNo() +
-                               "&platformType=iPhone&isNotModified=1&protocol=1.0.1&deviceId=" +
-                               DeviceInfo::GetUserKey() + "&userId=u42";
+    const std::string common = "adapterNo=" + CommonNetwork::adapterNo()
+        + "&platformType=iPhone&isNotModified=1&protocol=1.0.1&deviceId=" + DeviceInfo::GetUserKey() + "&userId=u42";
 
     load("21", 1, "picture");
     EXPECT_EQ(queryText(lastHomeRequest()), "channelId=21&" + common + "&pageSize=20&operation=down&requireTime=")
@@ -168,7 +167,8 @@ TEST_F(HomeRequestsTest, OutcomesAndStoredRows)
         {"good", Outcome::Good, "", false, std::nullopt, 20, 3},
         {"empty lists, nothing stored", Outcome::WrongShape, R"({"bodyList": [], "header": []})", false,
          NetFailure::NullError, 0, 0},
-        {"empty lists, rows stored", Outcome::WrongShape, R"({"bodyList": [], "header": []})", true, std::nullopt, 20, 0},
+        {"empty lists, rows stored", Outcome::WrongShape, R"({"bodyList": [], "header": []})", true, std::nullopt, 20,
+         0},
         {"array, rows stored", Outcome::WrongShape, "[1]", true, std::nullopt, 20, 3},
         {"{}, nothing stored", Outcome::EmptyObject, "", false, NetFailure::NullError, 0, 0},
         {"malformed, rows stored", Outcome::Malformed, "", true, NetFailure::RequestError, 0, 0},
@@ -199,10 +199,9 @@ TEST_F(HomeRequestsTest, CancelReportsNetRequestCancel)
 {
     server->setFault(sandbox::rolePath(sandbox::Role::Api, "api/homePageList"), sandbox::Fault{.delay = 2});
     std::vector<std::optional<std::string>> failures;
-    auto task = CommonNetwork::requestHomeDataWithId("21", 0, "picture", "", false,
-                                                     [&](OVHomeList, OVHomeInfoList, std::optional<std::string> f) {
-                                                         failures.push_back(f);
-                                                     });
+    auto task = CommonNetwork::requestHomeDataWithId(
+        "21", 0, "picture", "", false,
+        [&](OVHomeList, OVHomeInfoList, std::optional<std::string> f) { failures.push_back(f); });
     task->cancel();
     ASSERT_TRUE(waitForTask(task));
     base::RunLoop::main().drain();
@@ -232,7 +231,8 @@ TEST_F(HomeRequestsTest, ChannelLists)
         {true, std::nullopt, std::nullopt, "adapterNo=" + v + "&recommendNo=3,2&platformType=iPhone&protocol=1.0.1"},
         {false, std::nullopt, std::nullopt,
          "adapterNo=" + v + "&recommendNo=1&platformType=iPhone&protocol=1.0.1&pageSize=20"},
-        {false, "c9", "", "adapterNo=" + v + "&recommendNo=1&platformType=iPhone&protocol=1.0.1&pageSize=20&pid=&positionId=c9"},
+        {false, "c9", "",
+         "adapterNo=" + v + "&recommendNo=1&platformType=iPhone&protocol=1.0.1&pageSize=20&pid=&positionId=c9"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.query);

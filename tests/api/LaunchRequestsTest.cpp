@@ -53,9 +53,10 @@ std::vector<LaunchCase> launchCases()
          "platformType=iPhone&adapterNo=" + v + "&protocol=1.0.1"},
         {"tab-bar skin", sandbox::Role::Api, "api/tabbarUpdate",
          [](Summary done) {
-             return CommonNetwork::requestTabbarUpdateWithBlock([done](std::shared_ptr<OVTabbarUpdate> skin, bool drop) {
-                 done(std::string(skin ? "skin" : "nil") + (drop ? " YES" : " NO"));
-             });
+             return CommonNetwork::requestTabbarUpdateWithBlock(
+                 [done](std::shared_ptr<OVTabbarUpdate> skin, bool drop) {
+                     done(std::string(skin ? "skin" : "nil") + (drop ? " YES" : " NO"));
+                 });
          },
          "platformType=iPhone&protocol=1.0.1&adapterNo=" + v},
         {"function switches", sandbox::Role::Config, "appData/video/config_iPhone.js",
@@ -74,9 +75,8 @@ std::vector<LaunchCase> launchCases()
          ""},
         {"news channels", sandbox::Role::NewsClient, "totalProfile",
          [](Summary done) {
-             CommonNetwork::requestNewsChannelsWithBlock([done](auto kept) {
-                 done(kept ? "news " + std::to_string(kept->size()) : "nil");
-             });
+             CommonNetwork::requestNewsChannelsWithBlock(
+                 [done](auto kept) { done(kept ? "news " + std::to_string(kept->size()) : "nil"); });
              return std::shared_ptr<net::Task>();
          },
          "os=ios&gv=5.5.0&proid=raridaderuvado&publishid=53004"},
@@ -256,7 +256,8 @@ TEST_F(LaunchRequestsTest, ClockOffsetFromServerTime)
         EXPECT_DOUBLE_EQ(base::Settings::standard().getDouble("timeDifference", -1), c.offset);
         ASSERT_TRUE(delegate->timeDifference);
         EXPECT_DOUBLE_EQ(*delegate->timeDifference, c.offset);
-        EXPECT_EQ(base::Settings::standard().contains("serverTime"), c.systemTime && std::string(c.systemTime) != "null");
+        EXPECT_EQ(base::Settings::standard().contains("serverTime"),
+                  c.systemTime && std::string(c.systemTime) != "null");
     }
 }
 
@@ -281,7 +282,8 @@ TEST_F(LaunchRequestsTest, ChangedStampsStartTheirRequestsOnce)
     const std::string reply =
         R"({"channelUpdate": "c1", "liveUpdate": "l1", "myMediaUpdate": "m1", "date": "2023-11-15", "systemTime": "1700000000000"})";
     launchWith(reply);
-    EXPECT_TRUE(server->waitForRequests([](const sandbox::RequestRecord& r) { return r.path == "api/channelInfo"; }, 1, 10));
+    EXPECT_TRUE(
+        server->waitForRequests([](const sandbox::RequestRecord& r) { return r.path == "api/channelInfo"; }, 1, 10));
     EXPECT_EQ(settings.getString("needChannelUpdate"), "c1");
     EXPECT_EQ(settings.getString("liveChannelUpdate"), "l1");
     EXPECT_EQ(settings.getString("myMediaUpdate"), "m1");
@@ -297,14 +299,16 @@ TEST_F(LaunchRequestsTest, ChangedStampsStartTheirRequestsOnce)
     launchWith(reply);
     EXPECT_EQ(delegate->count("requestWeMediaTypeList"), 1u);
     EXPECT_EQ(delegate->count("upLoadUserInfo"), 1u);
-    EXPECT_FALSE(server->waitForRequests([](const sandbox::RequestRecord& r) { return r.path == "api/channelInfo"; }, 2, 0.5));
+    EXPECT_FALSE(
+        server->waitForRequests([](const sandbox::RequestRecord& r) { return r.path == "api/channelInfo"; }, 2, 0.5));
 
     // A new date only: one more upload. No channel stamp: channels at every launch.
     launchWith(R"({"liveUpdate": "l1", "myMediaUpdate": "m1", "date": "2023-11-16"})");
     EXPECT_EQ(delegate->count("upLoadUserInfo"), 2u);
     EXPECT_FALSE(settings.contains("needChannelUpdate"));
     launchWith(R"({"liveUpdate": "l1", "myMediaUpdate": "m1", "date": "2023-11-16"})");
-    EXPECT_TRUE(server->waitForRequests([](const sandbox::RequestRecord& r) { return r.path == "api/channelInfo"; }, 3, 10));
+    EXPECT_TRUE(
+        server->waitForRequests([](const sandbox::RequestRecord& r) { return r.path == "api/channelInfo"; }, 3, 10));
     EXPECT_EQ(delegate->count("upLoadUserInfo"), 2u);
 }
 
@@ -333,8 +337,8 @@ TEST_F(LaunchRequestsTest, CancelledRequestsCallBackOnce)
         std::string expected;
     };
     const Case cases[] = {
-        {"launch", "nil"}, {"update", "nil"}, {"web recommendation", "nil"}, {"tab-bar skin", "nil NO"},
-        {"ad configuration", "nil"},
+        {"launch", "nil"},          {"update", "nil"},           {"web recommendation", "nil"},
+        {"tab-bar skin", "nil NO"}, {"ad configuration", "nil"},
     };
     const auto all = launchCases();
     for (const auto& c : cases) {

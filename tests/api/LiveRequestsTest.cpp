@@ -33,8 +33,7 @@ class LiveRequestsTest : public ApiStoreTest {
 protected:
     // Sends one request, waits for its completion and checks it called back once.
     LiveResult run(LiveRequest which, const std::optional<std::string>& positionId = std::nullopt,
-                   const std::string& channelId = "lanyu-news", const std::string& day = today(),
-                   bool cancel = false)
+                   const std::string& channelId = "lanyu-news", const std::string& day = today(), bool cancel = false)
     {
         auto result = std::make_shared<LiveResult>();
         std::shared_ptr<net::Task> task;
@@ -46,12 +45,12 @@ protected:
             });
             break;
         case LiveRequest::Recommend:
-            task = CommonNetwork::requestOVRecommendLiveInfoPositionId(
-                positionId, [result](OVLiveRecommendInfoList rows, bool ok) {
-                    ++result->calls;
-                    result->rows = rows.size();
-                    result->flag = ok;
-                });
+            task = CommonNetwork::requestOVRecommendLiveInfoPositionId(positionId,
+                                                                       [result](OVLiveRecommendInfoList rows, bool ok) {
+                                                                           ++result->calls;
+                                                                           result->rows = rows.size();
+                                                                           result->flag = ok;
+                                                                       });
             break;
         case LiveRequest::Current:
             task = CommonNetwork::requestOVCurrentLiveInfoWithFinishBlock(
@@ -104,12 +103,18 @@ TEST_F(LiveRequestsTest, WhatTheSandboxSees)
     };
     const std::vector<Case> cases = {
         {LiveRequest::Channels, {}, "", "", "adapterNo=" + v + "&platformType=iPhone&protocol=1.0.0"},
-        {LiveRequest::Recommend, {}, "", "",
+        {LiveRequest::Recommend,
+         {},
+         "",
+         "",
          "adapterNo=" + v + "&platformType=iPhone&pageSize=20&positionId=&protocol=1.0.0"},
         {LiveRequest::Recommend, "lr020", "", "",
          "adapterNo=" + v + "&platformType=iPhone&pageSize=20&positionId=lr020&protocol=1.0.0"},
         {LiveRequest::Current, {}, "", "", "platformType=iPhone&protocol=1.0.0"},
-        {LiveRequest::DayBill, {}, "lanyu-news", "2024-03-05",
+        {LiveRequest::DayBill,
+         {},
+         "lanyu-news",
+         "2024-03-05",
          "adapterNo=" + v + "&platformType=iPhone&protocol=1.0.0&day=2024-03-05&channelId=lanyu-news"},
         {LiveRequest::DayBill, {}, "", "", "adapterNo=" + v + "&platformType=iPhone&protocol=1.0.0&day=&channelId="},
     };
@@ -133,12 +138,12 @@ TEST_F(LiveRequestsTest, Outcomes)
 
     struct Case {
         Outcome outcome;
-        bool usable;     // a good reply
+        bool usable; // a good reply
         bool dictionary; // the recommendations' flag: a dictionary came back
     };
     const std::vector<Case> outcomes = {
-        {Outcome::Good, true, true},          {Outcome::WrongShape, false, false}, {Outcome::Malformed, false, false},
-        {Outcome::Status500, false, false},   {Outcome::Timeout, false, false},
+        {Outcome::Good, true, true},        {Outcome::WrongShape, false, false}, {Outcome::Malformed, false, false},
+        {Outcome::Status500, false, false}, {Outcome::Timeout, false, false},
     };
     // The recommendations page after the stored ones, so a good reply adds the last six.
     const std::vector<std::pair<LiveRequest, size_t>> requests = {

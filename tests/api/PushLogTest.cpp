@@ -2,7 +2,6 @@
 // sandbox sees and what the push callback receives.
 #include "tests/api/ApiTest.h"
 
-
 #include "app/foundation/AppBundle.h"
 #include "tests/support/LogCapture.h"
 
@@ -79,12 +78,8 @@ TEST_F(PushLogTest, EmptyTokenSendsNothingAndNeverCallsBack)
 TEST_F(PushLogTest, RegistrationOutcomes)
 {
     const std::vector<std::pair<Outcome, std::string>> cases = {
-        { Outcome::Good, "success" },
-        { Outcome::WrongShape, "success" },
-        { Outcome::EmptyObject, "success" },
-        { Outcome::Malformed, "failed" },
-        { Outcome::Status500, "failed" },
-        { Outcome::Timeout, "failed" },
+        {Outcome::Good, "success"},     {Outcome::WrongShape, "success"}, {Outcome::EmptyObject, "success"},
+        {Outcome::Malformed, "failed"}, {Outcome::Status500, "failed"},   {Outcome::Timeout, "failed"},
     };
     for (const auto& [outcome, expected] : cases) {
         SCOPED_TRACE(outcomeName(outcome));
@@ -97,8 +92,7 @@ TEST_F(PushLogTest, RegistrationOutcomes)
 
 TEST_F(PushLogTest, StatisticsLinesGoOutAsGivenAndNeverCallBack)
 {
-    const net::Params params
-        = { { "session", "2023-11-15+06:13:20#in#lt=0$stype=1" }, { "net", "wifi" }, { "sp", "Unknown" } };
+    const net::Params params = {{"session", "2023-11-15+06:13:20#in#lt=0$stype=1"}, {"net", "wifi"}, {"sp", "Unknown"}};
     int calls = 0;
     CommonNetwork::requestSendLog(params, "appsta.js", [&] { ++calls; });
     CommonNetwork::requestSendPOSTLog(params, "appsta.js", [&] { ++calls; });
@@ -117,7 +111,7 @@ TEST_F(PushLogTest, StatisticsLinesGoOutAsGivenAndNeverCallBack)
     EXPECT_EQ(posts[0].header("Content-Type").rfind("application/x-www-form-urlencoded", 0), 0u);
 
     // Whatever comes back, nothing is called and nothing breaks.
-    for (Outcome outcome : { Outcome::WrongShape, Outcome::Malformed, Outcome::Status500 }) {
+    for (Outcome outcome : {Outcome::WrongShape, Outcome::Malformed, Outcome::Status500}) {
         SCOPED_TRACE(outcomeName(outcome));
         server->clearRequests();
         applyOutcome(sandbox::rolePath(sandbox::Role::Stat, "apperr.js"), outcome);
@@ -133,17 +127,16 @@ TEST_F(PushLogTest, StatisticsLinesGoOutAsGivenAndNeverCallBack)
 TEST_F(PushLogTest, RecommendationLogPathsAndBody)
 {
     const std::vector<std::pair<int, std::string>> kinds = {
-        { 0, "type=launch&protocol=1.0.0" },
-        { 1, "type=operation&protocol=1.0.0" },
-        { 2, "type=change&protocol=1.0.0" },
-        { 3, "type=search&protocol=1.0.0" },
-        { 7, "" },
+        {0, "type=launch&protocol=1.0.0"},
+        {1, "type=operation&protocol=1.0.0"},
+        {2, "type=change&protocol=1.0.0"},
+        {3, "type=search&protocol=1.0.0"},
+        {7, ""},
     };
     size_t sent = 0;
     for (const auto& [kind, query] : kinds) {
         SCOPED_TRACE(kind);
-        base::Value record
-            = { { "userId", "u100" }, { "channelId", "20" }, { "changeType", kind }, { "tags", { "a", "b" } } };
+        base::Value record = {{"userId", "u100"}, {"channelId", "20"}, {"changeType", kind}, {"tags", {"a", "b"}}};
         CommonNetwork::sendIntelligentLog(kind, record);
         waitAnswered(sandbox::Role::Api, "api/submitAction", ++sent);
         auto requests = seen(sandbox::Role::Api, "api/submitAction");
@@ -159,7 +152,7 @@ TEST_F(PushLogTest, RecommendationLogPathsAndBody)
         EXPECT_EQ(*body, record);
     }
 
-    CommonNetwork::requestSendLog({ { "session", "x" } }, "appsta.js");
+    CommonNetwork::requestSendLog({{"session", "x"}}, "appsta.js");
     waitAnswered(sandbox::Role::Stat, "appsta.js");
     auto next = seen(sandbox::Role::Stat, "appsta.js");
     ASSERT_EQ(next.size(), 1u);

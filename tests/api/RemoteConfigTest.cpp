@@ -33,8 +33,8 @@ TEST_F(RemoteConfigTest, ReviewFlagFollowsInreview)
         bool review;
     };
     const Case cases[] = {
-        {R"({"inreview": "0"})", false}, {R"({"inreview": 0})", false},    {R"({"inreview": "1"})", true},
-        {R"({"inreview": "no"})", true}, {R"({"inreview": ""})", true},    {R"({"inreview": null})", true},
+        {R"({"inreview": "0"})", false}, {R"({"inreview": 0})", false},     {R"({"inreview": "1"})", true},
+        {R"({"inreview": "no"})", true}, {R"({"inreview": ""})", true},     {R"({"inreview": null})", true},
         {R"({"date": "x"})", true},      {R"({"inreview": false})", false},
     };
     auto info = LaunchInfo::sharedInstance();
@@ -168,7 +168,7 @@ TEST_F(RemoteConfigTest, IsRatioTable)
         int32_t ratio;
         const char* installTime; // nullptr: no setting
         uint32_t draw;
-        bool plain;   // without sampling
+        bool plain; // without sampling
         bool sampled; // with sampling
     };
     const std::string v = AppBundle::shortVersion();

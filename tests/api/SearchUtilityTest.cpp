@@ -33,9 +33,8 @@ std::vector<RequestCase> requestCases()
     return {
         {"suggestions", sandbox::Role::Api, "api/suggest",
          [](Summary done) {
-             CommonNetwork::requestMatchingResultsWithKeyword("澜屿", [done](std::optional<base::Value> r) {
-                 done(r ? base::toJson(*r) : "nil");
-             });
+             CommonNetwork::requestMatchingResultsWithKeyword(
+                 "澜屿", [done](std::optional<base::Value> r) { done(r ? base::toJson(*r) : "nil"); });
          },
          "q=澜屿&wt=json&protocol=1.0.0"},
         {"hot words", sandbox::Role::Api, "api/recommendWord",
@@ -94,7 +93,8 @@ TEST_F(ApiTest, SearchAndUtilityOutcomes)
         {"suggestions", Outcome::Malformed, "", nil},
         {"suggestions", Outcome::Status500, "", nil},
         {"suggestions", Outcome::Timeout, "", nil},
-        {"hot words", Outcome::Good, "", "[航拍中国,马拉松,远山的回声,VR全景,美食,联赛,澜屿新闻眼独家报道合集,澜屿新闻眼独家报道精选]"},
+        {"hot words", Outcome::Good, "",
+         "[航拍中国,马拉松,远山的回声,VR全景,美食,联赛,澜屿新闻眼独家报道合集,澜屿新闻眼独家报道精选]"},
         {"hot words", Outcome::WrongShape, R"({"wordlist": []})", "[]"},
         {"hot words", Outcome::WrongShape, R"({"other": 1})", "[]"},
         {"hot words", Outcome::WrongShape, R"({"wordlist": [{"word": "a"}, {"x": 1}, "b"]})", "[a]"},
@@ -133,8 +133,7 @@ TEST_F(ApiTest, SearchAndUtilityOutcomes)
         ASSERT_EQ(results.size(), 1u);
         if (c.request == std::string("suggestions") && c.outcome == Outcome::Good) {
             EXPECT_NE(results[0].find("澜屿新闻"), std::string::npos) << results[0];
-        }
-        else if (c.request == std::string("DNS diagnosis") && c.outcome == Outcome::Good)
+        } else if (c.request == std::string("DNS diagnosis") && c.outcome == Outcome::Good)
             EXPECT_EQ(results[0].rfind("YES ", 0), 0u);
         else {
             EXPECT_EQ(results[0], c.expected);
@@ -147,8 +146,8 @@ TEST_F(ApiTest, SearchAndUtilityOutcomes)
 // The probe follows redirects and names the server that finally answered.
 TEST_F(ApiTest, MediaProbeNamesTheFinalServer)
 {
-    const std::string start = "http://localhost:" + std::to_string(server->port()) +
-                              "/api/cdn/redirect?path=/web/clip.mp4";
+    const std::string start =
+        "http://localhost:" + std::to_string(server->port()) + "/api/cdn/redirect?path=/web/clip.mp4";
     std::optional<std::optional<std::string>> result;
     CommonNetwork::requestIPAddressWithUrl(start, [&](std::optional<std::string> ip) { result = ip; });
     ASSERT_TRUE(waitFor([&] { return result.has_value(); }));

@@ -123,18 +123,22 @@ TEST(VideoRecordXml, BrokenAndHostileRecords)
         out << "SECRET-MARKER";
     }
     const std::vector<Case> cases = {
-        {"first item wins", R"(<r><x/><item Guid="g1" PlayerUrl="http://a/1" Name="甲"/><item Guid="g2" PlayerUrl="http://a/2"/></r>)",
+        {"first item wins",
+         R"(<r><x/><item Guid="g1" PlayerUrl="http://a/1" Name="甲"/><item Guid="g2" PlayerUrl="http://a/2"/></r>)",
          R"({"guid":"g1","playerUrl":"http://a/1","Name":"甲"})"},
         {"nested item is not a child of the root", R"(<r><x><item Guid="g" PlayerUrl="http://a"/></x></r>)", "none"},
         {"no guid", R"(<r><item PlayerUrl="http://a"/></r>)", "{}"},
         {"empty", "", "{}"},
         {"not XML", "<<<>>>", "{}"},
         {"cut short", R"(<r><item Guid="g" PlayerUr)", "{}"},
-        {"external entity", R"(<?xml version="1.0"?><!DOCTYPE r [<!ENTITY x SYSTEM "file://)" + secretFile + R"(">]>)"
-                            R"(<r><item Guid="g" PlayerUrl="http://a/&x;"/></r>)",
+        {"external entity",
+         R"(<?xml version="1.0"?><!DOCTYPE r [<!ENTITY x SYSTEM "file://)" + secretFile
+             + R"(">]>)"
+               R"(<r><item Guid="g" PlayerUrl="http://a/&x;"/></r>)",
          "safe"},
-        {"external DTD", R"(<?xml version="1.0"?><!DOCTYPE r SYSTEM "http://127.0.0.1:1/evil.dtd">)"
-                         R"(<r><item Guid="g" PlayerUrl="http://a"/></r>)",
+        {"external DTD",
+         R"(<?xml version="1.0"?><!DOCTYPE r SYSTEM "http://127.0.0.1:1/evil.dtd">)"
+         R"(<r><item Guid="g" PlayerUrl="http://a"/></r>)",
          R"({"guid":"g","playerUrl":"http://a","Name":""})"},
         {"entity bomb", laughs, "safe"},
     };

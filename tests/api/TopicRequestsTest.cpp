@@ -82,7 +82,8 @@ TEST_F(TopicRequestsTest, WhatTheSandboxSees)
     };
     const std::vector<Case> cases = {
         {"cmpptopic", 0, {}, "platformType=iPhone&channelId=29&itemType=cmpptopic&pageSize=20&positionId=" + tail},
-        {"cmpptopic", 2, "t020", "platformType=iPhone&channelId=29&itemType=cmpptopic&pageSize=20&positionId=t020" + tail},
+        {"cmpptopic", 2, "t020",
+         "platformType=iPhone&channelId=29&itemType=cmpptopic&pageSize=20&positionId=t020" + tail},
         {"mix", 0, {}, "platformType=iPhone&channelId=29&itemType=mix&pageSize=6&positionId=" + tail},
         {"mix", 1, "", "platformType=iPhone&channelId=29&itemType=mix&pageSize=6&positionId=" + tail},
         {"mix", 2, "t006", "platformType=iPhone&channelId=29&itemType=mix&pageSize=6&positionId=t006" + tail},

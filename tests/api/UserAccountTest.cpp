@@ -11,7 +11,6 @@
 
 #include <optional>
 
-
 using namespace apitest;
 
 namespace {
@@ -85,8 +84,9 @@ TEST_F(UserAccountTest, LoginWithGoodAndBadPassword)
     EXPECT_EQ(message(bad), "用户名或密码错误");
     EXPECT_FALSE(base::find(*bad, "data"));
 
-    auto good = call(&CommonNetwork::requestSimpleLogin,
-                     {{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "1"}, {"comefrom", "lanyu"}, {"pf", "iPhone"}});
+    auto good =
+        call(&CommonNetwork::requestSimpleLogin,
+             {{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "1"}, {"comefrom", "lanyu"}, {"pf", "iPhone"}});
     ASSERT_EQ(code(good), 1);
     const base::Value& data = *base::getObject(*good, "data");
     std::string token = base::getString(data, "token");

@@ -21,22 +21,34 @@ struct WrapperCase {
 std::vector<WrapperCase> wrappers()
 {
     return {
-        {"api/checktrdptybind", &CommonNetwork::requestThirdPartyValidation,
+        {"api/checktrdptybind",
+         &CommonNetwork::requestThirdPartyValidation,
          {{"sns", "weixin"}, {"uid", "wx_9f2c"}, {"cf", "lanyu"}, {"pf", "iPhone"}}},
-        {"api/trdptyreg", &CommonNetwork::requestThirdPartyRegister,
+        {"api/trdptyreg",
+         &CommonNetwork::requestThirdPartyRegister,
          {{"uid", "wx_9f2c"}, {"sns", "weixin"}, {"n", "江南小雨"}, {"cf", "lanyu"}, {"pf", "iPhone"}}},
-        {"api/trdptylogin", &CommonNetwork::requestThirdPartyLogin,
+        {"api/trdptylogin",
+         &CommonNetwork::requestThirdPartyLogin,
          {{"uid", "wx_9f2c"}, {"sns", "weixin"}, {"cf", "lanyu"}, {"pf", "iPhone"}}},
         {"api/setavatar", &CommonNetwork::uploadThirdPartyAvatar, {{"ma", "http://a/b.jpg"}, {"sid", "s"}}},
         {"api/checkMobile", &CommonNetwork::requestCheckMobile, {{"u", "13800138000"}}},
-        {"api/sendmsg", &CommonNetwork::requestSendmsg,
+        {"api/sendmsg",
+         &CommonNetwork::requestSendmsg,
          {{"mobile", "13912345678"}, {"auth", "1234"}, {"comefrom", "lanyu"}, {"pf", "iPhone"}}},
-        {"api/bindrealnamemobile", &CommonNetwork::requestBingrealnamemobile,
+        {"api/bindrealnamemobile",
+         &CommonNetwork::requestBingrealnamemobile,
          {{"sid", "s"}, {"cert", "123456"}, {"mobile", "13912345678"}}},
-        {"api/mobileregister", &CommonNetwork::requestMobileregister,
+        {"api/mobileregister",
+         &CommonNetwork::requestMobileregister,
          {{"u", "13912345678"}, {"k", "pa55word"}, {"cert", "123456"}, {"comefrom", "lanyu"}}},
-        {"api/simplelogin", &CommonNetwork::requestSimpleLogin,
-         {{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "1"}, {"comefrom", "lanyu"}, {"pf", "iPhone"}, {"auth", ""}}},
+        {"api/simplelogin",
+         &CommonNetwork::requestSimpleLogin,
+         {{"u", "13800138000"},
+          {"k", "lanyu2023"},
+          {"type", "1"},
+          {"comefrom", "lanyu"},
+          {"pf", "iPhone"},
+          {"auth", ""}}},
         {"api/getuserinfo", &CommonNetwork::requestGetUserInfo, {{"sid", "s"}}},
     };
 }
@@ -74,8 +86,12 @@ TEST_F(ApiStoreTest, UserCentreRequestsAsSent)
 TEST_F(ApiStoreTest, UserCentreOutcomes)
 {
     const std::vector<std::pair<Outcome, std::string>> outcomes = {
-        {Outcome::WrongShape, "[]"},   {Outcome::WrongShape, R"(["code"])"}, {Outcome::EmptyObject, ""},
-        {Outcome::Malformed, ""},      {Outcome::Status500, ""},             {Outcome::Timeout, ""},
+        {Outcome::WrongShape, "[]"},
+        {Outcome::WrongShape, R"(["code"])"},
+        {Outcome::EmptyObject, ""},
+        {Outcome::Malformed, ""},
+        {Outcome::Status500, ""},
+        {Outcome::Timeout, ""},
         {Outcome::WrongShape, R"({"code": 0, "msgcode": 1001})"},
     };
     for (const auto& w : wrappers()) {

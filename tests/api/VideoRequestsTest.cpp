@@ -17,9 +17,8 @@ protected:
     std::string detail(const std::string& guid, const std::string& shortId)
     {
         std::vector<std::string> results;
-        auto task = CommonNetwork::requestVideoInfoWithGUID(guid, shortId, false, [&](std::shared_ptr<OVVideoInfo> v) {
-            results.push_back(v ? v->guid() : "nil");
-        });
+        auto task = CommonNetwork::requestVideoInfoWithGUID(
+            guid, shortId, false, [&](std::shared_ptr<OVVideoInfo> v) { results.push_back(v ? v->guid() : "nil"); });
         EXPECT_TRUE(waitForTask(task));
         EXPECT_EQ(results.size(), 1u);
         return results.empty() ? "none" : results.front();
@@ -41,7 +40,8 @@ protected:
         std::vector<std::string> results;
         auto task = CommonNetwork::requestSearchResultVideoListByKeyWord(
             keyword, page, [&](std::shared_ptr<OVSearchResult> r, bool ok) {
-                results.push_back((r ? std::to_string(r->videoitems.size()) : std::string("nil")) + (ok ? " YES" : " NO"));
+                results.push_back((r ? std::to_string(r->videoitems.size()) : std::string("nil"))
+                                  + (ok ? " YES" : " NO"));
             });
         EXPECT_TRUE(waitForTask(task));
         EXPECT_EQ(results.size(), 1u);
@@ -52,8 +52,9 @@ protected:
     std::pair<std::optional<std::string>, bool> feedback(const std::string& content, int type)
     {
         std::optional<std::pair<std::optional<std::string>, bool>> result;
-        CommonNetwork::sendFeedbackWithContent(content, "qq:12345", type,
-                                               [&](std::optional<std::string> r, bool ok) { result = {r, ok}; });
+        CommonNetwork::sendFeedbackWithContent(content, "qq:12345", type, [&](std::optional<std::string> r, bool ok) {
+            result = {r, ok};
+        });
         EXPECT_TRUE(waitFor([&] { return result.has_value(); }));
         return result.value_or(std::make_pair(std::optional<std::string>(), false));
     }
@@ -119,9 +120,9 @@ TEST_F(VideoRequestsTest, Outcomes)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.request) + ", " + outcomeName(c.outcome) + " " + c.body);
         applyOutcome(sandbox::rolePath(sandbox::Role::Api, c.path), c.outcome, c.body);
-        std::string got = c.request == std::string("detail")    ? detail(kGuid, "")
-                          : c.request == std::string("related") ? related(kGuid, "", "")
-                                                                : search("远山的回声", 1);
+        std::string got = c.request == std::string("detail") ? detail(kGuid, "")
+            : c.request == std::string("related")            ? related(kGuid, "", "")
+                                                             : search("远山的回声", 1);
         EXPECT_EQ(got, c.expected);
         server->clearFaults();
         CommonNetwork::setTimeoutScale(1);
@@ -150,9 +151,10 @@ TEST_F(VideoRequestsTest, FeedbackOfTheUser)
     std::vector<std::string> keys;
     for (auto it = body->begin(); it != body->end(); ++it)
         keys.push_back(it.key());
-    EXPECT_EQ(keys, (std::vector<std::string>{"clientType", "DNS", "clientPlatform", "content", "clientVersion",
-                                              "phoneType", "phoneSystem", "phoneVersion", "network", "netname",
-                                              "contact", "vOrvelAddress", "lastItemIp"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"clientType", "DNS", "clientPlatform", "content", "clientVersion", "phoneType",
+                                        "phoneSystem", "phoneVersion", "network", "netname", "contact", "vOrvelAddress",
+                                        "lastItemIp"}));
     EXPECT_EQ(base::getString(*body, "clientType"), "videoClient");
     EXPECT_EQ(base::getString(*body, "content"), "播放 卡顿\"了\"");
     EXPECT_EQ(base::getString(*body, "contact"), "qq:12345_*_" + DeviceInfo::GetUserKey());
@@ -194,7 +196,8 @@ TEST_F(VideoRequestsTest, FeedbackFailures)
     EXPECT_TRUE(seen(sandbox::Role::Feedback, "feedback/VClientFeedBack").empty());
 
     server->clearFaults();
-    server->setFault(sandbox::rolePath(sandbox::Role::Feedback, "feedback/VClientFeedBack"), sandbox::Fault{.status = 500});
+    server->setFault(sandbox::rolePath(sandbox::Role::Feedback, "feedback/VClientFeedBack"),
+                     sandbox::Fault{.status = 500});
     auto [error, ok] = feedback("你好", 0);
     EXPECT_FALSE(ok);
     ASSERT_TRUE(error);

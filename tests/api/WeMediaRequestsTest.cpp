@@ -49,46 +49,48 @@ struct Request {
 std::vector<Request> requests()
 {
     return {
-        { "follow state", "api/subscribeInfo",
-            [](Summary done) {
-                return CommonNetwork::requestGetSubInfoWithWeMediaId(
-                    "1001", "u100", [done](std::optional<base::Value> r) { done(r ? base::toJson(*r) : "nil"); });
-            } },
-        { "video pages", "api/weMediaVideoList",
-            [](Summary done) {
-                return CommonNetwork::requestGetWeMediaInfoWithWeMediaId("1001", 1, "u100", "hot", "", 0,
-                    [done](auto pages, auto failure) { done(countOf(pages) + failureOf(failure)); });
-            } },
-        { "recommendations", "api/weMediaRecommendList",
-            [](Summary done) {
-                return CommonNetwork::requestGetEditRecomWeMediaInfo(
-                    "", "u100", [done](auto accounts, auto failure) { done(countOf(accounts) + failureOf(failure)); });
-            } },
-        { "follow switch", "api/subscribe",
-            [](Summary done) {
-                return CommonNetwork::requestSubWeMediaWithWeMediaID(
-                    "1001", "u100", true, [done](bool ok) { done(ok ? "YES" : "NO"); });
-            } },
-        { "categories", "api/weMediaCate",
-            [](Summary done) {
-                return CommonNetwork::requestWeMediaTypeListWithBlock(
-                    [done](OVWeMeidaChannelInfoList rows) { done(std::to_string(rows.size())); });
-            } },
-        { "category accounts", "api/weMediaList",
-            [](Summary done) {
-                return CommonNetwork::requestWeMediaListWithWeMediaCId("101", 1, "u100", "18", "", 0, true,
-                    [done](auto accounts, auto failure) { done(countOf(accounts) + failureOf(failure)); });
-            } },
-        { "search", "api/searchWeMedia",
-            [](Summary done) {
-                return CommonNetwork::requestSearchWeMediaWithKeyWord(
-                    "城市", "u100", "20", "", [done](auto rows, bool ok) { done(countOf(rows) + yesNo(ok)); });
-            } },
-        { "followed accounts", "api/subscribeWeMedia",
-            [](Summary done) {
-                return CommonNetwork::requestOrvelUserSubscribeWeMediaListWithPositionId(
-                    "", false, [done](auto result, bool ok) { done(subscribeSummary(result, ok)); });
-            } },
+        {"follow state", "api/subscribeInfo",
+         [](Summary done) {
+             return CommonNetwork::requestGetSubInfoWithWeMediaId(
+                 "1001", "u100", [done](std::optional<base::Value> r) { done(r ? base::toJson(*r) : "nil"); });
+         }},
+        {"video pages", "api/weMediaVideoList",
+         [](Summary done) {
+             return CommonNetwork::requestGetWeMediaInfoWithWeMediaId(
+                 "1001", 1, "u100", "hot", "", 0,
+                 [done](auto pages, auto failure) { done(countOf(pages) + failureOf(failure)); });
+         }},
+        {"recommendations", "api/weMediaRecommendList",
+         [](Summary done) {
+             return CommonNetwork::requestGetEditRecomWeMediaInfo(
+                 "", "u100", [done](auto accounts, auto failure) { done(countOf(accounts) + failureOf(failure)); });
+         }},
+        {"follow switch", "api/subscribe",
+         [](Summary done) {
+             return CommonNetwork::requestSubWeMediaWithWeMediaID("1001", "u100", true,
+                                                                  [done](bool ok) { done(ok ? "YES" : "NO"); });
+         }},
+        {"categories", "api/weMediaCate",
+         [](Summary done) {
+             return CommonNetwork::requestWeMediaTypeListWithBlock(
+                 [done](OVWeMeidaChannelInfoList rows) { done(std::to_string(rows.size())); });
+         }},
+        {"category accounts", "api/weMediaList",
+         [](Summary done) {
+             return CommonNetwork::requestWeMediaListWithWeMediaCId(
+                 "101", 1, "u100", "18", "", 0, true,
+                 [done](auto accounts, auto failure) { done(countOf(accounts) + failureOf(failure)); });
+         }},
+        {"search", "api/searchWeMedia",
+         [](Summary done) {
+             return CommonNetwork::requestSearchWeMediaWithKeyWord(
+                 "城市", "u100", "20", "", [done](auto rows, bool ok) { done(countOf(rows) + yesNo(ok)); });
+         }},
+        {"followed accounts", "api/subscribeWeMedia",
+         [](Summary done) {
+             return CommonNetwork::requestOrvelUserSubscribeWeMediaListWithPositionId(
+                 "", false, [done](auto result, bool ok) { done(subscribeSummary(result, ok)); });
+         }},
     };
 }
 
@@ -120,7 +122,7 @@ protected:
     void signIn(const std::string& userId)
     {
         OVLoginUserInfo::saveCurrentLgoinUserInfo(
-            { { "userId", userId }, { "uname", "138****8000" }, { "nickname", "澜屿用户" } });
+            {{"userId", userId}, {"uname", "138****8000"}, {"nickname", "澜屿用户"}});
     }
 
     std::vector<Request> m_requests = requests();
@@ -144,28 +146,27 @@ TEST_F(WeMediaRequestsTest, RequestsAsSent)
     }));
 
     const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-        { "api/subscribeInfo",
-            { "platformType=iPhone&userID=u100&weMediaID=1001&protocol=1.0.0&adapterNo=" + v + "&t=" + t } },
-        { "api/weMediaVideoList",
-            { "platformType=iPhone&userID=u100&weMediaID=1001&protocol=1.0.1&adapterNo=" + v
-                    + "&type=hot&positionId=&pageNo=1&pageSize=20&t=" + t,
-                "platformType=iPhone&userID=&weMediaID=1001,1002&protocol=1.0.1&adapterNo=" + v
-                    + "&type=subscribe&positionId=300004&pageNo=2&pageSize=20&t=" + t } },
-        { "api/weMediaRecommendList",
-            { "platformType=iPhone&userID=u100&recommendId=&adapterNo=" + v + "&protocol=1.0.0&t=" + t } },
-        { "api/subscribe",
-            { "platformType=iPhone&userID=u100&weMediaID=1001&adapterNo=" + v + "&operate=1&protocol=1.0.0&t=" + t,
-                "platformType=iPhone&userID=u100&weMediaID=1001&adapterNo=" + v
-                    + "&operate=0&protocol=1.0.0&t=" + t } },
-        { "api/weMediaCate", { "platformType=iPhone&protocol=1.0.0&adapterNo=" + v + "&t=" + t } },
-        { "api/weMediaList",
-            { "pageSize=18&platformType=iPhone&userID=u100&weMediaCid=101&adapterNo=" + v
-                + "&positionId=&protocol=1.0.0&pageNo=1&t=" + t } },
-        { "api/searchWeMedia",
-            { "platformType=iPhone&userID=u100&keyword=城市&pageSize=20&positionId=&protocol=1.0.0&adapterNo=" + v
-                + "&t=" + t } },
-        { "api/subscribeWeMedia",
-            { "pageSize=18&platformType=iPhone&userID=u100&positionId=&adapterNo=" + v + "&protocol=1.0.0&t=" + t } },
+        {"api/subscribeInfo",
+         {"platformType=iPhone&userID=u100&weMediaID=1001&protocol=1.0.0&adapterNo=" + v + "&t=" + t}},
+        {"api/weMediaVideoList",
+         {"platformType=iPhone&userID=u100&weMediaID=1001&protocol=1.0.1&adapterNo=" + v
+              + "&type=hot&positionId=&pageNo=1&pageSize=20&t=" + t,
+          "platformType=iPhone&userID=&weMediaID=1001,1002&protocol=1.0.1&adapterNo=" + v
+              + "&type=subscribe&positionId=300004&pageNo=2&pageSize=20&t=" + t}},
+        {"api/weMediaRecommendList",
+         {"platformType=iPhone&userID=u100&recommendId=&adapterNo=" + v + "&protocol=1.0.0&t=" + t}},
+        {"api/subscribe",
+         {"platformType=iPhone&userID=u100&weMediaID=1001&adapterNo=" + v + "&operate=1&protocol=1.0.0&t=" + t,
+          "platformType=iPhone&userID=u100&weMediaID=1001&adapterNo=" + v + "&operate=0&protocol=1.0.0&t=" + t}},
+        {"api/weMediaCate", {"platformType=iPhone&protocol=1.0.0&adapterNo=" + v + "&t=" + t}},
+        {"api/weMediaList",
+         {"pageSize=18&platformType=iPhone&userID=u100&weMediaCid=101&adapterNo=" + v
+          + "&positionId=&protocol=1.0.0&pageNo=1&t=" + t}},
+        {"api/searchWeMedia",
+         {"platformType=iPhone&userID=u100&keyword=城市&pageSize=20&positionId=&protocol=1.0.0&adapterNo=" + v
+          + "&t=" + t}},
+        {"api/subscribeWeMedia",
+         {"pageSize=18&platformType=iPhone&userID=u100&positionId=&adapterNo=" + v + "&protocol=1.0.0&t=" + t}},
     };
     for (const auto& [path, queries] : expected) {
         SCOPED_TRACE(path);
@@ -197,75 +198,75 @@ TEST_F(WeMediaRequestsTest, Outcomes)
     };
     const std::string noList = R"({"code": "1"})";
     const std::vector<Case> cases = {
-        { "follow state", Outcome::Good, "", R"({"weMediaList":[{"weMediaID":"1001","followed":0}]})" },
-        { "follow state", Outcome::WrongShape, "[]", "none" },
-        { "follow state", Outcome::EmptyObject, "", "none" },
-        { "follow state", Outcome::Malformed, "", "nil" },
-        { "follow state", Outcome::Status500, "", "nil" },
-        { "follow state", Outcome::Timeout, "", "nil" },
+        {"follow state", Outcome::Good, "", R"({"weMediaList":[{"weMediaID":"1001","followed":0}]})"},
+        {"follow state", Outcome::WrongShape, "[]", "none"},
+        {"follow state", Outcome::EmptyObject, "", "none"},
+        {"follow state", Outcome::Malformed, "", "nil"},
+        {"follow state", Outcome::Status500, "", "nil"},
+        {"follow state", Outcome::Timeout, "", "nil"},
 
-        { "video pages", Outcome::Good, "", "1" },
-        { "video pages", Outcome::WrongShape, R"({"infoList": [{"weMedia": {"weMediaID": "1"}}]})", "0 NetNullError" },
-        { "video pages", Outcome::WrongShape, R"({"infoList": []})", "nil NetNullError" },
-        { "video pages", Outcome::WrongShape, noList, "nil NetNullError" },
-        { "video pages", Outcome::WrongShape, "[]", "nil NetRequestError" },
-        { "video pages", Outcome::EmptyObject, "", "nil NetRequestError" },
-        { "video pages", Outcome::Malformed, "", "nil NetRequestError" },
-        { "video pages", Outcome::Status500, "", "nil NetRequestError" },
-        { "video pages", Outcome::Timeout, "", "nil NetRequestError" },
+        {"video pages", Outcome::Good, "", "1"},
+        {"video pages", Outcome::WrongShape, R"({"infoList": [{"weMedia": {"weMediaID": "1"}}]})", "0 NetNullError"},
+        {"video pages", Outcome::WrongShape, R"({"infoList": []})", "nil NetNullError"},
+        {"video pages", Outcome::WrongShape, noList, "nil NetNullError"},
+        {"video pages", Outcome::WrongShape, "[]", "nil NetRequestError"},
+        {"video pages", Outcome::EmptyObject, "", "nil NetRequestError"},
+        {"video pages", Outcome::Malformed, "", "nil NetRequestError"},
+        {"video pages", Outcome::Status500, "", "nil NetRequestError"},
+        {"video pages", Outcome::Timeout, "", "nil NetRequestError"},
 
-        { "recommendations", Outcome::Good, "", "4" },
-        { "recommendations", Outcome::WrongShape, R"({"weMediaList": [{"name": "无id"}]})", "nil NetNullError" },
-        { "recommendations", Outcome::WrongShape, "[]", "nil NetNullError" },
-        { "recommendations", Outcome::EmptyObject, "", "nil NetNullError" },
-        { "recommendations", Outcome::Malformed, "", "nil NetRequestError" },
-        { "recommendations", Outcome::Status500, "", "nil NetRequestError" },
-        { "recommendations", Outcome::Timeout, "", "nil NetRequestError" },
+        {"recommendations", Outcome::Good, "", "4"},
+        {"recommendations", Outcome::WrongShape, R"({"weMediaList": [{"name": "无id"}]})", "nil NetNullError"},
+        {"recommendations", Outcome::WrongShape, "[]", "nil NetNullError"},
+        {"recommendations", Outcome::EmptyObject, "", "nil NetNullError"},
+        {"recommendations", Outcome::Malformed, "", "nil NetRequestError"},
+        {"recommendations", Outcome::Status500, "", "nil NetRequestError"},
+        {"recommendations", Outcome::Timeout, "", "nil NetRequestError"},
 
-        { "follow switch", Outcome::Good, "", "YES" },
-        { "follow switch", Outcome::WrongShape, R"({"result": 0})", "NO" },
-        { "follow switch", Outcome::WrongShape, R"({"result": "0"})", "NO" },
-        { "follow switch", Outcome::WrongShape, R"({"result": "1"})", "YES" },
-        { "follow switch", Outcome::WrongShape, R"({"result": 2})", "YES" },
-        { "follow switch", Outcome::WrongShape, R"({"msg": "ok"})", "YES" },
-        { "follow switch", Outcome::WrongShape, R"(["result"])", "NO" },
-        { "follow switch", Outcome::EmptyObject, "", "NO" },
-        { "follow switch", Outcome::Malformed, "", "NO" },
-        { "follow switch", Outcome::Status500, "", "NO" },
-        { "follow switch", Outcome::Timeout, "", "NO" },
+        {"follow switch", Outcome::Good, "", "YES"},
+        {"follow switch", Outcome::WrongShape, R"({"result": 0})", "NO"},
+        {"follow switch", Outcome::WrongShape, R"({"result": "0"})", "NO"},
+        {"follow switch", Outcome::WrongShape, R"({"result": "1"})", "YES"},
+        {"follow switch", Outcome::WrongShape, R"({"result": 2})", "YES"},
+        {"follow switch", Outcome::WrongShape, R"({"msg": "ok"})", "YES"},
+        {"follow switch", Outcome::WrongShape, R"(["result"])", "NO"},
+        {"follow switch", Outcome::EmptyObject, "", "NO"},
+        {"follow switch", Outcome::Malformed, "", "NO"},
+        {"follow switch", Outcome::Status500, "", "NO"},
+        {"follow switch", Outcome::Timeout, "", "NO"},
 
-        { "categories", Outcome::Good, "", "3" },
-        { "categories", Outcome::WrongShape, R"({"weMediaInfo": []})", "0" },
-        { "categories", Outcome::WrongShape, "[]", "0" },
-        { "categories", Outcome::Malformed, "", "0" },
-        { "categories", Outcome::Status500, "", "0" },
-        { "categories", Outcome::Timeout, "", "0" },
+        {"categories", Outcome::Good, "", "3"},
+        {"categories", Outcome::WrongShape, R"({"weMediaInfo": []})", "0"},
+        {"categories", Outcome::WrongShape, "[]", "0"},
+        {"categories", Outcome::Malformed, "", "0"},
+        {"categories", Outcome::Status500, "", "0"},
+        {"categories", Outcome::Timeout, "", "0"},
 
         // A usable reply comes with "NetNullError", which callers do not take as a failure.
-        { "category accounts", Outcome::Good, "", "3 NetNullError" },
+        {"category accounts", Outcome::Good, "", "3 NetNullError"},
         // the list the good reply above stored
-        { "category accounts", Outcome::WrongShape, noList, "3 NetNullError" },
-        { "category accounts", Outcome::WrongShape, "[]", "nil NetNullError" },
-        { "category accounts", Outcome::EmptyObject, "", "nil NetNullError" },
-        { "category accounts", Outcome::Malformed, "", "nil NetRequestError" },
-        { "category accounts", Outcome::Status500, "", "nil NetRequestError" },
-        { "category accounts", Outcome::Timeout, "", "nil NetRequestError" },
+        {"category accounts", Outcome::WrongShape, noList, "3 NetNullError"},
+        {"category accounts", Outcome::WrongShape, "[]", "nil NetNullError"},
+        {"category accounts", Outcome::EmptyObject, "", "nil NetNullError"},
+        {"category accounts", Outcome::Malformed, "", "nil NetRequestError"},
+        {"category accounts", Outcome::Status500, "", "nil NetRequestError"},
+        {"category accounts", Outcome::Timeout, "", "nil NetRequestError"},
 
-        { "search", Outcome::Good, "", "1 YES" },
-        { "search", Outcome::WrongShape, noList, "nil YES" },
-        { "search", Outcome::WrongShape, "[]", "nil YES" },
-        { "search", Outcome::Malformed, "", "nil NO" },
-        { "search", Outcome::Status500, "", "nil NO" },
-        { "search", Outcome::Timeout, "", "nil NO" },
+        {"search", Outcome::Good, "", "1 YES"},
+        {"search", Outcome::WrongShape, noList, "nil YES"},
+        {"search", Outcome::WrongShape, "[]", "nil YES"},
+        {"search", Outcome::Malformed, "", "nil NO"},
+        {"search", Outcome::Status500, "", "nil NO"},
+        {"search", Outcome::Timeout, "", "nil NO"},
 
-        { "followed accounts", Outcome::WrongShape, R"({"weMediaList": [{"weMediaID": "1005", "name": "科技早知道"}]})",
-            "rows 1 YES" },
-        { "followed accounts", Outcome::Good, "", "rows 1 YES" }, // followed by the switch above
-        { "followed accounts", Outcome::EmptyObject, "", "nil YES" },
-        { "followed accounts", Outcome::WrongShape, "[]", "nil NO" },
-        { "followed accounts", Outcome::Malformed, "", "nil NO" },
-        { "followed accounts", Outcome::Status500, "", "nil NO" },
-        { "followed accounts", Outcome::Timeout, "", "nil NO" },
+        {"followed accounts", Outcome::WrongShape, R"({"weMediaList": [{"weMediaID": "1005", "name": "科技早知道"}]})",
+         "rows 1 YES"},
+        {"followed accounts", Outcome::Good, "", "rows 1 YES"}, // followed by the switch above
+        {"followed accounts", Outcome::EmptyObject, "", "nil YES"},
+        {"followed accounts", Outcome::WrongShape, "[]", "nil NO"},
+        {"followed accounts", Outcome::Malformed, "", "nil NO"},
+        {"followed accounts", Outcome::Status500, "", "nil NO"},
+        {"followed accounts", Outcome::Timeout, "", "nil NO"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.request) + ", " + outcomeName(c.outcome) + " " + c.body);
@@ -282,14 +283,10 @@ TEST_F(WeMediaRequestsTest, Outcomes)
 TEST_F(WeMediaRequestsTest, Cancelled)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        { "follow state", "nil" },
-        { "video pages", "none" },
-        { "recommendations", "none" },
-        { "follow switch", "NO" },
-        { "categories", "0" },
-        { "category accounts", "none" },
-        { "search", "nil NO" },
-        { "followed accounts", "nil NO" },
+        {"follow state", "nil"},     {"video pages", "none"},
+        {"recommendations", "none"}, {"follow switch", "NO"},
+        {"categories", "0"},         {"category accounts", "none"},
+        {"search", "nil NO"},        {"followed accounts", "nil NO"},
     };
     sandbox::Fault slow;
     slow.delay = 2;
@@ -302,12 +299,12 @@ TEST_F(WeMediaRequestsTest, Cancelled)
 
 TEST_F(WeMediaRequestsTest, FollowSwitchNeedsBothIds)
 {
-    for (auto [media, user] : { std::pair { "", "u100" }, std::pair { "1001", "" } }) {
+    for (auto [media, user] : {std::pair{"", "u100"}, std::pair{"1001", ""}}) {
         std::vector<bool> results;
-        auto task
-            = CommonNetwork::requestSubWeMediaWithWeMediaID(media, user, true, [&](bool ok) { results.push_back(ok); });
+        auto task =
+            CommonNetwork::requestSubWeMediaWithWeMediaID(media, user, true, [&](bool ok) { results.push_back(ok); });
         EXPECT_FALSE(task);
-        EXPECT_EQ(results, std::vector<bool> { false }) << "answered at once";
+        EXPECT_EQ(results, std::vector<bool>{false}) << "answered at once";
     }
     run("categories");
     EXPECT_TRUE(seen(sandbox::Role::Api, "api/subscribe").empty());
@@ -319,7 +316,8 @@ TEST_F(WeMediaRequestsTest, FollowedVideoPagesAreDroppedBeforeAFirstLoad)
 {
     std::vector<std::string> results;
     auto load = [&](const std::string& ids, unsigned refreshType) {
-        return CommonNetwork::requestGetWeMediaInfoWithWeMediaId(ids, 1, "u100", "subscribeAll", "", refreshType,
+        return CommonNetwork::requestGetWeMediaInfoWithWeMediaId(
+            ids, 1, "u100", "subscribeAll", "", refreshType,
             [&](auto pages, auto failure) { results.push_back(countOf(pages) + failureOf(failure)); });
     };
     auto stored = [] { return OVHomeWeMediaInfo::getLoacalHomeWithRequestType("subscribeAll").size(); };
@@ -336,7 +334,7 @@ TEST_F(WeMediaRequestsTest, FollowedVideoPagesAreDroppedBeforeAFirstLoad)
     EXPECT_EQ(stored(), 0u) << "gone before the reply";
     ASSERT_TRUE(waitForTask(refresh));
     EXPECT_EQ(stored(), 0u);
-    EXPECT_EQ(results, (std::vector<std::string> { "2", "3", "nil NetRequestError" }));
+    EXPECT_EQ(results, (std::vector<std::string>{"2", "3", "nil NetRequestError"}));
 
     // Pages of one account are not touched before sending.
     server->clearFaults();
@@ -368,7 +366,7 @@ TEST_F(WeMediaRequestsTest, StoredListsAndFallbacks)
     std::vector<std::string> names;
     for (const auto& row : OVWeMeidaChannelInfo::getWeMediaChannelInfo())
         names.push_back(row->name());
-    EXPECT_EQ(names, (std::vector<std::string> { "资讯", "生活", "娱乐体育" }));
+    EXPECT_EQ(names, (std::vector<std::string>{"资讯", "生活", "娱乐体育"}));
     EXPECT_EQ(OVWeMediaInfo::getWeMediaListWithChannelId("editRecommend").size(), 4u);
     EXPECT_EQ(OVWeMediaInfo::getWeMediaAllListWithChannelId("101").size(), 3u);
 
@@ -411,7 +409,7 @@ TEST_F(WeMediaRequestsTest, FollowRoundTrip)
     std::vector<std::string> mine;
     for (const auto& row : OVWeMediaInfo::getMySubscribeWeMedias())
         mine.push_back(row->weMediaID());
-    EXPECT_EQ(mine, (std::vector<std::string> { "1005", "1002" }));
+    EXPECT_EQ(mine, (std::vector<std::string>{"1005", "1002"}));
 
     // Checking for more stores nothing and hands over the list itself.
     OVWeMediaInfo::deleteMySubscribeWeMedais();

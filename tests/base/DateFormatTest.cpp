@@ -19,23 +19,23 @@ TEST_F(DateFormatTest, FormatsThePatternsOfTheApp)
         const char* expected;
     };
     const Case cases[] = {
-        { "yyyy-MM-dd HH:mm:ss", "", "", "2023-11-15 06:13:20" },
-        { "yyyy-MM-dd HH:mm:ss", "UTC", "", "2023-11-14 22:13:20" },
-        { "yyyy-MM-dd+HH:mm:ss", "", "", "2023-11-15+06:13:20" },
-        { "yyyy年MM月dd日", "", "", "2023年11月15日" },
-        { "MM月dd日 HH:mm", "", "", "11月15日 06:13" },
-        { "M-d H:m:s", "", "", "11-15 6:13:20" },
-        { "yyyyMMddHHmmssSSS", "", "", "20231115061320123" },
-        { "yyyy.MM.dd", "UTC", "", "2023.11.14" },
-        { "EEE", "", "", "周三" },
-        { "EEEE", "", "", "星期三" },
-        { "EEE", "UTC", "", "周二" },
-        { "EEE", "", "en_US", "Wed" },
-        { "EEEE, MMM d", "", "en_US", "Wednesday, Nov 15" },
-        { "hh:mm a", "", "", "06:13 上午" },
-        { "h a", "UTC", "en_US", "10 PM" },
-        { "'at' HH 'o''clock' yy", "", "", "at 06 o'clock 23" },
-        { "YYYY-MM-dd", "", "", "2023-11-15" },
+        {"yyyy-MM-dd HH:mm:ss", "", "", "2023-11-15 06:13:20"},
+        {"yyyy-MM-dd HH:mm:ss", "UTC", "", "2023-11-14 22:13:20"},
+        {"yyyy-MM-dd+HH:mm:ss", "", "", "2023-11-15+06:13:20"},
+        {"yyyy年MM月dd日", "", "", "2023年11月15日"},
+        {"MM月dd日 HH:mm", "", "", "11月15日 06:13"},
+        {"M-d H:m:s", "", "", "11-15 6:13:20"},
+        {"yyyyMMddHHmmssSSS", "", "", "20231115061320123"},
+        {"yyyy.MM.dd", "UTC", "", "2023.11.14"},
+        {"EEE", "", "", "周三"},
+        {"EEEE", "", "", "星期三"},
+        {"EEE", "UTC", "", "周二"},
+        {"EEE", "", "en_US", "Wed"},
+        {"EEEE, MMM d", "", "en_US", "Wednesday, Nov 15"},
+        {"hh:mm a", "", "", "06:13 上午"},
+        {"h a", "UTC", "en_US", "10 PM"},
+        {"'at' HH 'o''clock' yy", "", "", "at 06 o'clock 23"},
+        {"YYYY-MM-dd", "", "", "2023-11-15"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(formatDate(t, c.pattern, c.zone, c.locale), c.expected) << c.pattern << " " << c.zone;
@@ -65,8 +65,8 @@ TEST_F(DateFormatTest, ParsesWholeTextsOnly)
     EXPECT_EQ(parseDate("06:13 下午", "hh:mm a"), (18 - 8) * 3600.0 + 13 * 60);
     EXPECT_EQ(parseDate("12:00 上午", "hh:mm a", "UTC"), 0.0);
 
-    for (const char* bad : { "2023-11-15 06:13:20.5", "2023-11-15", "2023-02-30 00:00:00", "2023-13-01 00:00:00",
-             "2023-11-15 24:00:00", "abc", "", "2023-11-15  06:13:20", "２０２３-11-15 06:13:20" })
+    for (const char* bad : {"2023-11-15 06:13:20.5", "2023-11-15", "2023-02-30 00:00:00", "2023-13-01 00:00:00",
+                            "2023-11-15 24:00:00", "abc", "", "2023-11-15  06:13:20", "２０２３-11-15 06:13:20"})
         EXPECT_FALSE(parseDate(bad, "yyyy-MM-dd HH:mm:ss")) << bad;
     EXPECT_EQ(parseDate("2024-02-29 00:00:00", "yyyy-MM-dd HH:mm:ss", "UTC"), 1709164800.0);
 }
@@ -115,7 +115,7 @@ TEST_F(DateFormatTest, DaylightSavingChangesAndFarFutureRules)
 
 TEST_F(DateFormatTest, UnknownOrUnsafeZonesReadAsUtc)
 {
-    for (const char* zone : { "Nowhere/City", "../../etc/passwd", "/etc/localtime", "Asia/../../../tmp/x" }) {
+    for (const char* zone : {"Nowhere/City", "../../etc/passwd", "/etc/localtime", "Asia/../../../tmp/x"}) {
         auto tz = TimeZone::named(zone);
         EXPECT_FALSE(tz->isKnown()) << zone;
         EXPECT_EQ(tz->offsetAt(1700000000), 0);

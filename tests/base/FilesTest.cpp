@@ -58,18 +58,18 @@ TEST_F(FilesTest, ConfinedPathRefusesNamesThatLeaveTheFolder)
         bool allowed;
     };
     const Case cases[] = {
-        { "video.mp4", true },
-        { "sub/inner/b.bin", true },
-        { "new-file-not-yet-there", true },
-        { "./a.bin", true },
-        { "", false },
-        { "..", false },
-        { "../outside/precious.bin", false },
-        { "sub/../../outside", false },
-        { "/etc/passwd", false },
-        { "sub/link-dir/precious.bin", false }, // through a link out
-        { "link-file", false },
-        { std::string("a\0b", 3), false },
+        {"video.mp4", true},
+        {"sub/inner/b.bin", true},
+        {"new-file-not-yet-there", true},
+        {"./a.bin", true},
+        {"", false},
+        {"..", false},
+        {"../outside/precious.bin", false},
+        {"sub/../../outside", false},
+        {"/etc/passwd", false},
+        {"sub/link-dir/precious.bin", false}, // through a link out
+        {"link-file", false},
+        {std::string("a\0b", 3), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,7 +85,7 @@ TEST_F(FilesTest, ConfinedPathRefusesNamesThatLeaveTheFolder)
 
     EXPECT_TRUE(fs::isPlainFileName("guid-123.mp4"));
     for (std::string bad :
-        { std::string(), std::string("."), std::string(".."), std::string("a/b"), std::string("a\0", 2) })
+         {std::string(), std::string("."), std::string(".."), std::string("a/b"), std::string("a\0", 2)})
         EXPECT_FALSE(fs::isPlainFileName(bad)) << bad;
 }
 

@@ -14,19 +14,19 @@ class PropertyListTest : public testsupport::AppTest { };
 TEST_F(PropertyListTest, EveryKindRoundTrips)
 {
     Value value = {
-        { "channelInfo",
-            Value::array({
-                { { "channelId", "100409" }, { "channelName", "推荐 & <热门>" }, { "show", true } },
-                { { "channelId", "100410" }, { "channelName", "line\r\nbreak\tand 😀" }, { "show", false } },
-            }) },
-        { "count", -42 },
-        { "big", std::numeric_limits<int64_t>::max() },
-        { "ratio", 0.1 },
-        { "whole", 2.0 },
-        { "empty", Value::object() },
-        { "none", Value::array() },
-        { "blank", "" },
-        { "  spaced  ", "  kept as is  " },
+        {"channelInfo",
+         Value::array({
+             {{"channelId", "100409"}, {"channelName", "推荐 & <热门>"}, {"show", true}},
+             {{"channelId", "100410"}, {"channelName", "line\r\nbreak\tand 😀"}, {"show", false}},
+         })},
+        {"count", -42},
+        {"big", std::numeric_limits<int64_t>::max()},
+        {"ratio", 0.1},
+        {"whole", 2.0},
+        {"empty", Value::object()},
+        {"none", Value::array()},
+        {"blank", ""},
+        {"  spaced  ", "  kept as is  "},
     };
     auto text = PropertyList::serialize(value);
     ASSERT_TRUE(text);
@@ -37,7 +37,7 @@ TEST_F(PropertyListTest, EveryKindRoundTrips)
 
     // a list whose root is an array, through a file
     std::string path = AppHome::caches() + "/list.plist";
-    Value list = Value::array({ 1, "two", Value::array({ 3.5 }) });
+    Value list = Value::array({1, "two", Value::array({3.5})});
     ASSERT_TRUE(PropertyList::writeFile(path, list));
     EXPECT_EQ(PropertyList::readFile(path), list);
     EXPECT_FALSE(PropertyList::readFile(AppHome::caches() + "/missing.plist"));
@@ -103,13 +103,13 @@ TEST_F(PropertyListTest, RefusesEntitiesAndMalformedLists)
 TEST_F(PropertyListTest, ValuesAListCannotHoldAreRefusedAndTheOldFileStays)
 {
     std::string path = AppHome::caches() + "/kept.plist";
-    ASSERT_TRUE(PropertyList::writeFile(path, Value::array({ "old" })));
-    for (const Value& bad : { Value({ { "a", nullptr } }), Value::array({ std::string("bell\x07") }),
-             Value::array({ std::string("\xff") }), Value::array({ std::nan("") }) }) {
+    ASSERT_TRUE(PropertyList::writeFile(path, Value::array({"old"})));
+    for (const Value& bad : {Value({{"a", nullptr}}), Value::array({std::string("bell\x07")}),
+                             Value::array({std::string("\xff")}), Value::array({std::nan("")})}) {
         EXPECT_FALSE(PropertyList::serialize(bad)) << bad.dump(-1, ' ', false, Value::error_handler_t::replace);
         EXPECT_FALSE(PropertyList::writeFile(path, bad));
     }
-    EXPECT_EQ(PropertyList::readFile(path), Value::array({ "old" }));
+    EXPECT_EQ(PropertyList::readFile(path), Value::array({"old"}));
 }
 
 } // namespace

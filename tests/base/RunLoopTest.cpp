@@ -9,14 +9,16 @@ using namespace base;
 
 namespace {
 
-class RunLoopTest : public testsupport::AppTest {};
+class RunLoopTest : public testsupport::AppTest { };
 
 TEST_F(RunLoopTest, TimersAndDelayedRunsFireInDueOrderUnderTheManualClock)
 {
     std::vector<std::string> order;
     dispatch::after(2.0, [&] { order.push_back("after2"); });
     dispatch::after(0.5, [&] { order.push_back("after0.5"); });
-    auto repeating = Timer::scheduled(1.0, true, [&](Timer&) { order.push_back("tick@" + std::to_string(static_cast<int>(clock->monotonic() - 1000))); });
+    auto repeating = Timer::scheduled(1.0, true, [&](Timer&) {
+        order.push_back("tick@" + std::to_string(static_cast<int>(clock->monotonic() - 1000)));
+    });
     dispatch::after(2.0, [&] { order.push_back("after2-second"); });
     dispatch::main([&] { order.push_back("posted"); });
 

@@ -61,8 +61,8 @@ protected:
 
 TEST_F(SettingsTest, EveryKindSurvivesSynchronizeAndReopen)
 {
-    Value array = Value::array({ "a", 2, true });
-    Value dict = { { "name", "澜屿" }, { "nested", { { "n", 1.5 } } } };
+    Value array = Value::array({"a", 2, true});
+    Value dict = {{"name", "澜屿"}, {"nested", {{"n", 1.5}}}};
     settings().setString("text", "中文 and emoji 😀");
     settings().setBool("flag", true);
     settings().setInt("count", -9007199254740993LL);
@@ -80,7 +80,7 @@ TEST_F(SettingsTest, EveryKindSurvivesSynchronizeAndReopen)
     EXPECT_EQ(settings().getDate("when"), 1700000000.25);
     EXPECT_EQ(settings().getArray("list"), array);
     EXPECT_EQ(settings().getDictionary("dict"), dict);
-    std::vector<std::string> keys { "text", "flag", "count", "ratio", "when", "list", "dict" };
+    std::vector<std::string> keys{"text", "flag", "count", "ratio", "when", "list", "dict"};
     EXPECT_EQ(settings().keys(), keys);
 }
 
@@ -156,7 +156,7 @@ TEST_F(SettingsTest, ACrashDuringAWriteLeavesTheOldFileWhole)
     settings().reloadFromDisk();
     EXPECT_EQ(settings().getString("kept"), "before");
     EXPECT_FALSE(settings().contains("big"));
-    EXPECT_EQ(filesIn(AppHome::preferences()), std::vector<std::string> { "settings.json" });
+    EXPECT_EQ(filesIn(AppHome::preferences()), std::vector<std::string>{"settings.json"});
     EXPECT_TRUE(g_warnings.size() <= 1u); // only the failed write is reported
 
     // a later good write replaces the file whole (a new file, never edited in place)
@@ -183,8 +183,7 @@ TEST_F(SettingsTest, AFailedWriteKeepsChangesPendingForTheNextSynchronize)
 
 TEST_F(SettingsTest, ACorruptFileIsMovedAsideAndReportedOnce)
 {
-    for (std::string bad :
-        { std::string("{\"truncated\": "), std::string("[1,2,3]"), std::string("\xff\xfe garbage") }) {
+    for (std::string bad : {std::string("{\"truncated\": "), std::string("[1,2,3]"), std::string("\xff\xfe garbage")}) {
         SCOPED_TRACE(bad);
         g_warnings.clear();
         ASSERT_TRUE(fs::writeFileAtomic(file(), bad));

@@ -25,15 +25,11 @@ TEST(StringsTest, Utf16CutsNeverSplitAPair)
         std::string expected;
     };
     const Case cases[] = {
-        { 0, 1, "a" },
-        { 0, 2, "a" }, // the cut falls inside the emoji: it is left out whole
-        { 0, 3, "a😀" },
-        { 1, 2, "😀" },
-        { 2, 2, "b" }, // starting inside the emoji
-        { 3, 10, "b中" },
-        { 0, std::string::npos, kText },
-        { 5, 1, "" },
-        { 9, 1, "" },
+        {0, 1, "a"},    {0, 2, "a"}, // the cut falls inside the emoji: it is left out whole
+        {0, 3, "a😀"},   {1, 2, "😀"},
+        {2, 2, "b"}, // starting inside the emoji
+        {3, 10, "b中"}, {0, std::string::npos, kText},
+        {5, 1, ""},     {9, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.start) + "+" + std::to_string(c.length));
@@ -75,12 +71,12 @@ TEST(StringsTest, TrimSplitJoinReplace)
     EXPECT_EQ(trim("   "), "");
     EXPECT_EQ(trim("a b"), "a b");
 
-    std::vector<std::string> parts { "http://a/1.jpg", "", "http://a/2.jpg" };
+    std::vector<std::string> parts{"http://a/1.jpg", "", "http://a/2.jpg"};
     EXPECT_EQ(split("http://a/1.jpg||||||http://a/2.jpg", "|||"), parts);
     EXPECT_EQ(join(parts, "|||"), "http://a/1.jpg||||||http://a/2.jpg");
-    EXPECT_EQ(split("", "|||"), std::vector<std::string> { "" });
-    EXPECT_EQ(split("one", "|||"), std::vector<std::string> { "one" });
-    EXPECT_EQ(split("a|||", "|||"), (std::vector<std::string> { "a", "" }));
+    EXPECT_EQ(split("", "|||"), std::vector<std::string>{""});
+    EXPECT_EQ(split("one", "|||"), std::vector<std::string>{"one"});
+    EXPECT_EQ(split("a|||", "|||"), (std::vector<std::string>{"a", ""}));
 
     EXPECT_EQ(replaceAll("a.b.c", ".", "-"), "a-b-c");
     EXPECT_EQ(replaceAll("aaa", "a", "aa"), "aaaaaa");
@@ -100,14 +96,8 @@ TEST(StringsTest, VersionsCompareNumerically)
         int sign;
     };
     const Case cases[] = {
-        { "1.10", "1.9", 1 },
-        { "7.2.0", "7.2", 0 },
-        { "7.1.9", "7.2.0", -1 },
-        { "10", "9.9.9", 1 },
-        { "8.0", "8", 0 },
-        { "10.3.1", "10.3", 1 },
-        { "", "0", 0 },
-        { "7.2.0b", "7.2.0a", 1 },
+        {"1.10", "1.9", 1}, {"7.2.0", "7.2", 0},   {"7.1.9", "7.2.0", -1}, {"10", "9.9.9", 1},
+        {"8.0", "8", 0},    {"10.3.1", "10.3", 1}, {"", "0", 0},           {"7.2.0b", "7.2.0a", 1},
     };
     for (const auto& c : cases) {
         int r = compareVersions(c.a, c.b);

@@ -354,7 +354,7 @@ TEST_F(CarouselOnScreen, AGoneFeedOrCarouselStopsQuietly)
 {
     auto d = place(3);
     // a delegate that answers neither optional method hears nothing; the source is still asked
-    struct Silent : VTDisplayerDelegate {};
+    struct Silent : VTDisplayerDelegate { };
     auto silent = std::make_shared<Silent>();
     d->setDelegate(silent);
     host->advance(5.5);
@@ -392,11 +392,7 @@ protected:
         store::Store::closeDefault();
         Carousel::TearDown();
     }
-    template <class T>
-    std::shared_ptr<T> row()
-    {
-        return OrvelDB::context().create<T>(T::kEntityName);
-    }
+    template <class T> std::shared_ptr<T> row() { return OrvelDB::context().create<T>(T::kEntityName); }
     std::shared_ptr<OVHomeInfo> feedItem(const std::string& tag, const std::string& memberType)
     {
         auto item = row<OVHomeInfo>();
@@ -515,7 +511,8 @@ TEST_F(FocusBars, CarouselPageOnBothScreens)
         // bars over the picture, dots 4 points across and 6 apart, centred, hanging
         // below a line above the bottom bar's bottom
         auto bottom = carousel->bottomView();
-        EXPECT_EQ(carousel->topView()->frame(), ui::Rect(0, 0, width, OrvelLayoutSize::sizeForKey("Shadow_top_height")));
+        EXPECT_EQ(carousel->topView()->frame(),
+                  ui::Rect(0, 0, width, OrvelLayoutSize::sizeForKey("Shadow_top_height")));
         EXPECT_EQ(bottom->frame().maxY(), height);
         auto dots = carousel->pageControl();
         ASSERT_EQ(dots->subviews().size(), 3u);

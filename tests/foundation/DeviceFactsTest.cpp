@@ -150,7 +150,8 @@ TEST_F(DeviceFacts, ModelMachineAndSystem)
     struct {
         const char* machine;
         bool low;
-    } machines[] = {{"iPad2,7", true}, {"iPhone4,1", true}, {"iPod4,1", true}, {"iPhone5,1", false}, {"iPhone7,2", false}};
+    } machines[] = {
+        {"iPad2,7", true}, {"iPhone4,1", true}, {"iPod4,1", true}, {"iPhone5,1", false}, {"iPhone7,2", false}};
     for (auto m : machines) {
         setProfile([&](base::DeviceProfile& p) { p.machine = m.machine; });
         EXPECT_EQ(DeviceInfo::GetUserDevice(), m.machine);
@@ -174,9 +175,12 @@ TEST_F(DeviceFacts, LocationTextsLoginTimeAndLookups)
 {
     EXPECT_EQ(DeviceInfo::GetDeviceCity(), "");
     const std::pair<const char*, std::string (*)()> keys[] = {
-        {"LatestAddress", &DeviceInfo::GetDeviceCity},      {"Country", &DeviceInfo::GetDeviceCountry},
-        {"ProvinceCity", &DeviceInfo::GetDeviceProvince},   {"City", &DeviceInfo::GetDeviceIntelligentCity},
-        {"Province", &DeviceInfo::GetDeviceIntelligentProvince}, {"District", &DeviceInfo::GetDeviceIntelligentDistrict},
+        {"LatestAddress", &DeviceInfo::GetDeviceCity},
+        {"Country", &DeviceInfo::GetDeviceCountry},
+        {"ProvinceCity", &DeviceInfo::GetDeviceProvince},
+        {"City", &DeviceInfo::GetDeviceIntelligentCity},
+        {"Province", &DeviceInfo::GetDeviceIntelligentProvince},
+        {"District", &DeviceInfo::GetDeviceIntelligentDistrict},
     };
     for (const auto& [key, getter] : keys) {
         EXPECT_EQ(getter(), "") << key;

@@ -10,7 +10,7 @@
 
 namespace {
 
-class Files : public FoundationTest {};
+class Files : public FoundationTest { };
 
 TEST_F(Files, TextFilesInCachesAndDocuments)
 {
@@ -37,7 +37,8 @@ TEST_F(Files, CachePathsForAddresses)
 {
     const std::string caches = GeneralUtils::getCachePath();
     EXPECT_EQ(caches, base::AppHome::caches());
-    EXPECT_EQ(GeneralUtils::getCachedImagePathByUrl("http://img.lanyu.cn/a/pic.jpg"), base::fs::join(caches, "pic.jpg"));
+    EXPECT_EQ(GeneralUtils::getCachedImagePathByUrl("http://img.lanyu.cn/a/pic.jpg"),
+              base::fs::join(caches, "pic.jpg"));
     // An address whose last piece is no file name gets a name of its own, never the
     // folder itself or its parent.
     for (const char* url : {"http://img.lanyu.cn/a/", "http://img.lanyu.cn/a/..", "http://img.lanyu.cn/."}) {

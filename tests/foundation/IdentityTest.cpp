@@ -31,7 +31,9 @@ protected:
 
     static bool isHex32(const std::string& s)
     {
-        return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) && !std::isupper(static_cast<unsigned char>(c)); });
+        return s.size() == 32 && std::all_of(s.begin(), s.end(), [](char c) {
+                   return std::isxdigit(static_cast<unsigned char>(c)) && !std::isupper(static_cast<unsigned char>(c));
+               });
     }
 
     int adAsked = 0;

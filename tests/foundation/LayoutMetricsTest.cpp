@@ -86,9 +86,9 @@ TEST(LayoutMetrics, UnknownEmptyAndWrongCaseKeysGiveZero)
     for (const char* key : {"", "player_nav_height", "Player_nav_height ", "Common_wemedia_nodata_height", "nope"})
         EXPECT_EQ(table.getSizeForKey(key), 0.0) << key;
     // Misspelt keys are kept exactly as the screens spell them.
-    for (const char* key : {"Common_wemedia_nodata_hidth", "Home_weMediaItem_hegith", "Mine_subscirbe_texttop",
-                            "WeMeida_image_x", "Share_landspace_heigth", "search_wemedia_cellhegiht",
-                            "LiveHead_tventer_heigh"})
+    for (const char* key :
+         {"Common_wemedia_nodata_hidth", "Home_weMediaItem_hegith", "Mine_subscirbe_texttop", "WeMeida_image_x",
+          "Share_landspace_heigth", "search_wemedia_cellhegiht", "LiveHead_tventer_heigh"})
         EXPECT_GT(table.getSizeForKey(key), 0.0) << key;
 }
 

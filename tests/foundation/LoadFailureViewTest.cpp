@@ -52,12 +52,12 @@ TEST_F(Placeholders, FailStylesPickIconAndText)
     struct {
         long style;
         bool noNetworkLook;
-    } cases[] = { { 2, false }, { 0, true }, { -1, false }, { 1, false }, { 0, true } };
+    } cases[] = {{2, false}, {0, true}, {-1, false}, {1, false}, {0, true}};
     for (auto c : cases) {
         view->setFailStyle(c.style);
         EXPECT_EQ(view->imageView->image(), c.noNetworkLook ? noNetwork : failIcon) << c.style;
-        EXPECT_EQ(
-            view->titleLabel->text(), c.noNetworkLook ? "无网络连接，请点击屏幕重试" : "加载数据失败，请点击屏幕重试")
+        EXPECT_EQ(view->titleLabel->text(),
+                  c.noNetworkLook ? "无网络连接，请点击屏幕重试" : "加载数据失败，请点击屏幕重试")
             << c.style;
     }
 
@@ -73,11 +73,8 @@ TEST_F(Placeholders, SizesFollowTheScreen)
         const char* mode;
         double failFont, waitingFont, block, title;
     } cases[] = {
-        { "1242x2208", 18, 18, 103.5, 26 },
-        { "750x1334", 18, 17, 94, 23.5 },
-        { "1125x2001", 18, 17, 94, 23.5 },
-        { "640x1136", 16, 16, 80, 20 },
-        { "none", 16, 16, 80, 20 },
+        {"1242x2208", 18, 18, 103.5, 26}, {"750x1334", 18, 17, 94, 23.5}, {"1125x2001", 18, 17, 94, 23.5},
+        {"640x1136", 16, 16, 80, 20},     {"none", 16, 16, 80, 20},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.mode);
@@ -98,8 +95,8 @@ TEST_F(Placeholders, SizesFollowTheScreen)
             ui::View* root;
             ui::View* image;
             ui::View* text;
-        } views[] = { { fail.get(), fail->imageView.get(), fail->titleLabel.get() },
-            { waiting.get(), waiting->loadingimageview.get(), waiting->loadingLabel.get() } };
+        } views[] = {{fail.get(), fail->imageView.get(), fail->titleLabel.get()},
+                     {waiting.get(), waiting->loadingimageview.get(), waiting->loadingLabel.get()}};
         for (auto v : views) {
             // the block, centred vertically across the full width
             const ui::Rect block = v.image->superviewPtr()->frame();
@@ -140,7 +137,7 @@ protected:
     std::unique_ptr<ui::HeadlessHost> host;
     std::shared_ptr<OVLoadDataFailView> view;
     // on the text, on the icon (which takes touches itself) and on the empty ground
-    const ui::Point points[3] = { { 187, 380 }, { 187, 300 }, { 40, 600 } };
+    const ui::Point points[3] = {{187, 380}, {187, 300}, {40, 600}};
 };
 
 TEST_F(FailViewTaps, TapRetriesOnceThroughTheDelegate)
@@ -192,7 +189,7 @@ TEST_F(Placeholders, Snapshots)
 {
     const std::string dir = LANYU_SNAPSHOT_DIR;
     std::filesystem::create_directories(dir);
-    for (const char* mode : { "750x1334", "1242x2208" }) {
+    for (const char* mode : {"750x1334", "1242x2208"}) {
         useProfile(mode);
         const auto& p = base::DeviceProfile::current();
         const ui::Rect screen(0, 0, p.pointWidth, p.pointHeight);
@@ -203,8 +200,8 @@ TEST_F(Placeholders, Snapshots)
         struct {
             ui::View* view;
             const char* name;
-        } shots[] = { { noNetwork.get(), "load-fail-no-network" }, { failed.get(), "load-fail-failed" },
-            { waiting.get(), "waiting" } };
+        } shots[] = {
+            {noNetwork.get(), "load-fail-no-network"}, {failed.get(), "load-fail-failed"}, {waiting.get(), "waiting"}};
         for (auto s : shots) {
             s.view->layoutIfNeeded();
             const std::string path = dir + "/" + s.name + "-" + mode + ".png";

@@ -5,7 +5,7 @@
 
 namespace {
 
-class PlayTime : public FoundationTest {};
+class PlayTime : public FoundationTest { };
 
 TEST_F(PlayTime, PlayedSecondsAreCappedByDurationAndWallTimeLessAds)
 {
@@ -19,12 +19,12 @@ TEST_F(PlayTime, PlayedSecondsAreCappedByDurationAndWallTimeLessAds)
         double position, logStart, duration, wallAgo, adTime;
         float played;
     } cases[] = {
-        {100, 40, 50, 1000, 0, 50},  // capped at the duration
-        {100, 40, 500, 30, 0, 30},   // capped at the wall time
-        {100, 40, 500, 40, 15, 25},  // ...less the ads
-        {40, 40, 50, 100, 5, 0},     // no progress
-        {10, 40, 50, 100, 0, 30},    // a seek backwards counts its distance
-        {100, 40, 500, 10, 20, 0},   // ads longer than the wall time: nothing played
+        {100, 40, 50, 1000, 0, 50}, // capped at the duration
+        {100, 40, 500, 30, 0, 30}, // capped at the wall time
+        {100, 40, 500, 40, 15, 25}, // ...less the ads
+        {40, 40, 50, 100, 5, 0}, // no progress
+        {10, 40, 50, 100, 0, 30}, // a seek backwards counts its distance
+        {100, 40, 500, 10, 20, 0}, // ads longer than the wall time: nothing played
     };
     for (auto c : cases) {
         context->videoLogStartTime = c.logStart;

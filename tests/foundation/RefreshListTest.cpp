@@ -74,8 +74,8 @@ protected:
     }
     void setNetwork(bool reachable)
     {
-        net::Reachability::setOverride(
-            reachable ? net::Reachability::ReachableViaWiFi : net::Reachability::NotReachable);
+        net::Reachability::setOverride(reachable ? net::Reachability::ReachableViaWiFi
+                                                 : net::Reachability::NotReachable);
         if (!state->reachability)
             state->reachability = net::Reachability::forInternet();
     }
@@ -91,10 +91,10 @@ protected:
     // A finger pulls the list down far and holds it there.
     void pullAndHold()
     {
-        host->touchDown({ 187, 150 });
+        host->touchDown({187, 150});
         for (int i = 1; i <= 10; ++i) {
             host->advance(0.04);
-            host->touchMove({ 187, 150 + 30.0 * i });
+            host->touchMove({187, 150 + 30.0 * i});
         }
     }
     void scrollToEnd()
@@ -111,8 +111,8 @@ protected:
 
 TEST_F(RefreshLists, HeaderThroughAPullARefreshAndItsEnd)
 {
-    showTable(OVTableView::initWithFrame(
-        host->window()->bounds(), ui::TableViewStyle::Plain, std::weak_ptr<OVTableRequestDelegate>(requests)));
+    showTable(OVTableView::initWithFrame(host->window()->bounds(), ui::TableViewStyle::Plain,
+                                         std::weak_ptr<OVTableRequestDelegate>(requests)));
     auto header = table->headerView;
     ASSERT_TRUE(header);
     EXPECT_EQ(table->refreshHeader(), header);
@@ -125,7 +125,7 @@ TEST_F(RefreshLists, HeaderThroughAPullARefreshAndItsEnd)
     EXPECT_EQ(text(header->label), "松开刷新");
     EXPECT_GT(header->circleview->progress(), 0);
 
-    host->touchUp({ 187, 450 });
+    host->touchUp({187, 450});
     EXPECT_EQ(header->state(), RefreshState::Refreshing);
     EXPECT_EQ(text(header->label), "正在加载");
     EXPECT_EQ(header->circleview->progress(), 1);
@@ -163,7 +163,7 @@ TEST_F(RefreshLists, ArcGrowsFromHalfToOneAndAHalfHeights)
     struct {
         double percent;
         float progress;
-    } cases[] = { { 0.4, 0 }, { 0.5, 0 }, { 1.0, 0.5f }, { 1.25, 0.75f }, { 1.5, 1 }, { 3.0, 1 } };
+    } cases[] = {{0.4, 0}, {0.5, 0}, {1.0, 0.5f}, {1.25, 0.75f}, {1.5, 1}, {3.0, 1}};
     for (auto c : cases) {
         header->setPullingPercent(c.percent);
         EXPECT_FLOAT_EQ(header->circleview->progress(), c.progress) << c.percent;
@@ -185,7 +185,7 @@ std::pair<int, int> redPixels(float progress)
             if (a > 128 && r > 200 && g < 120)
                 (x < img->pixelWidth() / 2 ? left : right)++;
         }
-    return { left, right };
+    return {left, right};
 }
 
 TEST_F(RefreshLists, CircleDrawsItsArcClockwiseFromTheTop)
@@ -205,11 +205,11 @@ TEST_F(RefreshLists, CircleDrawsItsArcClockwiseFromTheTop)
 
 TEST_F(RefreshLists, FooterStates)
 {
-    ui::ScopedTextMeasurer measurer { std::make_shared<ui::FixedTextMeasurer>() };
+    ui::ScopedTextMeasurer measurer{std::make_shared<ui::FixedTextMeasurer>()};
     struct {
         bool network;
         const char* idle;
-    } made[] = { { false, "请求失败，请重试" }, { true, "上拉加载" } };
+    } made[] = {{false, "请求失败，请重试"}, {true, "上拉加载"}};
     for (auto m : made) {
         setNetwork(m.network);
         auto footer = ui::RefreshComponent::make<OVRefreshFooter>();
@@ -239,7 +239,7 @@ TEST_F(RefreshLists, FooterStates)
     table->layoutIfNeeded();
     const double padding = OrvelLayoutSize::sizeForKey("Refresh_footer_padding");
     EXPECT_NEAR(icon->frame().origin.x, 375.0 / 2 - 88.0 / 2 - 14 - padding, 1e-9);
-    EXPECT_EQ(icon->frame().size, (ui::Size { 14, 14 }));
+    EXPECT_EQ(icon->frame().size, (ui::Size{14, 14}));
     EXPECT_NEAR(icon->center().y, footer->bounds().height() / 2, 1e-9);
 
     // back to idle while offline
@@ -270,7 +270,7 @@ TEST_F(RefreshLists, TextSizesByScreen)
     struct {
         const char* mode;
         double header;
-    } cases[] = { { "1242x2208", 12 }, { "750x1334", 14 }, { "1125x2001", 14 }, { "640x1136", 14 }, { "none", 14 } };
+    } cases[] = {{"1242x2208", 12}, {"750x1334", 14}, {"1125x2001", 14}, {"640x1136", 14}, {"none", 14}};
     for (auto c : cases) {
         base::DeviceProfile::setCurrent(*base::DeviceProfile::named(c.mode));
         auto header = ui::RefreshComponent::make<OVRefreshHeader>();
@@ -282,8 +282,8 @@ TEST_F(RefreshLists, TextSizesByScreen)
 
 TEST_F(RefreshLists, MasksAnswerTheLightsOffNotifications)
 {
-    showTable(OVTableView::initWithFrame(
-        host->window()->bounds(), ui::TableViewStyle::Plain, std::weak_ptr<OVTableRequestDelegate>(requests)));
+    showTable(OVTableView::initWithFrame(host->window()->bounds(), ui::TableViewStyle::Plain,
+                                         std::weak_ptr<OVTableRequestDelegate>(requests)));
     auto headerMask = table->headerView->maskView;
     auto footerMask = table->footerView->maskView;
     EXPECT_EQ(headerMask->frame(), ui::Rect(0, 55 - 667, 375, 667));
@@ -291,7 +291,7 @@ TEST_F(RefreshLists, MasksAnswerTheLightsOffNotifications)
     EXPECT_EQ(headerMask->backgroundColor(), ui::Color::black());
     auto& center = base::NotificationCenter::defaultCenter();
     auto expectMasks = [&](bool hidden, double alpha, const char* when) {
-        for (auto& m : { headerMask, footerMask }) {
+        for (auto& m : {headerMask, footerMask}) {
             EXPECT_EQ(m->isHidden(), hidden) << when;
             EXPECT_NEAR(m->alpha(), alpha, 1e-9) << when;
         }
@@ -337,11 +337,11 @@ TEST_F(RefreshLists, MasksAnswerTheLightsOffNotifications)
 
 TEST_F(RefreshLists, SwitchingHeaderAndFooterOffAndOn)
 {
-    showTable(OVTableView::initWithFrame(
-        host->window()->bounds(), ui::TableViewStyle::Plain, std::weak_ptr<OVTableRequestDelegate>(requests)));
+    showTable(OVTableView::initWithFrame(host->window()->bounds(), ui::TableViewStyle::Plain,
+                                         std::weak_ptr<OVTableRequestDelegate>(requests)));
     auto header = table->headerView;
     pullAndHold();
-    host->touchUp({ 187, 450 });
+    host->touchUp({187, 450});
     host->advance(1);
     ASSERT_EQ(header->state(), RefreshState::Refreshing);
     ASSERT_EQ(requests->pulls, 1);
@@ -387,9 +387,9 @@ TEST_F(RefreshLists, ComponentsMadeBySwitchesServeTheDelegateOfTheMoment)
     table->controllerDelegate.reset();
     table->setHeaderViewIsHidden(false);
     ASSERT_TRUE(table->headerView);
-    table->setContentOffset({ 0, 0 });
+    table->setContentOffset({0, 0});
     pullAndHold();
-    host->touchUp({ 187, 450 });
+    host->touchUp({187, 450});
     host->advance(1);
     EXPECT_EQ(table->headerView->state(), RefreshState::Refreshing);
     EXPECT_EQ(later->pulls, 0);
@@ -397,7 +397,7 @@ TEST_F(RefreshLists, ComponentsMadeBySwitchesServeTheDelegateOfTheMoment)
     auto silent = std::make_shared<SilentRequests>();
     showTable(OVTableView::initWithFrame(host->window()->bounds(), std::weak_ptr<OVTableRequestDelegate>(silent)));
     pullAndHold();
-    host->touchUp({ 187, 450 });
+    host->touchUp({187, 450});
     scrollToEnd();
     host->advance(1);
 
@@ -416,14 +416,14 @@ TEST_F(RefreshLists, ComponentsMadeBySwitchesServeTheDelegateOfTheMoment)
 TEST_F(RefreshLists, ListsAndTheirColours)
 {
     const ui::Color grey = ui::Color::rgba255(238, 238, 238);
-    auto grouped = OVTableView::initWithFrame(
-        ui::Rect(0, 0, 375, 667), ui::TableViewStyle::Grouped, std::weak_ptr<OVTableRequestDelegate>(requests));
+    auto grouped = OVTableView::initWithFrame(ui::Rect(0, 0, 375, 667), ui::TableViewStyle::Grouped,
+                                              std::weak_ptr<OVTableRequestDelegate>(requests));
     EXPECT_EQ(grouped->style(), ui::TableViewStyle::Grouped);
     EXPECT_EQ(grouped->separatorStyle(), ui::TableViewCellSeparatorStyle::None);
     auto plain = OVTableView::initWithFrame(ui::Rect(0, 0, 375, 667), std::weak_ptr<OVTableRequestDelegate>(requests));
     EXPECT_EQ(plain->style(), ui::TableViewStyle::Plain);
     EXPECT_EQ(plain->separatorStyle(), ui::TableViewCellSeparatorStyle::SingleLine);
-    for (auto& t : { grouped, plain }) {
+    for (auto& t : {grouped, plain}) {
         EXPECT_EQ(t->backgroundColor(), grey);
         EXPECT_EQ(t->headerView->backgroundColor(), grey);
         EXPECT_EQ(t->footerView->backgroundColor(), grey);
@@ -433,8 +433,9 @@ TEST_F(RefreshLists, ListsAndTheirColours)
     }
 
     // the collection wires the same components and sets no colours
-    auto collection = OVCollectionView::initWithFrame(ui::Rect(0, 0, 375, 667),
-        std::make_shared<ui::CollectionViewFlowLayout>(), std::weak_ptr<OVCollectionRequestDelegate>(requests));
+    auto collection =
+        OVCollectionView::initWithFrame(ui::Rect(0, 0, 375, 667), std::make_shared<ui::CollectionViewFlowLayout>(),
+                                        std::weak_ptr<OVCollectionRequestDelegate>(requests));
     ASSERT_TRUE(collection->headerView && collection->footerView);
     EXPECT_EQ(collection->refreshHeader(), collection->headerView);
     EXPECT_EQ(collection->refreshFooter(), collection->footerView);
@@ -455,15 +456,15 @@ TEST_F(RefreshLists, ListsAndTheirColours)
 TEST_F(RefreshLists, NavigationBarHidesWhenScrollingDown)
 {
     auto sv = std::make_shared<ui::ScrollView>(ui::Rect(0, 0, 375, 600));
-    sv->setContentSize({ 375, 1000 });
+    sv->setContentSize({375, 1000});
     struct {
         double y;
         bool hide;
         double remembered;
-    } steps[] = { { 0, false, 0 }, { 100, true, 100 }, { 50, false, 50 }, { 60, true, 60 }, { 500, true, 400 },
-        { 450, true, 400 }, { -20, false, -20 } };
+    } steps[] = {{0, false, 0},    {100, true, 100}, {50, false, 50},  {60, true, 60},
+                 {500, true, 400}, {450, true, 400}, {-20, false, -20}};
     for (auto s : steps) {
-        sv->setContentOffset({ 0, s.y });
+        sv->setContentOffset({0, s.y});
         EXPECT_EQ(ScrollViewNavHelper::shouldHideNavigationBar(*sv), s.hide) << s.y;
         EXPECT_EQ(ScrollViewNavHelper::oldOffsetY(*sv), s.remembered) << s.y;
     }
@@ -479,16 +480,16 @@ TEST_F(RefreshLists, Snapshots)
     const std::string dir = LANYU_SNAPSHOT_DIR;
     std::filesystem::create_directories(dir);
     settings().setBool("closelight", true);
-    showTable(OVTableView::initWithFrame(
-        host->window()->bounds(), ui::TableViewStyle::Plain, std::weak_ptr<OVTableRequestDelegate>(requests)));
+    showTable(OVTableView::initWithFrame(host->window()->bounds(), ui::TableViewStyle::Plain,
+                                         std::weak_ptr<OVTableRequestDelegate>(requests)));
     auto header = table->headerView;
     // the header pulled into view at 0, 100 and 150 % of its height, then refreshing
     struct {
         double percent;
         const char* name;
-    } pulls[] = { { 0.4, "0" }, { 1.0, "100" }, { 1.5, "150" } };
+    } pulls[] = {{0.4, "0"}, {1.0, "100"}, {1.5, "150"}};
     for (auto p : pulls) {
-        table->setContentOffset({ 0, -55 * std::max(p.percent, 1.0) });
+        table->setContentOffset({0, -55 * std::max(p.percent, 1.0)});
         header->setPullingPercent(p.percent);
         host->settle();
         shoot(dir + "/refresh-header-" + p.name + ".png");

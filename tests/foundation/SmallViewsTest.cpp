@@ -177,10 +177,12 @@ TEST_F(SmallViews, StripBuildsItsItemsFromTheDelegateAndReportsTaps)
     auto all = std::make_shared<ui::Button>(ui::Rect(300, 20, 60, 30));
     root->addSubview(all);
     std::weak_ptr<OVHorizontalView> weakStrip = strip;
-    all->addTarget([weakStrip](ui::Control&) {
-        if (auto s = weakStrip.lock())
-            s->buttonTapAction();
-    }, ui::ControlEventTouchUpInside);
+    all->addTarget(
+        [weakStrip](ui::Control&) {
+            if (auto s = weakStrip.lock())
+                s->buttonTapAction();
+        },
+        ui::ControlEventTouchUpInside);
     host.tap({330, 35});
     EXPECT_EQ(channels->buttonTaps, 1);
 
@@ -202,8 +204,9 @@ TEST_F(SmallViews, EmptyPlaceholderCentresItsGroupAboveTheHeader)
         ui::Rect line = view.textLabel()->frame();
         const double size = std::string(mode) == "1242x2208" ? 18 : std::string(mode) == "750x1334" ? 17 : 16;
         EXPECT_EQ(view.textLabel()->font().pointSize(), size);
-        EXPECT_EQ(icon.size, (ui::Size{OrvelLayoutSize::sizeForKey("Common_wemedia_nodata_width"),
-                                       OrvelLayoutSize::sizeForKey("Common_wemedia_nodata_hidth")}));
+        EXPECT_EQ(icon.size,
+                  (ui::Size{OrvelLayoutSize::sizeForKey("Common_wemedia_nodata_width"),
+                            OrvelLayoutSize::sizeForKey("Common_wemedia_nodata_hidth")}));
         EXPECT_NEAR(icon.midX(), 160, 1e-9);
         EXPECT_NEAR(line.midX(), 160, 1e-9);
         EXPECT_NEAR(line.y(), icon.maxY() + gap, 1e-9);

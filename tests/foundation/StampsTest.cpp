@@ -110,11 +110,12 @@ TEST_F(Stamps, ListTextJoinsAndSplitsKeepingEmptyPieces)
 
 TEST_F(Stamps, StartUpCleanUpRemovesExactlyThePerRunKeys)
 {
-    const char* perRun[] = {"lPage_20", "dPage_3", "hPage_20", "wPage_7", "l_9",          "d_9",
-                            "h_20",     "adbegintime_ad1_20", "adcachetime_ad1_20", "flag_20",
-                            "Mix_time_20", "LastMuteVolume"};
-    const char* kept[] = {"search_history", "timeDifference", "defaultUsetype", "closelight", "init_liveChannelInfo",
-                          "ruradUdadiUserKey", "Xh_20", "myflag_2", "CurrentVersionIsReviewing"};
+    const char* perRun[] = {
+        "lPage_20",           "dPage_3", "hPage_20",    "wPage_7",       "l_9", "d_9", "h_20", "adbegintime_ad1_20",
+        "adcachetime_ad1_20", "flag_20", "Mix_time_20", "LastMuteVolume"};
+    const char* kept[] = {"search_history",           "timeDifference",    "defaultUsetype", "closelight",
+                          "init_liveChannelInfo",     "ruradUdadiUserKey", "Xh_20",          "myflag_2",
+                          "CurrentVersionIsReviewing"};
     for (const char* key : perRun)
         settings().setString(key, "1");
     for (const char* key : kept)

@@ -5,7 +5,7 @@
 
 namespace {
 
-class Texts : public FoundationTest {};
+class Texts : public FoundationTest { };
 
 TEST_F(Texts, PlayCountTexts)
 {
@@ -13,8 +13,9 @@ TEST_F(Texts, PlayCountTexts)
         const char* count;
         const char* text;
     } cases[] = {
-        {"", ""},          {"0", ""},          {"1", "1"},           {"9999", "9999"},         {"10000", "1.0万"},
-        {"15600", "1.6万"}, {"99999", "10.0万"}, {"12345678", "999.9万"}, {"-5", "-5"},
+        {"", ""},           {"0", ""},          {"1", "1"},          {"9999", "9999"},
+        {"10000", "1.0万"}, {"15600", "1.6万"}, {"99999", "10.0万"}, {"12345678", "999.9万"},
+        {"-5", "-5"},
     };
     for (auto c : cases)
         EXPECT_EQ(GeneralUtils::changeStyleWithPlayCount(c.count), c.text) << c.count;
@@ -45,8 +46,8 @@ TEST_F(Texts, ShareLengthInterceptionAndClipping)
 
 TEST_F(Texts, ContentKindsByDevice)
 {
-    const char* common[] = {"video", "lianbo", "focus", "cmpptopic", "live", "adout", "adin",
-                            "advert", "gin", "gout", "liveroom", "adapp", "adnew"};
+    const char* common[] = {"video",  "lianbo", "focus", "cmpptopic", "live",  "adout", "adin",
+                            "advert", "gin",    "gout",  "liveroom",  "adapp", "adnew"};
     for (const char* kind : common)
         EXPECT_TRUE(GeneralUtils::checkMemberTypeIsLegal(std::string(kind))) << kind;
     EXPECT_TRUE(GeneralUtils::checkMemberTypeIsLegal(std::string("vrlive")));
@@ -70,16 +71,18 @@ TEST_F(Texts, Validators)
     struct {
         const char* text;
         bool valid;
-    } emails[] = {{"a@b.cn", true},        {"first.last+tag@mail.example.com", true}, {"x@host.online", true},
-                  {"a@b.c", false},        {"@b.cn", false},                           {"a@b", false},
-                  {"a b@c.cn", false},     {"a@@b.cn", false},                         {"a@b.c1", false}};
+    } emails[] = {{"a@b.cn", true},        {"first.last+tag@mail.example.com", true},
+                  {"x@host.online", true}, {"a@b.c", false},
+                  {"@b.cn", false},        {"a@b", false},
+                  {"a b@c.cn", false},     {"a@@b.cn", false},
+                  {"a@b.c1", false}};
     for (auto c : emails)
         EXPECT_EQ(GeneralUtils::validateEmail(c.text), c.valid) << c.text;
 
     struct {
         const char* text;
         bool valid;
-    } phones[] = {{"13812345678", true}, {"19912345678", true},  {"16612345678", true}, {"12812345678", false},
+    } phones[] = {{"13812345678", true}, {"19912345678", true},   {"16612345678", true},  {"12812345678", false},
                   {"1381234567", false}, {"138123456789", false}, {"23812345678", false}, {"1381234567a", false}};
     for (auto c : phones)
         EXPECT_EQ(GeneralUtils::isMobileNumber(c.text), c.valid) << c.text;
@@ -96,14 +99,9 @@ TEST_F(Texts, RomanisedInitials)
         std::optional<std::string> text;
         std::optional<std::string> initials;
     } cases[] = {
-        {"澜屿视频", "lysp"},
-        {"中国 新闻", "zgxw"},
-        {"Hello  World", "hw"}, // runs of spaces make no empty words
-        {"看 CCTV 新闻", "kcxw"},
-        {"Ärger über", "au"}, // diacritics dropped
-        {"", std::nullopt},
-        {"   ", std::nullopt},
-        {std::nullopt, std::nullopt},
+        {"澜屿视频", "lysp"},     {"中国 新闻", "zgxw"}, {"Hello  World", "hw"}, // runs of spaces make no empty words
+        {"看 CCTV 新闻", "kcxw"}, {"Ärger über", "au"}, // diacritics dropped
+        {"", std::nullopt},       {"   ", std::nullopt}, {std::nullopt, std::nullopt},
     };
     for (const auto& c : cases)
         EXPECT_EQ(GeneralUtils::hanziCharactor(c.text), c.initials) << c.text.value_or("(nil)");

@@ -4,7 +4,7 @@
 
 namespace {
 
-class TimeTexts : public FoundationTest {};
+class TimeTexts : public FoundationTest { };
 
 // The clock stands at 1700000000 s: 2023-11-15 06:13:20 in Asia/Shanghai.
 constexpr double kNow = 1700000000;
@@ -15,9 +15,8 @@ TEST_F(TimeTexts, RelativeTimeAtItsBoundaries)
         double ageSeconds;
         const char* text;
     } cases[] = {
-        {0, "1分钟内"},       {59.9, "1分钟内"},     {60, "1分钟前"},    {3599, "59分钟前"},
-        {3600, "1小时前"},    {86399, "23小时前"},   {86400, "11-14"},   {-0.5, ""},
-        {40 * 86400, "10-06"},
+        {0, "1分钟内"},      {59.9, "1分钟内"}, {60, "1分钟前"}, {3599, "59分钟前"},    {3600, "1小时前"},
+        {86399, "23小时前"}, {86400, "11-14"},  {-0.5, ""},      {40 * 86400, "10-06"},
     };
     for (auto c : cases)
         EXPECT_EQ(GeneralUtils::compareCurrentTime((kNow - c.ageSeconds) * 1000), c.text) << c.ageSeconds;
@@ -47,8 +46,11 @@ TEST_F(TimeTexts, DurationTexts)
         int64_t seconds;
         const char* short_;
         const char* withHour;
-    } secs[] = {{0, "00:00", "00:00:00"}, {59, "00:59", "00:00:59"}, {3599, "59:59", "00:59:59"},
-                {3600, "01:00:00", "01:00:00"}, {36000 + 61, "10:01:01", "10:01:01"}};
+    } secs[] = {{0, "00:00", "00:00:00"},
+                {59, "00:59", "00:00:59"},
+                {3599, "59:59", "00:59:59"},
+                {3600, "01:00:00", "01:00:00"},
+                {36000 + 61, "10:01:01", "10:01:01"}};
     for (auto c : secs) {
         EXPECT_EQ(GeneralUtils::getTimeWithSeconds(c.seconds), c.short_);
         EXPECT_EQ(StringFormat::stringFormattedTimeFromSeconds(c.seconds), c.short_);
@@ -68,7 +70,8 @@ TEST_F(TimeTexts, DurationTexts)
     struct {
         const char* in;
         double seconds;
-    } parsed[] = {{"", 0}, {"45", 45}, {"5:5", 305}, {"05:05", 305}, {"1:02:03", 3723}, {"1:02:03:09", 3723}, {"a:b", 0}};
+    } parsed[] = {{"", 0},           {"45", 45},           {"5:5", 305}, {"05:05", 305},
+                  {"1:02:03", 3723}, {"1:02:03:09", 3723}, {"a:b", 0}};
     for (auto c : parsed) {
         EXPECT_EQ(GeneralUtils::GetLastPlayTimeWithString(c.in), c.seconds) << c.in;
         EXPECT_EQ(GeneralUtils::getTimeOfSeconds(c.in), std::to_string(static_cast<int>(c.seconds))) << c.in;
@@ -82,7 +85,7 @@ TEST_F(TimeTexts, ResumeText)
         const char* length;
         const char* text;
     } cases[] = {
-        {"299", "300", "已播完"},   {"300", "300", "已播完"},        {"298", "300", "播放至04:58"},
+        {"299", "300", "已播完"},     {"300", "300", "已播完"},           {"298", "300", "播放至04:58"},
         {"", "05:00", "播放至00:00"}, {"3700", "7200", "播放至01:01:40"}, {"400", "300", "已播完"},
     };
     for (auto c : cases)

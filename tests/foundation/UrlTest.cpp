@@ -5,7 +5,7 @@
 
 namespace {
 
-class Urls : public FoundationTest {};
+class Urls : public FoundationTest { };
 
 // Signatures worked out by hand: MD5 of the last path level, the time stamp
 // (1700000000) and the adjustment ("7"), written together.
@@ -18,8 +18,10 @@ TEST_F(Urls, LiveAddressSigning)
         {"http://live.lanyu.cn/live/cctv1.m3u8",
          "http://live.lanyu.cn/live/cctv1.m3u8?ts=1700000000&adj=7&au=1f9edcad2338cb61986994c45e06eb46"},
         // Only the last level counts: other folders, the same signature.
-        {"http://a.lanyu.cn/x/y/stream", "http://a.lanyu.cn/x/y/stream?ts=1700000000&adj=7&au=c1767344ca70514b6c66e7de592ee6d6"},
-        {"https://b.lanyu.cn/z/stream", "https://b.lanyu.cn/z/stream?ts=1700000000&adj=7&au=c1767344ca70514b6c66e7de592ee6d6"},
+        {"http://a.lanyu.cn/x/y/stream",
+         "http://a.lanyu.cn/x/y/stream?ts=1700000000&adj=7&au=c1767344ca70514b6c66e7de592ee6d6"},
+        {"https://b.lanyu.cn/z/stream",
+         "https://b.lanyu.cn/z/stream?ts=1700000000&adj=7&au=c1767344ca70514b6c66e7de592ee6d6"},
         // An existing query becomes part of the name and a second "?" part follows it.
         {"http://a.lanyu.cn/live/index.m3u8?token=a",
          "http://a.lanyu.cn/live/index.m3u8?token=a?ts=1700000000&adj=7&au=837fab52ac9826051c122916c34d21a4"},
@@ -59,7 +61,8 @@ TEST_F(Urls, PercentCoding)
         {"", ""},
         {"中", "%E4%B8%AD"},
         {"-._~Az09", "-._~Az09"},
-        {"?!@#$^&%*+,:;='\"`<>()[]{}\\|", "%3F%21%40%23%24%5E%26%25%2A%2B%2C%3A%3B%3D%27%22%60%3C%3E%28%29%5B%5D%7B%7D%5C%7C"},
+        {"?!@#$^&%*+,:;='\"`<>()[]{}\\|",
+         "%3F%21%40%23%24%5E%26%25%2A%2B%2C%3A%3B%3D%27%22%60%3C%3E%28%29%5B%5D%7B%7D%5C%7C"},
         {"\xff", ""},
     };
     for (auto c : cases)
@@ -144,8 +147,11 @@ TEST_F(Urls, AccountParameterSet)
     struct {
         const char* machine;
         const char* name;
-    } names[] = {{"x86_64", "Simulator"}, {"iPhone6,2", "iPhone 5S"}, {"iPod3,1", "iPod Touch 3"},
-                 {"iPad2,6", "iPad Mini"}, {"iPhone9,1", "iPhone9,1"}};
+    } names[] = {{"x86_64", "Simulator"},
+                 {"iPhone6,2", "iPhone 5S"},
+                 {"iPod3,1", "iPod Touch 3"},
+                 {"iPad2,6", "iPad Mini"},
+                 {"iPhone9,1", "iPhone9,1"}};
     for (auto n : names) {
         base::DeviceProfile p = base::DeviceProfile::current();
         p.machine = n.machine;
@@ -160,9 +166,12 @@ TEST_F(Urls, SchemesImagesAndSmallHelpers)
         bool secure;
         const char* in;
         const char* out;
-    } heads[] = {{true, "http://a.cn/x", "https://a.cn/x"}, {true, "https://a.cn/x", "https://a.cn/x"},
-                 {true, "http:/", "http:/"},               {false, "https://a.cn/x", "http://a.cn/x"},
-                 {false, "http://a.cn/x", "http://a.cn/x"}, {false, "https:/", "https:/"}};
+    } heads[] = {{true, "http://a.cn/x", "https://a.cn/x"},
+                 {true, "https://a.cn/x", "https://a.cn/x"},
+                 {true, "http:/", "http:/"},
+                 {false, "https://a.cn/x", "http://a.cn/x"},
+                 {false, "http://a.cn/x", "http://a.cn/x"},
+                 {false, "https:/", "https:/"}};
     for (auto h : heads)
         EXPECT_EQ(GeneralUtils::changeURLRequestHead(h.secure, h.in), h.out) << h.in;
 
@@ -170,12 +179,14 @@ TEST_F(Urls, SchemesImagesAndSmallHelpers)
     const std::string img = "http://img.lanyu.cn/a/b.jpg";
     EXPECT_EQ(GeneralUtils::clipImageURL(img, 300, 200, host, false), img);
     EXPECT_EQ(GeneralUtils::clipImageURL(img, 0, 200, host, false), img);
-    EXPECT_EQ(GeneralUtils::clipImageURL(img, 100, 100, host, true), "http://d.lanyu.cn/w300_h300/img.lanyu.cn/a/b.jpg");
+    EXPECT_EQ(GeneralUtils::clipImageURL(img, 100, 100, host, true),
+              "http://d.lanyu.cn/w300_h300/img.lanyu.cn/a/b.jpg");
     EXPECT_EQ(GeneralUtils::clipImageURL(std::string("https://img.lanyu.cn/b.jpg"), 100, 100, host, false),
               "https://d.lanyu.cn/w300_h300/img.lanyu.cn/b.jpg");
     EXPECT_EQ(GeneralUtils::clipImageURL(std::string("http://D.lanyu.cn/w300_h300/x.jpg"), 100, 100, host, true),
               "http://D.lanyu.cn/w300_h300/x.jpg");
-    EXPECT_EQ(GeneralUtils::clipImageURL(std::string("img.lanyu.cn/b.jpg"), 100, 100, host, true), "img.lanyu.cn/b.jpg");
+    EXPECT_EQ(GeneralUtils::clipImageURL(std::string("img.lanyu.cn/b.jpg"), 100, 100, host, true),
+              "img.lanyu.cn/b.jpg");
     EXPECT_FALSE(GeneralUtils::clipImageURL(std::nullopt, 100, 100, host, true));
 
     EXPECT_EQ(GeneralUtils::changeImageURl(std::string("http://img.lanyu.cn/a.cuff/b.jpg.cuff"), 50, 50),

@@ -45,9 +45,9 @@ TEST_F(Views, TagLabelsByContentKind)
         const char* text;
         bool hidden;
     } cases[] = {
-        {"live", "", "直播", false},      {"liveroom", "", "直播", false}, {"cmpptopic", "", "专辑", false},
-        {"lianbo", "", "专辑", false},    {"focus", "", "专辑", false},    {"vrvideo", "normal", "VR", false},
-        {"vrlive", "", "VR", false},      {"vrvideo", "vr", "", true},     {"video", "", "", true},
+        {"live", "", "直播", false},   {"liveroom", "", "直播", false}, {"cmpptopic", "", "专辑", false},
+        {"lianbo", "", "专辑", false}, {"focus", "", "专辑", false},    {"vrvideo", "normal", "VR", false},
+        {"vrlive", "", "VR", false},   {"vrvideo", "vr", "", true},     {"video", "", "", true},
     };
     for (auto c : cases) {
         auto label = std::make_shared<ui::Label>();
@@ -102,12 +102,14 @@ TEST_F(Views, MeasurementAndFonts)
         const char* mode;
         const char* version;
         int lines;
-    } cases[] = {{"750x1334", "9.3.5", 2}, {"750x1334", "10.0", 1}, {"1242x2208", "10.3.1", 2}, {"640x1136", "11.2", 1}};
+    } cases[] = {
+        {"750x1334", "9.3.5", 2}, {"750x1334", "10.0", 1}, {"1242x2208", "10.3.1", 2}, {"640x1136", "11.2", 1}};
     for (auto c : cases) {
         base::DeviceProfile p = *base::DeviceProfile::named(c.mode);
         p.systemVersion = c.version;
         base::DeviceProfile::setCurrent(p);
-        EXPECT_EQ(GeneralUtils::getTextLineNumberWithFont(font, 24, 1000, "ab ab"), c.lines) << c.mode << " " << c.version;
+        EXPECT_EQ(GeneralUtils::getTextLineNumberWithFont(font, 24, 1000, "ab ab"), c.lines)
+            << c.mode << " " << c.version;
     }
     EXPECT_EQ(GeneralUtils::getTextLineNumberWithFont(font, 23.2f, 1000, "ab ab"), 1);
 
@@ -197,7 +199,8 @@ TEST_F(Views, AlertsByTag)
     EXPECT_EQ(made.otherButtons, (std::vector<std::string>{"立即升级", "以后提醒我"}));
     EXPECT_EQ(delegate->tapped, 1);
     GeneralUtils::setAlertMaker(nullptr);
-    EXPECT_TRUE(std::dynamic_pointer_cast<ui::AlertView>(GeneralUtils::initAlertWithTag(1, std::nullopt, std::nullopt, delegate)));
+    EXPECT_TRUE(std::dynamic_pointer_cast<ui::AlertView>(
+        GeneralUtils::initAlertWithTag(1, std::nullopt, std::nullopt, delegate)));
 }
 
 TEST_F(Views, StandardAlertTapReachesTheDelegate)

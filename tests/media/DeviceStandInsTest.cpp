@@ -17,7 +17,7 @@ using namespace media;
 
 namespace {
 
-class DeviceStandInsTest : public mediatest::MediaTest {};
+class DeviceStandInsTest : public mediatest::MediaTest { };
 
 TEST_F(DeviceStandInsTest, AudioSessionKeepsItsSetUpAndIgnoresNothingSilently)
 {
@@ -34,17 +34,17 @@ TEST_F(DeviceStandInsTest, AudioSessionKeepsItsSetUpAndIgnoresNothingSilently)
     EXPECT_FALSE(session->setActive(false, &error));
     EXPECT_FALSE(error.message.empty());
     EXPECT_TRUE(session->isActive());
-    EXPECT_EQ(session->journal(), (std::vector<std::string>{"setCategory AVAudioSessionCategoryPlayback",
-                                                            "setActive 1", "setPreferredIOBufferDuration 0.100",
-                                                            "setActive 0"}));
+    EXPECT_EQ(session->journal(),
+              (std::vector<std::string>{"setCategory AVAudioSessionCategoryPlayback", "setActive 1",
+                                        "setPreferredIOBufferDuration 0.100", "setActive 0"}));
 }
 
 TEST_F(DeviceStandInsTest, SimulatedSessionEventsArriveOnTheMainQueue)
 {
     std::vector<std::string> seen;
-    for (const char* name : {AudioSessionRouteChangeNotification, AudioSessionInterruptionNotification,
-                             AudioSessionMediaServicesWereLostNotification,
-                             AudioSessionMediaServicesWereResetNotification}) {
+    for (const char* name :
+         {AudioSessionRouteChangeNotification, AudioSessionInterruptionNotification,
+          AudioSessionMediaServicesWereLostNotification, AudioSessionMediaServicesWereResetNotification}) {
         base::NotificationCenter::defaultCenter().addObserver(
             nullptr, name, AudioSession::sharedInstance(), [&](const base::Notification& n) {
                 std::string entry = n.name;
@@ -66,23 +66,23 @@ TEST_F(DeviceStandInsTest, SimulatedSessionEventsArriveOnTheMainQueue)
     session->simulateMediaServicesReset();
     EXPECT_TRUE(seen.empty());
     base::RunLoop::main().drain();
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        std::string(AudioSessionRouteChangeNotification) + " 2",
-                        std::string(AudioSessionRouteChangeNotification) + " 1",
-                        std::string(AudioSessionInterruptionNotification) + " 1",
-                        AudioSessionMediaServicesWereLostNotification,
-                        AudioSessionMediaServicesWereResetNotification,
-                    }));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{
+                  std::string(AudioSessionRouteChangeNotification) + " 2",
+                  std::string(AudioSessionRouteChangeNotification) + " 1",
+                  std::string(AudioSessionInterruptionNotification) + " 1",
+                  AudioSessionMediaServicesWereLostNotification,
+                  AudioSessionMediaServicesWereResetNotification,
+              }));
 }
 
 TEST_F(DeviceStandInsTest, SystemVolumeReportsRealChangesAndScalesTheOutput)
 {
     std::vector<double> reported;
-    base::NotificationCenter::defaultCenter().addObserver(SystemVolumeDidChangeNotification,
-                                                          [&](const base::Notification& n) {
-                                                              reported.push_back(base::getDouble(
-                                                                  n.userInfo, AudioVolumeNotificationParameter, -1));
-                                                          });
+    base::NotificationCenter::defaultCenter().addObserver(
+        SystemVolumeDidChangeNotification, [&](const base::Notification& n) {
+            reported.push_back(base::getDouble(n.userInfo, AudioVolumeNotificationParameter, -1));
+        });
     auto& volume = SystemVolume::shared();
     EXPECT_FLOAT_EQ(volume.volume(), 0.5f);
     volume.setVolume(0.55f);
@@ -150,8 +150,9 @@ TEST_F(DeviceStandInsTest, RemoteEventsReachTheResponderOnlyWhileReceiving)
     center.send(RemoteControlSubtype::PreviousTrack);
     base::RunLoop::main().drain();
     EXPECT_EQ(delivered, (std::vector<int>{104, 103}));
-    EXPECT_EQ(center.journal(), (std::vector<std::string>{"dropped 2/100", "begin", "become", "event 2/104",
-                                                          "event 2/103", "event 2/101", "end", "dropped 2/105"}));
+    EXPECT_EQ(center.journal(),
+              (std::vector<std::string>{"dropped 2/100", "begin", "become", "event 2/104", "event 2/103", "event 2/101",
+                                        "end", "dropped 2/105"}));
 }
 
 } // namespace

@@ -29,7 +29,7 @@ char dominant(uint32_t argb)
     return '?';
 }
 
-class FrameGrabTest : public mediatest::MediaTest {};
+class FrameGrabTest : public mediatest::MediaTest { };
 
 TEST_F(FrameGrabTest, PictureAtATimeShowsThatMomentsColours)
 {
@@ -62,8 +62,8 @@ TEST_F(FrameGrabTest, StreamRotationIsAppliedWhenAsked)
 {
     std::string clip = makePatternClip();
     std::string rotated = videoDir() + "/rotated.mp4";
-    ASSERT_TRUE(mediatest::runTool(
-        {"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", clip, "-c", "copy", "-metadata:s:v:0", "rotate=90", rotated}));
+    ASSERT_TRUE(mediatest::runTool({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", clip, "-c", "copy",
+                                    "-metadata:s:v:0", "rotate=90", rotated}));
     ImageGenerator generator(Asset::make("file://" + rotated));
     auto flat = generator.copyFrameAtTime(1.2);
     ASSERT_TRUE(flat);
@@ -89,7 +89,8 @@ TEST_F(FrameGrabTest, NothingForARefusedOrPictureLessSource)
 {
     std::string audioOnly = makeClip(videoDir() + "/tone.m4a", {"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "aac"});
     ASSERT_FALSE(audioOnly.empty());
-    for (const std::string& url : std::vector<std::string>{"ftp://host/a.mp4", "file:///etc/passwd", "file://" + audioOnly}) {
+    for (const std::string& url :
+         std::vector<std::string>{"ftp://host/a.mp4", "file:///etc/passwd", "file://" + audioOnly}) {
         SCOPED_TRACE(url);
         ImageGenerator generator(Asset::make(url));
         Error error;
@@ -107,10 +108,11 @@ TEST_F(FrameGrabTest, AsynchronousGrabAnswersOnTheMainThread)
     ImageGenerator generator(Asset::make("file://" + clip));
     std::shared_ptr<ui::Image> image;
     bool answered = false;
-    generator.generateImageAsynchronously(Time::withSeconds(1.5), [&](std::shared_ptr<ui::Image> i, std::optional<Error>) {
-        image = std::move(i);
-        answered = true;
-    });
+    generator.generateImageAsynchronously(Time::withSeconds(1.5),
+                                          [&](std::shared_ptr<ui::Image> i, std::optional<Error>) {
+                                              image = std::move(i);
+                                              answered = true;
+                                          });
     ASSERT_TRUE(waitFor([&] { return answered; }, 20));
     ASSERT_TRUE(image);
     EXPECT_EQ(dominant(image->pixel(56, 24)), 'b');
@@ -140,8 +142,8 @@ TEST_F(AudioExportTest, SoundTrackBecomesAnM4aThatFfprobeReads)
     std::string streams = mediatest::toolOutput(
         {"ffprobe", "-v", "error", "-show_entries", "stream=codec_type,codec_name", "-of", "csv=p=0", out});
     EXPECT_EQ(streams, "aac,audio\n");
-    std::string duration = mediatest::toolOutput(
-        {"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", out});
+    std::string duration =
+        mediatest::toolOutput({"ffprobe", "-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", out});
     EXPECT_NEAR(std::stod(duration.empty() ? "0" : duration), 2.0, 0.1);
     // the index comes before the samples (optimised for network use)
     std::ifstream in(out, std::ios::binary);

@@ -10,7 +10,7 @@ using namespace media;
 
 namespace {
 
-class MediaLocationTest : public mediatest::MediaTest {};
+class MediaLocationTest : public mediatest::MediaTest { };
 
 TEST_F(MediaLocationTest, NetworkAddressesKeepTheDemuxerOnTheNetwork)
 {
@@ -18,9 +18,9 @@ TEST_F(MediaLocationTest, NetworkAddressesKeepTheDemuxerOnTheNetwork)
         std::string url;
         bool playlist;
     };
-    for (const Case& c : {Case{"http://cdn.test/a.mp4", false}, Case{"HTTPS://cdn.test/a.mp4?x=1", false},
-                          Case{"https://live.test/ch1/index.m3u8?ts=1&au=2", true},
-                          Case{"http://live.test/x.M3U8#frag", true}}) {
+    for (const Case& c :
+         {Case{"http://cdn.test/a.mp4", false}, Case{"HTTPS://cdn.test/a.mp4?x=1", false},
+          Case{"https://live.test/ch1/index.m3u8?ts=1&au=2", true}, Case{"http://live.test/x.M3U8#frag", true}}) {
         SCOPED_TRACE(c.url);
         auto loc = MediaLocation::resolve(c.url);
         ASSERT_TRUE(loc.isNetwork());

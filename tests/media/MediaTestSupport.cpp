@@ -108,9 +108,12 @@ std::string MediaTest::makeAvClip(const std::string& name, double seconds)
 {
     std::string d = std::to_string(seconds);
     return makeClip(videoDir() + "/" + name,
-                    {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=" + d, "-f", "lavfi", "-i",
-                     "sine=frequency=440:duration=" + d, "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
-                     "yuv420p", "-g", "25", "-c:a", "aac", "-b:a", "64k", "-movflags", "+faststart"});
+                    {"-f",        "lavfi",     "-i",      "testsrc=size=160x120:rate=25:duration=" + d,
+                     "-f",        "lavfi",     "-i",      "sine=frequency=440:duration=" + d,
+                     "-c:v",      "libx264",   "-preset", "ultrafast",
+                     "-pix_fmt",  "yuv420p",   "-g",      "25",
+                     "-c:a",      "aac",       "-b:a",    "64k",
+                     "-movflags", "+faststart"});
 }
 
 std::string MediaTest::makePatternClip(const std::string& name)

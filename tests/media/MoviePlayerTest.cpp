@@ -162,8 +162,8 @@ TEST_F(MoviePlayerTest, NoNoticesAfterRelease)
 TEST_F(MoviePlayerTest, PlaysARealSoundFileToItsEnd)
 {
     PlayerBackend::setCurrent(nullptr); // FFmpeg
-    std::string file = makeClip(videoDir() + "/tone.m4a",
-                                {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "aac"});
+    std::string file =
+        makeClip(videoDir() + "/tone.m4a", {"-f", "lavfi", "-i", "sine=frequency=440:duration=1", "-c:a", "aac"});
     ASSERT_FALSE(file.empty());
     auto player = MoviePlayer::make();
     player->setContentURL("file://" + file);

@@ -14,7 +14,7 @@ using namespace media;
 
 namespace {
 
-class PlayerLayerTest : public mediatest::ScriptedTest {};
+class PlayerLayerTest : public mediatest::ScriptedTest { };
 
 TEST_F(PlayerLayerTest, FitsThePictureAndBecomesReadyWithTheFirstOne)
 {

@@ -59,8 +59,8 @@ TEST_F(ScriptedPlayerTest, ItemReportsEachChangeOnceOnTheMainThread)
     auto item = PlayerItem::make("http://cdn.test/a.mp4");
     std::vector<std::string> changes;
     bool allOnMain = true;
-    for (const char* key : {StatusKey, DurationKey, LoadedTimeRangesKey, PlaybackBufferEmptyKey,
-                            PlaybackLikelyToKeepUpKey}) {
+    for (const char* key :
+         {StatusKey, DurationKey, LoadedTimeRangesKey, PlaybackBufferEmptyKey, PlaybackLikelyToKeepUpKey}) {
         item->addObserver(key, [&, key](PlayerItem&) {
             changes.push_back(key);
             allOnMain = allOnMain && base::dispatch::isMainThread();
@@ -144,8 +144,9 @@ TEST_F(ScriptedPlayerTest, StallStopsPlayUntilTheAppPlaysAgain)
     EXPECT_EQ(player->rate(), 0.0f);
     EXPECT_EQ(rates, (std::vector<float>{1.0f, 0.0f}));
     EXPECT_NEAR(player->currentTime().seconds(), 4.9, 0.11);
-    EXPECT_EQ(notices, (std::vector<std::string>{std::string(PlayerItemPlaybackStalledNotification)
-                                                 + " http://cdn.test/stall.mp4"}));
+    EXPECT_EQ(
+        notices,
+        (std::vector<std::string>{std::string(PlayerItemPlaybackStalledNotification) + " http://cdn.test/stall.mp4"}));
 
     double stalledAt = player->currentTime().seconds();
     advance(15.0);
@@ -249,14 +250,13 @@ TEST_F(ScriptedPlayerTest, ActionSetWhileHandlingAnEndAppliesToTheItemThatFollow
     auto main = PlayerItem::make("http://cdn.test/main.mp4");
     auto player = QueuePlayer::make({ad1, ad2, main});
     int ends = 0;
-    base::NotificationCenter::defaultCenter().addObserver(PlayerItemDidPlayToEndTimeNotification,
-                                                          [&](const base::Notification&) {
-                                                              ++ends;
-                                                              // the last ad ends: pause after the feature
-                                                              if (player->items().size() == 2)
-                                                                  player->setActionAtItemEnd(
-                                                                      QueuePlayer::ActionAtItemEnd::Pause);
-                                                          });
+    base::NotificationCenter::defaultCenter().addObserver(
+        PlayerItemDidPlayToEndTimeNotification, [&](const base::Notification&) {
+            ++ends;
+            // the last ad ends: pause after the feature
+            if (player->items().size() == 2)
+                player->setActionAtItemEnd(QueuePlayer::ActionAtItemEnd::Pause);
+        });
     advance(0.1);
     player->play();
     advance(2.2);
@@ -324,9 +324,14 @@ TEST_F(ScriptedPlayerTest, PeriodicObserverFiresDuringPlayAndAfterSeeks)
 TEST_F(ScriptedPlayerTest, AddressesOutsideTheAllowedPlacesFailAtOnce)
 {
     const std::vector<std::string> refused = {
-        "ftp://cdn.test/a.mp4",    "rtmp://live.test/stream", "javascript:alert(1)",
-        "file:///etc/passwd",      videoDir() + "/../Preferences/x.mp4", "/etc/hosts",
-        "http:///no-host.mp4",     "cdn.test/a.mp4",
+        "ftp://cdn.test/a.mp4",
+        "rtmp://live.test/stream",
+        "javascript:alert(1)",
+        "file:///etc/passwd",
+        videoDir() + "/../Preferences/x.mp4",
+        "/etc/hosts",
+        "http:///no-host.mp4",
+        "cdn.test/a.mp4",
     };
     std::vector<std::shared_ptr<PlayerItem>> items;
     int statusChanges = 0;
@@ -377,8 +382,9 @@ TEST_F(ScriptedPlayerTest, FailuresStopPlay)
     advance(0.2);
     player->play();
     advance(2.5);
-    EXPECT_EQ(notices, (std::vector<std::string>{std::string(PlayerItemFailedToPlayToEndTimeNotification)
-                                                 + " http://cdn.test/break.mp4"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{std::string(PlayerItemFailedToPlayToEndTimeNotification)
+                                        + " http://cdn.test/break.mp4"}));
     EXPECT_EQ(breakItem->status(), PlayerItemStatus::Failed);
     EXPECT_EQ(player->rate(), 0.0f);
 }

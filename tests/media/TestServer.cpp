@@ -47,8 +47,8 @@ TestServer::TestServer(std::string root)
             if (auto it = impl->cuts.find(path); it != impl->cuts.end())
                 cut = std::min(cut, it->second);
         }
-        std::string type = path.size() > 5 && path.substr(path.size() - 5) == ".m3u8" ? "application/vnd.apple.mpegurl"
-                                                                                    : "video/mp4";
+        std::string type =
+            path.size() > 5 && path.substr(path.size() - 5) == ".m3u8" ? "application/vnd.apple.mpegurl" : "video/mp4";
         res.set_content_provider(body->size(), type,
                                  [impl, body, cut](size_t offset, size_t length, httplib::DataSink& sink) {
                                      size_t end = std::min(offset + length, cut);

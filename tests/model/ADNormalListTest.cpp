@@ -32,18 +32,17 @@ TEST_F(ADNormalListTest, ShowableAdsByStyle)
         bool kept;
     };
     const Case cases[] = {
-        { "picture and title", R"({"imageURL": "p", "text": "t"})", ADNormalInfo::kStyleFocus, true },
-        { "focus without title", R"({"imageURL": "p"})", ADNormalInfo::kStyleFocus, false },
-        { "banner without title", R"({"imageURL": "p"})", ADNormalInfo::kStyleBanner, true },
-        { "banner without picture", R"({"text": "t"})", ADNormalInfo::kStyleBanner, false },
-        { "placeholder", R"({"needMoreAd": true})", ADNormalInfo::kStyleTextbar, true },
-        { "textbar video", R"({"imageURL": "p", "text": "t", "showType": "video"})", ADNormalInfo::kStyleTextbar,
-            false },
-        { "textbar banner", R"({"imageURL": "p", "text": "t", "showType": "banner"})", ADNormalInfo::kStyleTextbar,
-            false },
-        { "banner reply video", R"({"imageURL": "p", "text": "t", "showType": "video"})", ADNormalInfo::kStyleBanner,
-            true },
-        { "empty picture", R"({"imageURL": "", "text": "t"})", ADNormalInfo::kStyleTopic, false },
+        {"picture and title", R"({"imageURL": "p", "text": "t"})", ADNormalInfo::kStyleFocus, true},
+        {"focus without title", R"({"imageURL": "p"})", ADNormalInfo::kStyleFocus, false},
+        {"banner without title", R"({"imageURL": "p"})", ADNormalInfo::kStyleBanner, true},
+        {"banner without picture", R"({"text": "t"})", ADNormalInfo::kStyleBanner, false},
+        {"placeholder", R"({"needMoreAd": true})", ADNormalInfo::kStyleTextbar, true},
+        {"textbar video", R"({"imageURL": "p", "text": "t", "showType": "video"})", ADNormalInfo::kStyleTextbar, false},
+        {"textbar banner", R"({"imageURL": "p", "text": "t", "showType": "banner"})", ADNormalInfo::kStyleTextbar,
+         false},
+        {"banner reply video", R"({"imageURL": "p", "text": "t", "showType": "video"})", ADNormalInfo::kStyleBanner,
+         true},
+        {"empty picture", R"({"imageURL": "", "text": "t"})", ADNormalInfo::kStyleTopic, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -65,7 +64,7 @@ TEST_F(ADNormalListTest, HowAnAdOpensAndItsAddresses)
         {"adId": "2", "imageURL": "p", "text": "t", "adAction": {"type": "webfull", "pvurl": []}, "impression": "kept"},
         {"adId": "3", "imageURL": "p", "text": "t", "adAction": {"type": "other", "async_click": "not a list"}},
         {"adId": "4", "imageURL": "p", "text": "t"}])"),
-        4, ADNormalInfo::kStyleFocus, "pos-9");
+                                              4, ADNormalInfo::kStyleFocus, "pos-9");
     ASSERT_EQ(ads.size(), 4u);
     EXPECT_EQ(ads[0]->actionType(), "dev_app");
     EXPECT_EQ(ads[0]->actionURL(), "http://127.0.0.1/app");
@@ -92,7 +91,7 @@ TEST_F(ADNormalListTest, ListOfASlotAndOfATopicPage)
 {
     auto list = ADNormalList::saveInfo(json(R"({"adPositionId": "p1", "cacheTime": "300", "adMaterials": [
         {"adId": "1", "imageURL": "p", "text": "t"}, {"adId": "2", "imageURL": "p"}]})"),
-        slot("s1", "20", 6), ADNormalInfo::kStyleTextbar, false);
+                                       slot("s1", "20", 6), ADNormalInfo::kStyleTextbar, false);
     ASSERT_TRUE(list);
     ASSERT_EQ(list->adInfoList().size(), 1u);
     EXPECT_EQ(list->adInfoList()[0]->position(), 6);
@@ -102,8 +101,8 @@ TEST_F(ADNormalListTest, ListOfASlotAndOfATopicPage)
     EXPECT_FALSE(GeneralUtils::isNeedRequestAD(clock->now() + 300, "s1", "20"));
     EXPECT_TRUE(GeneralUtils::isNeedRequestAD(clock->now() + 301, "s1", "20"));
     // A "more" list does not touch the cache time.
-    ADNormalList::saveInfo(
-        json(R"({"cacheTime": 5, "adMaterials": []})"), slot("s1", "20", 6), ADNormalInfo::kStyleTextbar, true);
+    ADNormalList::saveInfo(json(R"({"cacheTime": 5, "adMaterials": []})"), slot("s1", "20", 6),
+                           ADNormalInfo::kStyleTextbar, true);
     EXPECT_FALSE(GeneralUtils::isNeedRequestAD(clock->now() + 300, "s1", "20"));
 
     EXPECT_FALSE(ADNormalList::saveInfo(json("[]"), slot("s1", "20", 6), 1, false));
@@ -118,7 +117,7 @@ TEST_F(ADNormalListTest, ListOfASlotAndOfATopicPage)
         {"adId": "a", "imageURL": "p", "text": "t", "adConditions": {"index": "4"}},
         {"adId": "b", "imageURL": "p", "text": "t", "adConditions": {"index": 7}},
         {"adId": "c", "imageURL": "p", "text": "t"}]})"),
-        ADNormalInfo::kStyleTopic);
+                                             ADNormalInfo::kStyleTopic);
     ASSERT_TRUE(topic);
     auto ads = topic->adInfoList();
     ASSERT_EQ(ads.size(), 3u);
@@ -132,7 +131,7 @@ TEST_F(ADNormalListTest, PrerollVideoAd)
 {
     auto ad = ADVideoInfo::saveADVideoInfo(json(R"({"data": {"url": "http://127.0.0.1/a.mp4", "length": 15,
         "pos": "sponsorhead", "eventlog": {"start": ["s1", "s2"], "middle": [], "end": "x"}}})"),
-        "unit-1");
+                                           "unit-1");
     ASSERT_TRUE(ad);
     EXPECT_EQ(ad->start(), "s1|||s2");
     EXPECT_TRUE(ad->isNull("middle"));
@@ -147,10 +146,10 @@ TEST_F(ADNormalListTest, PrerollVideoAd)
         double duration;
     };
     const Case cases[] = {
-        { R"({"pos": "head", "length": "7.5"})", 1, 7.5 },
-        { R"({"pos": "sponsorhead"})", 2, 0 },
-        { R"({"pos": "pause", "length": -3})", 0, 0 },
-        { R"({})", 0, 0 },
+        {R"({"pos": "head", "length": "7.5"})", 1, 7.5},
+        {R"({"pos": "sponsorhead"})", 2, 0},
+        {R"({"pos": "pause", "length": -3})", 0, 0},
+        {R"({})", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.data);
@@ -168,8 +167,8 @@ TEST_F(ADNormalListTest, TopicAdModel)
     auto ad = ADTopicInfo::initADInfo(json(R"({"img": "p", "adid": "1", "opentype": "web", "url": "u",
                                                "pv": ["a", "b"], "adpvurl": ["c"]})"));
     ASSERT_TRUE(ad);
-    EXPECT_EQ(ad->impressions, (std::vector<std::string> { "a", "b" }));
-    EXPECT_EQ(ad->adpvurls, std::vector<std::string> { "c" });
+    EXPECT_EQ(ad->impressions, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(ad->adpvurls, std::vector<std::string>{"c"});
     EXPECT_EQ(ad->type, "web");
     EXPECT_TRUE(ADTopicInfo::initADInfo(json(R"({"NeedMoreAd": true})")));
     EXPECT_FALSE(ADTopicInfo::initADInfo(json(R"({"adid": "1"})")));
@@ -178,6 +177,6 @@ TEST_F(ADNormalListTest, TopicAdModel)
         json(R"({"imageURL": "p", "adId": "2", "adAction": {"type": "browser", "url": "u", "pvurl": ["x"]}})"));
     ASSERT_TRUE(more);
     EXPECT_EQ(more->adid, "2");
-    EXPECT_EQ(more->impressions, std::vector<std::string> { "x" });
+    EXPECT_EQ(more->impressions, std::vector<std::string>{"x"});
     EXPECT_FALSE(ADTopicInfo::initADInfoWithMore(json(R"({"needMoreAd": true})")));
 }

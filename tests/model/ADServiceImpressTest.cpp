@@ -55,15 +55,9 @@ TEST_F(ADCountTest, CountersAndTheirSessionText)
         bool click;
     };
     const Event events[] = {
-        { "p1", "info", "", 0, false },
-        { "p1", "info", "", 0, false },
-        { "p1", "info", "", 0, true },
-        { "p1", "info", "", 0, false },
-        { "c1", "info", "", 0, true },
-        { "v1", "video", "13", 12.5, false },
-        { "v1", "video", "7", 7.4, false },
-        { "v2", "video", "", 3, true },
-        { "", "info", "", 0, false },
+        {"p1", "info", "", 0, false},     {"p1", "info", "", 0, false}, {"p1", "info", "", 0, true},
+        {"p1", "info", "", 0, false},     {"c1", "info", "", 0, true},  {"v1", "video", "13", 12.5, false},
+        {"v1", "video", "7", 7.4, false}, {"v2", "video", "", 3, true}, {"", "info", "", 0, false},
     };
     for (const auto& e : events)
         ADCount::saveAdCount(e.adId, e.info, e.time, e.total, e.click);
@@ -75,8 +69,10 @@ TEST_F(ADCountTest, CountersAndTheirSessionText)
         const char* session;
     };
     const Expect expected[] = {
-        { "p1", "info", "info,p1,3,1" }, { "c1", "info", "info,c1,0,1" }, { "v1", "video", "video,v1,2,0,19,7" },
-        { "v2", "video", "video,v2,0,1,3,0" }, // an empty time text is kept as "0"
+        {"p1", "info", "info,p1,3,1"},
+        {"c1", "info", "info,c1,0,1"},
+        {"v1", "video", "video,v1,2,0,19,7"},
+        {"v2", "video", "video,v2,0,1,3,0"}, // an empty time text is kept as "0"
     };
     for (const auto& e : expected) {
         SCOPED_TRACE(e.adId);
@@ -116,13 +112,13 @@ TEST_F(ADServiceImpressTest, FifthRowStartsOneUploadOfFive)
 {
     state->reachability = net::Reachability::forInternet();
     net::Reachability::setOverride(net::Reachability::ReachableViaWWAN);
-    for (const char* id : { "a1", "a2", "a3", "a4" })
+    for (const char* id : {"a1", "a2", "a3", "a4"})
         expose(id);
     EXPECT_TRUE(fake->uploads.empty());
     expose("a5");
     ASSERT_EQ(fake->uploads.size(), 1u);
     const base::Value& body = fake->uploads[0];
-    EXPECT_EQ(sentIds(body), (std::vector<std::string> { "a1", "a2", "a3", "a4", "a5" }));
+    EXPECT_EQ(sentIds(body), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5"}));
     const base::Value& first = body.at("adExposure").at(0);
     EXPECT_EQ(first.at("value"), "1");
     EXPECT_EQ(first.at("pid"), "p");
@@ -145,7 +141,7 @@ TEST_F(ADServiceImpressTest, FifthRowStartsOneUploadOfFive)
 
 TEST_F(ADServiceImpressTest, SevenRowsSendFiveAndAFailedUploadIsSentAgain)
 {
-    for (const char* id : { "a1", "a2", "a3", "a4" })
+    for (const char* id : {"a1", "a2", "a3", "a4"})
         expose(id);
     // Two more before the fifth save completes.
     ADServiceImpress::saveAdServiceImpress("a5", "p");
@@ -153,7 +149,7 @@ TEST_F(ADServiceImpressTest, SevenRowsSendFiveAndAFailedUploadIsSentAgain)
     ADServiceImpress::saveAdServiceImpress("a7", "p");
     advance(0);
     ASSERT_EQ(fake->uploads.size(), 1u);
-    EXPECT_EQ(sentIds(fake->uploads[0]), (std::vector<std::string> { "a1", "a2", "a3", "a4", "a5" }));
+    EXPECT_EQ(sentIds(fake->uploads[0]), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5"}));
     EXPECT_TRUE(ADServiceImpress::getADServiceImpressLogWithADId("a6", "p"));
 
     fake->finishUpload(false);
@@ -161,7 +157,7 @@ TEST_F(ADServiceImpressTest, SevenRowsSendFiveAndAFailedUploadIsSentAgain)
     // The next exposure starts the next upload: the failed rows first, in store order.
     expose("a8");
     ASSERT_EQ(fake->uploads.size(), 2u);
-    EXPECT_EQ(sentIds(fake->uploads[1]), (std::vector<std::string> { "a1", "a2", "a3", "a4", "a5" }));
+    EXPECT_EQ(sentIds(fake->uploads[1]), (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5"}));
     fake->finishUpload(true);
     expose("a9");
     EXPECT_EQ(fake->uploads.size(), 2u); // four rows left
@@ -177,10 +173,10 @@ TEST_F(ADServiceImpressTest, RowsWithoutAdOrValueGoWithTheBatch)
     zero->setAdId("z");
     zero->setValue(0);
     OrvelDB::save();
-    for (const char* id : { "a1", "a2", "a3" })
+    for (const char* id : {"a1", "a2", "a3"})
         expose(id);
     ASSERT_EQ(fake->uploads.size(), 1u);
-    EXPECT_EQ(sentIds(fake->uploads[0]), (std::vector<std::string> { "a1", "a2", "a3" }));
+    EXPECT_EQ(sentIds(fake->uploads[0]), (std::vector<std::string>{"a1", "a2", "a3"}));
     fake->finishUpload(true);
     EXPECT_EQ(ctx().count(ADServiceImpress::kEntityName), 0u);
 }

@@ -14,8 +14,9 @@ base::Value resources(int n)
 {
     base::Value list = base::Value::array();
     for (int i = 0; i < n; ++i)
-        list.push_back({ { "source_id", "r" + std::to_string(i) }, { "title", "第" + std::to_string(i) + "期" },
-            { "audiolist", { { { "filePath", "http://127.0.0.1/a" + std::to_string(i) + ".mp3" } } } } });
+        list.push_back({{"source_id", "r" + std::to_string(i)},
+                        {"title", "第" + std::to_string(i) + "期"},
+                        {"audiolist", {{{"filePath", "http://127.0.0.1/a" + std::to_string(i) + ".mp3"}}}}});
     return list;
 }
 
@@ -27,17 +28,16 @@ TEST_F(FMRecommendBodyTest, CardsShowTheirCountOfResources)
         base::Value showNum; // null: no showNum
         size_t linked;
     };
-    const Case cases[]
-        = { { "3", 3 }, { 3, 3 }, { "0", 0 }, { nullptr, 0 }, { "abc", 0 }, { "9", 5 }, { "-1", 5 }, { "5", 5 } };
+    const Case cases[] = {{"3", 3}, {3, 3}, {"0", 0}, {nullptr, 0}, {"abc", 0}, {"9", 5}, {"-1", 5}, {"5", 5}};
     base::Value body = base::Value::array();
     for (const auto& c : cases) {
-        base::Value card
-            = { { "body_id", std::to_string(body.size()) }, { "cardTitle", "卡片" }, { "resourceInfo", resources(5) } };
+        base::Value card = {
+            {"body_id", std::to_string(body.size())}, {"cardTitle", "卡片"}, {"resourceInfo", resources(5)}};
         if (!c.showNum.is_null())
             card["showNum"] = c.showNum;
         body.push_back(card);
     }
-    body.push_back({ { "body_id", "no-resources" }, { "cardTitle", "空" }, { "resourceInfo", "x" } });
+    body.push_back({{"body_id", "no-resources"}, {"cardTitle", "空"}, {"resourceInfo", "x"}});
     auto cards = FMRecommendBody::saveFMRecommendBody(body);
     ASSERT_EQ(cards.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {

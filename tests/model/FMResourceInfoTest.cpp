@@ -29,15 +29,15 @@ TEST_F(FMResourceInfoTest, AddressToPlayAndToKeep)
         std::optional<std::string> keep;
     };
     const Case cases[] = {
-        { "upper-case first",
-            R"([{"filePath": "http://127.0.0.1/a.MP3"}, {"filePath": "http://127.0.0.1/b.mp3", "size": "20"}])",
-            "http://127.0.0.1/a.MP3", "http://127.0.0.1/b.mp3" },
-        { "only upper case", R"([{"filePath": "http://127.0.0.1/a.Mp3"}])", "http://127.0.0.1/a.Mp3", std::nullopt },
-        { "other kinds first", R"([{"filePath": "http://127.0.0.1/a.m4a"}, {"filePath": "http://127.0.0.1/dir.mp3/b"},
+        {"upper-case first",
+         R"([{"filePath": "http://127.0.0.1/a.MP3"}, {"filePath": "http://127.0.0.1/b.mp3", "size": "20"}])",
+         "http://127.0.0.1/a.MP3", "http://127.0.0.1/b.mp3"},
+        {"only upper case", R"([{"filePath": "http://127.0.0.1/a.Mp3"}])", "http://127.0.0.1/a.Mp3", std::nullopt},
+        {"other kinds first", R"([{"filePath": "http://127.0.0.1/a.m4a"}, {"filePath": "http://127.0.0.1/dir.mp3/b"},
                                   {"filePath": "http://127.0.0.1/c.mp3"}])",
-            "http://127.0.0.1/c.mp3", "http://127.0.0.1/c.mp3" },
-        { "no files", "[]", std::nullopt, std::nullopt },
-        { "not a list", R"("x")", std::nullopt, std::nullopt },
+         "http://127.0.0.1/c.mp3", "http://127.0.0.1/c.mp3"},
+        {"no files", "[]", std::nullopt, std::nullopt},
+        {"not a list", R"("x")", std::nullopt, std::nullopt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -59,15 +59,15 @@ TEST_F(FMResourceInfoTest, FirstNameOfAProgramme)
     auto first = FMResourceInfo::saveFMResourceInfo(json(R"([
         {"source_id": "r1", "programId": "p1", "title": "第一期"},
         {"source_id": "r2", "programId": "p1", "title": "第二期"}])"),
-        true);
-    EXPECT_EQ(firstNames(first), (std::vector<std::string> { "第一期", "第一期" }));
+                                                    true);
+    EXPECT_EQ(firstNames(first), (std::vector<std::string>{"第一期", "第一期"}));
 
     // A later page takes the programme's stored name and hands it to the card's resource.
     auto later = FMResourceInfo::saveFMResourceInfo(json(R"([
         {"source_id": "r3", "programId": "p1", "title": "第三期"},
         {"source_id": "r4", "programId": "p1", "title": "第四期"}])"),
-        false);
-    EXPECT_EQ(firstNames(later), (std::vector<std::string> { "第一期", "第一期" }));
+                                                    false);
+    EXPECT_EQ(firstNames(later), (std::vector<std::string>{"第一期", "第一期"}));
     reopen();
     auto card = FMRecommendBody::getFMRecommendBodyInfos();
     ASSERT_EQ(card.size(), 1u);
@@ -76,9 +76,9 @@ TEST_F(FMResourceInfoTest, FirstNameOfAProgramme)
     EXPECT_EQ(FMResourceInfo::getNewsetNameWithGroupID("p2", "r3"), "");
 
     // A programme never read from its first page has no name to give.
-    auto orphan
-        = FMResourceInfo::saveFMResourceInfo(json(R"([{"source_id": "x", "programId": "p9", "title": "t"}])"), false);
-    EXPECT_EQ(firstNames(orphan), std::vector<std::string> { "" });
+    auto orphan =
+        FMResourceInfo::saveFMResourceInfo(json(R"([{"source_id": "x", "programId": "p9", "title": "t"}])"), false);
+    EXPECT_EQ(firstNames(orphan), std::vector<std::string>{""});
 }
 
 TEST_F(FMResourceInfoTest, ColumnDetailsKeepTheirTags)

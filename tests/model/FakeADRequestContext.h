@@ -37,12 +37,12 @@ public:
         }
     };
 
-    std::shared_ptr<net::Task> requestADListWithInfo(
-        const std::shared_ptr<OVADConfigSubInfo>& slot, unsigned type, bool isMore, ListBlock block) override
+    std::shared_ptr<net::Task> requestADListWithInfo(const std::shared_ptr<OVADConfigSubInfo>& slot, unsigned type,
+                                                     bool isMore, ListBlock block) override
     {
         if (!slot || slot->adId.empty() || refuseRequests)
             return nullptr;
-        lists.push_back({ slot, slot->adId, type, isMore, std::move(block) });
+        lists.push_back({slot, slot->adId, type, isMore, std::move(block)});
         return std::make_shared<FakeTask>();
     }
 
@@ -55,8 +55,8 @@ public:
         lists.pop_front();
         std::shared_ptr<ADNormalList> list;
         if (replyJson)
-            list = ADNormalList::saveInfo(
-                *base::parseJson(*replyJson), request.slot, static_cast<int>(request.type), request.isMore);
+            list = ADNormalList::saveInfo(*base::parseJson(*replyJson), request.slot, static_cast<int>(request.type),
+                                          request.isMore);
         request.block(list && !list->adInfoList().empty() ? list : nullptr);
     }
 

@@ -15,8 +15,8 @@ namespace {
 
 base::Value item(const std::string& infoId)
 {
-    return base::Value{{"infoId", infoId},        {"itemId", "i" + infoId}, {"title", "标题" + infoId},
-                       {"memberType", "video"},  {"showType", "standard"}, {"memberItem", {{"guid", "g" + infoId}}}};
+    return base::Value{{"infoId", infoId},      {"itemId", "i" + infoId}, {"title", "标题" + infoId},
+                       {"memberType", "video"}, {"showType", "standard"}, {"memberItem", {{"guid", "g" + infoId}}}};
 }
 
 base::Value page(const std::vector<std::string>& ids)
@@ -68,7 +68,10 @@ TEST_F(FeedItemsTest, MixedChannelPagesPlaceTheMarker)
         {"one new item leaves no marker later",
          {{0, {"a", "b"}, "a b"}, {1, {"c"}, "c flag a b"}, {1, {}, "c a b"}, {2, {"d"}, "c a b d"}}},
         {"newest pull first",
-         {{0, {"a"}, "a"}, {1, {"b", "c"}, "b c flag a"}, {1, {"d", "e"}, "d e flag b c a"}, {1, {}, "d e flag b c a"}}},
+         {{0, {"a"}, "a"},
+          {1, {"b", "c"}, "b c flag a"},
+          {1, {"d", "e"}, "d e flag b c a"},
+          {1, {}, "d e flag b c a"}}},
         {"pull-down on an empty channel", {{1, {"a", "b", "c"}, "a b c flag"}}},
         {"more items on an empty channel", {{2, {"a"}, "a"}}},
         {"a first load forgets the marker",
@@ -165,7 +168,10 @@ TEST_F(FeedItemsTest, ReplyItemsFailingTheChecksLeaveNoTrace)
         {"only the item id", {{"memberItem", {{"guid", ""}}}}, "mix", false, true},
         {"review path in review", {{"memberItem", {{"guid", "g"}, {"searchPath", "1/110/3"}}}}, "mix", true, false},
         {"review path 1850 in review", {{"memberItem", {{"guid", "g"}, {"searchPath", "1850"}}}}, "mix", true, false},
-        {"review path outside review", {{"memberItem", {{"guid", "g"}, {"searchPath", "1/110/3"}}}}, "mix", false,
+        {"review path outside review",
+         {{"memberItem", {{"guid", "g"}, {"searchPath", "1/110/3"}}}},
+         "mix",
+         false,
          true},
         {"live item in a picture channel", {{"memberType", "live"}}, "picture", false, false},
         {"360-degree video in a picture channel", {{"memberType", "vrvideo"}}, "picture", false, true},
@@ -271,8 +277,11 @@ TEST_F(FeedItemsTest, TitleLineCountFollowsTheScreenAndTheRowLayout)
         float fontSize;
         bool threeTimesPadding;
     };
-    const Case cases[] = {{"1242x2208", 18, true}, {"1125x2001", 17, false}, {"750x1334", 17, false},
-                          {"640x1136", 16, false}, {"none", 16, false}};
+    const Case cases[] = {{"1242x2208", 18, true},
+                          {"1125x2001", 17, false},
+                          {"750x1334", 17, false},
+                          {"640x1136", 16, false},
+                          {"none", 16, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         useProfile(c.mode);

@@ -19,8 +19,8 @@ protected:
     // A video detail; files as "useType=mediaUrl=filesize" texts (filesize may be left out).
     std::shared_ptr<OVVideoInfo> video(const std::string& guid, const std::vector<std::string>& files = {})
     {
-        base::Value dict = {{"guid", guid}, {"title", "视频" + guid}, {"name", "名字"}, {"image", "img"},
-                            {"duration", 61}, {"memberType", "video"}, {"we_id", "w"}, {"we_name", "号"}};
+        base::Value dict = {{"guid", guid},   {"title", "视频" + guid}, {"name", "名字"}, {"image", "img"},
+                            {"duration", 61}, {"memberType", "video"},  {"we_id", "w"},   {"we_name", "号"}};
         base::Value list = base::Value::array();
         for (const auto& entry : files) {
             auto parts = base::split(entry, "=");
@@ -33,7 +33,8 @@ protected:
         return OVVideoInfo::saveVideoInfo(dict, false);
     }
 
-    std::shared_ptr<FMResourceInfo> audio(const std::string& id, const std::vector<std::pair<std::string, std::string>>& files)
+    std::shared_ptr<FMResourceInfo> audio(const std::string& id,
+                                          const std::vector<std::pair<std::string, std::string>>& files)
     {
         auto resource = ctx().create<FMResourceInfo>(FMResourceInfo::kEntityName);
         resource->setSource_id(id);
@@ -82,8 +83,8 @@ TEST_F(HistoryAndCacheTest, HistoryNeedsOneWholeSecondAndMovesToTheFront)
         const char* seenTime;
         bool recorded;
     };
-    const Case cases[] = {{"0.600000", false}, {"", false}, {"0", false}, {"-3", false}, {"abc", false},
-                          {"1.000000", true},  {"75.5", true}};
+    const Case cases[] = {{"0.600000", false}, {"", false},        {"0", false},  {"-3", false},
+                          {"abc", false},      {"1.000000", true}, {"75.5", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.seenTime);
         advance(10);
@@ -155,20 +156,44 @@ TEST_F(HistoryAndCacheTest, RowsMadeFromEachKindOfModel)
         bool isFM;
     };
     const Case cases[] = {
-        {"feed item", home,
-         {{"guid", "g1"}, {"duration", "30"}, {"videoImg", "first"}, {"title", "标题"}, {"name", "名"},
-          {"searchPath", "1/5"}, {"itemId", "i1"}, {"cpName", "cp"}, {"weMediaName", "号"}, {"weMediaId", "w1"},
+        {"feed item",
+         home,
+         {{"guid", "g1"},
+          {"duration", "30"},
+          {"videoImg", "first"},
+          {"title", "标题"},
+          {"name", "名"},
+          {"searchPath", "1/5"},
+          {"itemId", "i1"},
+          {"cpName", "cp"},
+          {"weMediaName", "号"},
+          {"weMediaId", "w1"},
           {"memberType", "video"}},
          false},
-        {"self-media item", body,
-         {{"guid", "g2"}, {"title", "自媒体"}, {"weMediaName", "账号"}, {"cpName", ""}, {"videoImg", ""}}, false},
-        {"video detail", detail,
-         {{"guid", "g3"}, {"duration", "12.5"}, {"videoImg", "thumb"}, {"title", "名字"}, {"cpName", "cp3"},
+        {"self-media item",
+         body,
+         {{"guid", "g2"}, {"title", "自媒体"}, {"weMediaName", "账号"}, {"cpName", ""}, {"videoImg", ""}},
+         false},
+        {"video detail",
+         detail,
+         {{"guid", "g3"},
+          {"duration", "12.5"},
+          {"videoImg", "thumb"},
+          {"title", "名字"},
+          {"cpName", "cp3"},
           {"weMediaId", "w3"}},
          false},
-        {"audio resource", resource,
-         {{"guid", "s4"}, {"duration", "300"}, {"videoImg", "sq"}, {"title", "第s4期"}, {"name", "节目"},
-          {"searchPath", ""}, {"memberType", ""}, {"audioUrl", "http://a/1.mp3"}, {"fmProgramId", "p1"}},
+        {"audio resource",
+         resource,
+         {{"guid", "s4"},
+          {"duration", "300"},
+          {"videoImg", "sq"},
+          {"title", "第s4期"},
+          {"name", "节目"},
+          {"searchPath", ""},
+          {"memberType", ""},
+          {"audioUrl", "http://a/1.mp3"},
+          {"fmProgramId", "p1"}},
          true},
     };
     for (const auto& c : cases) {
@@ -269,7 +294,8 @@ TEST_F(HistoryAndCacheTest, DownloadQueueOrder)
     reopen();
     EXPECT_EQ(OVSccVideoInfo::getReadyDownloadVideoInfo()->guid(), "w1");
     EXPECT_EQ(guids(OVSccVideoInfo::getDownLoadVideoInfo(0)), (std::vector<std::string>{"a1", "w2", "w1"}));
-    EXPECT_EQ(guids(OVSccVideoInfo::getDownLoadVideoInfoAscending(0, true)), (std::vector<std::string>{"w1", "w2", "a1"}));
+    EXPECT_EQ(guids(OVSccVideoInfo::getDownLoadVideoInfoAscending(0, true)),
+              (std::vector<std::string>{"w1", "w2", "a1"}));
     EXPECT_EQ(guids(OVSccVideoInfo::getDownLoadVideoInfoIsFM(0, true)), (std::vector<std::string>{"a1"}));
     EXPECT_EQ(guids(OVSccVideoInfo::getAllCacheUnFinishVideoInfos(false)),
               (std::vector<std::string>{"w1", "d1", "w2", "p1"}));
@@ -370,8 +396,8 @@ TEST_F(HistoryAndCacheTest, UpgradeMakesEveryRowAVideoRow)
         const char* latestVersion;
         bool needed;
     };
-    const Case cases[] = {{"7.1.9", true},  {"7.2", false},  {"7.2.0", false}, {"10.0.0", false},
-                          {"7.10.0", false}, {"6.9", true}, {"", false}};
+    const Case cases[] = {{"7.1.9", true},   {"7.2", false}, {"7.2.0", false}, {"10.0.0", false},
+                          {"7.10.0", false}, {"6.9", true},  {"", false}};
     for (const auto& c : cases) {
         EXPECT_EQ(OVSccVideoInfo::needsForceUpdateFromVersion(c.latestVersion), c.needed) << c.latestVersion;
     }

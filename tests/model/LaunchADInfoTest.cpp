@@ -37,8 +37,8 @@ protected:
             + start + R"(", "adEndTime": ")" + end + R"("},
                    "link": {"url": "http://127.0.0.1/land", "type": "web"}})";
     }
-    static std::string coverItem(
-        const std::string& id, const std::string& level, const std::string& start, const std::string& end)
+    static std::string coverItem(const std::string& id, const std::string& level, const std::string& start,
+                                 const std::string& end)
     {
         return R"({"image": "http://127.0.0.1/cover/)" + id + R"(.jpg", "adId": ")" + id + R"(", "level": ")" + level
             + R"(", "startTime": ")" + start + R"(", "endTime": ")" + end + R"("})";
@@ -72,12 +72,12 @@ protected:
 
 TEST_F(LaunchADInfoTest, LaunchAdsReplaceEachOther)
 {
-    EXPECT_TRUE(saveLaunch({ launchItem("a", kPast, kFuture), launchItem("b", kPast, kFuture),
-        R"({"detailImage": "", "adAction": {"adId": "c"}})",
-        R"({"detailImage": "http://127.0.0.1/d.jpg", "adAction": {}})" }));
-    EXPECT_EQ(ids(), (std::set<std::string> { "a", "b" }));
-    auto a
-        = std::dynamic_pointer_cast<LaunchADInfo>(ctx().findFirstByAttribute(LaunchADInfo::kEntityName, "adId", "a"));
+    EXPECT_TRUE(saveLaunch({launchItem("a", kPast, kFuture), launchItem("b", kPast, kFuture),
+                            R"({"detailImage": "", "adAction": {"adId": "c"}})",
+                            R"({"detailImage": "http://127.0.0.1/d.jpg", "adAction": {}})"}));
+    EXPECT_EQ(ids(), (std::set<std::string>{"a", "b"}));
+    auto a =
+        std::dynamic_pointer_cast<LaunchADInfo>(ctx().findFirstByAttribute(LaunchADInfo::kEntityName, "adId", "a"));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->level(), "1");
     EXPECT_EQ(a->isCoverStory(), 0);
@@ -88,15 +88,14 @@ TEST_F(LaunchADInfoTest, LaunchAdsReplaceEachOther)
     EXPECT_EQ(a->clickUrl(), "http://127.0.0.1/land");
     EXPECT_EQ(a->clickType(), "web");
     EXPECT_EQ(a->title(), "开屏");
-    EXPECT_EQ(
-        *fetched, (std::vector<std::string> { "http://127.0.0.1/launch/a.jpg", "http://127.0.0.1/launch/b.jpg" }));
+    EXPECT_EQ(*fetched, (std::vector<std::string>{"http://127.0.0.1/launch/a.jpg", "http://127.0.0.1/launch/b.jpg"}));
 
     // A new reply replaces them; an empty one changes nothing and says so.
-    EXPECT_TRUE(saveLaunch({ launchItem("e", kPast, kFuture) }));
-    EXPECT_EQ(ids(), std::set<std::string> { "e" });
+    EXPECT_TRUE(saveLaunch({launchItem("e", kPast, kFuture)}));
+    EXPECT_EQ(ids(), std::set<std::string>{"e"});
     EXPECT_FALSE(saveLaunch({}));
     EXPECT_FALSE(LaunchADInfo::saveLaunchADInfo(json("[]"), 0));
-    EXPECT_EQ(ids(), std::set<std::string> { "e" });
+    EXPECT_EQ(ids(), std::set<std::string>{"e"});
     // The API client's answer to an empty reply.
     LaunchADInfo::deleteLaunchADInfoOneLevel();
     EXPECT_TRUE(ids().empty());
@@ -104,10 +103,9 @@ TEST_F(LaunchADInfoTest, LaunchAdsReplaceEachOther)
 
 TEST_F(LaunchADInfoTest, CoverStories)
 {
-    EXPECT_TRUE(
-        saveCovers({ coverItem("c1", "0", kPast, kFuture), R"({"image": "http://127.0.0.1/x.jpg", "ADId": "X"})",
-            R"({"image": "http://127.0.0.1/y.jpg", "adId": ""})", R"({"adId": "no-image"})" }));
-    EXPECT_EQ(ids(), (std::set<std::string> { "c1", "X", "" }));
+    EXPECT_TRUE(saveCovers({coverItem("c1", "0", kPast, kFuture), R"({"image": "http://127.0.0.1/x.jpg", "ADId": "X"})",
+                            R"({"image": "http://127.0.0.1/y.jpg", "adId": ""})", R"({"adId": "no-image"})"}));
+    EXPECT_EQ(ids(), (std::set<std::string>{"c1", "X", ""}));
     EXPECT_EQ(fetched->size(), 3u);
     // Anything but a dictionary still clears the earlier ones.
     EXPECT_FALSE(LaunchADInfo::saveLaunchADInfo(json("[]"), 1));
@@ -116,17 +114,18 @@ TEST_F(LaunchADInfoTest, CoverStories)
 
 TEST_F(LaunchADInfoTest, OverdueRowsAreDeletedButLaunchAdsStay)
 {
-    saveLaunch({ launchItem("expired-launch", kPast, kPast) });
-    saveCovers({ coverItem("live", "0", kPast, kFuture), coverItem("expired", "2", kPast, kPast),
-        coverItem("by-seconds", "2", kPast, "1700000100"), coverItem("unreadable", "2", kPast, "soon"),
-        R"({"image": "http://127.0.0.1/o.jpg", "adId": "offline", "statue": "offline", "endTime": "1700090000"})" });
+    saveLaunch({launchItem("expired-launch", kPast, kPast)});
+    saveCovers(
+        {coverItem("live", "0", kPast, kFuture), coverItem("expired", "2", kPast, kPast),
+         coverItem("by-seconds", "2", kPast, "1700000100"), coverItem("unreadable", "2", kPast, "soon"),
+         R"({"image": "http://127.0.0.1/o.jpg", "adId": "offline", "statue": "offline", "endTime": "1700090000"})"});
     EXPECT_FALSE(LaunchADInfo::deleteOverdueLanunchADInfo());
-    EXPECT_EQ(ids(), (std::set<std::string> { "expired-launch", "live", "by-seconds" }));
+    EXPECT_EQ(ids(), (std::set<std::string>{"expired-launch", "live", "by-seconds"}));
     advance(101);
     LaunchADInfo::deleteOverdueLanunchADInfo();
-    EXPECT_EQ(ids(), (std::set<std::string> { "expired-launch", "live" }));
+    EXPECT_EQ(ids(), (std::set<std::string>{"expired-launch", "live"}));
     reopen();
-    EXPECT_EQ(ids(), (std::set<std::string> { "expired-launch", "live" }));
+    EXPECT_EQ(ids(), (std::set<std::string>{"expired-launch", "live"}));
 }
 
 TEST_F(LaunchADInfoTest, StartUpPicture)
@@ -139,15 +138,21 @@ TEST_F(LaunchADInfoTest, StartUpPicture)
         std::set<std::string> picks; // empty: nothing
     };
     const std::vector<Case> cases = {
-        { "started cover story first", { coverItem("c0", "0", kPast, kFuture) },
-            { launchItem("a", kPast, kFuture), launchItem("b", kPast, kFuture) }, { "c0" } },
-        { "cover story of tomorrow", { coverItem("c0", "0", tomorrow, kFuture) },
-            { launchItem("a", kPast, kFuture), launchItem("b", kPast, kFuture) }, { "a", "b" } },
-        { "launch ad not yet started still shows", {}, { launchItem("a", tomorrow, kFuture) }, { "a" } },
-        { "expired launch ad is not shown", { coverItem("c2", "2", tomorrow, kFuture) },
-            { launchItem("a", kPast, kPast) }, {} },
-        { "level 2 when there is no launch ad", { coverItem("c2", "2", kPast, kFuture) }, {}, { "c2" } },
-        { "nothing started", { coverItem("c2", "2", tomorrow, kFuture) }, {}, {} },
+        {"started cover story first",
+         {coverItem("c0", "0", kPast, kFuture)},
+         {launchItem("a", kPast, kFuture), launchItem("b", kPast, kFuture)},
+         {"c0"}},
+        {"cover story of tomorrow",
+         {coverItem("c0", "0", tomorrow, kFuture)},
+         {launchItem("a", kPast, kFuture), launchItem("b", kPast, kFuture)},
+         {"a", "b"}},
+        {"launch ad not yet started still shows", {}, {launchItem("a", tomorrow, kFuture)}, {"a"}},
+        {"expired launch ad is not shown",
+         {coverItem("c2", "2", tomorrow, kFuture)},
+         {launchItem("a", kPast, kPast)},
+         {}},
+        {"level 2 when there is no launch ad", {coverItem("c2", "2", kPast, kFuture)}, {}, {"c2"}},
+        {"nothing started", {coverItem("c2", "2", tomorrow, kFuture)}, {}, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,7 +177,7 @@ TEST_F(LaunchADInfoTest, DeletedCoverStoriesLeaveTheCache)
     cache->store(url, ui::Image::create(2, 2), {}, true);
     cache->flush();
     ASSERT_TRUE(cache->diskContains(url));
-    saveCovers({ coverItem("c1", "0", kPast, kFuture) });
+    saveCovers({coverItem("c1", "0", kPast, kFuture)});
     LaunchADInfo::deleteCoverStoryADInfo();
     EXPECT_TRUE(waitFor([&] {
         cache->flush();

@@ -23,14 +23,14 @@ std::string adReply(const std::string& prefix, int n, std::set<int> placeholders
 {
     base::Value materials = base::Value::array();
     for (int i = 0; i < n; ++i) {
-        base::Value ad = { { "adId", prefix + std::to_string(i) } };
+        base::Value ad = {{"adId", prefix + std::to_string(i)}};
         if (placeholders.count(i))
             ad["needMoreAd"] = true;
         else
-            ad.update({ { "imageURL", "http://127.0.0.1/p.jpg" }, { "text", "广告" + std::to_string(i) } });
+            ad.update({{"imageURL", "http://127.0.0.1/p.jpg"}, {"text", "广告" + std::to_string(i)}});
         materials.push_back(ad);
     }
-    base::Value reply = { { "adPositionId", prefix }, { "cacheTime", cacheTime }, { "adMaterials", materials } };
+    base::Value reply = {{"adPositionId", prefix}, {"cacheTime", cacheTime}, {"adMaterials", materials}};
     return base::toJson(reply);
 }
 
@@ -120,12 +120,12 @@ TEST_F(OVADConfigInfoTest, SlotsKeptAndReadOut)
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        { "video", OVADConfigInfo::kTypeTextbar, { "va", "vb" } }, // by index
-        { "20", OVADConfigInfo::kTypeTextbar, { "t20" } },
-        { "21", OVADConfigInfo::kTypeFocus, { "f21" } },
-        { "20", OVADConfigInfo::kTypeFocus, {} },
-        { "anything", OVADConfigInfo::kTypeBanner, { "bn" } },
-        { "video", 5, {} },
+        {"video", OVADConfigInfo::kTypeTextbar, {"va", "vb"}}, // by index
+        {"20", OVADConfigInfo::kTypeTextbar, {"t20"}},
+        {"21", OVADConfigInfo::kTypeFocus, {"f21"}},
+        {"20", OVADConfigInfo::kTypeFocus, {}},
+        {"anything", OVADConfigInfo::kTypeBanner, {"bn"}},
+        {"video", 5, {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.channel) + " " + std::to_string(c.type));
@@ -153,7 +153,7 @@ TEST_F(OVADConfigInfoTest, BannerRotatesThroughAFreshList)
     std::vector<std::string> shown;
     for (int i = 0; i < 4; ++i)
         shown.push_back(banner().value_or("none"));
-    EXPECT_EQ(shown, (std::vector<std::string> { "b1", "b2", "b0", "b1" }));
+    EXPECT_EQ(shown, (std::vector<std::string>{"b1", "b2", "b0", "b1"}));
     EXPECT_TRUE(fake->lists.empty());
 
     // Once the list's cache time has passed it is fetched again, from the start.
@@ -168,7 +168,7 @@ TEST_F(OVADConfigInfoTest, BannerPlaceholdersAndEmptyReplies)
 {
     // A placeholder leads to one "more" request; a placeholder again shows nothing.
     banner();
-    fake->answerList(adReply("b", 2, { 0 }));
+    fake->answerList(adReply("b", 2, {0}));
     ASSERT_EQ(fake->lists.size(), 1u);
     EXPECT_TRUE(fake->lists[0].isMore);
     fake->answerList(R"({"adMaterials": [{"adId": "m0", "needMoreAd": true}]})");
@@ -217,7 +217,7 @@ TEST_F(OVADConfigInfoTest, VideoInformationAds)
     fake->answerList(std::nullopt);
     advance(0);
     ASSERT_TRUE(*got);
-    EXPECT_EQ(**got, std::vector<std::string> { "a0" });
+    EXPECT_EQ(**got, std::vector<std::string>{"a0"});
 
     struct Step {
         bool network;
@@ -225,9 +225,9 @@ TEST_F(OVADConfigInfoTest, VideoInformationAds)
     };
     // "va" is fresh with a cached list and rotates; "vb" is stale and, offline, adds nothing.
     const Step steps[] = {
-        { false, std::vector<std::string> { "a1" } },
-        { false, std::vector<std::string> { "a2" } },
-        { false, std::vector<std::string> { "a0" } },
+        {false, std::vector<std::string>{"a1"}},
+        {false, std::vector<std::string>{"a2"}},
+        {false, std::vector<std::string>{"a0"}},
     };
     for (const auto& step : steps) {
         online(step.network);
@@ -248,14 +248,14 @@ TEST_F(OVADConfigInfoTest, VideoInformationListOfOneAdAndPlaceholders)
 {
     auto got = videoInfo();
     fake->answerList(adReply("a", 1));
-    fake->answerList(adReply("b", 2, { 0 }));
+    fake->answerList(adReply("b", 2, {0}));
     // "vb" starts with a placeholder: its "more" request.
     ASSERT_EQ(fake->lists.size(), 1u);
     EXPECT_TRUE(fake->lists[0].isMore);
     fake->answerList(R"({"adMaterials": [{"adId": "m0", "imageURL": "http://127.0.0.1/m.jpg", "text": "更多"}]})");
     advance(0);
     ASSERT_TRUE(*got);
-    EXPECT_EQ(**got, (std::vector<std::string> { "a0", "m0" }));
+    EXPECT_EQ(**got, (std::vector<std::string>{"a0", "m0"}));
 
     online(false);
     for (int i = 0; i < 3; ++i) {
@@ -279,5 +279,5 @@ TEST_F(OVADConfigInfoTest, VideoInformationCompletesWhenNoRequestCanBeMade)
     auto again = videoInfo();
     advance(0);
     ASSERT_TRUE(*again);
-    EXPECT_EQ(**again, std::vector<std::string> { "a1" });
+    EXPECT_EQ(**again, std::vector<std::string>{"a1"});
 }

@@ -61,12 +61,12 @@ TEST_F(OVADConfigVideoTest, UnitsAndPauseUnitByAdType)
         const char* from;
     };
     const Case cases[] = {
-        { OVADConfigVideo::kTypeVideo, "w1,w2", "pw", "wemedia" },
-        { OVADConfigVideo::kTypeWeMedia, "w1,w2", "pw", "wemedia" },
-        { OVADConfigVideo::kTypeFocus, std::nullopt, "pf", "focus" }, // no focus units
-        { OVADConfigVideo::kTypeLianbo, std::nullopt, std::nullopt, "lianbo" }, // an empty list
-        { OVADConfigVideo::kTypeSpecial, "s1", std::nullopt, "special" },
-        { 9, std::nullopt, std::nullopt, "" },
+        {OVADConfigVideo::kTypeVideo, "w1,w2", "pw", "wemedia"},
+        {OVADConfigVideo::kTypeWeMedia, "w1,w2", "pw", "wemedia"},
+        {OVADConfigVideo::kTypeFocus, std::nullopt, "pf", "focus"}, // no focus units
+        {OVADConfigVideo::kTypeLianbo, std::nullopt, std::nullopt, "lianbo"}, // an empty list
+        {OVADConfigVideo::kTypeSpecial, "s1", std::nullopt, "special"},
+        {9, std::nullopt, std::nullopt, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -168,7 +168,7 @@ TEST_F(OVADConfigVideoTest, PrerollQueueStepping)
 {
     auto first = ADVideoInfo::saveADVideoInfo(json(R"({"data": {"url": "http://127.0.0.1/a.mp4"}})"), "u1");
     auto second = ADVideoInfo::saveADVideoInfo(json(R"({"data": {"url": "http://127.0.0.1/b.mp4"}})"), "u2");
-    ads->setAdInfoList({ first, second });
+    ads->setAdInfoList({first, second});
     EXPECT_EQ(ads->currentInfo, first);
     EXPECT_EQ(ads->infoIndex, 0);
     EXPECT_EQ(OVADConfigVideo::nextADInfo(), second);

@@ -48,12 +48,12 @@ TEST_F(OVCommentInfoTest, CommentsWithTheirQuotedParents)
         const char* count;
     };
     const Case cases[] = {
-        { R"({"comments": {"newest": [{"comment_id": "1", "comment_contents": "a"}]}})", 1, "0" },
-        { R"({"count": "12", "comments": {"newest": [{"comment_id": "1", "comment_contents": "a"}]}})", 1, "12" },
-        { R"({"count": 5, "comments": {"newest": []}})", 0, "" },
-        { R"({"count": 5, "comments": {"hot": []}})", 0, "" },
-        { R"({"count": 5, "comments": "x"})", 0, "" },
-        { R"([])", 0, "" },
+        {R"({"comments": {"newest": [{"comment_id": "1", "comment_contents": "a"}]}})", 1, "0"},
+        {R"({"count": "12", "comments": {"newest": [{"comment_id": "1", "comment_contents": "a"}]}})", 1, "12"},
+        {R"({"count": 5, "comments": {"newest": []}})", 0, ""},
+        {R"({"count": 5, "comments": {"hot": []}})", 0, ""},
+        {R"({"count": 5, "comments": "x"})", 0, ""},
+        {R"([])", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -72,7 +72,7 @@ TEST_F(OVCommentInfoTest, TextMeasuredInTheWidthOfTheScreen)
         const char* profile;
         double base;
     };
-    const Case cases[] = { { "750x1334", 310 }, { "1125x2001", 310 }, { "1242x2208", 346 }, { "640x1136", 270 } };
+    const Case cases[] = {{"750x1334", 310}, {"1125x2001", 310}, {"1242x2208", 346}, {"640x1136", 270}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.profile);
         useProfile(c.profile);
@@ -80,8 +80,9 @@ TEST_F(OVCommentInfoTest, TextMeasuredInTheWidthOfTheScreen)
         EXPECT_FLOAT_EQ(OVCommentInfo::contentWidth(), width);
         auto comments = OVCommentInfo::saveCommentInfo(json(kReply));
         ASSERT_FALSE(comments.empty());
-        auto expected = GeneralUtils::getTextSizeWithFont(ui::Font::named("AvenirNext-Medium", 15), width,
-            std::numeric_limits<float>::max(), comments[0]->comment_contents);
+        auto expected =
+            GeneralUtils::getTextSizeWithFont(ui::Font::named("AvenirNext-Medium", 15), width,
+                                              std::numeric_limits<float>::max(), comments[0]->comment_contents);
         EXPECT_EQ(comments[0]->contentSize, expected);
         EXPECT_LE(comments[0]->contentSize.width, width + 1);
         EXPECT_GT(comments[0]->contentSize.height, 15);

@@ -42,35 +42,35 @@ TEST_F(OVHomeTopicInfoTest, PagesByRefreshKind)
         {"itemId": "3", "title": "三", "memberType": "article"},
         {"itemId": "", "title": "无id", "memberType": "focus"},
         {"itemId": 4, "title": "四", "memberType": "lianbo", "we_name": "号"}])"),
-        0, "c1", "focus", false);
-    EXPECT_EQ(itemIds(first), (std::vector<std::string> { "1", "4" }));
+                                                0, "c1", "focus", false);
+    EXPECT_EQ(itemIds(first), (std::vector<std::string>{"1", "4"}));
     EXPECT_EQ(first[1]->we_name(), "号");
     EXPECT_EQ(ctx().count(OVHomeTopicInfo::kEntityName), 2u); // dropped items leave no row
 
     // The same item as a header row is stored again: the part is part of the identity.
-    auto header = OVHomeTopicInfo::saveTopicInfo(json(topics({ "1", "h" })), 0, "c1", "focus", true);
-    EXPECT_EQ(itemIds(header), (std::vector<std::string> { "1", "h" }));
+    auto header = OVHomeTopicInfo::saveTopicInfo(json(topics({"1", "h"})), 0, "c1", "focus", true);
+    EXPECT_EQ(itemIds(header), (std::vector<std::string>{"1", "h"}));
 
     advance(1);
-    auto more = OVHomeTopicInfo::saveTopicInfo(json(topics({ "4", "5", "6" })), 2, "c1", "focus", false);
-    EXPECT_EQ(itemIds(more), (std::vector<std::string> { "1", "4", "5", "6" }));
+    auto more = OVHomeTopicInfo::saveTopicInfo(json(topics({"4", "5", "6"})), 2, "c1", "focus", false);
+    EXPECT_EQ(itemIds(more), (std::vector<std::string>{"1", "4", "5", "6"}));
     reopen();
     EXPECT_EQ(itemIds(OVHomeTopicInfo::getBodyListWithChannelId("c1", "focus")),
-        (std::vector<std::string> { "1", "4", "5", "6" }));
+              (std::vector<std::string>{"1", "4", "5", "6"}));
 
     // A pull-down replaces the body and leaves the header.
-    auto refreshed = OVHomeTopicInfo::saveTopicInfo(json(topics({ "9" })), 1, "c1", "focus", false);
-    EXPECT_EQ(itemIds(refreshed), std::vector<std::string> { "9" });
-    EXPECT_EQ(itemIds(OVHomeTopicInfo::getBodyListWithChannelId("c1", "focus")), std::vector<std::string> { "9" });
-    EXPECT_EQ(
-        itemIds(OVHomeTopicInfo::getHeaderListWithChannelId("c1", "focus")), (std::vector<std::string> { "1", "h" }));
+    auto refreshed = OVHomeTopicInfo::saveTopicInfo(json(topics({"9"})), 1, "c1", "focus", false);
+    EXPECT_EQ(itemIds(refreshed), std::vector<std::string>{"9"});
+    EXPECT_EQ(itemIds(OVHomeTopicInfo::getBodyListWithChannelId("c1", "focus")), std::vector<std::string>{"9"});
+    EXPECT_EQ(itemIds(OVHomeTopicInfo::getHeaderListWithChannelId("c1", "focus")),
+              (std::vector<std::string>{"1", "h"}));
 
     // More of an empty part gives just the new rows; an empty first page clears the part.
-    EXPECT_EQ(itemIds(OVHomeTopicInfo::saveTopicInfo(json(topics({ "x" })), 2, "c2", "focus", false)),
-        std::vector<std::string> { "x" });
+    EXPECT_EQ(itemIds(OVHomeTopicInfo::saveTopicInfo(json(topics({"x"})), 2, "c2", "focus", false)),
+              std::vector<std::string>{"x"});
     EXPECT_TRUE(OVHomeTopicInfo::saveTopicInfo(json("[]"), 0, "c1", "focus", false).empty());
     EXPECT_TRUE(OVHomeTopicInfo::getBodyListWithChannelId("c1", "focus").empty());
-    EXPECT_TRUE(OVHomeTopicInfo::saveTopicInfo(json(topics({ "y" })), 0, "", "focus", false).empty());
+    EXPECT_TRUE(OVHomeTopicInfo::saveTopicInfo(json(topics({"y"})), 0, "", "focus", false).empty());
 }
 
 TEST_F(OVHomeTopicInfoTest, TitleLineCountByShowType)
@@ -80,17 +80,17 @@ TEST_F(OVHomeTopicInfoTest, TitleLineCountByShowType)
         TitleLineCount::Layout layout;
     };
     const Case cases[] = {
-        { "column", TitleLineCount::Layout::PictureBeside },
-        { "mix", TitleLineCount::Layout::PictureBeside }, // the items are "standard"
-        { "picture", TitleLineCount::Layout::FullWidth },
-        { "lianbo", TitleLineCount::Layout::FullWidth },
+        {"column", TitleLineCount::Layout::PictureBeside},
+        {"mix", TitleLineCount::Layout::PictureBeside}, // the items are "standard"
+        {"picture", TitleLineCount::Layout::FullWidth},
+        {"lianbo", TitleLineCount::Layout::FullWidth},
     };
     const std::string title = "专题" + std::string(60, 'W');
     ASSERT_NE(TitleLineCount::count(title, TitleLineCount::Layout::PictureBeside),
-        TitleLineCount::count(title, TitleLineCount::Layout::FullWidth));
+              TitleLineCount::count(title, TitleLineCount::Layout::FullWidth));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channelShowType);
-        base::Value items = json(topics({ "1" }));
+        base::Value items = json(topics({"1"}));
         items[0]["title"] = title;
         auto rows = OVHomeTopicInfo::saveTopicInfo(items, 0, c.channelShowType, c.channelShowType, false);
         ASSERT_EQ(rows.size(), 1u);
@@ -111,7 +111,7 @@ TEST_F(OVHomeTopicInfoTest, TopicDetails)
                           {"memberItem": {"guid": "g2b", "title": "v2b"}}]},
           {"subId": "s9", "orderCount": "9", "detailList": [{"memberItem": {"guid": "g9", "title": "v9"}}]},
           {"subId": "empty", "orderCount": "1", "detailList": []}]})"),
-        "lianbo", "t1");
+                                                        "lianbo", "t1");
     ASSERT_TRUE(topic);
     EXPECT_EQ(topic->title, "专题");
     EXPECT_EQ(topic->extendData, json(R"([{"k": 1}])"));

@@ -37,17 +37,20 @@ TEST_F(OVLiveChannelInfoTest, RepliesReplaceTheChannels)
         std::vector<std::string> stored;
     };
     const std::vector<Case> cases = {
-        { "first list", "[" + channel("A") + "," + channel("Bx") + "," + channel("A", "新A") + "]", { "bx:1", "a:2" },
-            { "bx:1", "a:2" } },
-        { "omitted channel removed", "[" + channel("a") + "]", { "a:0" }, { "a:0" } },
-        { "invalid entries skipped",
-            "[" + channel("b") + R"(, {"channelId": "c", "cName": "C"}, {"channelId": "", "cName": "D", "video": "v"},
+        {"first list",
+         "[" + channel("A") + "," + channel("Bx") + "," + channel("A", "新A") + "]",
+         {"bx:1", "a:2"},
+         {"bx:1", "a:2"}},
+        {"omitted channel removed", "[" + channel("a") + "]", {"a:0"}, {"a:0"}},
+        {"invalid entries skipped",
+         "[" + channel("b") + R"(, {"channelId": "c", "cName": "C"}, {"channelId": "", "cName": "D", "video": "v"},
             {"channelId": "e", "cName": null, "video": "v"}, "junk"])",
-            { "b:0" }, { "b:0" } },
+         {"b:0"},
+         {"b:0"}},
         // Not one usable entry: a bad reply, the stored channels stay.
-        { "no valid entry", R"([{"channelId": "c", "cName": "C"}, {"video": "v"}])", {}, { "b:0" } },
-        { "empty reply", "[]", {}, { "b:0" } },
-        { "not a list", "{}", {}, { "b:0" } },
+        {"no valid entry", R"([{"channelId": "c", "cName": "C"}, {"video": "v"}])", {}, {"b:0"}},
+        {"empty reply", "[]", {}, {"b:0"}},
+        {"not a list", "{}", {}, {"b:0"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,7 +69,7 @@ TEST_F(OVLiveChannelInfoTest, LookupsAndSeed)
     EXPECT_EQ(found->cName(), "综合");
     EXPECT_FALSE(OVLiveChannelInfo::getLiveChannelInfo("CCTV-1"));
     // Ids from a push or a link are values, never part of the query.
-    for (const char* hostile : { "x' OR '1'='1", "cctv-1\" OR 1=1 --", "%" })
+    for (const char* hostile : {"x' OR '1'='1", "cctv-1\" OR 1=1 --", "%"})
         EXPECT_FALSE(OVLiveChannelInfo::getLiveChannelInfo(hostile)) << hostile;
     EXPECT_EQ(OVLiveChannelInfo::findLiveChannelInfoByTitle("二")->channelId(), "b");
     EXPECT_EQ(OVLiveChannelInfo::findLiveChannelInfoByChannelId("b")->title(), "二");
@@ -88,14 +91,16 @@ TEST_F(OVLiveChannelInfoTest, RecommendationsArePaged)
     auto pageOf = [](int from, int n) {
         base::Value page = base::Value::array();
         for (int i = from; i < from + n; ++i)
-            page.push_back({ { "itemId", std::to_string(i) }, { "channelId", "ch" + std::to_string(i) },
-                { "title", "节目" + std::to_string(i) }, { "url", "http://127.0.0.1/" + std::to_string(i) } });
+            page.push_back({{"itemId", std::to_string(i)},
+                            {"channelId", "ch" + std::to_string(i)},
+                            {"title", "节目" + std::to_string(i)},
+                            {"url", "http://127.0.0.1/" + std::to_string(i)}});
         return page;
     };
     EXPECT_EQ(OVLiveRecommendInfo::saveOVLiveRecommendInfo(pageOf(0, 10)).size(), 10u);
     base::Value second = pageOf(10, 10);
-    second.push_back({ { "channelId", "nourl" }, { "title", "无地址" } });
-    second.push_back({ { "channelId", "ch3" }, { "title", "重复" }, { "url", "http://127.0.0.1/dup" } });
+    second.push_back({{"channelId", "nourl"}, {"title", "无地址"}});
+    second.push_back({{"channelId", "ch3"}, {"title", "重复"}, {"url", "http://127.0.0.1/dup"}});
     EXPECT_EQ(OVLiveRecommendInfo::saveOVLiveRecommendInfo(second).size(), 10u);
     reopen();
     auto all = OVLiveRecommendInfo::getAllOVLiveRecommendInfo();
@@ -105,8 +110,8 @@ TEST_F(OVLiveChannelInfoTest, RecommendationsArePaged)
         EXPECT_EQ(all[static_cast<size_t>(i)]->itemId(), std::to_string(i));
     }
     EXPECT_EQ(all[0]->lines(), TitleLineCount::countForWidth("节目0", OVLiveRecommendInfo::titleWidth()));
-    EXPECT_DOUBLE_EQ(
-        OVLiveRecommendInfo::titleWidth(), 375 - 2 * OrvelLayoutSize::sizeForKey("LiveRecommendCell_leftRightSpace"));
+    EXPECT_DOUBLE_EQ(OVLiveRecommendInfo::titleWidth(),
+                     375 - 2 * OrvelLayoutSize::sizeForKey("LiveRecommendCell_leftRightSpace"));
     EXPECT_TRUE(OVLiveRecommendInfo::saveOVLiveRecommendInfo(json("[]")).empty());
 
     OVLiveRecommendInfo::deleteAllOVLiveRecommendInfo();

@@ -32,7 +32,7 @@ TEST_F(OVSearchResultTest, ResultPageOfVideos)
     EXPECT_FALSE(result->videoitems[1]->lines);
 
     // Nothing found, or no result at all.
-    for (const char* reply : { R"({"numFound": 0, "items": []})", R"({"numFound": 0})", R"({"items": "x"})", "[]" }) {
+    for (const char* reply : {R"({"numFound": 0, "items": []})", R"({"numFound": 0})", R"({"items": "x"})", "[]"}) {
         SCOPED_TRACE(reply);
         EXPECT_FALSE(OVSearchResult::saveSearchVideoResult(json(reply)));
     }

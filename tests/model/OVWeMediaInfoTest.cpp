@@ -38,15 +38,18 @@ base::Value page(const std::string& id, int videos)
     base::Value body = base::Value::array();
     for (int i = 0; i < videos; ++i) {
         std::string n = id + "-" + std::to_string(i);
-        body.push_back({ { "itemId", n }, { "title", "视频" + n }, { "memberType", "Video" },
-            { "memberItem",
-                { { "guid", "g" + n }, { "duration", "61" },
-                    { "videoFiles",
-                        { { { "useType", "mp4500k" }, { "mediaUrl", "http://127.0.0.1/" + n + ".mp4" } } } } } } });
+        body.push_back(
+            {{"itemId", n},
+             {"title", "视频" + n},
+             {"memberType", "Video"},
+             {"memberItem",
+              {{"guid", "g" + n},
+               {"duration", "61"},
+               {"videoFiles", {{{"useType", "mp4500k"}, {"mediaUrl", "http://127.0.0.1/" + n + ".mp4"}}}}}}});
     }
-    body.push_back({ { "itemId", id + "-x" }, { "title", "无guid" } });
-    return { { "weMedia", { { "weMediaID", id }, { "name", "号" + id }, { "headPic", "http://127.0.0.1/h.jpg" } } },
-        { "bodyList", body } };
+    body.push_back({{"itemId", id + "-x"}, {"title", "无guid"}});
+    return {{"weMedia", {{"weMediaID", id}, {"name", "号" + id}, {"headPic", "http://127.0.0.1/h.jpg"}}},
+            {"bodyList", body}};
 }
 
 } // namespace
@@ -57,38 +60,36 @@ TEST_F(OVWeMediaInfoTest, AccountListsByRefreshKind)
         json(R"([{"weMediaID": 7, "name": "七"}, {"weMediaID": "7", "name": "重复"}, {"weMediaID": "8"},
                  {"weMediaID": "9", "name": "九"}])"),
         "c1", 1, 0);
-    EXPECT_EQ(idsOf(list), (std::vector<std::string> { "7", "9" }));
+    EXPECT_EQ(idsOf(list), (std::vector<std::string>{"7", "9"}));
     // A numeric id matches the stored text id.
     auto more = OVWeMediaInfo::saveWeMediaInfo(
         json(R"([{"weMediaID": 7, "name": "七"}, {"weMediaID": 10, "name": "十"}])"), "c1", 1, 2);
-    EXPECT_EQ(idsOf(more), (std::vector<std::string> { "7", "9", "10" }));
+    EXPECT_EQ(idsOf(more), (std::vector<std::string>{"7", "9", "10"}));
     reopen();
-    EXPECT_EQ(
-        idsOf(OVWeMediaInfo::getWeMediaAllListWithChannelId("c1")), (std::vector<std::string> { "7", "9", "10" }));
+    EXPECT_EQ(idsOf(OVWeMediaInfo::getWeMediaAllListWithChannelId("c1")), (std::vector<std::string>{"7", "9", "10"}));
     EXPECT_TRUE(OVWeMediaInfo::getWeMediaListWithChannelId("c1").empty());
 
     // The same list outside the all-screen is apart; a first load replaces only its own rows.
-    OVWeMediaInfo::saveWeMediaInfo(json(accounts({ "1", "2" })), "c1", 0, 0);
-    OVWeMediaInfo::saveWeMediaInfo(json(accounts({ "3" })), "c1", 0, 0);
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getWeMediaListWithChannelId("c1")), std::vector<std::string> { "3" });
-    EXPECT_EQ(
-        idsOf(OVWeMediaInfo::getWeMediaAllListWithChannelId("c1")), (std::vector<std::string> { "7", "9", "10" }));
+    OVWeMediaInfo::saveWeMediaInfo(json(accounts({"1", "2"})), "c1", 0, 0);
+    OVWeMediaInfo::saveWeMediaInfo(json(accounts({"3"})), "c1", 0, 0);
+    EXPECT_EQ(idsOf(OVWeMediaInfo::getWeMediaListWithChannelId("c1")), std::vector<std::string>{"3"});
+    EXPECT_EQ(idsOf(OVWeMediaInfo::getWeMediaAllListWithChannelId("c1")), (std::vector<std::string>{"7", "9", "10"}));
     EXPECT_TRUE(OVWeMediaInfo::saveWeMediaInfo(json("[]"), "c1", 0, 0).empty());
 }
 
 TEST_F(OVWeMediaInfoTest, SubscriptionsAndSearchPages)
 {
-    OVWeMediaInfo::saveMyWeMediaInfo(json(accounts({ "1", "2" })), OVWeMediaInfo::kMineSubscribe, std::nullopt);
-    OVWeMediaInfo::saveMyWeMediaInfo(json(accounts({ "3" })), OVWeMediaInfo::kMineSubscribe, "p2");
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string> { "1", "2", "3" }));
+    OVWeMediaInfo::saveMyWeMediaInfo(json(accounts({"1", "2"})), OVWeMediaInfo::kMineSubscribe, std::nullopt);
+    OVWeMediaInfo::saveMyWeMediaInfo(json(accounts({"3"})), OVWeMediaInfo::kMineSubscribe, "p2");
+    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "2", "3"}));
 
     // A search's first page clears the earlier search, later pages append; the
     // subscriptions are not touched.
-    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({ "a", "b" })), std::nullopt);
-    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({ "c" })), std::nullopt);
-    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({ "d", "e" })), "10");
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getSearchWeMediaInfos()), (std::vector<std::string> { "c", "d", "e" }));
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string> { "1", "2", "3" }));
+    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({"a", "b"})), std::nullopt);
+    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({"c"})), std::nullopt);
+    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({"d", "e"})), "10");
+    EXPECT_EQ(idsOf(OVWeMediaInfo::getSearchWeMediaInfos()), (std::vector<std::string>{"c", "d", "e"}));
+    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_TRUE(OVWeMediaInfo::saveSearchWeMediaInfo(json("[]"), std::nullopt).empty());
     EXPECT_TRUE(OVWeMediaInfo::getSearchWeMediaInfos().empty());
 
@@ -96,10 +97,10 @@ TEST_F(OVWeMediaInfoTest, SubscriptionsAndSearchPages)
     auto row = OVWeMediaInfo::getMySubscribeWeMedias()[1];
     OVWeMediaInfo::saveMySubscribeWeMedia(row);
     reopen();
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string> { "1", "3" }));
+    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "3"}));
     OVWeMediaInfo::saveMySubscribeWeMedia(std::dynamic_pointer_cast<OVWeMediaInfo>(
         ctx().findFirstByAttribute(OVWeMediaInfo::kEntityName, "weMediaID", "2")));
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string> { "1", "2", "3" }));
+    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "2", "3"}));
 
     EXPECT_FALSE(row->isSubcribeWeMedia("1")); // nobody signed in
     OVLoginUserInfo::saveCurrentLgoinUserInfo(json(R"({"userId": "u1"})"));
@@ -131,10 +132,10 @@ TEST_F(OVWeMediaInfoTest, SelfMediaPagesByRequestType)
         std::vector<std::string> pages;
     };
     const Case cases[] = {
-        { "subscribe", { 2, 2, 2, 2, 2 }, { "a0", "a1" } }, // stops once 3 or more videos are stored
-        { "hot", { 0, 1 }, { "a0", "a1" } }, // a page without videos is kept
-        { "recommend", { 0, 1 }, { "a1" } }, // and dropped here
-        { "new", { 1, 1 }, { "a0", "a1" } },
+        {"subscribe", {2, 2, 2, 2, 2}, {"a0", "a1"}}, // stops once 3 or more videos are stored
+        {"hot", {0, 1}, {"a0", "a1"}}, // a page without videos is kept
+        {"recommend", {0, 1}, {"a1"}}, // and dropped here
+        {"new", {1, 1}, {"a0", "a1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -164,7 +165,7 @@ TEST_F(OVWeMediaInfoTest, SelfMediaPagesByRequestType)
     EXPECT_EQ(OVHomeWeMediaInfo::getLoacalHomeWithRequestType("new")[0]->bodyList()[0]->weMediaName(), "");
 
     // "recommend" keeps an account once; kind 2 appends; log-out removes the user's pages.
-    base::Value again = base::Value::array({ page("a1", 1), page("a9", 1) });
+    base::Value again = base::Value::array({page("a1", 1), page("a9", 1)});
     auto appended = OVHomeWeMediaInfo::saveHomeWeMediaInfo(again, "recommend", 2);
     ASSERT_EQ(appended.size(), 2u);
     EXPECT_EQ(appended[1]->weMediaID(), "a9");
@@ -187,7 +188,7 @@ TEST_F(OVWeMediaInfoTest, PictureListOfAVideo)
          "imageList": ["http://127.0.0.1/a.jpg", {"image": "http://127.0.0.1/b.jpg"}, {"other": 1}, "http://127.0.0.1/c.jpg"]},
         {"itemId": "2", "title": "t", "memberItem": {"guid": "g2"}, "imageList": [{"other": 1}]},
         {"itemId": "3", "title": "t", "memberItem": {"guid": "g3"}, "imageList": "x"}])"),
-        "hot", nullptr, 0);
+                                                               "hot", nullptr, 0);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0]->imageList(), "http://127.0.0.1/a.jpg|||http://127.0.0.1/b.jpg|||http://127.0.0.1/c.jpg");
     EXPECT_TRUE(rows[1]->isNull("imageList"));

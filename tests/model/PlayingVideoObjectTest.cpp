@@ -22,13 +22,13 @@ using Fields = std::map<std::string, std::string>;
 // The item's non-empty fields, flags and files as texts.
 Fields fieldsOf(const PlayingVideoObject& item)
 {
-    Fields all = {{"meb_id", item.meb_id},       {"memberType", item.memberType},
-                  {"guid", item.guid},           {"image", item.image},
-                  {"title", item.title},         {"playTime", item.playTime},
-                  {"topicId", item.topicId},     {"topicType", item.topicType},
-                  {"mediaUrl", item.mediaUrl},   {"audioUrl", item.audioUrl},
-                  {"mUrl", item.mUrl},           {"videoInReview", item.videoInReview},
-                  {"weMedia", item.weMedia},     {"duration", item.duration}};
+    Fields all = {{"meb_id", item.meb_id},     {"memberType", item.memberType},
+                  {"guid", item.guid},         {"image", item.image},
+                  {"title", item.title},       {"playTime", item.playTime},
+                  {"topicId", item.topicId},   {"topicType", item.topicType},
+                  {"mediaUrl", item.mediaUrl}, {"audioUrl", item.audioUrl},
+                  {"mUrl", item.mUrl},         {"videoInReview", item.videoInReview},
+                  {"weMedia", item.weMedia},   {"duration", item.duration}};
     std::string flags;
     for (auto [name, on] : {std::pair{"download", item.isDownLoad}, std::pair{"push", item.isFromPush},
                             std::pair{"wemedia", item.isWeMedia}, std::pair{"live", item.isLiveMedia}})
@@ -63,7 +63,8 @@ protected:
 
     std::shared_ptr<OVLiveChannelInfo> liveChannel(const char* dict)
     {
-        return std::dynamic_pointer_cast<OVLiveChannelInfo>(ctx().importObject(OVLiveChannelInfo::kEntityName, json(dict)));
+        return std::dynamic_pointer_cast<OVLiveChannelInfo>(
+            ctx().importObject(OVLiveChannelInfo::kEntityName, json(dict)));
     }
 };
 
@@ -79,18 +80,54 @@ TEST_F(PlayingVideoObjectTest, MadeFromEachKindOfModel)
     };
     const std::string mp3Files = "mp4500k=v500 mp3=a.mp3 audio=a.live";
     const Case cases[] = {
-        {"live room feed item", [&] { return feedItem("liveroom"); }, false,
-         {{"memberType", "liveroom"}, {"guid", "g1"}, {"title", "新闻"}, {"meb_id", "m1"}, {"image", "p1|||p2"},
-          {"playTime", "99"}, {"topicId", "t1"}, {"mediaUrl", "rtmp://live"}, {"audioUrl", "a.live"},
-          {"mUrl", "http://m"}, {"weMedia", "w1"}, {"duration", "30"}, {"flags", "live"}, {"files", mp3Files}}},
-        {"focus feed item", [&] { return feedItem("focus"); }, false,
-         {{"memberType", "focus"}, {"guid", "g1"}, {"title", "新闻"}, {"meb_id", "m1"}, {"image", "p1|||p2"},
-          {"playTime", "99"}, {"topicId", "t1"}, {"topicType", "focus"}, {"audioUrl", "a.mp3"}, {"mUrl", "http://m"},
-          {"weMedia", "w1"}, {"duration", "30"}, {"files", mp3Files}}},
-        {"video feed item", [&] { return feedItem("video"); }, false,
-         {{"memberType", "video"}, {"guid", "g1"}, {"title", "新闻"}, {"meb_id", "m1"}, {"image", "p1|||p2"},
-          {"playTime", "99"}, {"topicId", "t1"}, {"audioUrl", "a.mp3"}, {"mUrl", "http://m"}, {"weMedia", "w1"},
-          {"duration", "30"}, {"files", mp3Files}}},
+        {"live room feed item",
+         [&] { return feedItem("liveroom"); },
+         false,
+         {{"memberType", "liveroom"},
+          {"guid", "g1"},
+          {"title", "新闻"},
+          {"meb_id", "m1"},
+          {"image", "p1|||p2"},
+          {"playTime", "99"},
+          {"topicId", "t1"},
+          {"mediaUrl", "rtmp://live"},
+          {"audioUrl", "a.live"},
+          {"mUrl", "http://m"},
+          {"weMedia", "w1"},
+          {"duration", "30"},
+          {"flags", "live"},
+          {"files", mp3Files}}},
+        {"focus feed item",
+         [&] { return feedItem("focus"); },
+         false,
+         {{"memberType", "focus"},
+          {"guid", "g1"},
+          {"title", "新闻"},
+          {"meb_id", "m1"},
+          {"image", "p1|||p2"},
+          {"playTime", "99"},
+          {"topicId", "t1"},
+          {"topicType", "focus"},
+          {"audioUrl", "a.mp3"},
+          {"mUrl", "http://m"},
+          {"weMedia", "w1"},
+          {"duration", "30"},
+          {"files", mp3Files}}},
+        {"video feed item",
+         [&] { return feedItem("video"); },
+         false,
+         {{"memberType", "video"},
+          {"guid", "g1"},
+          {"title", "新闻"},
+          {"meb_id", "m1"},
+          {"image", "p1|||p2"},
+          {"playTime", "99"},
+          {"topicId", "t1"},
+          {"audioUrl", "a.mp3"},
+          {"mUrl", "http://m"},
+          {"weMedia", "w1"},
+          {"duration", "30"},
+          {"files", mp3Files}}},
         {"video detail of a topic",
          [&] {
              return OVVideoInfo::saveTopicVideoInfo(
@@ -99,21 +136,43 @@ TEST_F(PlayingVideoObjectTest, MadeFromEachKindOfModel)
                  "t9", "lianbo");
          },
          false,
-         {{"memberType", "lianbo"}, {"guid", "v1"}, {"title", "名字"}, {"image", "img"}, {"playTime", "5"},
-          {"topicId", "t9"}, {"topicType", "lianbo"}, {"audioUrl", "x.mp3"}, {"mUrl", "m"}, {"weMedia", "w"},
-          {"duration", "12.5"}, {"files", "mp3=x.mp3"}}},
+         {{"memberType", "lianbo"},
+          {"guid", "v1"},
+          {"title", "名字"},
+          {"image", "img"},
+          {"playTime", "5"},
+          {"topicId", "t9"},
+          {"topicType", "lianbo"},
+          {"audioUrl", "x.mp3"},
+          {"mUrl", "m"},
+          {"weMedia", "w"},
+          {"duration", "12.5"},
+          {"files", "mp3=x.mp3"}}},
         {"live channel in review",
          [&] {
              return liveChannel(R"({"channelId": "news", "cName": "", "title": "资讯台", "video": "v", "videoM": "m",
                                     "audio": "a", "videoInReview": "r", "img490_490": "img", "mUrl": "mu"})");
          },
          true,
-         {{"guid", "news"}, {"meb_id", "news"}, {"title", "资讯台"}, {"image", "img"}, {"mediaUrl", "v"},
-          {"audioUrl", "a"}, {"mUrl", "mu"}, {"videoInReview", "r"}, {"duration", "0"}, {"flags", "live"},
+         {{"guid", "news"},
+          {"meb_id", "news"},
+          {"title", "资讯台"},
+          {"image", "img"},
+          {"mediaUrl", "v"},
+          {"audioUrl", "a"},
+          {"mUrl", "mu"},
+          {"videoInReview", "r"},
+          {"duration", "0"},
+          {"flags", "live"},
           {"files", "video=r videoM=m audio=a"}}},
         {"live channel without a main stream",
-         [&] { return liveChannel(R"({"channelId": "ent", "cName": "娱乐台", "title": "t", "videoH": "h"})"); }, false,
-         {{"guid", "ent"}, {"meb_id", "ent"}, {"title", "娱乐台"}, {"duration", "0"}, {"flags", "live"},
+         [&] { return liveChannel(R"({"channelId": "ent", "cName": "娱乐台", "title": "t", "videoH": "h"})"); },
+         false,
+         {{"guid", "ent"},
+          {"meb_id", "ent"},
+          {"title", "娱乐台"},
+          {"duration", "0"},
+          {"flags", "live"},
           {"files", "videoH=h"}}},
         {"audio resource",
          [&] {
@@ -132,8 +191,13 @@ TEST_F(PlayingVideoObjectTest, MadeFromEachKindOfModel)
              return resource;
          },
          false,
-         {{"guid", "s1"}, {"title", "第一期"}, {"image", "sq"}, {"playTime", "600"}, {"audioUrl", "http://a/2.MP3"},
-          {"duration", "600"}, {"files", "http://a/1.m4a http://a/2.MP3 http://a/3.mp3"}}},
+         {{"guid", "s1"},
+          {"title", "第一期"},
+          {"image", "sq"},
+          {"playTime", "600"},
+          {"audioUrl", "http://a/2.MP3"},
+          {"duration", "600"},
+          {"files", "http://a/1.m4a http://a/2.MP3 http://a/3.mp3"}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -193,7 +257,11 @@ TEST_F(PlayingVideoObjectTest, MadeFromAPushDictionary)
     };
     const Case cases[] = {
         {R"({"type": "vrlive", "videoId": "c1", "title": "直播", "url": "http://live"})",
-         {{"memberType", "vrlive"}, {"guid", "c1"}, {"title", "直播"}, {"mediaUrl", "http://live"}, {"duration", "0"},
+         {{"memberType", "vrlive"},
+          {"guid", "c1"},
+          {"title", "直播"},
+          {"mediaUrl", "http://live"},
+          {"duration", "0"},
           {"flags", "push live"}}},
         {R"({"type": "video", "videoId": 42})",
          {{"memberType", "video"}, {"guid", "42"}, {"duration", "0"}, {"flags", "push"}}},

@@ -33,9 +33,8 @@ void NetTest::addRoutes(httplib::Server& http)
         server.stall();
         res.set_content("{}", "application/json");
     });
-    http.Get("/redirect", [](const httplib::Request& req, httplib::Response& res) {
-        res.set_redirect(req.get_param_value("to"));
-    });
+    http.Get("/redirect",
+             [](const httplib::Request& req, httplib::Response& res) { res.set_redirect(req.get_param_value("to")); });
     http.Get("/setcookie", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Set-Cookie", "sid=abc123; Path=/");
         res.set_content("{}", "application/json");

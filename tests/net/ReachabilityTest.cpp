@@ -22,10 +22,10 @@ protected:
 
     void observe()
     {
-        base::NotificationCenter::defaultCenter().addObserver(Reachability::ChangedNotification,
-                                                              [this](const base::Notification& n) {
-                                                                  posts.push_back({n.object.get(), static_cast<int>(base::getInt(n.userInfo, "status", -1))});
-                                                              });
+        base::NotificationCenter::defaultCenter().addObserver(
+            Reachability::ChangedNotification, [this](const base::Notification& n) {
+                posts.push_back({n.object.get(), static_cast<int>(base::getInt(n.userInfo, "status", -1))});
+            });
     }
 
     void settle() { base::RunLoop::main().drain(); }
@@ -37,7 +37,8 @@ protected:
 
 TEST_F(ReachabilityTest, LoopbackHostsAreReachableViaWiFi)
 {
-    for (std::string host : {"127.0.0.1", "http://127.0.0.1:8080/api/x", "localhost", "[::1]:80", "http://localhost/"}) {
+    for (std::string host :
+         {"127.0.0.1", "http://127.0.0.1:8080/api/x", "localhost", "[::1]:80", "http://localhost/"}) {
         SCOPED_TRACE(host);
         EXPECT_EQ(Reachability::forHost(host)->currentStatus(), Reachability::ReachableViaWiFi);
     }
@@ -73,8 +74,9 @@ TEST_F(ReachabilityTest, OverridePostsItsChangesOnTheMainQueue)
         statuses.push_back(p.status);
     }
     EXPECT_EQ(statuses, (std::vector<int>{2, 0, 1, 2}));
-    EXPECT_EQ(handled, (std::vector<Reachability::Status>{Reachability::ReachableViaWiFi, Reachability::NotReachable,
-                                                           Reachability::ReachableViaWWAN, Reachability::ReachableViaWiFi}));
+    EXPECT_EQ(handled,
+              (std::vector<Reachability::Status>{Reachability::ReachableViaWiFi, Reachability::NotReachable,
+                                                 Reachability::ReachableViaWWAN, Reachability::ReachableViaWiFi}));
 
     // A stopped watch, and a dropped one, post nothing more.
     watch->stopNotifier();

@@ -178,10 +178,11 @@ TEST_F(NetTest, CancelEndsWithMinus999ExactlyOnce)
     net::Session session;
     int calls = 0;
     std::optional<net::Error> error;
-    auto task = session.send(net::Request::get(server.url("/stall")), [&](const net::Response&, const std::optional<net::Error>& e) {
-        ++calls;
-        error = e;
-    });
+    auto task = session.send(net::Request::get(server.url("/stall")),
+                             [&](const net::Response&, const std::optional<net::Error>& e) {
+                                 ++calls;
+                                 error = e;
+                             });
     ASSERT_TRUE(waitFor([&] { return server.stalledCount() == 1; }));
     task->cancel();
     task->cancel();
@@ -298,7 +299,9 @@ TEST_F(NetTest, SynchronousRequestFromABackgroundThread)
 {
     auto session = jsonSession();
     std::promise<net::Session::Result> result;
-    base::dispatch::global([&] { result.set_value(session.sendSync(net::Request::get(server.url("/echo"), {{"a", "1"}}))); });
+    base::dispatch::global([&] {
+        result.set_value(session.sendSync(net::Request::get(server.url("/echo"), {{"a", "1"}})));
+    });
     auto future = result.get_future();
     ASSERT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
     auto r = future.get();

@@ -62,8 +62,9 @@ TEST(SandboxContent, HomeListsHoldTwoPagesOfUsableItems)
             for (const auto& item : *list) {
                 std::string title = base::getString(item, "title");
                 EXPECT_FALSE(title.empty());
-                EXPECT_TRUE(infoIds.insert(std::string(listName) == "header" ? "h" + base::getString(item, "infoId")
-                                                                              : base::getString(item, "infoId"))
+                EXPECT_TRUE(infoIds
+                                .insert(std::string(listName) == "header" ? "h" + base::getString(item, "infoId")
+                                                                          : base::getString(item, "infoId"))
                                 .second)
                     << "infoId twice: " << base::getString(item, "infoId");
                 if (std::string(listName) != "header") {
@@ -148,7 +149,8 @@ TEST(SandboxMedia, LivePlaylistWindow)
     std::string p = livePlaylist(5, 2.0, 17.0, 4);
     EXPECT_NE(p.find("#EXT-X-MEDIA-SEQUENCE:8\n"), std::string::npos);
     EXPECT_NE(p.find("#EXT-X-DISCONTINUITY-SEQUENCE:1\n"), std::string::npos);
-    EXPECT_NE(p.find("seg3.ts\n#EXTINF:2.000,\nseg4.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:2.000,\nseg0.ts\n#EXTINF:2.000,\nseg1.ts\n"),
+    EXPECT_NE(p.find("seg3.ts\n#EXTINF:2.000,\nseg4.ts\n#EXT-X-DISCONTINUITY\n#EXTINF:2.000,\nseg0.ts\n#EXTINF:2.000,"
+                     "\nseg1.ts\n"),
               std::string::npos)
         << p;
     // a window that starts at a wrap carries no discontinuity of its own

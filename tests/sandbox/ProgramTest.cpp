@@ -26,8 +26,15 @@ TEST(SandboxProgram, PrintsItsPortAndStopsOnTerm)
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::string content = testsupport::sourceDir() + "/sandbox/content";
-    std::vector<std::string> args = {LANYU_SANDBOX_EXE, "--port", "0", "--content", content, "--log", log,
-                                     "--fault", R"({"path": "/api/api/updateClient", "status": 500})"};
+    std::vector<std::string> args = {LANYU_SANDBOX_EXE,
+                                     "--port",
+                                     "0",
+                                     "--content",
+                                     content,
+                                     "--log",
+                                     log,
+                                     "--fault",
+                                     R"({"path": "/api/api/updateClient", "status": 500})"};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

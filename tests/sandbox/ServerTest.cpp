@@ -21,8 +21,8 @@ base::Value json(const httplib::Result& res)
 
 std::string pagePath(const std::string& channel, const std::string& operation, const std::string& extra = "")
 {
-    return rolePath(Role::Api, "api/homePageList") + "?channelId=" + channel +
-           "&adapterNo=1.0.0&platformType=iPhone&isNotModified=1&protocol=1.0.1&operation=" + operation + extra;
+    return rolePath(Role::Api, "api/homePageList") + "?channelId=" + channel
+        + "&adapterNo=1.0.0&platformType=iPhone&isNotModified=1&protocol=1.0.1&operation=" + operation + extra;
 }
 
 std::vector<std::string> ids(const base::Value& list, const char* key = "itemId")
@@ -62,7 +62,8 @@ TEST_F(SandboxTest, EachRoleAnswersUnderItsPrefix)
         {Role::Comment, "GET", "", "\"comment\""},
         {Role::VideoXml, "GET", "", "\"videoxml\""},
         {Role::PlayCount, "GET", "accumulator_ext.php?key=g&format=json", "\"browse\""},
-        {Role::NewsClient, "GET", "totalProfile?os=ios&gv=5.5.0&proid=raridaderuvado&publishid=53004", "\"defaultChannel\""},
+        {Role::NewsClient, "GET", "totalProfile?os=ios&gv=5.5.0&proid=raridaderuvado&publishid=53004",
+         "\"defaultChannel\""},
         {Role::DnsTool, "GET", "", "\"DNS_RESOLVE\""},
         {Role::Feedback, "POST", "feedback/VClientFeedBack", "\"code\""},
     };
@@ -70,7 +71,8 @@ TEST_F(SandboxTest, EachRoleAnswersUnderItsPrefix)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(roleName(c.role)) + " " + c.path);
         std::string target = rolePath(c.role, c.path);
-        auto res = c.method == "GET" ? client->Get(target) : client->Post(target, "k=v", "application/x-www-form-urlencoded");
+        auto res =
+            c.method == "GET" ? client->Get(target) : client->Post(target, "k=v", "application/x-www-form-urlencoded");
         ASSERT_TRUE(res);
         EXPECT_EQ(res->status, 200);
         EXPECT_NE(res->body.find(c.expect), std::string::npos) << res->body.substr(0, 200);
@@ -152,7 +154,8 @@ TEST_F(SandboxTest, HomeListPagesByLastId)
     auto picDown = json(client->Get(pagePath("21", "down", "&pageSize=20&requireTime=")));
     EXPECT_EQ(base::getArray(picDown, "bodyList")->size(), 20u);
     EXPECT_FALSE(base::getArray(picDown, "header")->empty());
-    auto picUp = json(client->Get(pagePath("21", "up", "&pageSize=20&positionId=" + ids(*base::getArray(pic, "bodyList")).back())));
+    auto picUp = json(
+        client->Get(pagePath("21", "up", "&pageSize=20&positionId=" + ids(*base::getArray(pic, "bodyList")).back())));
     EXPECT_EQ(base::getArray(picUp, "bodyList")->size(), 20u);
     EXPECT_TRUE(base::getArray(picUp, "header")->empty());
 
@@ -189,7 +192,8 @@ TEST_F(SandboxTest, VideoDetailRelatedSearchAndPlayCount)
     std::string guid = base::getString(member, "guid");
     ASSERT_EQ(guid.size(), 36u); // the video-XML path takes characters 34 and 35
 
-    auto detail = json(client->Get(rolePath(Role::Api, "api/videoGuid") + "?protocol=1.0.0&adapterNo=1.0.0&guid=" + guid));
+    auto detail =
+        json(client->Get(rolePath(Role::Api, "api/videoGuid") + "?protocol=1.0.0&adapterNo=1.0.0&guid=" + guid));
     EXPECT_EQ(base::getString(detail, "guid"), guid);
     std::set<std::string> defs;
     for (const auto& f : *base::getArray(detail, "videoFiles"))
@@ -197,12 +201,14 @@ TEST_F(SandboxTest, VideoDetailRelatedSearchAndPlayCount)
     EXPECT_TRUE(defs.count("mp4350k") && defs.count("mp4500k") && defs.count("mp41M"));
 
     // by short id when there is no guid
-    auto byShort = json(client->Get(rolePath(Role::Api, "api/videoGuid") + "?shortId=" + base::getString(detail, "shortId")));
+    auto byShort =
+        json(client->Get(rolePath(Role::Api, "api/videoGuid") + "?shortId=" + base::getString(detail, "shortId")));
     EXPECT_EQ(base::getString(byShort, "guid"), guid);
     auto missing = json(client->Get(rolePath(Role::Api, "api/videoGuid") + "?guid=nosuch"));
     EXPECT_TRUE(missing.is_object() && missing.empty());
 
-    auto related = json(client->Get(rolePath(Role::Api, "api/getGuidRelativeVideoList") + "?guid=" + guid + "&pageSize=10"));
+    auto related =
+        json(client->Get(rolePath(Role::Api, "api/getGuidRelativeVideoList") + "?guid=" + guid + "&pageSize=10"));
     auto relatedGuids = ids(*base::getArray(related, "guidRelativeVideoInfo"), "guid");
     EXPECT_EQ(relatedGuids.size(), 10u);
     EXPECT_EQ(std::count(relatedGuids.begin(), relatedGuids.end(), guid), 0);
@@ -287,7 +293,8 @@ TEST_F(SandboxTest, RangeRequestsOnAClip)
 
     // Nothing outside the media folder, and no listing of it.
     sandboxtest::writeFile(home->path() + "/secret.txt", "secret");
-    for (const char* bad : {"/media/../secret.txt", "/media/%2e%2e/secret.txt", "/media/vod", "/media/", "/media/vod/none.mp4"}) {
+    for (const char* bad :
+         {"/media/../secret.txt", "/media/%2e%2e/secret.txt", "/media/vod", "/media/", "/media/vod/none.mp4"}) {
         auto res = client->Get(bad);
         ASSERT_TRUE(res) << bad;
         EXPECT_EQ(res->status, 404) << bad;
@@ -434,12 +441,13 @@ TEST_F(SandboxTest, RequestLogRecordsQueryAndBody)
 TEST_F(SandboxTest, RequestLogMasksSecrets)
 {
     client->Post(rolePath(Role::User, "api/mobileregister"), "u=13800138000&k=s3cretPw&cert=482913",
-        "application/x-www-form-urlencoded");
+                 "application/x-www-form-urlencoded");
     client->Get(rolePath(Role::Comment, "wappost") + "?docName=x&skey=a1b2c3&sid=tok-777");
     client->Post(rolePath(Role::DevUpload, "LogReceiver/savelog"),
-        "clientInfo=%7B%22uid%22%3A%2213800138000%22%2C%22sign%22%3A%22f00dfeed%22%7D", "application/x-www-form-urlencoded");
+                 "clientInfo=%7B%22uid%22%3A%2213800138000%22%2C%22sign%22%3A%22f00dfeed%22%7D",
+                 "application/x-www-form-urlencoded");
     client->Post(rolePath(Role::Feedback, "feedback/VClientFeedBack"), R"({"docName":1,"list":[{"token":"tok-888"}]})",
-        "application/json");
+                 "application/json");
 
     auto log = server->requests();
     ASSERT_EQ(log.size(), 4u);
@@ -464,8 +472,8 @@ TEST_F(SandboxTest, WaitForRequestsSeesARequestFromAnotherThread)
         httplib::Client other("127.0.0.1", port);
         other.Get(rolePath(Role::Push, "register") + "?method=put");
     });
-    bool seen = server->waitForRequests([](const RequestRecord& r) { return r.role == "push" && r.param("method") == "put"; },
-                                        1, 20);
+    bool seen = server->waitForRequests(
+        [](const RequestRecord& r) { return r.role == "push" && r.param("method") == "put"; }, 1, 20);
     sender.join();
     EXPECT_TRUE(seen);
 }

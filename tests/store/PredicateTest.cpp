@@ -40,7 +40,8 @@ Model queryModel()
               .attribute("source_id", T::Text)
               .toOne("bodyFMInfo", "FMBody", "bodyResourceList")
               .toOne("headerFMInfo", "FMHeader", "headerResourceInfo"));
-    m.add(EntityDescription("FMBody").attribute("name", T::Text).toMany("bodyResourceList", "FMResource", "bodyFMInfo"));
+    m.add(
+        EntityDescription("FMBody").attribute("name", T::Text).toMany("bodyResourceList", "FMResource", "bodyFMInfo"));
     m.add(EntityDescription("FMHeader")
               .attribute("name", T::Text)
               .toOne("headerResourceInfo", "FMResource", "headerFMInfo"));
@@ -50,7 +51,8 @@ Model queryModel()
               .attribute("isCoverStory", T::Int16)
               .attribute("statue", T::Text)
               .attribute("level", T::Text));
-    m.add(EntityDescription("AdCount").attribute("name", T::Text).attribute("adid", T::Text).attribute("info", T::Text));
+    m.add(
+        EntityDescription("AdCount").attribute("name", T::Text).attribute("adid", T::Text).attribute("info", T::Text));
     m.add(EntityDescription("Impress")
               .attribute("name", T::Text)
               .attribute("adId", T::Text)

@@ -152,7 +152,8 @@ TEST_F(StoreFileTest, AFileMadeWithACascadeRuleKeepsRowsTheCurrentModelOnlyUnlin
     ASSERT_TRUE(ctx().save());
     v.reset();
     Model relaxed = storetest::feedModel();
-    relaxed.add(EntityDescription("Video").attribute("guid", AttributeType::Text).toMany("files", "VideoFile", "video"));
+    relaxed.add(
+        EntityDescription("Video").attribute("guid", AttributeType::Text).toMany("files", "VideoFile", "video"));
     reopen(relaxed);
     ctx().truncate("Video");
     ASSERT_TRUE(ctx().save());

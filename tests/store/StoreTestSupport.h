@@ -97,15 +97,15 @@ protected:
 // A second connection to a store file, reading (and writing) behind the store's back.
 class RawFile {
 public:
-    explicit RawFile(const std::string& path)
-    {
-        sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
-    }
+    explicit RawFile(const std::string& path) { sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE, nullptr); }
     ~RawFile() { sqlite3_close_v2(m_db); }
     RawFile(const RawFile&) = delete;
     RawFile& operator=(const RawFile&) = delete;
 
-    bool exec(const std::string& sql) { return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK; }
+    bool exec(const std::string& sql)
+    {
+        return sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     // The first column of every row, as text ("NULL" for null).
     std::vector<std::string> column(const std::string& sql)
     {

@@ -105,8 +105,9 @@ TEST_F(AlertTest, NewerAlertCoversOlderAndTakesTheTouches)
     wait(1);
     host->tap(centerOf(*first->buttonAtIndex(0)));
     wait(1);
-    EXPECT_EQ(delegate->calls, (Log{"clicked 2:0", "willDismiss 2:0", "didDismiss 2:0", "clicked 1:0", "willDismiss 1:0",
-                                   "didDismiss 1:0"}));
+    EXPECT_EQ(
+        delegate->calls,
+        (Log{"clicked 2:0", "willDismiss 2:0", "didDismiss 2:0", "clicked 1:0", "willDismiss 1:0", "didDismiss 1:0"}));
 }
 
 TEST_F(AlertTest, ActionSheetPutsCancelLast)
@@ -160,7 +161,7 @@ TEST_F(AlertTest, AlertControllerSheetStyle)
     int chosen = -1;
     for (int i = 0; i < 3; ++i)
         sheet->addAction(AlertAction::make("选项" + std::to_string(i), AlertActionStyle::Default,
-            [&chosen, i](AlertAction&) { chosen = i; }));
+                                           [&chosen, i](AlertAction&) { chosen = i; }));
     sheet->addAction(AlertAction::make("取消", AlertActionStyle::Cancel));
     root->presentViewController(sheet, false);
     host->settle();

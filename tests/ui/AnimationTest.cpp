@@ -25,9 +25,12 @@ protected:
 TEST_F(AnimationTest, ModelValuesChangeAtOnceAndCompletionsRunInTimeOrder)
 {
     auto a = std::make_shared<View>(), b = std::make_shared<View>(), c = std::make_shared<View>();
-    View::animate(0.5, [&] { a->setAlpha(0.2); }, record("a"));
-    View::animate(0.2, [&] { b->setFrame(Rect(0, 0, 10, 10)); }, record("b"));
-    View::animate(0.1, 0.3, AnimationOptionCurveEaseOut, [&] { c->setBackgroundColor(Color::black()); }, record("c"));
+    View::animate(
+        0.5, [&] { a->setAlpha(0.2); }, record("a"));
+    View::animate(
+        0.2, [&] { b->setFrame(Rect(0, 0, 10, 10)); }, record("b"));
+    View::animate(
+        0.1, 0.3, AnimationOptionCurveEaseOut, [&] { c->setBackgroundColor(Color::black()); }, record("c"));
     EXPECT_DOUBLE_EQ(a->alpha(), 0.2);
     EXPECT_EQ(b->frame(), Rect(0, 0, 10, 10));
     EXPECT_TRUE(done.empty());
@@ -46,11 +49,19 @@ TEST_F(AnimationTest, ModelValuesChangeAtOnceAndCompletionsRunInTimeOrder)
 TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyCutsTheEarlierShort)
 {
     auto v = std::make_shared<View>(), other = std::make_shared<View>();
-    View::animate(0.5, [&] { v->setAlpha(0.5); }, record("fade"));
-    View::animate(0.5, [&] { v->setCenter({5, 5}); }, record("move"));
-    View::animate(0.5, [&] { other->setAlpha(0.5); }, record("other"));
+    View::animate(
+        0.5, [&] { v->setAlpha(0.5); }, record("fade"));
+    View::animate(
+        0.5,
+        [&] {
+            v->setCenter({5, 5});
+        },
+        record("move"));
+    View::animate(
+        0.5, [&] { other->setAlpha(0.5); }, record("other"));
     advance(0.1);
-    View::animate(0.2, [&] { v->setAlpha(1); }, record("fade back"));
+    View::animate(
+        0.2, [&] { v->setAlpha(1); }, record("fade back"));
     // the cut one hears it at once (on the next turn of the loop), not at its end
     advance(0);
     EXPECT_EQ(done, (std::vector<std::string>{"fade cut"}));
@@ -60,8 +71,10 @@ TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyCutsTheEarlierShort)
     EXPECT_EQ(done, (std::vector<std::string>{"fade cut", "fade back", "move", "other"}));
 
     // setting an unchanged value or changing without animation cuts nothing
-    View::animate(0.3, [&] { v->setAlpha(0.3); }, record("x"));
-    View::animate(0.3, [&] { v->setAlpha(0.3); }, record("same"));
+    View::animate(
+        0.3, [&] { v->setAlpha(0.3); }, record("x"));
+    View::animate(
+        0.3, [&] { v->setAlpha(0.3); }, record("same"));
     View::performWithoutAnimation([&] { v->setAlpha(0.9); });
     advance(0.3);
     EXPECT_EQ(done.back(), "same");
@@ -71,9 +84,11 @@ TEST_F(AnimationTest, ALaterAnimationOfTheSamePropertyCutsTheEarlierShort)
 TEST_F(AnimationTest, SpringAndZeroDurationCompleteOnTheLoop)
 {
     auto v = std::make_shared<View>();
-    View::animateSpring(1.0, 0, 0.3, 0, AnimationOptionCurveLinear, [&] { v->setTransform(AffineTransform::scale(2, 2)); },
+    View::animateSpring(
+        1.0, 0, 0.3, 0, AnimationOptionCurveLinear, [&] { v->setTransform(AffineTransform::scale(2, 2)); },
         record("spring"));
-    View::animate(0, [&] { v->setAlpha(0); }, record("now"));
+    View::animate(
+        0, [&] { v->setAlpha(0); }, record("now"));
     EXPECT_TRUE(done.empty());
     advance(0);
     EXPECT_EQ(done, (std::vector<std::string>{"now"}));
@@ -94,11 +109,13 @@ TEST_F(AnimationTest, ConstraintChangeLaidOutInsideAnAnimationIsAnimated)
     });
     root->layoutIfNeeded();
     bottom->setOffset(40);
-    View::animate(0.5, [&] { root->layoutIfNeeded(); }, record("slide"));
+    View::animate(
+        0.5, [&] { root->layoutIfNeeded(); }, record("slide"));
     EXPECT_EQ(bar->frame().y(), 667);
     EXPECT_TRUE(animation::isAnimating(*bar, AnimatedProperty::Position));
     bottom->setOffset(0);
-    View::animate(0.5, [&] { root->layoutIfNeeded(); }, record("back"));
+    View::animate(
+        0.5, [&] { root->layoutIfNeeded(); }, record("back"));
     advance(0.5);
     EXPECT_EQ(done, (std::vector<std::string>{"slide cut", "back"}));
 }

@@ -41,8 +41,8 @@ TEST_F(BarLookTest, ShadowPicturesMakeTheHairlines)
     nav->setShadowImage(Image::fromColor(Color::rgb(0xFF0000), {1, 2}));
     tab->setShadowImage(Image::fromColor(Color::rgb(0xFF00FF), {1, 3}));
     auto img = render();
-    EXPECT_EQ(img->pixel(50, 40), 0xFF00FF00u);  // navigation bar
-    EXPECT_EQ(img->pixel(50, 64), 0xFFFF0000u);  // its hairline, two points high
+    EXPECT_EQ(img->pixel(50, 40), 0xFF00FF00u); // navigation bar
+    EXPECT_EQ(img->pixel(50, 64), 0xFFFF0000u); // its hairline, two points high
     EXPECT_EQ(img->pixel(50, 65), 0xFFFF0000u);
     EXPECT_EQ(img->pixel(50, 66), 0xFFFFFFFFu);
     EXPECT_EQ(img->pixel(50, 147), 0xFFFFFFFFu); // the tab bar's hairline, three points above it

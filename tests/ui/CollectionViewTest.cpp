@@ -33,7 +33,8 @@ public:
         return cell;
     }
     std::shared_ptr<CollectionReusableView> viewForSupplementaryElementOfKind(CollectionView& cv,
-        const std::string& kind, const IndexPath& ip) override
+                                                                              const std::string& kind,
+                                                                              const IndexPath& ip) override
     {
         suppRequests++;
         return cv.dequeueReusableSupplementaryView(kind, "head", ip);
@@ -64,7 +65,10 @@ protected:
         cv->setDelegate(grid);
         root->addSubview(cv);
     }
-    Rect frameOf(int section, int item) { return cv->layoutAttributesForItemAtIndexPath(IndexPath(section, item))->frame; }
+    Rect frameOf(int section, int item)
+    {
+        return cv->layoutAttributesForItemAtIndexPath(IndexPath(section, item))->frame;
+    }
 
     std::shared_ptr<CollectionViewFlowLayout> layout;
     std::shared_ptr<CollectionView> cv;
@@ -97,9 +101,9 @@ TEST_F(CollectionViewTest, FlowPlacesItemsInLinesWithSpacingAndInsets)
         EXPECT_EQ(frameOf(c.ip.section, c.ip.row), c.frame);
     }
     EXPECT_EQ(layout->layoutAttributesForSupplementaryView(CollectionElementKindSectionHeader, IndexPath(1, 0))->frame,
-        Rect(0, 400, 320, 30));
+              Rect(0, 400, 320, 30));
     EXPECT_EQ(layout->layoutAttributesForSupplementaryView(CollectionElementKindSectionFooter, IndexPath(0, 0))->frame,
-        Rect(0, 380, 320, 20));
+              Rect(0, 380, 320, 20));
     EXPECT_EQ(cv->contentSize(), (Size{320, 440 + 100 + 10 + 20}));
     EXPECT_TRUE(cv->supplementaryViewForElementKind(CollectionElementKindSectionHeader, IndexPath(0, 0)));
 

@@ -61,7 +61,7 @@ protected:
         auto g = std::make_shared<TapGestureRecognizer>([this, name](GestureRecognizer& r) {
             Point p = r.locationInView(r.view());
             log.push_back(name + ":" + std::to_string(int(r.state())) + "@" + std::to_string(int(p.x)) + ","
-                + std::to_string(int(p.y)));
+                          + std::to_string(int(p.y)));
         });
         g->setNumberOfTapsRequired(taps);
         return g;

@@ -23,8 +23,7 @@ public:
         area->setFrame(Rect(0, 0, 375, 667));
     }
     // Every state the recogniser's action saw.
-    template <class G>
-    std::shared_ptr<std::vector<S>> watch(const std::shared_ptr<G>& g)
+    template <class G> std::shared_ptr<std::vector<S>> watch(const std::shared_ptr<G>& g)
     {
         auto states = std::make_shared<std::vector<S>>();
         g->addTarget([states](GestureRecognizer& r) { states->push_back(r.state()); });
@@ -40,43 +39,51 @@ TEST_F(GesturesTest, LongPressStates)
         std::function<void(GesturesTest&)> gesture;
         std::vector<S> states;
     } cases[] = {
-        {"held and lifted", [](GesturesTest& t) { t.host->press({100, 100}, 0.6); }, {S::Began, S::Ended}},
-        {"too short", [](GesturesTest& t) { t.host->press({100, 100}, 0.3); }, {}},
+        {"held and lifted",
+         [](GesturesTest& t) {
+             t.host->press({100, 100}, 0.6);
+         },
+         {S::Began, S::Ended}},
+        {"too short",
+         [](GesturesTest& t) {
+             t.host->press({100, 100}, 0.3);
+         },
+         {}},
         {"moved before it began",
-            [](GesturesTest& t) {
-                t.host->touchDown({100, 100});
-                t.host->touchMove({130, 100});
-                t.wait(1);
-                t.host->touchUp({130, 100});
-            },
-            {}},
+         [](GesturesTest& t) {
+             t.host->touchDown({100, 100});
+             t.host->touchMove({130, 100});
+             t.wait(1);
+             t.host->touchUp({130, 100});
+         },
+         {}},
         {"dragged after it began",
-            [](GesturesTest& t) {
-                t.host->touchDown({100, 100});
-                t.wait(0.6);
-                t.host->touchMove({150, 100});
-                t.host->touchMove({200, 120});
-                t.host->touchUp({200, 120});
-            },
-            {S::Began, S::Changed, S::Changed, S::Ended}},
+         [](GesturesTest& t) {
+             t.host->touchDown({100, 100});
+             t.wait(0.6);
+             t.host->touchMove({150, 100});
+             t.host->touchMove({200, 120});
+             t.host->touchUp({200, 120});
+         },
+         {S::Began, S::Changed, S::Changed, S::Ended}},
         {"cancelled mid-drag",
-            [](GesturesTest& t) {
-                t.host->touchDown({100, 100});
-                t.wait(0.6);
-                t.host->touchMove({150, 100});
-                TouchDispatcher::shared().cancelAllTouches();
-                t.host->settle();
-            },
-            {S::Began, S::Changed, S::Cancelled}},
+         [](GesturesTest& t) {
+             t.host->touchDown({100, 100});
+             t.wait(0.6);
+             t.host->touchMove({150, 100});
+             TouchDispatcher::shared().cancelAllTouches();
+             t.host->settle();
+         },
+         {S::Began, S::Changed, S::Cancelled}},
         {"turned off mid-drag",
-            [](GesturesTest& t) {
-                t.host->touchDown({100, 100});
-                t.wait(0.6);
-                t.host->touchMove({150, 100});
-                static_cast<GestureRecognizer&>(*t.area->gestureRecognizers().front()).setEnabled(false);
-                t.host->touchUp({150, 100});
-            },
-            {S::Began, S::Changed, S::Cancelled}},
+         [](GesturesTest& t) {
+             t.host->touchDown({100, 100});
+             t.wait(0.6);
+             t.host->touchMove({150, 100});
+             static_cast<GestureRecognizer&>(*t.area->gestureRecognizers().front()).setEnabled(false);
+             t.host->touchUp({150, 100});
+         },
+         {S::Began, S::Changed, S::Cancelled}},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -200,7 +200,7 @@ TEST_F(ImageLoaderTest, ALaterUrlWinsOverAnEarlierSlowOne)
     ASSERT_TRUE(waitFor([&] { return other->image() != placeholder; }));
     EXPECT_EQ(other->image()->pixel(0, 0), kGreenPixel);
     EXPECT_EQ(view->image()->pixel(0, 0), kBluePixel); // the late picture did not land here
-    EXPECT_EQ(server->requests("/slow.png"), 1);        // one download served both waiters
+    EXPECT_EQ(server->requests("/slow.png"), 1); // one download served both waiters
 }
 
 TEST_F(ImageLoaderTest, BadRepliesLeaveThePlaceholder)

@@ -28,11 +28,12 @@ public:
         setRoot(root);
         root->view()->addSubview(first);
         root->view()->addSubview(second);
-        for (const char* name : {kKeyboardWillShowNotification, kKeyboardDidShowNotification, kKeyboardWillHideNotification,
-                 kKeyboardDidHideNotification, kKeyboardWillChangeFrameNotification}) {
+        for (const char* name :
+             {kKeyboardWillShowNotification, kKeyboardDidShowNotification, kKeyboardWillHideNotification,
+              kKeyboardDidHideNotification, kKeyboardWillChangeFrameNotification}) {
             base::NotificationCenter::defaultCenter().addObserver(name, [this](const base::Notification& n) {
-                notices.push_back({n.name, Keyboard::frameBegin(n), Keyboard::frameEnd(n), Keyboard::animationDuration(n),
-                    Keyboard::animationCurve(n)});
+                notices.push_back({n.name, Keyboard::frameBegin(n), Keyboard::frameEnd(n),
+                                   Keyboard::animationDuration(n), Keyboard::animationCurve(n)});
             });
         }
     }

@@ -149,10 +149,18 @@ TEST_F(NavigationTest, EdgeDragPopsOrSnapsBack)
         bool pops;
         Log calls;
     } cases[] = {
-        {"past half the width", {5, 300}, {300, 300}, 0.5, true,
-            {"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}},
-        {"short and slow", {5, 300}, {60, 300}, 1.0, false,
-            {"B.willDisappear", "A.willAppear", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}},
+        {"past half the width",
+         {5, 300},
+         {300, 300},
+         0.5,
+         true,
+         {"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}},
+        {"short and slow",
+         {5, 300},
+         {60, 300},
+         1.0,
+         false,
+         {"B.willDisappear", "A.willAppear", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}},
         {"not from the edge", {100, 300}, {370, 300}, 0.5, false, {}},
     };
     for (auto& c : cases) {

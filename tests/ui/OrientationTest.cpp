@@ -21,8 +21,9 @@ public:
     unsigned supportedInterfaceOrientations() const override { return mask; }
     InterfaceOrientation preferredInterfaceOrientationForPresentation() const override
     {
-        return preferred == InterfaceOrientation::Unknown ? ViewController::preferredInterfaceOrientationForPresentation()
-                                                          : preferred;
+        return preferred == InterfaceOrientation::Unknown
+            ? ViewController::preferredInterfaceOrientationForPresentation()
+            : preferred;
     }
     void viewDidLoad() override
     {
@@ -47,7 +48,7 @@ public:
         setRoot(screen);
         auto& center = base::NotificationCenter::defaultCenter();
         for (const char* name : {kDeviceOrientationDidChangeNotification, kWillChangeStatusBarOrientationNotification,
-                 kDidChangeStatusBarOrientationNotification}) {
+                                 kDidChangeStatusBarOrientationNotification}) {
             center.addObserver(name, [this](const base::Notification& n) {
                 std::string entry = n.name;
                 if (base::has(n.userInfo, kStatusBarOrientationUserInfoKey))
@@ -67,9 +68,10 @@ TEST_F(OrientationTest, TurningTheDeviceLaysTheScreenOutInLandscape)
     EXPECT_EQ(screen->view()->frame(), Rect(0, 0, 667, 375));
     EXPECT_EQ(screen->fullScreen->frame(), Rect(0, 0, 667, 375));
     EXPECT_EQ(screen->sizes, (std::vector<Size>{{667, 375}}));
-    EXPECT_EQ(notices, (std::vector<std::string>{kDeviceOrientationDidChangeNotification,
-                           std::string(kWillChangeStatusBarOrientationNotification) + " 3",
-                           std::string(kDidChangeStatusBarOrientationNotification) + " 1"}));
+    EXPECT_EQ(notices,
+              (std::vector<std::string>{kDeviceOrientationDidChangeNotification,
+                                        std::string(kWillChangeStatusBarOrientationNotification) + " 3",
+                                        std::string(kDidChangeStatusBarOrientationNotification) + " 1"}));
     // the pixel mode of the screen does not turn with it
     EXPECT_EQ(Screen::main().pixelMode(), "750x1334");
     Orientation::shared().setDeviceOrientation(DeviceOrientation::Portrait);

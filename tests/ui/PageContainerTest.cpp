@@ -80,7 +80,10 @@ protected:
         channels->log.clear();
         return s;
     }
-    std::shared_ptr<Button> item(int i) { return std::static_pointer_cast<Button>(container->titleMenu()->itemAtIndex(i)); }
+    std::shared_ptr<Button> item(int i)
+    {
+        return std::static_pointer_cast<Button>(container->titleMenu()->itemAtIndex(i));
+    }
 
     std::shared_ptr<PageContainer> container;
     std::shared_ptr<Channels> channels;
@@ -236,7 +239,9 @@ TEST_F(PageContainerTest, PagesThatAreScreensGetTheirAppearanceCalls)
     ASSERT_TRUE(current);
     EXPECT_EQ(current->parentViewController(), pager.get());
     EXPECT_TRUE(current->isViewVisible());
-    auto has = [&](const std::string& e) { return std::find(pager->log.begin(), pager->log.end(), e) != pager->log.end(); };
+    auto has = [&](const std::string& e) {
+        return std::find(pager->log.begin(), pager->log.end(), e) != pager->log.end();
+    };
     EXPECT_TRUE(has("did+推荐"));
 
     pager->log.clear();

@@ -10,8 +10,7 @@ namespace {
 
 // Subclasses the way the app's header and footer do: set-up hook, state reaction after
 // the base's setter, pulling percentage.
-template <class Base>
-class Noting : public Base {
+template <class Base> class Noting : public Base {
 public:
     void prepare() override
     {

@@ -165,7 +165,7 @@ TEST(Renderer, LabelTextAndStatusBarDrawInk)
     auto img = Renderer::renderToImage(*window, 2);
     EXPECT_GT(darkPixels(*img, Rect(10, 40, 180, 30)), 200);
     EXPECT_EQ(darkPixels(*img, Rect(150, 40, 40, 30)), 0); // the text ends before
-    EXPECT_GT(darkPixels(*img, Rect(0, 0, 200, 20)), 50);  // time and battery
+    EXPECT_GT(darkPixels(*img, Rect(0, 0, 200, 20)), 50); // time and battery
 
     window->setStatusBarHidden(true);
     img = Renderer::renderToImage(*window, 2);

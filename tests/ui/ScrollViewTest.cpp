@@ -61,11 +61,12 @@ TEST_F(ScrollViewTest, FlingDeceleratesToTheTargetItAnnounced)
     settle();
     EXPECT_FALSE(sv->isDecelerating());
     EXPECT_DOUBLE_EQ(sv->contentOffset().y, target.y);
-    EXPECT_EQ(rec->joined(), "willBeginDragging willEndDragging didEndDragging:decelerate willBeginDecelerating "
-                             "didEndDecelerating");
+    EXPECT_EQ(rec->joined(),
+              "willBeginDragging willEndDragging didEndDragging:decelerate willBeginDecelerating "
+              "didEndDecelerating");
     // the offsets only ever grew on the way
     EXPECT_TRUE(std::is_sorted(rec->offsets.begin(), rec->offsets.end(),
-        [](const Point& a, const Point& b) { return a.y < b.y; }));
+                               [](const Point& a, const Point& b) { return a.y < b.y; }));
 }
 
 TEST_F(ScrollViewTest, EdgesRubberBandAndSpringBack)
@@ -121,15 +122,13 @@ TEST_F(ScrollViewTest, PagingSettlesOnOnePageAtATime)
     sv->setContentOffset(Point{320, 0});
     struct Case {
         const char* name;
-        double dx;     // finger travel (negative: to the left, content forward)
+        double dx; // finger travel (negative: to the left, content forward)
         bool fling;
         double page;
     };
     const Case cases[] = {
-        {"slow 40% forward stays", -128, false, 1},
-        {"slow 60% forward turns", -192, false, 2},
-        {"quick short flick forward turns", -60, true, 2},
-        {"quick short flick back turns", 60, true, 0},
+        {"slow 40% forward stays", -128, false, 1},        {"slow 60% forward turns", -192, false, 2},
+        {"quick short flick forward turns", -60, true, 2}, {"quick short flick back turns", 60, true, 0},
         {"hard fling goes one page only", -300, true, 2},
     };
     for (const auto& c : cases) {

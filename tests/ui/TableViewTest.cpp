@@ -108,7 +108,10 @@ public:
     }
     void didEndDisplayingCell(TableView&, TableViewCell&, const IndexPath&) override { displayed--; }
     void willDisplayHeaderView(TableView&, View&, int s) override { displayLog.push_back("+h" + std::to_string(s)); }
-    void didEndDisplayingHeaderView(TableView&, View&, int s) override { displayLog.push_back("-h" + std::to_string(s)); }
+    void didEndDisplayingHeaderView(TableView&, View&, int s) override
+    {
+        displayLog.push_back("-h" + std::to_string(s));
+    }
     void didSelectRowAtIndexPath(TableView&, const IndexPath& ip) override { selected.push_back(ip); }
     TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath& ip) override
     {
@@ -166,7 +169,7 @@ protected:
             EXPECT_EQ(cells[i]->frame(), r);
             EXPECT_EQ(cells[i]->superviewPtr(), table.get());
             EXPECT_EQ(std::static_pointer_cast<TextCell>(cells[i])->label->text(),
-                rows->sections[size_t(paths[i].section)][size_t(paths[i].row)]);
+                      rows->sections[size_t(paths[i].section)][size_t(paths[i].row)]);
         }
         EXPECT_EQ(size_t(rows->displayed), paths.size());
     }
@@ -228,12 +231,8 @@ TEST_F(TableViewTest, HeightsAndSectionViewsAcrossSections)
     // 100 header; s0: header 40, rows 30 40 50, footer 10 => 100..270
     // s1: header 0.01, rows 30 40, footer 0.01 => 270..340.02; s2: header 25, rows 30..60
     const Case cases[] = {
-        {{0, 0}, Rect(0, 140, 320, 30)},
-        {{0, 2}, Rect(0, 210, 320, 50)},
-        {{1, 0}, Rect(0, 270.01, 320, 30)},
-        {{1, 1}, Rect(0, 300.01, 320, 40)},
-        {{2, 0}, Rect(0, 365.02, 320, 30)},
-        {{2, 3}, Rect(0, 485.02, 320, 60)},
+        {{0, 0}, Rect(0, 140, 320, 30)},    {{0, 2}, Rect(0, 210, 320, 50)},    {{1, 0}, Rect(0, 270.01, 320, 30)},
+        {{1, 1}, Rect(0, 300.01, 320, 40)}, {{2, 0}, Rect(0, 365.02, 320, 30)}, {{2, 3}, Rect(0, 485.02, 320, 60)},
     };
     for (auto& c : cases) {
         SCOPED_TRACE(c.ip.description());

@@ -57,7 +57,8 @@ public:
         root->view()->addSubview(field);
         field->setDelegate(delegate);
         field->addTarget([this](Control&) { events.push_back("began"); }, ControlEventEditingDidBegin);
-        field->addTarget([this](Control&) { events.push_back("changed:" + field->text()); }, ControlEventEditingChanged);
+        field->addTarget([this](Control&) { events.push_back("changed:" + field->text()); },
+                         ControlEventEditingChanged);
         field->addTarget([this](Control&) { events.push_back("ended"); }, ControlEventEditingDidEnd);
         host->settle();
     }
@@ -72,12 +73,13 @@ TEST_F(TextFieldTest, RangesAroundAnEmojiCountUtf16Units)
     host->typeText("\b\b\b");
     EXPECT_EQ(field->text(), "");
     using Change = std::pair<TextRange, std::string>;
-    EXPECT_EQ(delegate->changes, (std::vector<Change>{
-                                     {{0, 0}, "a😀b"},
-                                     {{3, 1}, ""},
-                                     {{1, 2}, ""}, // the pair goes whole
-                                     {{0, 1}, ""},
-                                 }));
+    EXPECT_EQ(delegate->changes,
+              (std::vector<Change>{
+                  {{0, 0}, "a😀b"},
+                  {{3, 1}, ""},
+                  {{1, 2}, ""}, // the pair goes whole
+                  {{0, 1}, ""},
+              }));
     // a caret put inside the pair moves to its start; typing there keeps the pair whole
     field->setText("x😀");
     field->setSelectedRange({2, 0});
@@ -106,10 +108,10 @@ TEST_F(TextFieldTest, TapBeginsEditingWhenTheDelegateAgrees)
 {
     int notices = 0;
     base::NotificationCenter::defaultCenter().addObserver(kTextFieldTextDidBeginEditingNotification,
-        [&](const base::Notification& n) {
-            EXPECT_EQ(n.object, field);
-            ++notices;
-        });
+                                                          [&](const base::Notification& n) {
+                                                              EXPECT_EQ(n.object, field);
+                                                              ++notices;
+                                                          });
     delegate->allowBegin = false;
     host->tap(centerOf(*field));
     EXPECT_FALSE(field->isEditing());

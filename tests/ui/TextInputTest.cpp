@@ -48,7 +48,7 @@ TEST_F(TextInputTest, TextViewEditsThroughItsDelegate)
     view->setDelegate(delegate);
     int notices = 0;
     base::NotificationCenter::defaultCenter().addObserver(kTextViewTextDidChangeNotification,
-        [&](const base::Notification&) { ++notices; });
+                                                          [&](const base::Notification&) { ++notices; });
     host->tap(centerOf(*view));
     ASSERT_TRUE(view->isEditing());
     EXPECT_TRUE(Keyboard::shared().isVisible());
@@ -58,7 +58,7 @@ TEST_F(TextInputTest, TextViewEditsThroughItsDelegate)
     EXPECT_FALSE(view->isEditing()) << "the return key closed it";
     EXPECT_EQ(view->text(), "说点什么");
     EXPECT_EQ(delegate->calls,
-        (Log{"change 0,0 说点什么😀", "did 说点什么😀", "change 4,2 ", "did 说点什么", "change 4,0 \n"}));
+              (Log{"change 0,0 说点什么😀", "did 说点什么😀", "change 4,2 ", "did 说点什么", "change 4,0 \n"}));
     EXPECT_EQ(notices, 2);
 }
 

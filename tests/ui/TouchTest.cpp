@@ -17,26 +17,16 @@ namespace {
 std::string eventName(unsigned e)
 {
     switch (e) {
-    case ControlEventTouchDown:
-        return "down";
-    case ControlEventTouchDownRepeat:
-        return "repeat";
-    case ControlEventTouchDragInside:
-        return "drag-in";
-    case ControlEventTouchDragOutside:
-        return "drag-out";
-    case ControlEventTouchDragEnter:
-        return "enter";
-    case ControlEventTouchDragExit:
-        return "exit";
-    case ControlEventTouchUpInside:
-        return "up-in";
-    case ControlEventTouchUpOutside:
-        return "up-out";
-    case ControlEventTouchCancel:
-        return "cancel";
-    default:
-        return "?";
+    case ControlEventTouchDown: return "down";
+    case ControlEventTouchDownRepeat: return "repeat";
+    case ControlEventTouchDragInside: return "drag-in";
+    case ControlEventTouchDragOutside: return "drag-out";
+    case ControlEventTouchDragEnter: return "enter";
+    case ControlEventTouchDragExit: return "exit";
+    case ControlEventTouchUpInside: return "up-in";
+    case ControlEventTouchUpOutside: return "up-out";
+    case ControlEventTouchCancel: return "cancel";
+    default: return "?";
     }
 }
 

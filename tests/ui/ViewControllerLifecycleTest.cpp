@@ -66,85 +66,87 @@ TEST_P(LifecycleOrder, CallsComeInOrder)
 
 const Case kCases[] = {
     {"Push",
-        [](LifecycleTest& t) { t.navWith({"A"}); },
-        [](LifecycleTest& t) { t.nav->pushViewController(t.make("B"), false); },
-        {"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}},
+     [](LifecycleTest& t) { t.navWith({"A"}); },
+     [](LifecycleTest& t) { t.nav->pushViewController(t.make("B"), false); },
+     {"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}},
     {"PushAnimated",
-        [](LifecycleTest& t) { t.navWith({"A"}); },
-        [](LifecycleTest& t) { t.nav->pushViewController(t.make("B"), true); },
-        {"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}},
+     [](LifecycleTest& t) { t.navWith({"A"}); },
+     [](LifecycleTest& t) { t.nav->pushViewController(t.make("B"), true); },
+     {"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}},
     {"Pop",
-        [](LifecycleTest& t) { t.navWith({"A", "B"}); },
-        [](LifecycleTest& t) { t.nav->popViewControllerAnimated(true); },
-        {"A.didLoad", "B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}},
+     [](LifecycleTest& t) {
+         t.navWith({"A", "B"});
+     },
+     [](LifecycleTest& t) { t.nav->popViewControllerAnimated(true); },
+     {"A.didLoad", "B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}},
     {"PopAfterBothShown",
-        [](LifecycleTest& t) {
-            t.navWith({"A"});
-            t.nav->pushViewController(t.make("B"), false);
-        },
-        [](LifecycleTest& t) { t.nav->popViewControllerAnimated(false); },
-        {"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}},
+     [](LifecycleTest& t) {
+         t.navWith({"A"});
+         t.nav->pushViewController(t.make("B"), false);
+     },
+     [](LifecycleTest& t) { t.nav->popViewControllerAnimated(false); },
+     {"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}},
     {"PopToRoot",
-        [](LifecycleTest& t) {
-            t.navWith({"A"});
-            t.nav->pushViewController(t.make("B"), false);
-            t.nav->pushViewController(t.make("C"), false);
-        },
-        [](LifecycleTest& t) { t.nav->popToRootViewControllerAnimated(true); },
-        {"C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear"}},
+     [](LifecycleTest& t) {
+         t.navWith({"A"});
+         t.nav->pushViewController(t.make("B"), false);
+         t.nav->pushViewController(t.make("C"), false);
+     },
+     [](LifecycleTest& t) { t.nav->popToRootViewControllerAnimated(true); },
+     {"C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear"}},
     {"TabSwitch",
-        [](LifecycleTest& t) {
-            t.tab = std::make_shared<TabBarController>();
-            t.tab->setViewControllers({t.make("A"), t.make("X")});
-            t.setRoot(t.tab);
-        },
-        [](LifecycleTest& t) { t.tab->setSelectedIndex(1); },
-        {"X.didLoad", "A.willDisappear", "X.willAppear", "A.didDisappear", "X.didAppear"}},
+     [](LifecycleTest& t) {
+         t.tab = std::make_shared<TabBarController>();
+         t.tab->setViewControllers({t.make("A"), t.make("X")});
+         t.setRoot(t.tab);
+     },
+     [](LifecycleTest& t) { t.tab->setSelectedIndex(1); },
+     {"X.didLoad", "A.willDisappear", "X.willAppear", "A.didDisappear", "X.didAppear"}},
     {"TabSwitchThroughNavigation",
-        [](LifecycleTest& t) {
-            t.tab = std::make_shared<TabBarController>();
-            t.tab->setViewControllers({std::make_shared<NavigationController>(t.make("A")),
-                std::make_shared<NavigationController>(t.make("X"))});
-            t.setRoot(t.tab);
-            t.tab->setSelectedIndex(1);
-        },
-        [](LifecycleTest& t) { t.tab->setSelectedIndex(0); },
-        {"X.willDisappear", "A.willAppear", "X.didDisappear", "A.didAppear"}},
+     [](LifecycleTest& t) {
+         t.tab = std::make_shared<TabBarController>();
+         t.tab->setViewControllers({std::make_shared<NavigationController>(t.make("A")),
+                                    std::make_shared<NavigationController>(t.make("X"))});
+         t.setRoot(t.tab);
+         t.tab->setSelectedIndex(1);
+     },
+     [](LifecycleTest& t) { t.tab->setSelectedIndex(0); },
+     {"X.willDisappear", "A.willAppear", "X.didDisappear", "A.didAppear"}},
     {"Present",
-        [](LifecycleTest& t) { t.setRoot(t.make("A")); },
-        [](LifecycleTest& t) {
-            t.vc["A"]->presentViewController(t.make("P"), true, [&t] { t.log->push_back("completion"); });
-        },
-        {"P.didLoad", "A.willDisappear", "P.willAppear", "P.didAppear", "A.didDisappear", "completion"}},
+     [](LifecycleTest& t) { t.setRoot(t.make("A")); },
+     [](LifecycleTest& t) {
+         t.vc["A"]->presentViewController(t.make("P"), true, [&t] { t.log->push_back("completion"); });
+     },
+     {"P.didLoad", "A.willDisappear", "P.willAppear", "P.didAppear", "A.didDisappear", "completion"}},
     {"Dismiss",
-        [](LifecycleTest& t) {
-            t.setRoot(t.make("A"));
-            t.vc["A"]->presentViewController(t.make("P"), false);
-        },
-        [](LifecycleTest& t) { t.vc["P"]->dismissViewController(true, [&t] { t.log->push_back("completion"); }); },
-        {"P.willDisappear", "A.willAppear", "A.didAppear", "P.didDisappear", "completion"}},
+     [](LifecycleTest& t) {
+         t.setRoot(t.make("A"));
+         t.vc["A"]->presentViewController(t.make("P"), false);
+     },
+     [](LifecycleTest& t) { t.vc["P"]->dismissViewController(true, [&t] { t.log->push_back("completion"); }); },
+     {"P.willDisappear", "A.willAppear", "A.didAppear", "P.didDisappear", "completion"}},
     {"PresentFromInsideNavigation",
-        [](LifecycleTest& t) { t.navWith({"A"}); },
-        [](LifecycleTest& t) {
-            auto presented = std::make_shared<NavigationController>(t.make("P"));
-            t.vc["A"]->presentViewController(presented, false);
-        },
-        {"P.didLoad", "A.willDisappear", "P.willAppear", "P.didAppear", "A.didDisappear"}},
+     [](LifecycleTest& t) { t.navWith({"A"}); },
+     [](LifecycleTest& t) {
+         auto presented = std::make_shared<NavigationController>(t.make("P"));
+         t.vc["A"]->presentViewController(presented, false);
+     },
+     {"P.didLoad", "A.willDisappear", "P.willAppear", "P.didAppear", "A.didDisappear"}},
     {"DismissFromInsidePresentedNavigation",
-        [](LifecycleTest& t) {
-            t.navWith({"A"});
-            t.vc["A"]->presentViewController(std::make_shared<NavigationController>(t.make("P")), false);
-        },
-        [](LifecycleTest& t) { t.vc["P"]->dismissViewController(false); },
-        {"P.willDisappear", "A.willAppear", "A.didAppear", "P.didDisappear"}},
+     [](LifecycleTest& t) {
+         t.navWith({"A"});
+         t.vc["A"]->presentViewController(std::make_shared<NavigationController>(t.make("P")), false);
+     },
+     [](LifecycleTest& t) { t.vc["P"]->dismissViewController(false); },
+     {"P.willDisappear", "A.willAppear", "A.didAppear", "P.didDisappear"}},
     {"RootSwap",
-        [](LifecycleTest& t) { t.setRoot(t.make("A")); },
-        [](LifecycleTest& t) { t.setRoot(t.make("B")); },
-        {"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}},
+     [](LifecycleTest& t) { t.setRoot(t.make("A")); },
+     [](LifecycleTest& t) { t.setRoot(t.make("B")); },
+     {"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Controllers, LifecycleOrder, ::testing::ValuesIn(kCases),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(LifecycleTest, AnimatedPushTellsDidOnlyWhenTheAnimationEnds)
 {
@@ -166,8 +168,9 @@ TEST_F(LifecycleTest, PushDuringAnimationCompletesTheEarlierOneFirst)
     log->clear();
     nav->pushViewController(make("B"), true);
     nav->pushViewController(make("C"), true);
-    EXPECT_EQ(*log, (Log{"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear", "C.didLoad",
-                        "B.willDisappear", "C.willAppear"}));
+    EXPECT_EQ(*log,
+              (Log{"B.didLoad", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear", "C.didLoad",
+                   "B.willDisappear", "C.willAppear"}));
     wait(1);
     EXPECT_EQ(log->back(), "C.didAppear");
     EXPECT_EQ(nav->viewControllers().size(), 3u);
@@ -236,8 +239,9 @@ TEST_F(LifecycleTest, ChildControllersFollowTheirParent)
     EXPECT_EQ(*log, (Log{"Child.didLoad", "Child.willAppear", "Child.didAppear"}));
     log->clear();
     parent->presentViewController(make("P"), false);
-    EXPECT_EQ(*log, (Log{"P.didLoad", "Parent.willDisappear", "Child.willDisappear", "P.willAppear", "P.didAppear",
-                        "Parent.didDisappear", "Child.didDisappear"}));
+    EXPECT_EQ(*log,
+              (Log{"P.didLoad", "Parent.willDisappear", "Child.willDisappear", "P.willAppear", "P.didAppear",
+                   "Parent.didDisappear", "Child.didDisappear"}));
     EXPECT_EQ(child->parent(), parent);
     log->clear();
     vc["P"]->dismissViewController(false);
@@ -246,8 +250,9 @@ TEST_F(LifecycleTest, ChildControllersFollowTheirParent)
     child->removeFromParentViewController();
     EXPECT_EQ(child->parent(), nullptr);
     EXPECT_TRUE(parent->childViewControllers().empty());
-    EXPECT_EQ(*log, (Log{"P.willDisappear", "Parent.willAppear", "Child.willAppear", "Parent.didAppear",
-                        "Child.didAppear", "P.didDisappear", "Child.willDisappear", "Child.didDisappear"}));
+    EXPECT_EQ(*log,
+              (Log{"P.willDisappear", "Parent.willAppear", "Child.willAppear", "Parent.didAppear", "Child.didAppear",
+                   "P.didDisappear", "Child.willDisappear", "Child.didDisappear"}));
 }
 
 } // namespace

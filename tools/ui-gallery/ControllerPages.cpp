@@ -40,14 +40,10 @@ const Color kBarGrey = Color::rgba255(249, 249, 249);
 const Color kBarInk = Color::rgba255(54, 54, 54);
 
 const char* kRows[] = {
-    "清晨的海边小镇，渔船一艘接一艘地回港",
-    "城市夜跑路线推荐：五条沿江步道",
-    "新晋导演谈短片创作：一分钟也能讲好故事",
-    "高原上的天文台，夜空清澈得像一块玻璃",
-    "老街里的手艺人，三代人守着一间木器铺",
-    "春季赏花地图出炉，这些公园不用门票",
-    "十分钟学会家常红烧肉，肥而不腻",
-    "无人机航拍：云海之上的古村落",
+    "清晨的海边小镇，渔船一艘接一艘地回港",   "城市夜跑路线推荐：五条沿江步道",
+    "新晋导演谈短片创作：一分钟也能讲好故事", "高原上的天文台，夜空清澈得像一块玻璃",
+    "老街里的手艺人，三代人守着一间木器铺",   "春季赏花地图出炉，这些公园不用门票",
+    "十分钟学会家常红烧肉，肥而不腻",         "无人机航拍：云海之上的古村落",
 };
 
 // The five tab icons, drawn as simple figures.
@@ -126,7 +122,8 @@ std::shared_ptr<Image> tabIcon(int kind, Color color)
     return Renderer::renderToImage(*v, Screen::main().scale());
 }
 
-std::shared_ptr<Label> label(const Rect& f, const std::string& text, const Font& font, const Color& color, int lines = 1)
+std::shared_ptr<Label> label(const Rect& f, const std::string& text, const Font& font, const Color& color,
+                             int lines = 1)
 {
     auto l = std::make_shared<Label>(f);
     l->setFont(font);
@@ -155,8 +152,10 @@ public:
             pic->setBackgroundColor(Color::rgb(i % 2 ? 0x8FB8DE : 0xE8B07A));
             pic->setCornerRadius(3);
             view()->addSubview(pic);
-            view()->addSubview(label(Rect(118, y + 8, W - 130, 44), kRows[(i + m_first) % 8], Font::system(15), kInk, 2));
-            view()->addSubview(label(Rect(118, y + 56, W - 130, 14), std::to_string(1200 + 37 * i) + "次播放", Font::system(11), kGrey));
+            view()->addSubview(
+                label(Rect(118, y + 8, W - 130, 44), kRows[(i + m_first) % 8], Font::system(15), kInk, 2));
+            view()->addSubview(label(Rect(118, y + 56, W - 130, 14), std::to_string(1200 + 37 * i) + "次播放",
+                                     Font::system(11), kGrey));
             auto line = std::make_shared<View>(Rect(12, y + 75.5, W - 12, 0.5));
             line->setBackgroundColor(kLine);
             view()->addSubview(line);
@@ -290,38 +289,38 @@ int writeControllerPages(const base::DeviceProfile& profile, const std::string& 
     base::Clock::setCurrent(std::make_shared<base::ManualClock>());
     const Page pages[] = {
         {"navigation",
-            [](HeadlessHost& host) {
-                std::shared_ptr<NavigationController> home;
-                host.window()->setRootViewController(tabRoot(&home));
-                auto detail = std::make_shared<DetailScreen>();
-                auto share = BarButtonItem::withTitle("分享");
-                detail->navigationItem()->setRightBarButtonItem(share);
-                home->pushViewController(detail, true);
-            }},
+         [](HeadlessHost& host) {
+             std::shared_ptr<NavigationController> home;
+             host.window()->setRootViewController(tabRoot(&home));
+             auto detail = std::make_shared<DetailScreen>();
+             auto share = BarButtonItem::withTitle("分享");
+             detail->navigationItem()->setRightBarButtonItem(share);
+             home->pushViewController(detail, true);
+         }},
         {"tabs",
-            [](HeadlessHost& host) {
-                auto tab = tabRoot(nullptr);
-                host.window()->setRootViewController(tab);
-                tab->setSelectedIndex(1);
-                tab->tabBar()->items()[3]->setBadgeValue("3");
-                host.settle();
-                TopMessage::show("您正在使用运营商网络");
-            }},
+         [](HeadlessHost& host) {
+             auto tab = tabRoot(nullptr);
+             host.window()->setRootViewController(tab);
+             tab->setSelectedIndex(1);
+             tab->tabBar()->items()[3]->setBadgeValue("3");
+             host.settle();
+             TopMessage::show("您正在使用运营商网络");
+         }},
         {"alert",
-            [](HeadlessHost& host) {
-                host.window()->setRootViewController(styledNavigation(std::make_shared<ListScreen>("我的缓存", 3)));
-                host.settle();
-                auto alert = AlertView::make("", "确定要清空全部缓存吗？", {}, std::nullopt, {"取消", "清空"});
-                alert->show();
-            }},
+         [](HeadlessHost& host) {
+             host.window()->setRootViewController(styledNavigation(std::make_shared<ListScreen>("我的缓存", 3)));
+             host.settle();
+             auto alert = AlertView::make("", "确定要清空全部缓存吗？", {}, std::nullopt, {"取消", "清空"});
+             alert->show();
+         }},
         {"form",
-            [](HeadlessHost& host) {
-                auto form = std::make_shared<FormScreen>();
-                host.window()->setRootViewController(styledNavigation(form));
-                host.settle();
-                form->account->becomeFirstResponder();
-                host.typeText("1380013");
-            }},
+         [](HeadlessHost& host) {
+             auto form = std::make_shared<FormScreen>();
+             host.window()->setRootViewController(styledNavigation(form));
+             host.settle();
+             form->account->becomeFirstResponder();
+             host.typeText("1380013");
+         }},
     };
     int failures = 0;
     for (const auto& page : pages) {

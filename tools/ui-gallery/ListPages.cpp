@@ -30,14 +30,10 @@ const Color kRed = Color::rgb(0xF54343);
 const Color kBar = Color::rgba255(249, 249, 249);
 
 const char* kTitles[] = {
-    "清晨的海边小镇，渔船一艘接一艘地回港",
-    "城市夜跑路线推荐：五条沿江步道",
-    "新晋导演谈短片创作：一分钟也能讲好故事",
-    "高原上的天文台，夜空清澈得像一块玻璃",
-    "老街里的手艺人，三代人守着一间木器铺",
-    "春季赏花地图出炉，这些公园不用门票",
-    "十分钟学会家常红烧肉，肥而不腻",
-    "无人机航拍：云海之上的古村落",
+    "清晨的海边小镇，渔船一艘接一艘地回港",   "城市夜跑路线推荐：五条沿江步道",
+    "新晋导演谈短片创作：一分钟也能讲好故事", "高原上的天文台，夜空清澈得像一块玻璃",
+    "老街里的手艺人，三代人守着一间木器铺",   "春季赏花地图出炉，这些公园不用门票",
+    "十分钟学会家常红烧肉，肥而不腻",         "无人机航拍：云海之上的古村落",
 };
 
 std::shared_ptr<Label> makeLabel(const Rect& f, const std::string& text, const Font& font, const Color& color)
@@ -90,7 +86,7 @@ public:
         auto cell = std::static_pointer_cast<FeedCell>(t.dequeueReusableCell("feed", ip));
         cell->title->setText(kTitles[(ip.section * 3 + ip.row) % 8]);
         cell->detail->setText(std::to_string(3 + ip.row * 7) + "万次播放 · 第" + std::to_string(ip.section + 1) + "区 "
-            + std::to_string(ip.row + 1) + " 行");
+                              + std::to_string(ip.row + 1) + " 行");
         cell->picture->setImage(picture);
         return cell;
     }
@@ -102,14 +98,18 @@ public:
             return nullptr;
         auto v = std::make_shared<View>(Rect(0, 0, t.bounds().width(), 26));
         v->setBackgroundColor(Color::rgba255(238, 238, 238, 0.96));
-        v->addSubview(makeLabel(Rect(12, 0, 200, 26), "分区 " + std::to_string(s + 1) + " · 今日热点", Font::systemMedium(12), kInk));
+        v->addSubview(makeLabel(Rect(12, 0, 200, 26), "分区 " + std::to_string(s + 1) + " · 今日热点",
+                                Font::systemMedium(12), kInk));
         return v;
     }
     TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath&) override
     {
         return TableViewCellEditingStyle::Delete;
     }
-    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&, const IndexPath&) override { return "删除"; }
+    std::string titleForDeleteConfirmationButtonForRowAtIndexPath(TableView&, const IndexPath&) override
+    {
+        return "删除";
+    }
 };
 
 class Tile : public CollectionViewCell {
@@ -148,7 +148,8 @@ public:
         return cell;
     }
     std::shared_ptr<CollectionReusableView> viewForSupplementaryElementOfKind(CollectionView& cv,
-        const std::string& kind, const IndexPath& ip) override
+                                                                              const std::string& kind,
+                                                                              const IndexPath& ip) override
     {
         auto v = cv.dequeueReusableSupplementaryView(kind, "head", ip);
         if (v->subviews().empty())
@@ -174,7 +175,9 @@ public:
         if (s == state())
             return;
         RefreshHeader::setState(s);
-        label->setText(s == RefreshState::Pulling ? "松开刷新" : s == RefreshState::Refreshing ? "正在加载" : "下拉刷新");
+        label->setText(s == RefreshState::Pulling          ? "松开刷新"
+                           : s == RefreshState::Refreshing ? "正在加载"
+                                                           : "下拉刷新");
     }
     std::shared_ptr<Label> label;
 };

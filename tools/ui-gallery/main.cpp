@@ -88,21 +88,24 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
     const std::string mode = profile.pixelMode.empty() ? "none" : profile.pixelMode;
 
     double y = 6;
-    page->addSubview(label(Rect(12, y, W - 24, 24), "澜屿视频 · 界面样例 (" + mode + ")", Font::systemMedium(17), kInk));
+    page->addSubview(
+        label(Rect(12, y, W - 24, 24), "澜屿视频 · 界面样例 (" + mode + ")", Font::systemMedium(17), kInk));
     y += 30;
 
     // Labels
     y = section(*page, y, W, "文字");
     page->addSubview(label(Rect(12, y, W - 24, 18),
-                           "单行截断：新闻资讯与娱乐视频的每日精选，一条一条看下去也看不完的内容", Font::system(14), kInk));
+                           "单行截断：新闻资讯与娱乐视频的每日精选，一条一条看下去也看不完的内容", Font::system(14),
+                           kInk));
     y += 20;
-    page->addSubview(label(Rect(12, y, W - 24, 42),
-                           "两行截断：频道里的长标题会在第二行末尾用省略号收起，保证列表的行高整齐一致，不会挤压图片和按钮",
-                           Font::system(14), kInk, 2));
+    page->addSubview(
+        label(Rect(12, y, W - 24, 42),
+              "两行截断：频道里的长标题会在第二行末尾用省略号收起，保证列表的行高整齐一致，不会挤压图片和按钮",
+              Font::system(14), kInk, 2));
     y += 44;
     page->addSubview(label(Rect(12, y, W - 24, 18),
-                           "Latin text truncates at the tail when it runs out of room on one line", Font::named("AvenirNext-Medium", 14),
-                           kInk));
+                           "Latin text truncates at the tail when it runs out of room on one line",
+                           Font::named("AvenirNext-Medium", 14), kInk));
     y += 20;
     {
         AttributedString s("验证码已发送到: 13800138000");
@@ -121,7 +124,8 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
         auto banner = View::make(Rect(12, y, W - 24, 26));
         banner->setBackgroundColor(Color::rgb(0x333333));
         banner->setCornerRadius(4);
-        auto l = label(Rect(0, 0, W - 24, 26), "当前网络缓慢，建议切换至低清晰度观看", Font::system(13), Color::white());
+        auto l =
+            label(Rect(0, 0, W - 24, 26), "当前网络缓慢，建议切换至低清晰度观看", Font::system(13), Color::white());
         l->setTextAlignment(TextAlignment::Center);
         l->setTextShadowColor(Color::black().withAlpha(0.8));
         l->setTextShadowOffset({0, 0.5});

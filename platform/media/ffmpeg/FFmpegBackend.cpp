@@ -6,8 +6,7 @@
 
 namespace media {
 
-std::unique_ptr<ItemSource> FFmpegBackend::makeSource(const std::shared_ptr<Asset>& asset,
-                                                      const SourceOptions& options,
+std::unique_ptr<ItemSource> FFmpegBackend::makeSource(const std::shared_ptr<Asset>& asset, const SourceOptions& options,
                                                       std::weak_ptr<ItemSourceDelegate> delegate)
 {
     return std::make_unique<ffmpeg::FFmpegSource>(asset, options, std::move(delegate));

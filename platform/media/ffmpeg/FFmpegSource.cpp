@@ -31,8 +31,8 @@ namespace media::ffmpeg {
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kKeepUpAhead = 2.0;        // seconds buffered ahead that count as keeping up
-constexpr double kReadAheadLocal = 3.0;     // seconds read ahead of the position
+constexpr double kKeepUpAhead = 2.0; // seconds buffered ahead that count as keeping up
+constexpr double kReadAheadLocal = 3.0; // seconds read ahead of the position
 constexpr double kReadAheadNetwork = 30.0;
 constexpr int64_t kMaxQueuedBytes = 48 << 20;
 constexpr size_t kSoundAhead = AudioStream::kRate; // one second of decoded sound
@@ -277,8 +277,8 @@ struct FFmpegSource::Impl {
             if (rate.num > 0 && rate.den > 0)
                 frameDuration = av_q2d(av_inv_q(rate));
             int w = st->codecpar->width, h = st->codecpar->height;
-            AVRational sar = st->sample_aspect_ratio.num > 0 ? st->sample_aspect_ratio
-                                                             : st->codecpar->sample_aspect_ratio;
+            AVRational sar =
+                st->sample_aspect_ratio.num > 0 ? st->sample_aspect_ratio : st->codecpar->sample_aspect_ratio;
             if (sar.num > 0 && sar.den > 0 && sar.num != sar.den)
                 w = static_cast<int>(static_cast<int64_t>(w) * sar.num / sar.den);
             if (rotation == 90 || rotation == 270)
@@ -324,9 +324,7 @@ struct FFmpegSource::Impl {
         AVPacket* pkt = av_packet_alloc();
         std::unique_lock<std::mutex> lk(mu);
         while (!stopping) {
-            cv.wait(lk, [this] {
-                return stopping || seekRequest || (!eof && !ioStopped && !queuesFullLocked());
-            });
+            cv.wait(lk, [this] { return stopping || seekRequest || (!eof && !ioStopped && !queuesFullLocked()); });
             if (stopping)
                 break;
             if (seekRequest) {
@@ -543,8 +541,8 @@ struct FFmpegSource::Impl {
                                                        AudioStream::kRate, f->sample_rate, AV_ROUND_UP));
         std::vector<float> samples(static_cast<size_t>(capacity) * AudioStream::kChannels);
         auto* out = reinterpret_cast<uint8_t*>(samples.data());
-        int n = swr_convert(resampler.swr, &out, capacity, const_cast<const uint8_t**>(f->extended_data),
-                            f->nb_samples);
+        int n =
+            swr_convert(resampler.swr, &out, capacity, const_cast<const uint8_t**>(f->extended_data), f->nb_samples);
         if (n <= 0)
             return;
         samples.resize(static_cast<size_t>(n) * AudioStream::kChannels);
@@ -557,7 +555,8 @@ struct FFmpegSource::Impl {
             auto drop = static_cast<size_t>((seekTarget - pts) * AudioStream::kRate);
             if (drop >= static_cast<size_t>(n))
                 return;
-            samples.erase(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(drop * AudioStream::kChannels));
+            samples.erase(samples.begin(),
+                          samples.begin() + static_cast<std::ptrdiff_t>(drop * AudioStream::kChannels));
             pts += static_cast<double>(drop) / AudioStream::kRate;
         }
         while (!stopping && s == serial && audio->bufferedFrames() >= kSoundAhead)
@@ -646,14 +645,15 @@ struct FFmpegSource::Impl {
                 range = {Time::withSeconds(readBase, 1000000),
                          Time::withSeconds(std::max(0.0, bufferedEnd - readBase), 1000000)};
             auto realNow = std::chrono::steady_clock::now();
-            if ((!repRange || !(*repRange == range)) && (!repRange || eof || realNow - lastRangePost >= kRangeThrottle)) {
+            if ((!repRange || !(*repRange == range))
+                && (!repRange || eof || realNow - lastRangePost >= kRangeThrottle)) {
                 repRange = range;
                 lastRangePost = realNow;
                 events.push_back([range](ItemSourceDelegate& d) { d.sourceDidLoad(range); });
             }
 
-            bool dry = aIdx >= 0 ? (aq.empty() && pos >= audio->endTime() - 0.02)
-                                 : (vq.empty() && pos >= videoEnd - 0.02);
+            bool dry =
+                aIdx >= 0 ? (aq.empty() && pos >= audio->endTime() - 0.02) : (vq.empty() && pos >= videoEnd - 0.02);
             if (!dry)
                 primed = true;
             // Before the first data after a start or seek the item is filling, not stalled.

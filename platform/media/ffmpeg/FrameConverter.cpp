@@ -64,8 +64,8 @@ std::shared_ptr<VideoFrame> FrameConverter::convert(const AVFrame* frame, int ro
     int scaledW = turned ? height : width;
     int scaledH = turned ? width : height;
 
-    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format),
-                                 scaledW, scaledH, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), scaledW,
+                                 scaledH, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_sws)
         return nullptr;
     auto scaled = std::make_shared<VideoFrame>();

@@ -42,10 +42,8 @@ FieldValue coerceConstant(const FieldValue& v, const Column& col)
     if (col.kind != ColumnKind::Attribute)
         return v.isText() ? numberFromText(v.text()) : v;
     switch (col.type) {
-    case AttributeType::Text:
-        return v.isText() ? v : FieldValue(v.toText());
-    case AttributeType::Binary:
-        return coerce(v, AttributeType::Binary);
+    case AttributeType::Text: return v.isText() ? v : FieldValue(v.toText());
+    case AttributeType::Binary: return coerce(v, AttributeType::Binary);
     case AttributeType::Bool:
         if (v.isText()) {
             std::string u;
@@ -88,50 +86,35 @@ bool isTextOp(CompareOp op)
 CompareOp mirrored(CompareOp op)
 {
     switch (op) {
-    case CompareOp::Lt:
-        return CompareOp::Gt;
-    case CompareOp::Le:
-        return CompareOp::Ge;
-    case CompareOp::Gt:
-        return CompareOp::Lt;
-    case CompareOp::Ge:
-        return CompareOp::Le;
-    default:
-        return op;
+    case CompareOp::Lt: return CompareOp::Gt;
+    case CompareOp::Le: return CompareOp::Ge;
+    case CompareOp::Gt: return CompareOp::Lt;
+    case CompareOp::Ge: return CompareOp::Le;
+    default: return op;
     }
 }
 
 bool compareValues(CompareOp op, const FieldValue& a, const FieldValue& b)
 {
     switch (op) {
-    case CompareOp::Eq:
-        return a.isNull() || b.isNull() ? a.isNull() && b.isNull() : FieldValue::compare(a, b) == 0;
-    case CompareOp::Ne:
-        return a.isNull() || b.isNull() ? a.isNull() != b.isNull() : FieldValue::compare(a, b) != 0;
-    case CompareOp::Lt:
-        return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) < 0;
-    case CompareOp::Le:
-        return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) <= 0;
-    case CompareOp::Gt:
-        return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) > 0;
-    case CompareOp::Ge:
-        return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) >= 0;
-    default:
-        break;
+    case CompareOp::Eq: return a.isNull() || b.isNull() ? a.isNull() && b.isNull() : FieldValue::compare(a, b) == 0;
+    case CompareOp::Ne: return a.isNull() || b.isNull() ? a.isNull() != b.isNull() : FieldValue::compare(a, b) != 0;
+    case CompareOp::Lt: return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) < 0;
+    case CompareOp::Le: return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) <= 0;
+    case CompareOp::Gt: return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) > 0;
+    case CompareOp::Ge: return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) >= 0;
+    default: break;
     }
     if (a.isNull() || b.isNull() || !b.isText() || b.text().empty())
         return false;
     std::string hay = a.toText();
     const std::string& needle = b.text();
     switch (op) {
-    case CompareOp::Contains:
-        return hay.find(needle) != std::string::npos;
-    case CompareOp::BeginsWith:
-        return hay.size() >= needle.size() && hay.compare(0, needle.size(), needle) == 0;
+    case CompareOp::Contains: return hay.find(needle) != std::string::npos;
+    case CompareOp::BeginsWith: return hay.size() >= needle.size() && hay.compare(0, needle.size(), needle) == 0;
     case CompareOp::EndsWith:
         return hay.size() >= needle.size() && hay.compare(hay.size() - needle.size(), needle.size(), needle) == 0;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -190,12 +173,8 @@ CompiledPredicate::Node CompiledPredicate::build(const PredicateNode& n)
 {
     Node out;
     switch (n.kind) {
-    case PredicateNode::Kind::True:
-        out.kind = Node::Kind::True;
-        return out;
-    case PredicateNode::Kind::False:
-        out.kind = Node::Kind::False;
-        return out;
+    case PredicateNode::Kind::True: out.kind = Node::Kind::True; return out;
+    case PredicateNode::Kind::False: out.kind = Node::Kind::False; return out;
     case PredicateNode::Kind::Not: {
         Node child = build(n.children.at(0));
         if (child.kind == Node::Kind::True || child.kind == Node::Kind::False) {
@@ -233,8 +212,7 @@ CompiledPredicate::Node CompiledPredicate::build(const PredicateNode& n)
             return std::move(out.children.front());
         return out;
     }
-    case PredicateNode::Kind::Compare:
-        return buildCompare(n);
+    case PredicateNode::Kind::Compare: return buildCompare(n);
     }
     return out;
 }
@@ -303,12 +281,8 @@ CompiledPredicate::Node CompiledPredicate::buildCompare(const PredicateNode& n)
 void CompiledPredicate::emit(const Node& n, std::string& out)
 {
     switch (n.kind) {
-    case Node::Kind::True:
-        out += "1";
-        return;
-    case Node::Kind::False:
-        out += "0";
-        return;
+    case Node::Kind::True: out += "1"; return;
+    case Node::Kind::False: out += "0"; return;
     case Node::Kind::Not:
         // Two-valued, as the in-memory check: a comparison with null is false, so its negation is true.
         out += "NOT IFNULL((";
@@ -325,8 +299,7 @@ void CompiledPredicate::emit(const Node& n, std::string& out)
         }
         out += ")";
         return;
-    case Node::Kind::Compare:
-        break;
+    case Node::Kind::Compare: break;
     }
     std::string col = quoteName(m_entity.columns[static_cast<size_t>(n.column)].name);
     switch (n.op) {
@@ -342,7 +315,10 @@ void CompiledPredicate::emit(const Node& n, std::string& out)
     case CompareOp::Le:
     case CompareOp::Gt:
     case CompareOp::Ge: {
-        const char* sym = n.op == CompareOp::Lt ? " < ?" : n.op == CompareOp::Le ? " <= ?" : n.op == CompareOp::Gt ? " > ?" : " >= ?";
+        const char* sym = n.op == CompareOp::Lt ? " < ?"
+            : n.op == CompareOp::Le             ? " <= ?"
+            : n.op == CompareOp::Gt             ? " > ?"
+                                                : " >= ?";
         if (n.value.isNull()) {
             out += "0";
             return;
@@ -364,8 +340,7 @@ void CompiledPredicate::emit(const Node& n, std::string& out)
     }
     case CompareOp::Contains:
     case CompareOp::BeginsWith:
-    case CompareOp::EndsWith:
-        break;
+    case CompareOp::EndsWith: break;
     }
     if (n.value.isNull() || n.value.text().empty()) {
         out += "0";
@@ -395,12 +370,9 @@ bool CompiledPredicate::matches(const std::vector<FieldValue>& row) const
 bool CompiledPredicate::eval(const Node& n, const std::vector<FieldValue>& row)
 {
     switch (n.kind) {
-    case Node::Kind::True:
-        return true;
-    case Node::Kind::False:
-        return false;
-    case Node::Kind::Not:
-        return !eval(n.children.front(), row);
+    case Node::Kind::True: return true;
+    case Node::Kind::False: return false;
+    case Node::Kind::Not: return !eval(n.children.front(), row);
     case Node::Kind::And:
         for (const auto& c : n.children)
             if (!eval(c, row))
@@ -411,8 +383,7 @@ bool CompiledPredicate::eval(const Node& n, const std::vector<FieldValue>& row)
             if (eval(c, row))
                 return true;
         return false;
-    case Node::Kind::Compare:
-        break;
+    case Node::Kind::Compare: break;
     }
     const FieldValue& v = row[static_cast<size_t>(n.column)];
     if (n.op == CompareOp::In) {

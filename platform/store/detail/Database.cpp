@@ -47,21 +47,11 @@ Statement::~Statement()
 void Statement::bind(int index, const FieldValue& v)
 {
     switch (v.storage().index()) {
-    case 0:
-        sqlite3_bind_null(m_stmt, index);
-        break;
-    case 1:
-        sqlite3_bind_int64(m_stmt, index, v.intValue());
-        break;
-    case 2:
-        sqlite3_bind_double(m_stmt, index, v.doubleValue());
-        break;
-    case 3:
-        sqlite3_bind_text64(m_stmt, index, v.text().data(), v.text().size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-        break;
-    case 4:
-        sqlite3_bind_blob64(m_stmt, index, v.blob().data(), v.blob().size(), SQLITE_TRANSIENT);
-        break;
+    case 0: sqlite3_bind_null(m_stmt, index); break;
+    case 1: sqlite3_bind_int64(m_stmt, index, v.intValue()); break;
+    case 2: sqlite3_bind_double(m_stmt, index, v.doubleValue()); break;
+    case 3: sqlite3_bind_text64(m_stmt, index, v.text().data(), v.text().size(), SQLITE_TRANSIENT, SQLITE_UTF8); break;
+    case 4: sqlite3_bind_blob64(m_stmt, index, v.blob().data(), v.blob().size(), SQLITE_TRANSIENT); break;
     }
 }
 
@@ -80,10 +70,8 @@ bool Statement::step()
 FieldValue Statement::column(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER:
-        return FieldValue(static_cast<int64_t>(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT:
-        return FieldValue(sqlite3_column_double(m_stmt, index));
+    case SQLITE_INTEGER: return FieldValue(static_cast<int64_t>(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return FieldValue(sqlite3_column_double(m_stmt, index));
     case SQLITE_TEXT: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         int n = sqlite3_column_bytes(m_stmt, index);
@@ -94,8 +82,7 @@ FieldValue Statement::column(int index) const
         int n = sqlite3_column_bytes(m_stmt, index);
         return FieldValue(p ? Blob(p, p + n) : Blob());
     }
-    default:
-        return FieldValue();
+    default: return FieldValue();
     }
 }
 
@@ -121,10 +108,10 @@ void Statement::reset()
 std::unique_ptr<Database> Database::open(const std::string& path, std::string* error)
 {
     sqlite3* db = nullptr;
-    struct stat st {};
+    struct stat st { };
     bool existed = ::stat(path.c_str(), &st) == 0;
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);

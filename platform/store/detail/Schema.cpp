@@ -45,8 +45,7 @@ int64_t clampInt(int64_t v, AttributeType type)
         return std::clamp<int64_t>(v, std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max());
     case AttributeType::Int32:
         return std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-    default:
-        return v;
+    default: return v;
     }
 }
 
@@ -69,19 +68,15 @@ std::string quoteName(std::string_view name)
 const char* sqlType(AttributeType type)
 {
     switch (type) {
-    case AttributeType::Text:
-        return "TEXT";
+    case AttributeType::Text: return "TEXT";
     case AttributeType::Int16:
     case AttributeType::Int32:
     case AttributeType::Int64:
-    case AttributeType::Bool:
-        return "INTEGER";
+    case AttributeType::Bool: return "INTEGER";
     case AttributeType::Double:
     case AttributeType::Float:
-    case AttributeType::Date:
-        return "REAL";
-    case AttributeType::Binary:
-        return "BLOB";
+    case AttributeType::Date: return "REAL";
+    case AttributeType::Binary: return "BLOB";
     }
     return "";
 }
@@ -91,8 +86,7 @@ FieldValue coerce(const FieldValue& v, AttributeType type)
     if (v.isNull())
         return v;
     switch (type) {
-    case AttributeType::Text:
-        return v.isText() ? v : FieldValue(v.toText());
+    case AttributeType::Text: return v.isText() ? v : FieldValue(v.toText());
     case AttributeType::Int16:
     case AttributeType::Int32:
     case AttributeType::Int64:
@@ -187,8 +181,9 @@ std::shared_ptr<const Schema> Schema::compile(const Model& model)
             const Relation* inv = dest->relation(rd.inverse);
             if (!inv)
                 fail("relation " + d.name() + "." + rd.name + " has no inverse '" + rd.inverse + "' in " + dest->name);
-            const RelationDescription& invDesc = descs[static_cast<size_t>(dest->index)]
-                                                     .relations()[static_cast<size_t>(dest->relationByName.at(rd.inverse))];
+            const RelationDescription& invDesc =
+                descs[static_cast<size_t>(dest->index)]
+                    .relations()[static_cast<size_t>(dest->relationByName.at(rd.inverse))];
             if (invDesc.destination != d.name() || invDesc.inverse != rd.name)
                 fail("relation " + d.name() + "." + rd.name + " and " + dest->name + "." + rd.inverse
                      + " are not each other's inverse");
@@ -212,8 +207,8 @@ std::shared_ptr<const Schema> Schema::compile(const Model& model)
             rel.fkColumn = static_cast<int>(e.columns.size());
             e.columnByName.emplace(fk.name, rel.fkColumn);
             e.columns.push_back(std::move(fk));
-            const Relation& inv = schema->entities[static_cast<size_t>(rel.destination)]
-                                      .relations[static_cast<size_t>(rel.inverse)];
+            const Relation& inv =
+                schema->entities[static_cast<size_t>(rel.destination)].relations[static_cast<size_t>(rel.inverse)];
             if (inv.toMany) {
                 Column ord;
                 ord.name = rel.name + "_order";
@@ -257,9 +252,9 @@ std::shared_ptr<const Schema> Schema::compile(const Model& model)
         }
         e.selectList = cols;
         e.insertSql = "INSERT INTO " + e.quotedName + " (" + cols + ") VALUES (" + marks + ")";
-        e.updateSql = e.columns.empty() ? std::string()
-                                        : "UPDATE " + e.quotedName + " SET " + sets + " WHERE "
-                + quoteName(kPrimaryKey) + " = ?";
+        e.updateSql = e.columns.empty()
+            ? std::string()
+            : "UPDATE " + e.quotedName + " SET " + sets + " WHERE " + quoteName(kPrimaryKey) + " = ?";
         e.deleteSql = "DELETE FROM " + e.quotedName + " WHERE " + quoteName(kPrimaryKey) + " = ?";
     }
     return schema;

@@ -35,10 +35,10 @@ struct Column {
 struct Relation {
     std::string name;
     int destination = -1; // entity index
-    int inverse = -1;     // relation index in the destination
+    int inverse = -1; // relation index in the destination
     bool toMany = false;
     DeleteRule rule = DeleteRule::Nullify;
-    int fkColumn = -1;    // own column, for to-one relations
+    int fkColumn = -1; // own column, for to-one relations
     int orderColumn = -1; // own column, for to-one relations whose inverse is to-many
     std::vector<std::string> keyPath;
 };
@@ -49,7 +49,7 @@ struct Entity {
     std::vector<Column> columns; // attributes first, then relation columns
     size_t attributeCount = 0;
     std::vector<Relation> relations;
-    NameMap columnByName;   // attributes, and to-one relations by their name (their key column)
+    NameMap columnByName; // attributes, and to-one relations by their name (their key column)
     NameMap relationByName;
     int identifierColumn = -1;
     EntityDescription::Factory factory;
