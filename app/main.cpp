@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/model/ModelInstall.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/RunLoop.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv)
         base::DeviceProfile::setCurrent(*profile);
     }
     base::RunLoop::main().bindToCurrentThread();
+    installModel();
     std::printf("lanyu: app home %s\n", base::AppHome::root().c_str());
 
     bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))

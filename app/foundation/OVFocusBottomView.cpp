@@ -1,11 +1,8 @@
 #include "app/foundation/OVFocusBottomView.h"
 
+#include "app/foundation/FocusBadge.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/OrvelLayoutSize.h"
-#include "app/model/ADNormalInfo.h"
-#include "app/model/FMRecommendHeader.h"
-#include "app/model/OVHomeInfo.h"
-#include "app/model/OVHomeTopicInfo.h"
 #include "platform/ui/Constraint.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
@@ -54,30 +51,39 @@ void OVFocusBottomView::setBadgeColor(const ui::Color& color)
 
 void OVFocusBottomView::updateTypeStyle()
 {
+    auto badge = FocusBadge::current();
+    auto item = badge && m_focusInfo ? badge->describe(m_focusInfo) : std::nullopt;
+    if (!item)
+        return;
     const auto& label = m_typeLabel;
-    if (auto item = base::cast<OVHomeInfo>(m_focusInfo)) {
+    switch (item->kind) {
+    case FocusBadgeItem::Kind::FeedItem:
         setBadgeColor(kRed);
         label->setHidden(false);
-        if (!item->tag().empty())
-            label->setText(item->tag());
+        if (!item->tag.empty())
+            label->setText(item->tag);
         else
-            GeneralUtils::commonSetTagLabel(label, item->memberType(), "");
-    } else if (auto ad = base::cast<ADNormalInfo>(m_focusInfo)) {
+            GeneralUtils::commonSetTagLabel(label, item->memberType, "");
+        break;
+    case FocusBadgeItem::Kind::Ad:
         setBadgeColor(kBlue);
-        label->setHidden(!ad->showIcon());
-        label->setText(ad->iconText().empty() ? "广告" : ad->iconText());
-    } else if (auto topic = base::cast<OVHomeTopicInfo>(m_focusInfo)) {
+        label->setHidden(!item->showIcon);
+        label->setText(item->iconText.empty() ? "广告" : item->iconText);
+        break;
+    case FocusBadgeItem::Kind::Topic:
         setBadgeColor(kRed);
-        if (!topic->tag().empty()) {
+        if (!item->tag.empty()) {
             label->setHidden(false);
-            label->setText(topic->tag());
+            label->setText(item->tag);
         } else {
             label->setHidden(true);
-            GeneralUtils::commonSetTagLabel(label, topic->memberType(), "");
+            GeneralUtils::commonSetTagLabel(label, item->memberType, "");
         }
-    } else if (base::cast<FMRecommendHeader>(m_focusInfo)) {
+        break;
+    case FocusBadgeItem::Kind::AudioBanner:
         setBadgeColor(kRed);
         label->setHidden(true);
+        break;
     }
 }
 

@@ -11,7 +11,8 @@ class Label;
 } // namespace ui
 
 // The carousel's bottom bar: a shaded background, a line along the bottom and a badge
-// styled by the kind of the item shown (feed item, ad, topic or audio banner).
+// styled by the kind of the item shown (feed item, ad, topic or audio banner), as the
+// installed FocusBadge describes it; an item it does not know leaves the badge as it is.
 class OVFocusBottomView : public ui::View {
 public:
     explicit OVFocusBottomView(const ui::Rect& frame);

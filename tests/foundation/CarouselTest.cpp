@@ -1,3 +1,4 @@
+#include "app/foundation/FocusBadge.h"
 #include "app/foundation/ImageViewDisplayer.h"
 #include "app/foundation/OVDisplayer.h"
 #include "app/foundation/OVFocusBottomView.h"
@@ -10,6 +11,7 @@
 #include "app/foundation/VTPageControl.h"
 #include "app/model/ADNormalInfo.h"
 #include "app/model/FMRecommendHeader.h"
+#include "app/model/ModelInstall.h"
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVHomeTopicInfo.h"
 #include "app/model/OrvelDB.h"
@@ -385,9 +387,11 @@ protected:
         std::string error;
         db = OrvelDB::open(&error);
         ASSERT_TRUE(db) << error;
+        installModel();
     }
     void TearDown() override
     {
+        FocusBadge::setCurrent(nullptr);
         db.reset();
         store::Store::closeDefault();
         Carousel::TearDown();
@@ -459,6 +463,11 @@ TEST_F(FocusBars, BadgeFollowsTheKindOfItem)
     EXPECT_EQ(bar.typeLabel()->text(), "推广");
     EXPECT_EQ(bar.typeLabel()->textColor(), blue);
     EXPECT_FALSE(bar.typeLabel()->isHidden());
+    // and so does every item while the model has not installed its description
+    FocusBadge::setCurrent(nullptr);
+    bar.setFocusInfo(feedItem("独家", "video"));
+    EXPECT_EQ(bar.typeLabel()->text(), "推广");
+    EXPECT_EQ(bar.typeLabel()->textColor(), blue);
 }
 
 // The home feed's part: the item's picture in the offered view, its title on top and
