@@ -253,3 +253,31 @@ TEST(ResumeDataTest, RoundTripsAndNeverNamesAFileOutsideTmp)
     EXPECT_FALSE(net::ResumeData::decode("<plist><dict><key>x</key></dict></plist>"));
     EXPECT_FALSE(net::ResumeData::decode("\x01\x02 binary"));
 }
+
+TEST(ResumeDataTest, ReadsEarlierResumeFilesAndKeepsDataWhenAValidatorCannotBeWritten)
+{
+    // As earlier versions wrote it: with a DOCTYPE, the validators after the byte count.
+    const std::string earlier = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                "<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" "
+                                "\"http://www.apple.com/DTDs/PropertyList-1.0.dtd\">\n"
+                                "<plist version=\"1.0\">\n<dict>\n"
+                                "\t<key>NSURLSessionDownloadURL</key>\n\t<string>http://h/a?b=1&amp;c=2</string>\n"
+                                "\t<key>NSURLSessionResumeInfoTempFileName</key>\n\t<string>Download_7.tmp</string>\n"
+                                "\t<key>NSURLSessionResumeBytesReceived</key>\n\t<integer>99</integer>\n"
+                                "\t<key>NSURLSessionResumeEntityTag</key>\n\t<string>\"v1\"</string>\n"
+                                "</dict>\n</plist>\n";
+    auto back = net::ResumeData::decode(earlier);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->url, "http://h/a?b=1&c=2");
+    EXPECT_EQ(back->tempFileName, "Download_7.tmp");
+    EXPECT_EQ(back->bytesReceived, 99);
+    EXPECT_EQ(back->validator(), "\"v1\"");
+
+    // A server's validator that is not UTF-8 is dropped; the rest still resumes.
+    back->entityTag = "\"\xff\xfe\"";
+    auto again = net::ResumeData::decode(back->encode());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->tempFileName, "Download_7.tmp");
+    EXPECT_EQ(again->bytesReceived, 99);
+    EXPECT_EQ(again->validator(), "");
+}
