@@ -4,7 +4,6 @@
 
 #include "app/api/CommonNetworkDelegate.h"
 #include "app/foundation/AppBundle.h"
-#include "platform/base/Dispatch.h"
 
 namespace {
 
@@ -84,18 +83,12 @@ std::shared_ptr<net::Task> CommonNetwork::sendShared(net::Method method, const s
     auto manager = shareInstance()->networkSession(url);
     if (adjust)
         adjust(*manager);
-    auto onSuccess = [success = std::move(success)](const net::Response& response) {
-        base::dispatch::onMain([success, reply = response.json] {
-            if (success)
-                success(reply);
-        });
-    };
-    auto onFailure = [failure = std::move(failure)](const net::Error& error) {
-        base::dispatch::onMain([failure, error] {
-            if (failure)
-                failure(error);
-        });
-    };
+    // A task completes on the main queue, so the handlers run there as they are; the reply is
+    // handed on by reference.
+    HTTPSessionManager::Success onSuccess;
+    if (success)
+        onSuccess = [success = std::move(success)](const net::Response& response) { success(response.json); };
+    HTTPSessionManager::Failure onFailure = std::move(failure);
     if (method == net::Method::Post)
         return manager->POST(url, parameters, std::move(onSuccess), std::move(onFailure));
     return manager->GET(url, parameters, std::move(onSuccess), std::move(onFailure));

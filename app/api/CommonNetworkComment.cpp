@@ -4,7 +4,6 @@
 
 #include "app/model/OVCommentInfo.h"
 #include "platform/base/Digest.h"
-#include "platform/base/Dispatch.h"
 #include "platform/base/Settings.h"
 #include "platform/base/UrlCoding.h"
 #include "platform/net/UrlEncoding.h"
@@ -40,17 +39,12 @@ void CommonNetwork::requestCommentPraise(const base::Value& parameters, std::fun
     manager->GET(
         ApiHosts::url(HostRole::Comment, "vote"), net::flattenParams(parameters),
         [block](const net::Response& response) {
-            bool praised = response.body == "1";
-            base::dispatch::onMain([block, praised] {
-                if (block)
-                    block(praised);
-            });
+            if (block)
+                block(response.body == "1");
         },
         [block](const net::Error&) {
-            base::dispatch::onMain([block] {
-                if (block)
-                    block(false);
-            });
+            if (block)
+                block(false);
         });
 }
 
