@@ -26,7 +26,7 @@ void OVHorizontalView::reloadHorizontalView()
     }
     m_itemCount = delegate->numberOfHorizontalScroll();
     double right = 0;
-    std::weak_ptr<int> alive = m_alive;
+    auto alive = m_alive.observer();
     for (uint64_t i = 0; i < m_itemCount; ++i) {
         const int index = int(i);
         const ui::Size size = delegate->horizontalContentViewSizeWitIndex(index);
@@ -36,7 +36,7 @@ void OVHorizontalView::reloadHorizontalView()
         delegate->horizontalContentView(*item, index);
         addSubview(item);
         item->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this, alive](ui::GestureRecognizer& r) {
-            if (alive.lock())
+            if (alive)
                 tapAction(r);
         }));
         right = item->frame().maxX();

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/base/AliveToken.h"
 #include "platform/ui/ScrollView.h"
 
 namespace ui {
@@ -38,5 +39,5 @@ private:
     float m_padding = 0;
     float m_topPadding = 0;
     std::weak_ptr<OVHorizontalViewDelegate> m_controllerDelegate;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    base::AliveToken m_alive;
 };

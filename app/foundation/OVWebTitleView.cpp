@@ -41,9 +41,9 @@ void OVWebTitleView::resetFrame(const ui::Rect& frame, const std::string& text)
 
 void OVWebTitleView::startRun()
 {
-    std::weak_ptr<int> alive = m_alive;
+    auto alive = m_alive.observer();
     m_timer = base::Timer::scheduled(kStepInterval, true, [this, alive](base::Timer&) {
-        if (alive.lock())
+        if (alive)
             timerAction();
     });
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AliveToken.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/View.h"
 
@@ -51,5 +52,5 @@ private:
     double m_xOffset = 0;
     ui::Size m_textSize;
     std::shared_ptr<base::Timer> m_timer;
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    base::AliveToken m_alive;
 };

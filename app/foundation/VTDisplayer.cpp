@@ -67,12 +67,12 @@ void VTDisplayer::loadAllImageViews()
         return;
     const double pagerOffset = OrvelLayoutSize::sizeForKey("Pager_offset");
     ui::Rect b = bounds();
-    std::weak_ptr<int> alive = m_alive;
+    auto alive = m_alive.observer();
     for (int slot = 0; slot < 3; ++slot) {
         auto view = std::make_shared<ui::ImageView>();
         view->setUserInteractionEnabled(true);
         auto tap = std::make_shared<ui::TapGestureRecognizer>([this, alive](ui::GestureRecognizer& r) {
-            if (alive.lock())
+            if (alive)
                 imageTapAction(r);
         });
         view->addGestureRecognizer(tap);
@@ -274,10 +274,10 @@ std::shared_ptr<VTPageControl> VTDisplayer::pageControl()
 std::shared_ptr<base::Timer> VTDisplayer::autoTimer()
 {
     if (!m_autoTimer) {
-        std::weak_ptr<int> alive = m_alive;
+        auto alive = m_alive.observer();
         // the main run loop runs its timers while the list around the carousel scrolls
         m_autoTimer = base::Timer::scheduled(m_timeInterval, true, [this, alive](base::Timer&) {
-            if (alive.lock())
+            if (alive)
                 switchImageView();
         });
     }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/base/AliveToken.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
@@ -105,5 +106,5 @@ private:
     ui::Size m_laidOutSize;
     // Callbacks held by timers and recognisers check this before reaching the carousel,
     // so neither keeps it alive nor calls into it once it is gone.
-    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+    base::AliveToken m_alive;
 };

@@ -68,12 +68,11 @@ ImageLoader& ImageLoader::shared()
 ImageLoader::ImageLoader(std::shared_ptr<ImageCache> cache)
     : m_cache(std::move(cache))
     , m_session(std::make_unique<net::Session>())
-    , m_alive(std::make_shared<bool>(true))
 {
     m_observer = base::NotificationCenter::defaultCenter().addObserver(
         this, kMemoryWarningNotification, nullptr, [this](const base::Notification&) {
-            base::dispatch::onMain([this, alive = m_alive] {
-                if (*alive)
+            base::dispatch::onMain([this, alive = m_alive.observer()] {
+                if (alive)
                     cancelAll();
             });
         });
@@ -81,7 +80,7 @@ ImageLoader::ImageLoader(std::shared_ptr<ImageCache> cache)
 
 ImageLoader::~ImageLoader()
 {
-    *m_alive = false;
+    m_alive.end();
     base::NotificationCenter::defaultCenter().removeObserver(m_observer);
     cancelAll();
 }
@@ -124,9 +123,9 @@ std::shared_ptr<ImageLoader::Token> ImageLoader::load(const std::string& url, Co
     }
     token->m_loader = this;
     std::weak_ptr<Token> weak = token;
-    target->query(url, [this, alive = m_alive, weak, url, done, target](std::shared_ptr<Image> img) {
+    target->query(url, [this, alive = m_alive.observer(), weak, url, done, target](std::shared_ptr<Image> img) {
         auto t = weak.lock();
-        if (!*alive || !t || t->m_cancelled)
+        if (!alive || !t || t->m_cancelled)
             return;
         if (img) {
             t->m_cancelled = true;
@@ -147,11 +146,11 @@ void ImageLoader::startDownload(const std::string& url)
 {
     net::Request request = net::Request::get(url);
     request.timeout = downloadTimeout();
-    auto alive = m_alive;
+    auto alive = m_alive.observer();
     auto holder = std::make_shared<std::weak_ptr<net::Task>>();
     auto task = m_session->dataTask(
         request, [this, alive, url, holder](const net::Response& response, const std::optional<net::Error>& error) {
-            if (!*alive)
+            if (!alive)
                 return;
             auto it = m_downloads.find(url);
             // a newer download of the same URL is not this one's business
@@ -173,7 +172,7 @@ void ImageLoader::startDownload(const std::string& url)
             base::dispatch::global([this, alive, url, bytes = std::move(bytes)]() mutable {
                 auto img = Image::decode(bytes);
                 base::dispatch::main([this, alive, url, img, bytes = std::move(bytes)]() mutable {
-                    if (!*alive)
+                    if (!alive)
                         return;
                     std::optional<net::Error> e;
                     if (!img)

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/AliveToken.h"
 #include "platform/net/Error.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageCache.h"
@@ -101,7 +102,7 @@ private:
     std::shared_ptr<ImageCache> m_cache;
     std::unique_ptr<net::Session> m_session;
     std::map<std::string, Download> m_downloads;
-    std::shared_ptr<bool> m_alive;
+    base::AliveToken m_alive;
     uint64_t m_observer = 0;
 };
 
