@@ -40,4 +40,25 @@ public:
     std::shared_ptr<TelephonyNetworkInfo> networkInfo;
     // Editor channel id of the list the user is in ("" when none).
     std::string echannelId;
+
+    // ---- Network and playback coordination (the delegate's network watch and router write them) ----
+    // 0 none, 1 mobile network, 2 Wi-Fi; changed only by the network watch's reports.
+    int networkStatus = 0;
+    // The warning about playing on the mobile network is still due.
+    bool isNeedShow3GView = false;
+    // A playing page was opened from the floating audio entry and has not appeared yet.
+    bool isFromAudioEnter = false;
+    // 1 portrait, 3 landscape left, 4 landscape right.
+    int saveDeviceOrientation = 0;
 };
+
+// Application notices, posted by the application delegate on the main thread.
+inline constexpr const char* kApplicationDidBecomeActiveNotification = "UIApplicationDidBecomeActiveNotification";
+inline constexpr const char* kApplicationDidEnterBackgroundNotification = "UIApplicationDidEnterBackgroundNotification";
+inline constexpr const char* kApplicationWillResignActiveNotification = "UIApplicationWillResignActiveNotification";
+inline constexpr const char* kApplicationWillEnterForegroundNotification =
+    "UIApplicationWillEnterForegroundNotification";
+// The system volume changed to a value other than 0.
+inline constexpr const char* kDidChangeVolumeNotification = "didChangeVolume";
+// The network was lost.
+inline constexpr const char* kNetworkChangedReachableViaNoNetNotification = "NetworkChangedReachableViaNoNet";

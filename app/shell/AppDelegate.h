@@ -41,20 +41,15 @@ public:
     std::shared_ptr<OVLogsObject> logObject;
 
     // ---- Network and playback coordination ----
-    // 0 none, 1 mobile network, 2 Wi-Fi; changed only by the network watch's reports.
-    int networkStatus = 0;
-    bool isNeedShow3GView = false;
+    // networkStatus, isNeedShow3GView, isFromAudioEnter and saveDeviceOrientation are in AppState.
     // 2 while a player screen is shown, 1 while the full-screen player plays an offline item.
     unsigned playNetType = 0;
     bool isHasAlertInWWLAN = false;
     bool isAlertShow = false;
-    bool isFromAudioEnter = false;
     // Starts of the current on-demand (or audio) play and live play, seconds since 1970.
     std::optional<double> onlinePlayDate;
     std::optional<double> livePlayDate;
     double systemVolumeValue = 0;
-    // 1 portrait, 3 landscape left, 4 landscape right.
-    int saveDeviceOrientation = 0;
     bool isShowMaskView = false;
     bool willListFullOffLight = false;
     bool isAnimation = false;

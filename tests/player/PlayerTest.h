@@ -1,0 +1,143 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/foundation/AppState.h"
+#include "app/foundation/OrvelLayoutSize.h"
+#include "app/model/DownloadManagerContext.h"
+#include "app/model/OVADConfigVideo.h"
+#include "app/model/OrvelDB.h"
+#include "app/player/OVPlayerView.h"
+#include "app/player/PlayItemInfo.h"
+#include "app/player/PlayerControlLayer.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Settings.h"
+#include "platform/media/AudioSession.h"
+#include "platform/media/PlayerBackend.h"
+#include "platform/media/ScriptedBackend.h"
+#include "platform/net/Reachability.h"
+#include "platform/store/Store.h"
+#include "platform/ui/TextMeasurer.h"
+#include "tests/support/TestEnv.h"
+
+namespace playertest {
+
+// A control layer that writes down what the player asks of it.
+class RecordingControlLayer : public PlayerControlLayer {
+public:
+    std::vector<std::string> calls;
+    std::optional<std::vector<std::string>> dataRateList;
+    std::vector<int> errorStyles;
+    bool changeButtonEnabled = false;
+
+    void showErrorViewStyle(int style) override
+    {
+        errorStyles.push_back(style);
+        calls.push_back("showErrorViewStyle " + std::to_string(style));
+    }
+    void removeErrorView() override { calls.push_back("removeErrorView"); }
+    void showBadNetAlertView() override { calls.push_back("showBadNetAlertView"); }
+    void updateChanegeButtonIsEnable(bool enable) override { changeButtonEnabled = enable; }
+    void setDataRateList(const std::optional<std::vector<std::string>>& list) override
+    {
+        dataRateList = list;
+        calls.push_back("setDataRateList");
+    }
+    void dataRateReloadDataRate() override { calls.push_back("reloadDataRate"); }
+    void activityStartAnimating() override { calls.push_back("startAnimating"); }
+    void activityStartAnimatingInMidway(bool) override { calls.push_back("startAnimatingInMidway"); }
+    void activitySetBigPicImageViewWithUrl(const std::string& url) override { calls.push_back("bigPic " + url); }
+    void updateVRShareButtonHidden(bool hidden) override
+    {
+        calls.push_back(std::string("updateVRShareButtonHidden ") + (hidden ? "YES" : "NO"));
+    }
+
+    size_t count(const std::string& call) const
+    {
+        size_t n = 0;
+        for (const auto& c : calls)
+            n += c == call;
+        return n;
+    }
+};
+
+// A fresh home and store, the manual clock, a 750x1334 phone, Wi-Fi, the scripted media
+// backend, a fresh play context and the recording control layer.
+class PlayerTest : public testsupport::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        measurer = std::make_unique<ui::ScopedTextMeasurer>(std::make_shared<ui::FixedTextMeasurer>());
+        base::DeviceProfile::setCurrent(*base::DeviceProfile::named("750x1334"));
+        state = std::make_shared<AppState>();
+        state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(base::DeviceProfile::current());
+        state->reachability = net::Reachability::forInternet();
+        AppState::setCurrent(state);
+        setNetwork(net::Reachability::ReachableViaWiFi);
+        DownloadManagerContext::setCurrent(nullptr);
+        std::string error;
+        store = OrvelDB::open(&error);
+        ASSERT_TRUE(store) << error;
+        backend = std::make_shared<media::ScriptedBackend>();
+        media::PlayerBackend::setCurrent(backend);
+        PlayContext::setCurrent(nullptr);
+        context = PlayItemInfo::shareObject();
+        OVADConfigVideo::shareInstance()->items.clear();
+        OVADConfigVideo::shareInstance()->currentInfo.reset();
+        settings().setString("defaultUsetype", "mp4500k");
+        settings().setString("defaultLiveUseType", "video");
+        PlayerControlLayer::setMaker([this] {
+            auto layer = std::make_shared<RecordingControlLayer>();
+            layers.push_back(layer);
+            return layer;
+        });
+    }
+
+    void TearDown() override
+    {
+        players.clear();
+        layers.clear();
+        PlayerControlLayer::setMaker(nullptr);
+        media::PlayerBackend::setCurrent(nullptr);
+        backend.reset();
+        PlayContext::setCurrent(nullptr);
+        context.reset();
+        net::Reachability::setOverride(std::nullopt);
+        store.reset();
+        store::Store::closeDefault();
+        AppState::setCurrent(nullptr);
+        media::AudioSession::sharedInstance()->reset();
+        settings().reset();
+        measurer.reset();
+        AppTest::TearDown();
+    }
+
+    void setNetwork(net::Reachability::Status status) { net::Reachability::setOverride(status); }
+
+    // A new embedded player kept until the end of the test.
+    std::shared_ptr<OVPlayerView> makePlayer(int64_t type = 0)
+    {
+        auto player = OVPlayerView::initWithFrame(ui::Rect(0, 0, 375, 211), type, true);
+        players.push_back(player);
+        return player;
+    }
+    RecordingControlLayer& controls(const std::shared_ptr<OVPlayerView>& player)
+    {
+        return static_cast<RecordingControlLayer&>(*player->controlView());
+    }
+
+    base::Settings& settings() { return base::Settings::standard(); }
+
+    std::shared_ptr<AppState> state;
+    std::shared_ptr<store::Store> store;
+    std::unique_ptr<ui::ScopedTextMeasurer> measurer;
+    std::shared_ptr<media::ScriptedBackend> backend;
+    std::shared_ptr<PlayItemInfo> context;
+    std::vector<std::shared_ptr<OVPlayerView>> players;
+    std::vector<std::shared_ptr<RecordingControlLayer>> layers;
+};
+
+} // namespace playertest
