@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,10 @@
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/DownloadManagerContext.h"
 #include "app/model/OVADConfigVideo.h"
+#include "app/model/OVLiveChannelInfo.h"
+#include "app/player/OVQueuePlayer.h"
+#include "app/model/OVSccVideoInfo.h"
+#include "app/model/OVVideoInfo.h"
 #include "app/model/OrvelDB.h"
 #include "app/player/OVPlayerView.h"
 #include "app/player/PlayItemInfo.h"
@@ -23,6 +28,14 @@
 #include "tests/support/TestEnv.h"
 
 namespace playertest {
+
+// A media script with some of its fields set: script([](auto& s) { s.duration = 60; }).
+template <class Edit> media::ScriptedBackend::Script script(Edit edit)
+{
+    media::ScriptedBackend::Script s;
+    edit(s);
+    return s;
+}
 
 // A control layer that writes down what the player asks of it.
 class RecordingControlLayer : public PlayerControlLayer {
@@ -130,6 +143,68 @@ protected:
     }
 
     base::Settings& settings() { return base::Settings::standard(); }
+
+    // An on-demand video with one file of the stored definition.
+    std::shared_ptr<OVVideoInfo> videoRow(const std::string& guid, const std::string& url,
+                                          const std::string& duration = "30")
+    {
+        base::Value dict = base::Value::object();
+        dict["guid"] = guid;
+        dict["name"] = "视频" + guid;
+        dict["image"] = "http://127.0.0.1:9/pic/" + guid + ".jpg|||http://127.0.0.1:9/pic/second.jpg";
+        dict["duration"] = duration;
+        dict["memberType"] = "video";
+        base::Value file = base::Value::object();
+        file["useType"] = "mp4500k";
+        file["mediaUrl"] = url;
+        dict["videoFiles"] = base::Value::array({file});
+        return OVVideoInfo::saveTopicVideoInfo(dict, "", "");
+    }
+
+    // A live channel with its automatic stream.
+    std::shared_ptr<OVLiveChannelInfo> liveRow(const std::string& url)
+    {
+        base::Value dict = base::Value::object();
+        dict["channelId"] = "news";
+        dict["title"] = "资讯台";
+        dict["video"] = url;
+        return std::dynamic_pointer_cast<OVLiveChannelInfo>(
+            OrvelDB::context().importObject(OVLiveChannelInfo::kEntityName, dict));
+    }
+
+    // An offline cache row of a downloaded file.
+    std::shared_ptr<OVSccVideoInfo> offlineRow(const std::string& guid, const std::string& localPath)
+    {
+        auto row = OrvelDB::context().create<OVSccVideoInfo>(OVSccVideoInfo::kEntityName);
+        row->setGuid(guid);
+        row->setTitle("离线" + guid);
+        row->setDuration("30");
+        row->setLocalPath(localPath);
+        row->setSccType(3);
+        return row;
+    }
+
+    // What a host does: fill the play context, then ask for play.
+    void play(const std::shared_ptr<OVPlayerView>& player, const std::shared_ptr<base::Object>& item)
+    {
+        context->playVideo = item;
+        player->playVideoWithObject(item, false);
+    }
+
+    // Addresses the media backend opened, in order.
+    std::vector<std::string> opened() const
+    {
+        std::vector<std::string> urls;
+        for (const auto& line : backend->journal())
+            if (line.starts_with("open "))
+                urls.push_back(line.substr(5));
+        return urls;
+    }
+    bool journalHas(const std::string& line) const
+    {
+        auto journal = backend->journal();
+        return std::find(journal.begin(), journal.end(), line) != journal.end();
+    }
 
     std::shared_ptr<AppState> state;
     std::shared_ptr<store::Store> store;
