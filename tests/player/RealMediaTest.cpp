@@ -1,0 +1,150 @@
+// A clip from the sandbox plays to its end in the headless host on the real decoder,
+// and its pictures reach the screen.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <filesystem>
+
+#include "app/model/PlayRecord.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/MediaNames.h"
+#include "platform/media/PlayerItem.h"
+#include "platform/media/PlayerLayer.h"
+#include "platform/ui/HeadlessHost.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Window.h"
+#include "sandbox/Server.h"
+#include "tests/player/PlayerTest.h"
+
+extern char** environ;
+
+namespace {
+
+using playertest::PlayerTest;
+
+// Runs ffmpeg without a shell; true when it succeeded.
+bool ffmpeg(std::vector<std::string> args)
+{
+    args.insert(args.begin(), {"ffmpeg", "-v", "error", "-nostdin", "-y"});
+    std::vector<char*> argv;
+    for (auto& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    pid_t pid = 0;
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+class RealMediaTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        media::PlayerBackend::setCurrent(nullptr);
+        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
+        mediaDir = home->path() + "/sandbox-media";
+        std::filesystem::create_directories(mediaDir + "/vod");
+        // 2 s, 64x48: the left half green, the right half red; a tone beside it
+        ASSERT_TRUE(ffmpeg({"-f",         "lavfi",
+                            "-i",         "color=c=red:s=64x48:r=25:d=2,drawbox=x=0:y=0:w=32:h=48:color=green:t=fill",
+                            "-f",         "lavfi",
+                            "-i",         "sine=frequency=440:duration=2",
+                            "-c:v",       "libx264",
+                            "-preset",    "ultrafast",
+                            "-pix_fmt",   "yuv420p",
+                            "-g",         "25",
+                            "-c:a",       "aac",
+                            "-shortest",  "-movflags",
+                            "+faststart", mediaDir + "/vod/clip1_500k.mp4"}));
+        sandbox::Server::Options options;
+        options.mediaDir = mediaDir;
+        server = std::make_unique<sandbox::Server>(options);
+        ASSERT_GT(server->start(0), 0) << server->error();
+    }
+
+    void TearDown() override
+    {
+        players.clear();
+        server.reset();
+        PlayerTest::TearDown();
+    }
+
+    // Moves the clock in small steps while the decoder works in real time.
+    bool playUntil(const std::function<bool()>& pred, double clockSeconds)
+    {
+        for (double t = 0; t < clockSeconds; t += 0.1) {
+            if (waitFor(pred, 0.02))
+                return true;
+            advance(0.1);
+        }
+        return pred();
+    }
+
+    std::string mediaDir;
+    std::unique_ptr<sandbox::Server> server;
+};
+
+} // namespace
+
+TEST_F(RealMediaTest, SandboxClipPlaysToItsEndAndItsFirstFrameIsDrawn)
+{
+    ui::HeadlessHost host(*base::DeviceProfile::named("750x1334"));
+    auto root = ui::View::make();
+    host.setRootView(root);
+    auto player = makePlayer();
+    root->addSubview(player->view());
+
+    std::string url = server->baseUrl() + "/media/vod/clip1_500k.mp4";
+    play(player, videoRow("real", url, "2"));
+    bool ended = false;
+    base::NotificationCenter::defaultCenter().addObserver(
+        media::PlayerItemDidPlayToEndTimeNotification,
+        [&](const base::Notification& n) { ended = ended || n.object == player->playerItem; });
+
+    ASSERT_TRUE(playUntil([&] { return player->isPlayerVisible(); }, 20));
+    EXPECT_EQ(player->playState(), PlayerPlayStateReady);
+    EXPECT_TRUE(player->isPlayingInfo());
+    host.settle();
+    auto screen = ui::HeadlessHost::renderScreen(1.0);
+    ASSERT_TRUE(screen);
+    auto rect = player->playerLayer->videoRect();
+    ASSERT_GT(rect.size.width, 0);
+    auto at = [&](double fx, double fy) {
+        return screen->colorAt(static_cast<int>(rect.origin.x + rect.size.width * fx),
+                               static_cast<int>(rect.origin.y + rect.size.height * fy));
+    };
+    auto left = at(0.25, 0.5);
+    auto right = at(0.75, 0.5);
+    EXPECT_GT(left.g, 0.3);
+    EXPECT_LT(left.r, 0.2);
+    EXPECT_GT(right.r, 0.7);
+    EXPECT_LT(right.g, 0.2);
+
+    ASSERT_TRUE(playUntil([&] { return ended; }, 30));
+    EXPECT_FALSE(player->isPlayingInfo());
+    EXPECT_FALSE(player->isShowFailedView);
+    EXPECT_NEAR(player->getPlayItemCurrentTime(), 2.0, 0.2);
+    EXPECT_TRUE(player->hasFirstFrame());
+    EXPECT_TRUE(opened().empty()); // the real decoder, not the script
+
+    // the address was probed and the play kept with the server that answered
+    auto probed = [&] {
+        for (const auto& r : server->requests())
+            for (const auto& [name, value] : r.headers)
+                if (name == "Range" && value == "Bytes=0-100" && r.target == "/media/vod/clip1_500k.mp4")
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(waitFor(probed));
+    EXPECT_TRUE(waitFor([&] {
+        auto records = PlayRecord::getAllPlayRecordWithType("video");
+        return !records.empty() && records.front()->item() == url && records.front()->lastItemIp() == "127.0.0.1";
+    }));
+}
