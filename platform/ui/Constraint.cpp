@@ -332,7 +332,7 @@ void View::uninstallConstraint(Constraint* c)
 
 void View::constraintsDidChange()
 {
-    m_constraintProblemReported = false;
+    m_solver.problemReported = false;
     if (m_superview)
         m_superview->setNeedsLayout();
     setNeedsLayout();

@@ -90,160 +90,21 @@ struct Term {
     bool relative;
 };
 
-} // namespace
-
-void LayoutEngine::beginPass()
-{
-    ++g_pass;
-}
-
-View* LayoutEngine::solvingParent()
-{
-    return g_solvingParent;
-}
-
-bool LayoutEngine::ensureResolved(View& view, int axis)
-{
-    if (view.m_constraints.empty() || !view.m_superview)
-        return true;
-    return solveAxis(view, axis);
-}
-
-bool LayoutEngine::solveAxis(View& v, int axis)
-{
-    if (v.m_solvePass[axis] == g_pass) {
-        switch (v.m_solveState[axis]) {
-        case InProgress:
-            g_cycle = true;
-            if (!v.m_constraintProblemReported) {
-                v.m_constraintProblemReported = true;
-                base::logWarning("layout: circular constraints through " + describe(v) + " ("
-                                 + (axis ? "vertical" : "horizontal") + "); keeping the last frames");
-            }
-            return false;
-        case Solved: return true;
-        default: return false;
-        }
-    }
-    v.m_solvePass[axis] = g_pass;
-    v.m_solveState[axis] = InProgress;
-    View* S = v.m_superview;
-    auto fail = [&] {
-        v.m_solveState[axis] = Failed;
-        return false;
-    };
-    if (!S) {
-        v.m_solveState[axis] = Solved;
-        return true;
-    }
-
-    std::vector<Term> terms;
-    // copy: solving others may change this view's list (updateConstraints hooks do not run here, but be safe)
-    auto constraints = v.m_constraints;
-    for (auto& c : constraints) {
-        LayoutAttribute a = c->firstAttribute();
-        if (axisOf(a) != axis || a == LayoutAttribute::None)
-            continue;
-        Kind kind = kindOf(a);
-        double m = c->multiplier(), k = c->constant();
-        LayoutAttribute b = c->secondAttribute();
-        std::shared_ptr<View> held;
-        View* R = nullptr;
-        if (c->hasSecondView()) {
-            held = c->secondView();
-            if (!held)
-                continue; // the view it referred to is gone
-            R = held.get();
-        } else if (kind == Kind::Length) {
-            terms.push_back({kind, c->relation(), k, false});
-            continue;
-        } else {
-            R = S;
-        }
-        if (b == LayoutAttribute::None)
-            b = a;
-        int axisB = axisOf(b);
-        Kind kindB = kindOf(b);
-
-        if (kindB == Kind::Length) {
-            double len = 0;
-            if (R == &v) {
-                if (axisB == axis)
-                    continue; // width = own width: nothing to learn
-                if (!solveAxis(v, axisB) && g_cycle)
-                    return fail();
-                len = rectValue(layoutFrame(v), b);
-            } else {
-                if (!ensureResolved(*R, axisB) && g_cycle)
-                    return fail();
-                len = rectValue(R->bounds(), b);
-            }
-            terms.push_back({kind, c->relation(), len * m + k, false});
-            continue;
-        }
-
-        if (R == &v)
-            continue; // an edge against itself says nothing
-        double value = 0;
-        bool relative = false;
-        if (R == S) {
-            if (kindB != Kind::Min && !ensureResolved(*S, axisB) && g_cycle)
-                return fail();
-            // the superview's content area: a scrolled view's subviews stay put
-            value = rectValue(Rect(Point{}, S->bounds().size), b);
-        } else if (R->m_superview == S) {
-            if (!ensureResolved(*R, axisB) && g_cycle)
-                return fail();
-            value = rectValue(layoutFrame(*R), b);
-        } else if (R->isDescendantOf(&v)) {
-            for (View* x = R; x && x != &v; x = x->m_superview) {
-                if (!ensureResolved(*x, axisB) && g_cycle)
-                    return fail();
-            }
-            Rect r = R->convertRectTo(R->bounds(), &v);
-            value = rectValue(r, b) - (axis ? v.bounds().minY() : v.bounds().minX());
-            relative = true;
-        } else {
-            // another subtree: bring its rectangle into the superview's coordinates
-            const View* common = nullptr;
-            for (View* x = S; x; x = x->m_superview) {
-                if (R->isDescendantOf(x)) {
-                    common = x;
-                    break;
-                }
-            }
-            if (!common)
-                continue; // not in the same tree (yet)
-            for (View* x = R; x && x != common; x = x->m_superview) {
-                if (!ensureResolved(*x, axisB) && g_cycle)
-                    return fail();
-            }
-            for (View* x = S; x && x != common; x = x->m_superview) {
-                if (x->m_solvePass[axisB] == g_pass && x->m_solveState[axisB] == InProgress)
-                    continue; // an ancestor being solved now: its position does not change our value
-                if (!ensureResolved(*x, axisB) && g_cycle)
-                    return fail();
-            }
-            Rect r = R->convertRectTo(R->bounds(), S);
-            value = rectValue(r, b);
-        }
-        terms.push_back({kind, c->relation(), value * m + k, relative});
-    }
-
-    if (terms.empty()) {
-        v.m_solveState[axis] = Solved;
-        return true;
-    }
-
-    Rect current = layoutFrame(v);
-    double curMin = axis ? current.minY() : current.minX();
-    double curLen = axis ? current.height() : current.width();
-
+// What the equalities fix on one axis: any of the min edge, max edge, centre and length.
+struct Pins {
     bool has[4] = {false, false, false, false};
     double val[4] = {0, 0, 0, 0};
     bool conflict = false;
-    auto put = [&](Kind kd, double x) {
-        int i = int(kd);
+
+    bool pinned(Kind k) const { return has[int(k)]; }
+    double operator[](Kind k) const { return val[int(k)]; }
+    int positions() const { return int(pinned(Kind::Min)) + int(pinned(Kind::Max)) + int(pinned(Kind::Center)); }
+    // Two positions or a length leave nothing for the intrinsic size to say.
+    bool fixLength() const { return pinned(Kind::Length) || positions() >= 2; }
+    // The first value of a kind holds; a different later one is a conflict.
+    void put(Kind k, double x)
+    {
+        int i = int(k);
         if (has[i]) {
             if (std::fabs(val[i] - x) > 0.001)
                 conflict = true;
@@ -251,7 +112,20 @@ bool LayoutEngine::solveAxis(View& v, int axis)
         }
         has[i] = true;
         val[i] = x;
-    };
+    }
+};
+
+// Where the view's min edge and length end up on the axis.
+struct Span {
+    double min;
+    double length;
+    bool lengthFixed;
+};
+
+// Equalities pin edges, centre or length; relative ones (own edge = own min + x) can only tell a
+// length. Returns the inequalities on the superview's side for the later bounding step.
+std::vector<Term> pinEqualities(const std::vector<Term>& terms, Pins& pins)
+{
     std::vector<Term> inequalities;
     for (auto& t : terms) {
         if (t.relation != LayoutRelation::Equal) {
@@ -260,73 +134,72 @@ bool LayoutEngine::solveAxis(View& v, int axis)
             continue;
         }
         if (t.relative) {
-            // own edge = own min + x: only the far edge and the centre tell a length
+            // only the far edge and the centre tell a length
             if (t.kind == Kind::Max)
-                put(Kind::Length, t.value);
+                pins.put(Kind::Length, t.value);
             else if (t.kind == Kind::Center)
-                put(Kind::Length, 2 * t.value);
+                pins.put(Kind::Length, 2 * t.value);
             else if (t.kind == Kind::Min && std::fabs(t.value) > 0.001)
-                conflict = true;
+                pins.conflict = true;
             else if (t.kind == Kind::Length)
-                put(Kind::Length, t.value);
+                pins.put(Kind::Length, t.value);
             continue;
         }
-        put(t.kind, t.value);
+        pins.put(t.kind, t.value);
     }
+    return inequalities;
+}
 
-    const int MIN = int(Kind::Min), MAX = int(Kind::Max), CEN = int(Kind::Center), LEN = int(Kind::Length);
-    int positions = int(has[MIN]) + int(has[MAX]) + int(has[CEN]);
-    double mn = curMin, len = curLen;
-    bool lenFixed = has[LEN];
-    if (has[LEN]) {
-        len = val[LEN];
-        if (positions >= 2)
-            conflict = true;
-        if (has[MIN])
-            mn = val[MIN];
-        else if (has[MAX])
-            mn = val[MAX] - len;
-        else if (has[CEN])
-            mn = val[CEN] - len / 2;
-    } else if (positions >= 2) {
-        lenFixed = true;
-        if (has[MIN] && has[MAX]) {
-            mn = val[MIN];
-            len = val[MAX] - val[MIN];
-            if (has[CEN] && std::fabs(mn + len / 2 - val[CEN]) > 0.001)
-                conflict = true;
-        } else if (has[MIN]) {
-            mn = val[MIN];
-            len = 2 * (val[CEN] - val[MIN]);
+// With the length known, one position places the span (the min edge wins over the max edge
+// over the centre); with none it stays where it is.
+void anchorSpan(const Pins& pins, Span& span)
+{
+    if (pins.pinned(Kind::Min))
+        span.min = pins[Kind::Min];
+    else if (pins.pinned(Kind::Max))
+        span.min = pins[Kind::Max] - span.length;
+    else if (pins.pinned(Kind::Center))
+        span.min = pins[Kind::Center] - span.length / 2;
+}
+
+// The span the pins give: a pinned length, else two positions, else the intrinsic length
+// (negative: none, the current length stays) placed by the one position there is.
+void placeByPins(Pins& pins, Span& span, double intrinsic)
+{
+    span.lengthFixed = pins.fixLength();
+    if (pins.pinned(Kind::Length)) {
+        span.length = pins[Kind::Length];
+        if (pins.positions() >= 2)
+            pins.conflict = true;
+        anchorSpan(pins, span);
+    } else if (pins.positions() >= 2) {
+        if (pins.pinned(Kind::Min) && pins.pinned(Kind::Max)) {
+            span.min = pins[Kind::Min];
+            span.length = pins[Kind::Max] - pins[Kind::Min];
+            if (pins.pinned(Kind::Center) && std::fabs(span.min + span.length / 2 - pins[Kind::Center]) > 0.001)
+                pins.conflict = true;
+        } else if (pins.pinned(Kind::Min)) {
+            span.min = pins[Kind::Min];
+            span.length = 2 * (pins[Kind::Center] - pins[Kind::Min]);
         } else {
-            len = 2 * (val[MAX] - val[CEN]);
-            mn = val[MAX] - len;
+            span.length = 2 * (pins[Kind::Max] - pins[Kind::Center]);
+            span.min = pins[Kind::Max] - span.length;
         }
     } else {
-        double intrinsic = -1;
-        Size is = v.intrinsicContentSize();
-        if (axis == 0) {
-            intrinsic = is.width;
-        } else if (is.height >= 0) {
-            // the text's height depends on the width: settle the width first
-            if (!(v.m_solvePass[0] == g_pass && v.m_solveState[0] == InProgress)) {
-                bool saved = g_cycle;
-                solveAxis(v, 0);
-                g_cycle = saved;
-            }
-            intrinsic = v.intrinsicHeightForWidth(v.bounds().width());
-        }
         if (intrinsic >= 0)
-            len = intrinsic;
-        if (has[MIN])
-            mn = val[MIN];
-        else if (has[MAX])
-            mn = val[MAX] - len;
-        else if (has[CEN])
-            mn = val[CEN] - len / 2;
+            span.length = intrinsic;
+        anchorSpan(pins, span);
     }
+}
 
-    // inequalities bound the length when it is free, else move the view
+// Inequalities bound the length when it is free, else move the view; one that can do
+// neither is a conflict.
+void applyInequalities(const std::vector<Term>& inequalities, Pins& pins, Span& span)
+{
+    const bool hasMin = pins.pinned(Kind::Min), hasMax = pins.pinned(Kind::Max), hasCen = pins.pinned(Kind::Center);
+    double& mn = span.min;
+    double& len = span.length;
+    const bool lenFixed = span.lengthFixed;
     for (auto& t : inequalities) {
         double x = t.kind == Kind::Min ? mn
             : t.kind == Kind::Max      ? mn + len
@@ -341,53 +214,48 @@ bool LayoutEngine::solveAxis(View& v, int axis)
             if (!lenFixed) {
                 double anchorMax = mn + len, anchorCen = mn + len / 2;
                 len = t.value;
-                if (!has[MIN] && has[MAX])
+                if (!hasMin && hasMax)
                     mn = anchorMax - len;
-                else if (!has[MIN] && has[CEN])
+                else if (!hasMin && hasCen)
                     mn = anchorCen - len / 2;
             } else {
-                conflict = true;
+                pins.conflict = true;
             }
             break;
         case Kind::Min:
-            if (!has[MIN] && !lenFixed && (has[MAX] || has[CEN])) {
+            if (!hasMin && !lenFixed && (hasMax || hasCen)) {
                 mn += d;
-                len -= has[CEN] ? 2 * d : d;
-            } else if (!has[MIN]) {
+                len -= hasCen ? 2 * d : d;
+            } else if (!hasMin) {
                 mn += d;
             } else {
-                conflict = true;
+                pins.conflict = true;
             }
             break;
         case Kind::Max:
-            if (!has[MAX] && !lenFixed && (has[MIN] || has[CEN]))
-                len += has[CEN] ? 2 * d : d, mn -= has[CEN] ? d : 0;
-            else if (!has[MAX] && !has[MIN] && !has[CEN])
+            if (!hasMax && !lenFixed && (hasMin || hasCen))
+                len += hasCen ? 2 * d : d, mn -= hasCen ? d : 0;
+            else if (!hasMax && !hasMin && !hasCen)
                 mn += d;
-            else if (!has[MAX] && !lenFixed)
+            else if (!hasMax && !lenFixed)
                 len += d;
             else
-                conflict = true;
+                pins.conflict = true;
             break;
         case Kind::Center:
-            if (!has[CEN] && !has[MIN] && !has[MAX])
+            if (!hasCen && !hasMin && !hasMax)
                 mn += d;
             else
-                conflict = true;
+                pins.conflict = true;
             break;
         }
     }
+}
 
-    if (conflict && !v.m_constraintProblemReported) {
-        v.m_constraintProblemReported = true;
-        base::logWarning("layout: conflicting constraints on " + describe(v) + " (" + (axis ? "vertical" : "horizontal")
-                         + "); some are not satisfied");
-    }
-    if (!std::isfinite(mn) || !std::isfinite(len))
-        return fail();
-    if (len < 0)
-        len = 0;
-
+// Sets the view's centre and size on the axis from the span.
+void applySpan(View& v, int axis, const Span& span)
+{
+    double mn = span.min, len = span.length;
     if (axis == 0) {
         v.setCenter(Point{mn + len / 2, v.center().y});
         if (len != v.bounds().width())
@@ -397,21 +265,288 @@ bool LayoutEngine::solveAxis(View& v, int axis)
         if (len != v.bounds().height())
             v.setBounds(Rect(v.bounds().origin, Size{v.bounds().width(), len}));
     }
-    v.m_solveState[axis] = Solved;
-    return true;
+}
+
+// Solves one axis of a view: checks the pass (a view met again while in progress is a cycle),
+// collects its constraints as terms (solving what they refer to first, depth first), pins the
+// equalities, places the span (the intrinsic size filling a missing length), bounds it by the
+// inequalities and applies it.
+class AxisSolver {
+public:
+    explicit AxisSolver(LayoutSolverKey key)
+        : m_key(key)
+    {
+    }
+
+    bool solve(View& v, int axis)
+    {
+        auto& st = slot(v);
+        if (st.pass[axis] == g_pass)
+            return revisit(v, axis);
+        st.pass[axis] = g_pass;
+        st.state[axis] = InProgress;
+        if (!v.superviewPtr())
+            return settle(v, axis, Solved);
+
+        std::vector<Term> terms;
+        if (!collectTerms(v, axis, terms))
+            return settle(v, axis, Failed);
+        if (terms.empty())
+            return settle(v, axis, Solved);
+
+        Pins pins;
+        std::vector<Term> inequalities = pinEqualities(terms, pins);
+        Rect current = layoutFrame(v);
+        Span span{axis ? current.minY() : current.minX(), axis ? current.height() : current.width(), false};
+        placeByPins(pins, span, pins.fixLength() ? -1 : intrinsicLength(v, axis));
+        applyInequalities(inequalities, pins, span);
+
+        if (pins.conflict)
+            reportOnce(v, "conflicting constraints on ", axis, "some are not satisfied");
+        if (!std::isfinite(span.min) || !std::isfinite(span.length))
+            return settle(v, axis, Failed);
+        if (span.length < 0)
+            span.length = 0;
+        applySpan(v, axis, span);
+        return settle(v, axis, Solved);
+    }
+
+private:
+    enum class Found { Value, Skip, Cycle };
+
+    LayoutSolverState& slot(View& v) const { return v.layoutSolverState(m_key); }
+
+    bool inProgress(View& v, int axis) const
+    {
+        auto& st = slot(v);
+        return st.pass[axis] == g_pass && st.state[axis] == InProgress;
+    }
+
+    bool settle(View& v, int axis, SolveState state)
+    {
+        slot(v).state[axis] = state;
+        return state == Solved;
+    }
+
+    // A view already met in this pass: solved, failed, or (still in progress) a cycle.
+    bool revisit(View& v, int axis)
+    {
+        switch (slot(v).state[axis]) {
+        case InProgress:
+            g_cycle = true;
+            reportOnce(v, "circular constraints through ", axis, "keeping the last frames");
+            return false;
+        case Solved: return true;
+        default: return false;
+        }
+    }
+
+    // One warning per view until its constraints change, not one per pass.
+    void reportOnce(View& v, const char* what, int axis, const char* outcome)
+    {
+        auto& st = slot(v);
+        if (st.problemReported)
+            return;
+        st.problemReported = true;
+        base::logWarning(std::string("layout: ") + what + describe(v) + " (" + (axis ? "vertical" : "horizontal")
+                         + "); " + outcome);
+    }
+
+    // Views without constraints (or a superview) stay where they are.
+    bool ensureResolved(View& v, int axis)
+    {
+        if (!v.hasConstraints() || !v.superviewPtr())
+            return true;
+        return solve(v, axis);
+    }
+
+    // Resolving a view the value depends on stops the solve only when that ran into a cycle.
+    bool cycleResolving(View& v, int axis) { return !ensureResolved(v, axis) && g_cycle; }
+
+    // Every constraint of this axis as a term; false when a cycle stopped the collection.
+    bool collectTerms(View& v, int axis, std::vector<Term>& terms)
+    {
+        // copy: solving others may change this view's list (updateConstraints hooks do not run here, but be safe)
+        auto constraints = v.installedConstraints();
+        for (auto& c : constraints) {
+            LayoutAttribute a = c->firstAttribute();
+            if (axisOf(a) != axis || a == LayoutAttribute::None)
+                continue;
+            Term t{};
+            switch (termFor(v, axis, *c, t)) {
+            case Found::Value: terms.push_back(t); break;
+            case Found::Skip: break;
+            case Found::Cycle: return false;
+            }
+        }
+        return true;
+    }
+
+    // The value one constraint gives an own edge, centre or length, by what it refers to.
+    Found termFor(View& v, int axis, const Constraint& c, Term& out)
+    {
+        LayoutAttribute a = c.firstAttribute();
+        Kind kind = kindOf(a);
+        double m = c.multiplier(), k = c.constant();
+        LayoutAttribute b = c.secondAttribute();
+        View* S = v.superviewPtr();
+        std::shared_ptr<View> held;
+        View* R = nullptr;
+        if (c.hasSecondView()) {
+            held = c.secondView();
+            if (!held)
+                return Found::Skip; // the view it referred to is gone
+            R = held.get();
+        } else if (kind == Kind::Length) {
+            out = {kind, c.relation(), k, false};
+            return Found::Value;
+        } else {
+            R = S;
+        }
+        if (b == LayoutAttribute::None)
+            b = a;
+
+        double value = 0;
+        bool relative = false;
+        Found found;
+        if (kindOf(b) == Kind::Length)
+            found = lengthOf(v, axis, *R, b, value);
+        else if (R == &v)
+            found = Found::Skip; // an edge against itself says nothing
+        else if (R == S)
+            found = edgeOfSuperview(*S, b, value);
+        else if (R->superviewPtr() == S)
+            found = edgeOfSibling(*R, b, value);
+        else if ((relative = R->isDescendantOf(&v)))
+            found = edgeOfDescendant(v, axis, *R, b, value);
+        else
+            found = edgeInOtherSubtree(*S, *R, b, value);
+        if (found == Found::Value)
+            out = {kind, c.relation(), value * m + k, relative};
+        return found;
+    }
+
+    // A length of this view's other axis or of another view, once that is solved.
+    Found lengthOf(View& v, int axis, View& R, LayoutAttribute b, double& value)
+    {
+        int axisB = axisOf(b);
+        if (&R == &v) {
+            if (axisB == axis)
+                return Found::Skip; // width = own width: nothing to learn
+            if (!solve(v, axisB) && g_cycle)
+                return Found::Cycle;
+            value = rectValue(layoutFrame(v), b);
+        } else {
+            if (cycleResolving(R, axisB))
+                return Found::Cycle;
+            value = rectValue(R.bounds(), b);
+        }
+        return Found::Value;
+    }
+
+    // The superview's content area: a scrolled view's subviews stay put.
+    Found edgeOfSuperview(View& S, LayoutAttribute b, double& value)
+    {
+        if (kindOf(b) != Kind::Min && cycleResolving(S, axisOf(b)))
+            return Found::Cycle;
+        value = rectValue(Rect(Point{}, S.bounds().size), b);
+        return Found::Value;
+    }
+
+    // A sibling's edge, in the coordinates the view is placed in already.
+    Found edgeOfSibling(View& R, LayoutAttribute b, double& value)
+    {
+        if (cycleResolving(R, axisOf(b)))
+            return Found::Cycle;
+        value = rectValue(layoutFrame(R), b);
+        return Found::Value;
+    }
+
+    // A descendant's edge, relative to the view's own min edge (the chain up to the view solved first).
+    Found edgeOfDescendant(View& v, int axis, View& R, LayoutAttribute b, double& value)
+    {
+        for (View* x = &R; x && x != &v; x = x->superviewPtr()) {
+            if (cycleResolving(*x, axisOf(b)))
+                return Found::Cycle;
+        }
+        Rect r = R.convertRectTo(R.bounds(), &v);
+        value = rectValue(r, b) - (axis ? v.bounds().minY() : v.bounds().minX());
+        return Found::Value;
+    }
+
+    // Another subtree: both chains up to the common ancestor solved, then the rectangle brought
+    // into the superview's coordinates. A view not in the same tree (yet) says nothing.
+    Found edgeInOtherSubtree(View& S, View& R, LayoutAttribute b, double& value)
+    {
+        int axisB = axisOf(b);
+        const View* common = nullptr;
+        for (View* x = &S; x; x = x->superviewPtr()) {
+            if (R.isDescendantOf(x)) {
+                common = x;
+                break;
+            }
+        }
+        if (!common)
+            return Found::Skip;
+        for (View* x = &R; x && x != common; x = x->superviewPtr()) {
+            if (cycleResolving(*x, axisB))
+                return Found::Cycle;
+        }
+        for (View* x = &S; x && x != common; x = x->superviewPtr()) {
+            if (inProgress(*x, axisB))
+                continue; // an ancestor being solved now: its position does not change our value
+            if (cycleResolving(*x, axisB))
+                return Found::Cycle;
+        }
+        Rect r = R.convertRectTo(R.bounds(), &S);
+        value = rectValue(r, b);
+        return Found::Value;
+    }
+
+    // The natural length on the axis (negative: none). Text's height depends on the width, so
+    // the width is settled first unless it is the one being solved now.
+    double intrinsicLength(View& v, int axis)
+    {
+        Size is = v.intrinsicContentSize();
+        if (axis == 0)
+            return is.width;
+        if (is.height < 0)
+            return -1;
+        if (!inProgress(v, 0)) {
+            bool saved = g_cycle;
+            solve(v, 0);
+            g_cycle = saved;
+        }
+        return v.intrinsicHeightForWidth(v.bounds().width());
+    }
+
+    LayoutSolverKey m_key;
+};
+
+} // namespace
+
+void LayoutEngine::beginPass()
+{
+    ++g_pass;
+}
+
+View* LayoutEngine::solvingParent()
+{
+    return g_solvingParent;
 }
 
 void LayoutEngine::solveSubviews(View& parent)
 {
     View* saved = g_solvingParent;
     g_solvingParent = &parent;
-    auto children = parent.m_subviews;
+    AxisSolver solver{LayoutSolverKey{}};
+    auto children = parent.subviews();
     for (auto& child : children) {
-        if (child->m_constraints.empty() || child->m_superview != &parent)
+        if (!child->hasConstraints() || child->superviewPtr() != &parent)
             continue;
         for (int axis = 0; axis < 2; ++axis) {
             g_cycle = false;
-            solveAxis(*child, axis);
+            solver.solve(*child, axis);
         }
     }
     g_cycle = false;

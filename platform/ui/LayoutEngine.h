@@ -18,10 +18,6 @@ public:
     static void beginPass();
     // The view whose subviews are being solved (its own layout flag is not raised again).
     static View* solvingParent();
-
-private:
-    static bool solveAxis(View& view, int axis);
-    static bool ensureResolved(View& view, int axis);
 };
 
 } // namespace ui

@@ -757,8 +757,8 @@ void View::layoutIfNeeded()
         start->layoutPass();
     }
     if (round == kMaxRounds && (start->m_needsLayout || start->m_descendantNeedsLayout)) {
-        if (!start->m_constraintProblemReported) {
-            start->m_constraintProblemReported = true;
+        if (!start->m_solver.problemReported) {
+            start->m_solver.problemReported = true;
             base::logWarning("layout: the layout of a view tree did not settle; keeping the last frames");
         }
         // leave it for the next run instead of spinning

@@ -19,6 +19,7 @@ class ConstraintMaker;
 class ConstraintItem;
 class Constraint;
 class LayerAnimation;
+class LayoutEngine;
 
 enum class ContentMode {
     ScaleToFill,
@@ -59,6 +60,20 @@ enum AutoresizingMask : unsigned {
     AutoresizingFlexibleTopMargin = 1u << 3,
     AutoresizingFlexibleHeight = 1u << 4,
     AutoresizingFlexibleBottomMargin = 1u << 5,
+};
+
+// Only the layout engine can make one: it opens a view's solver state to the engine alone.
+class LayoutSolverKey {
+    LayoutSolverKey() = default;
+};
+
+// What the layout engine keeps on a view between and during its passes.
+struct LayoutSolverState {
+    // Per axis (x, y): the pass it was last solved in and how that went (the engine's codes).
+    uint64_t pass[2] = {0, 0};
+    uint8_t state[2] = {0, 0};
+    // A cycle, conflict or unsettled layout was logged; cleared when the constraints change.
+    bool problemReported = false;
 };
 
 // A rectangle of the tree with its layer properties, subviews (back to front),
@@ -250,6 +265,9 @@ public:
     ConstraintItem centerXAnchor();
     ConstraintItem centerYAnchor();
 
+    // The solver's bookkeeping on this view, for the layout engine.
+    LayoutSolverState& layoutSolverState(LayoutSolverKey) { return m_solver; }
+
     // --- drawing ----------------------------------------------------------------------
     // Called by the renderer with the context translated to the bounds' origin.
     virtual void draw(GraphicsContext& ctx, const Rect& rect);
@@ -347,10 +365,7 @@ private:
     std::vector<std::shared_ptr<Constraint>> m_constraints;
     // Views whose constraints refer to this view (they lay out again when it moves).
     std::vector<std::weak_ptr<View>> m_dependents;
-    bool m_constraintProblemReported = false;
-    // Layout solver state per axis (x, y): the pass it was solved in and how.
-    uint64_t m_solvePass[2] = {0, 0};
-    uint8_t m_solveState[2] = {0, 0};
+    LayoutSolverState m_solver;
     bool m_descendantNeedsLayout = false;
 
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
