@@ -607,6 +607,8 @@ void TableView::removeAllVisible(bool notify)
     });
 }
 
+// Up to four passes: rows measured for the first time, or callbacks that change the table
+// while cells are asked for, make the pass start over.
 void TableView::tile()
 {
     if (!m_loaded)
@@ -619,182 +621,209 @@ void TableView::tile()
     ++m_tiling;
     for (int pass = 0; pass < 4; ++pass) {
         m_retile = false;
-        if (m_tableHeaderView && m_tableHeaderView->frame().height() != m_sectionsTop)
-            layoutTableHeaderFooter();
-        if (m_backgroundView) {
-            if (m_backgroundView->frame() != bounds())
-                m_backgroundView->setFrame(bounds());
-            // behind everything, the refresh header included
-            if (subviews().front() != m_backgroundView)
-                sendSubviewToBack(m_backgroundView);
-        }
-
+        layoutBackdrop();
         const double y0 = contentOffset().y, y1 = y0 + bounds().height();
         std::vector<IndexPath> wanted;
         std::vector<int> sectionsShown;
-        auto sit = std::upper_bound(m_sections.begin(), m_sections.end(), y0,
-                                    [](double y, const Section& s) { return y < s.top; });
-        size_t first = sit == m_sections.begin() ? 0 : size_t(sit - m_sections.begin()) - 1;
-        bool measured = false;
-        for (size_t s = first; s < m_sections.size(); ++s) {
-            Section& sec = m_sections[s];
-            if (sec.top >= y1)
-                break;
-            if (sec.bottom() <= y0)
-                continue;
-            sectionsShown.push_back(int(s));
-            // first row whose end lies below the top of the screen
-            auto rit = std::upper_bound(sec.tops.begin() + 1, sec.tops.end(), y0);
-            size_t r = size_t(rit - sec.tops.begin()) - 1;
-            for (; r < sec.heights.size(); ++r) {
-                if (!sec.measured[r])
-                    measured = measureRow(int(s), int(r)) || measured;
-                double top = sec.tops[r], h = sec.heights[r];
-                if (top >= y1)
-                    break;
-                if (top + h > y0 || (h == 0 && top >= y0))
-                    wanted.emplace_back(int(s), int(r));
-            }
-        }
+        bool measured = findRowsOnScreen(y0, y1, wanted, sectionsShown);
         // rows measured for the first time moved the others: look again
         if (measured && pass < 3)
             continue;
-
-        // rows that left the screen go to the reuse queue
-        onscreen::removeIf(
-            m_visible, [&](const IndexPath& ip) { return !std::binary_search(wanted.begin(), wanted.end(), ip); },
-            [this](const IndexPath& ip, const auto& cell) {
-                if (m_swipedRow == ip)
-                    m_swipedRow.reset();
-                enqueueCell(cell, ip, true);
-            });
-
-        // where new cells go: under the section headers and footers
-        auto insertCell = [&](const std::shared_ptr<TableViewCell>& cell) {
-            std::shared_ptr<View> below;
-            for (auto& [s, v] : m_headers)
-                if (v->superviewPtr() == this) {
-                    below = v;
-                    break;
-                }
-            if (!below) {
-                for (auto& [s, v] : m_footers)
-                    if (v->superviewPtr() == this) {
-                        below = v;
-                        break;
-                    }
-            }
-            if (below) {
-                // the lowest of the header and footer views in the stack
-                const auto& subs = subviews();
-                for (const auto& sub : subs) {
-                    bool isSupp = false;
-                    for (auto& [s, v] : m_headers)
-                        isSupp = isSupp || v == sub;
-                    for (auto& [s, v] : m_footers)
-                        isSupp = isSupp || v == sub;
-                    if (isSupp) {
-                        below = sub;
-                        break;
-                    }
-                }
-                insertSubviewBelow(cell, below);
-            } else {
-                addSubview(cell);
-            }
-        };
-
-        auto ds = dataSource();
-        for (const IndexPath& ip : wanted) {
-            if (m_retile)
-                break;
-            auto found = m_visible.find(ip);
-            if (found != m_visible.end()) {
-                placeCell(*found->second, ip);
-                continue;
-            }
-            std::shared_ptr<TableViewCell> cell = ds ? ds->cellForRowAtIndexPath(*this, ip) : nullptr;
-            if (!m_loaded || m_retile)
-                break;
-            if (!cell) {
-                base::logError("table: the data source gave no cell for row " + ip.description());
-                cell = std::make_shared<TableViewCell>();
-            }
-            // a cell the data source keeps for itself may be shown at another row
-            onscreen::forget(m_visible, cell);
-            placeCell(*cell, ip);
-            cell->setSeparatorShown(m_separatorStyle == TableViewCellSeparatorStyle::SingleLine, m_separatorColor);
-            cell->setSelected(m_selected.count(ip) > 0);
-            if (cell->superviewPtr() != this)
-                insertCell(cell);
-            m_visible[ip] = cell;
-            if (auto d = tableDelegate())
-                d->willDisplayCell(*this, *cell, ip);
-        }
+        dropRowsOffScreen(wanted);
+        showRows(wanted);
         if (m_retile || !m_loaded)
             continue;
-
-        // section headers and footers on screen (where they are pinned, when plain)
         auto d = tableDelegate();
-        auto suppShows = [&](int s, bool header) {
-            const Section& sec = m_sections[size_t(s)];
-            double h = header ? sec.headerHeight : sec.footerHeight;
-            if (h <= 0)
-                return false;
-            if (m_style == TableViewStyle::Plain)
-                return true;
-            double y = header ? sec.top : sec.rowsEnd();
-            return y < y1 && y + h > y0;
-        };
-        auto syncSupp = [&](std::map<int, std::shared_ptr<View>>& shown, std::set<int>& none, bool header) {
-            for (auto it = shown.begin(); it != shown.end();) {
-                int s = it->first;
-                bool keepIt = std::find(sectionsShown.begin(), sectionsShown.end(), s) != sectionsShown.end()
-                    && suppShows(s, header);
-                if (!keepIt) {
-                    auto v = it->second;
-                    it = shown.erase(it);
-                    v->removeFromSuperview();
-                    if (d) {
-                        if (header)
-                            d->didEndDisplayingHeaderView(*this, *v, s);
-                        else
-                            d->didEndDisplayingFooterView(*this, *v, s);
-                    }
-                } else {
-                    placeSupplementary(*it->second, s, header);
-                    ++it;
-                }
-            }
-            for (int s : sectionsShown) {
-                if (shown.count(s) || none.count(s) || !d || !suppShows(s, header))
-                    continue;
-                auto v = header ? d->viewForHeaderInSection(*this, s) : d->viewForFooterInSection(*this, s);
-                if (!m_loaded || m_retile)
-                    return;
-                if (!v) {
-                    none.insert(s);
-                    continue;
-                }
-                placeSupplementary(*v, s, header);
-                addSubview(v);
-                shown[s] = v;
-                if (header)
-                    d->willDisplayHeaderView(*this, *v, s);
-                else
-                    d->willDisplayFooterView(*this, *v, s);
-            }
-        };
-        syncSupp(m_headers, m_noHeader, true);
+        syncSupplementary(m_headers, m_noHeader, true, sectionsShown, y0, y1, d);
         if (m_retile || !m_loaded)
             continue;
-        syncSupp(m_footers, m_noFooter, false);
+        syncSupplementary(m_footers, m_noFooter, false, sectionsShown, y0, y1, d);
         if (!m_retile)
             break;
     }
     --m_tiling;
+    flushPendingUpdates();
+}
 
-    // changes asked for while the rows were being laid out
+// The table header's height decides where the sections start; the background view fills the
+// bounds behind everything, the refresh header included.
+void TableView::layoutBackdrop()
+{
+    if (m_tableHeaderView && m_tableHeaderView->frame().height() != m_sectionsTop)
+        layoutTableHeaderFooter();
+    if (m_backgroundView) {
+        if (m_backgroundView->frame() != bounds())
+            m_backgroundView->setFrame(bounds());
+        if (subviews().front() != m_backgroundView)
+            sendSubviewToBack(m_backgroundView);
+    }
+}
+
+// The rows and sections between top and bottom, found by binary search; rows met there for the
+// first time are measured. True when a measurement changed a height (the rows below moved).
+bool TableView::findRowsOnScreen(double y0, double y1, std::vector<IndexPath>& rows, std::vector<int>& sections)
+{
+    auto sit = std::upper_bound(m_sections.begin(), m_sections.end(), y0,
+                                [](double y, const Section& s) { return y < s.top; });
+    size_t first = sit == m_sections.begin() ? 0 : size_t(sit - m_sections.begin()) - 1;
+    bool measured = false;
+    for (size_t s = first; s < m_sections.size(); ++s) {
+        Section& sec = m_sections[s];
+        if (sec.top >= y1)
+            break;
+        if (sec.bottom() <= y0)
+            continue;
+        sections.push_back(int(s));
+        // first row whose end lies below the top of the screen
+        auto rit = std::upper_bound(sec.tops.begin() + 1, sec.tops.end(), y0);
+        size_t r = size_t(rit - sec.tops.begin()) - 1;
+        for (; r < sec.heights.size(); ++r) {
+            if (!sec.measured[r])
+                measured = measureRow(int(s), int(r)) || measured;
+            double top = sec.tops[r], h = sec.heights[r];
+            if (top >= y1)
+                break;
+            // an empty row at the top edge still counts as shown
+            if (top + h > y0 || (h == 0 && top >= y0))
+                rows.emplace_back(int(s), int(r));
+        }
+    }
+    return measured;
+}
+
+// Rows that left the screen go to the reuse queue (a swiped one closes with it).
+void TableView::dropRowsOffScreen(const std::vector<IndexPath>& rows)
+{
+    onscreen::removeIf(
+        m_visible, [&](const IndexPath& ip) { return !std::binary_search(rows.begin(), rows.end(), ip); },
+        [this](const IndexPath& ip, const auto& cell) {
+            if (m_swipedRow == ip)
+                m_swipedRow.reset();
+            enqueueCell(cell, ip, true);
+        });
+}
+
+// Places the cells already shown and asks the data source for the others; stops as soon as a
+// callback reloaded the table or asked for another pass.
+void TableView::showRows(const std::vector<IndexPath>& rows)
+{
+    auto ds = dataSource();
+    for (const IndexPath& ip : rows) {
+        if (m_retile)
+            break;
+        auto found = m_visible.find(ip);
+        if (found != m_visible.end()) {
+            placeCell(*found->second, ip);
+            continue;
+        }
+        std::shared_ptr<TableViewCell> cell = ds ? ds->cellForRowAtIndexPath(*this, ip) : nullptr;
+        if (!m_loaded || m_retile)
+            break;
+        if (!cell) {
+            base::logError("table: the data source gave no cell for row " + ip.description());
+            cell = std::make_shared<TableViewCell>();
+        }
+        // a cell the data source keeps for itself may be shown at another row
+        onscreen::forget(m_visible, cell);
+        placeCell(*cell, ip);
+        cell->setSeparatorShown(m_separatorStyle == TableViewCellSeparatorStyle::SingleLine, m_separatorColor);
+        cell->setSelected(m_selected.count(ip) > 0);
+        if (cell->superviewPtr() != this)
+            insertCellUnderSupplementary(cell);
+        m_visible[ip] = cell;
+        if (auto d = tableDelegate())
+            d->willDisplayCell(*this, *cell, ip);
+    }
+}
+
+// New cells go under the section headers and footers, so pinned headers stay on top.
+void TableView::insertCellUnderSupplementary(const std::shared_ptr<TableViewCell>& cell)
+{
+    auto isSupplementary = [&](const std::shared_ptr<View>& sub) {
+        for (auto& [s, v] : m_headers)
+            if (v == sub)
+                return true;
+        for (auto& [s, v] : m_footers)
+            if (v == sub)
+                return true;
+        return false;
+    };
+    // the lowest of the header and footer views in the stack
+    std::shared_ptr<View> below;
+    for (const auto& sub : subviews()) {
+        if (isSupplementary(sub)) {
+            below = sub;
+            break;
+        }
+    }
+    if (below)
+        insertSubviewBelow(cell, below);
+    else
+        addSubview(cell);
+}
+
+// A section's header or footer is shown when it has a height and (in the grouped style, where
+// they are not pinned) lies between top and bottom.
+bool TableView::supplementaryShows(int section, bool header, double y0, double y1) const
+{
+    const Section& sec = m_sections[size_t(section)];
+    double h = header ? sec.headerHeight : sec.footerHeight;
+    if (h <= 0)
+        return false;
+    if (m_style == TableViewStyle::Plain)
+        return true;
+    double y = header ? sec.top : sec.rowsEnd();
+    return y < y1 && y + h > y0;
+}
+
+// Headers (or footers) of sections that left the screen go; those still shown are placed
+// (pinned, when plain); shown sections without one ask the delegate, once per reload.
+void TableView::syncSupplementary(std::map<int, std::shared_ptr<View>>& shown, std::set<int>& none, bool header,
+                                  const std::vector<int>& sectionsShown, double y0, double y1,
+                                  const std::shared_ptr<TableViewDelegate>& d)
+{
+    for (auto it = shown.begin(); it != shown.end();) {
+        int s = it->first;
+        bool keepIt = std::find(sectionsShown.begin(), sectionsShown.end(), s) != sectionsShown.end()
+            && supplementaryShows(s, header, y0, y1);
+        if (!keepIt) {
+            auto v = it->second;
+            it = shown.erase(it);
+            v->removeFromSuperview();
+            if (d) {
+                if (header)
+                    d->didEndDisplayingHeaderView(*this, *v, s);
+                else
+                    d->didEndDisplayingFooterView(*this, *v, s);
+            }
+        } else {
+            placeSupplementary(*it->second, s, header);
+            ++it;
+        }
+    }
+    for (int s : sectionsShown) {
+        if (shown.count(s) || none.count(s) || !d || !supplementaryShows(s, header, y0, y1))
+            continue;
+        auto v = header ? d->viewForHeaderInSection(*this, s) : d->viewForFooterInSection(*this, s);
+        if (!m_loaded || m_retile)
+            return;
+        if (!v) {
+            none.insert(s);
+            continue;
+        }
+        placeSupplementary(*v, s, header);
+        addSubview(v);
+        shown[s] = v;
+        if (header)
+            d->willDisplayHeaderView(*this, *v, s);
+        else
+            d->willDisplayFooterView(*this, *v, s);
+    }
+}
+
+// Changes asked for while the rows were being laid out apply once tiling is over.
+void TableView::flushPendingUpdates()
+{
     if (!m_tiling && m_updateDepth == 0 && !m_pending.empty()) {
         auto pending = std::move(m_pending);
         m_pending.clear();
@@ -922,6 +951,60 @@ void TableView::deleteSections(const std::vector<int>& sections, TableViewRowAni
     endUpdates();
 }
 
+// How one batch of updates maps the old sections and rows onto the new ones.
+struct TableView::UpdatePlan {
+    int oldSections = 0;
+    std::set<int> deletedSections, insertedSections, reloadedSections;
+    // old section -> new section (-1: deleted)
+    std::vector<int> sectionMap;
+    // per surviving section: old row -> new row (-1: deleted, or all for a reloaded section)
+    std::vector<std::vector<int>> rowMaps;
+    // rows to ask the data source for again
+    std::set<IndexPath> reloadedRows;
+
+    // The new index of an old section whose views carry over (not deleted, not reloaded); -1 if none.
+    int carriedSection(int s) const
+    {
+        if (s < 0 || s >= oldSections)
+            return -1;
+        int ns = sectionMap[size_t(s)];
+        return ns < 0 || reloadedSections.count(s) ? -1 : ns;
+    }
+    // The new index path of an old row that carries over.
+    std::optional<IndexPath> carriedRow(const IndexPath& ip) const
+    {
+        int ns = carriedSection(ip.section);
+        if (ns < 0)
+            return std::nullopt;
+        auto& map = rowMaps[size_t(ip.section)];
+        if (ip.row < 0 || size_t(ip.row) >= map.size() || map[size_t(ip.row)] < 0)
+            return std::nullopt;
+        return IndexPath(ns, map[size_t(ip.row)]);
+    }
+};
+
+namespace {
+
+// Old indices -> new ones, around the deleted old indices and the inserted new ones.
+std::vector<int> mapAround(int oldCount, const std::set<int>& deleted, const std::set<int>& inserted)
+{
+    std::vector<int> map(size_t(oldCount), -1);
+    int n = 0;
+    for (int i = 0; i < oldCount; ++i) {
+        if (deleted.count(i))
+            continue;
+        while (inserted.count(n))
+            ++n;
+        map[size_t(i)] = n++;
+    }
+    return map;
+}
+
+} // namespace
+
+// Applies a batch: plans where old sections and rows go (checking the counts against the data
+// source), carries the cells, headers, footers and selection of what survives, then loads the
+// new structure and tiles. A mismatch or a missing data source reloads everything.
 void TableView::applyUpdates(std::vector<Update> updates)
 {
     if (updates.empty())
@@ -941,128 +1024,24 @@ void TableView::applyUpdates(std::vector<Update> updates)
     auto keep = self<TableView>();
     closeSwipedRow();
 
-    const int oldSections = int(m_sections.size());
-    std::set<int> delSec, insSec, relSec;
-    for (auto& u : updates) {
-        int s = u.path.section;
-        if (u.kind == Update::DeleteSection && s >= 0 && s < oldSections)
-            delSec.insert(s);
-        else if (u.kind == Update::ReloadSection && s >= 0 && s < oldSections)
-            relSec.insert(s);
-        else if (u.kind == Update::InsertSection && s >= 0)
-            insSec.insert(s);
-    }
-    int newSections = std::max(0, ds->numberOfSectionsInTableView(*this));
-    auto inconsistent = [&](const std::string& why) {
-        base::logError("table: updates do not match the data source (" + why + "); reloading");
+    UpdatePlan plan;
+    std::string mismatch = planSections(updates, *ds, plan);
+    if (mismatch.empty())
+        mismatch = planRows(updates, *ds, plan);
+    if (!mismatch.empty()) {
+        base::logError("table: updates do not match the data source (" + mismatch + "); reloading");
         reloadData();
-    };
-    if (newSections != oldSections - int(delSec.size()) + int(insSec.size())) {
-        inconsistent("section count");
         return;
     }
-    // old section -> new section
-    std::vector<int> secMap(size_t(oldSections), -1);
-    {
-        int n = 0;
-        for (int s = 0; s < oldSections; ++s) {
-            if (delSec.count(s))
-                continue;
-            while (insSec.count(n))
-                ++n;
-            secMap[size_t(s)] = n++;
-        }
-    }
-    // per surviving section: old row -> new row (-1 gone), rows to ask again
-    std::vector<std::vector<int>> rowMap(static_cast<size_t>(oldSections));
-    std::set<IndexPath> reloadRows;
-    for (int s = 0; s < oldSections; ++s) {
-        if (secMap[size_t(s)] < 0)
-            continue;
-        int oldRows = int(m_sections[size_t(s)].heights.size());
-        int ns = secMap[size_t(s)];
-        std::set<int> del, ins;
-        for (auto& u : updates) {
-            if (u.kind == Update::DeleteRow && u.path.section == s && u.path.row >= 0 && u.path.row < oldRows)
-                del.insert(u.path.row);
-            else if (u.kind == Update::ReloadRow && u.path.section == s && u.path.row >= 0 && u.path.row < oldRows)
-                reloadRows.insert(u.path);
-            else if (u.kind == Update::InsertRow && u.path.section == ns && u.path.row >= 0)
-                ins.insert(u.path.row);
-        }
-        int newRows = std::max(0, ds->numberOfRowsInSection(*this, ns));
-        if (!relSec.count(s) && newRows != oldRows - int(del.size()) + int(ins.size())) {
-            inconsistent("row count in section " + std::to_string(ns));
-            return;
-        }
-        auto& map = rowMap[size_t(s)];
-        map.assign(size_t(oldRows), -1);
-        if (relSec.count(s))
-            continue;
-        int n = 0;
-        for (int r = 0; r < oldRows; ++r) {
-            if (del.count(r))
-                continue;
-            while (ins.count(n))
-                ++n;
-            map[size_t(r)] = n++;
-        }
-    }
-    auto mapPath = [&](const IndexPath& ip) -> std::optional<IndexPath> {
-        if (ip.section < 0 || ip.section >= oldSections)
-            return std::nullopt;
-        int ns = secMap[size_t(ip.section)];
-        if (ns < 0 || relSec.count(ip.section))
-            return std::nullopt;
-        auto& map = rowMap[size_t(ip.section)];
-        if (ip.row < 0 || size_t(ip.row) >= map.size() || map[size_t(ip.row)] < 0)
-            return std::nullopt;
-        return IndexPath(ns, map[size_t(ip.row)]);
-    };
 
-    // cells of surviving rows move with their rows; the others leave
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
-    onscreen::removeAll(m_visible, [&](const IndexPath& ip, const auto& cell) {
-        auto to = mapPath(ip);
-        if (to && !reloadRows.count(ip))
-            moved[*to] = cell;
-        else
-            enqueueCell(cell, ip, true);
-    });
-    auto remapSupp = [&](std::map<int, std::shared_ptr<View>>& shown, bool header) {
-        std::map<int, std::shared_ptr<View>> out;
-        for (auto& [s, v] : shown) {
-            int ns = s < oldSections ? secMap[size_t(s)] : -1;
-            if (ns >= 0 && !relSec.count(s)) {
-                out[ns] = v;
-                continue;
-            }
-            v->removeFromSuperview();
-            if (auto d = tableDelegate()) {
-                if (header)
-                    d->didEndDisplayingHeaderView(*this, *v, s);
-                else
-                    d->didEndDisplayingFooterView(*this, *v, s);
-            }
-        }
-        shown = std::move(out);
-    };
-    remapSupp(m_headers, true);
-    remapSupp(m_footers, false);
-    auto remapSet = [&](std::set<int>& set) {
-        std::set<int> out;
-        for (int s : set) {
-            int ns = s < oldSections ? secMap[size_t(s)] : -1;
-            if (ns >= 0 && !relSec.count(s))
-                out.insert(ns);
-        }
-        set = std::move(out);
-    };
-    remapSet(m_noHeader);
-    remapSet(m_noFooter);
+    auto moved = carryVisibleCells(plan);
+    carrySupplementary(m_headers, true, plan);
+    carrySupplementary(m_footers, false, plan);
+    carrySectionSet(m_noHeader, plan);
+    carrySectionSet(m_noFooter, plan);
     std::set<IndexPath> selected;
     for (auto& ip : m_selected) {
-        if (auto to = mapPath(ip))
+        if (auto to = plan.carriedRow(ip))
             selected.insert(*to);
     }
     m_selected = std::move(selected);
@@ -1072,6 +1051,102 @@ void TableView::applyUpdates(std::vector<Update> updates)
     updateContentSize();
     clampOffsetToContent();
     tile();
+}
+
+// Sections deleted and reloaded (by old index) and inserted (by new index); the new count must
+// match the data source's. Returns what does not match, empty when all does.
+std::string TableView::planSections(const std::vector<Update>& updates, TableViewDataSource& ds, UpdatePlan& plan)
+{
+    plan.oldSections = int(m_sections.size());
+    for (auto& u : updates) {
+        int s = u.path.section;
+        if (u.kind == Update::DeleteSection && s >= 0 && s < plan.oldSections)
+            plan.deletedSections.insert(s);
+        else if (u.kind == Update::ReloadSection && s >= 0 && s < plan.oldSections)
+            plan.reloadedSections.insert(s);
+        else if (u.kind == Update::InsertSection && s >= 0)
+            plan.insertedSections.insert(s);
+    }
+    int newSections = std::max(0, ds.numberOfSectionsInTableView(*this));
+    if (newSections != plan.oldSections - int(plan.deletedSections.size()) + int(plan.insertedSections.size()))
+        return "section count";
+    plan.sectionMap = mapAround(plan.oldSections, plan.deletedSections, plan.insertedSections);
+    return {};
+}
+
+// Per surviving section, rows deleted and reloaded (old paths) and inserted (new paths); the new
+// row count must match the data source's, unless the section is reloaded whole.
+std::string TableView::planRows(const std::vector<Update>& updates, TableViewDataSource& ds, UpdatePlan& plan)
+{
+    plan.rowMaps.assign(size_t(plan.oldSections), {});
+    for (int s = 0; s < plan.oldSections; ++s) {
+        int ns = plan.sectionMap[size_t(s)];
+        if (ns < 0)
+            continue;
+        int oldRows = int(m_sections[size_t(s)].heights.size());
+        std::set<int> del, ins;
+        for (auto& u : updates) {
+            if (u.kind == Update::DeleteRow && u.path.section == s && u.path.row >= 0 && u.path.row < oldRows)
+                del.insert(u.path.row);
+            else if (u.kind == Update::ReloadRow && u.path.section == s && u.path.row >= 0 && u.path.row < oldRows)
+                plan.reloadedRows.insert(u.path);
+            else if (u.kind == Update::InsertRow && u.path.section == ns && u.path.row >= 0)
+                ins.insert(u.path.row);
+        }
+        int newRows = std::max(0, ds.numberOfRowsInSection(*this, ns));
+        bool reloaded = plan.reloadedSections.count(s) > 0;
+        if (!reloaded && newRows != oldRows - int(del.size()) + int(ins.size()))
+            return "row count in section " + std::to_string(ns);
+        plan.rowMaps[size_t(s)] = reloaded ? std::vector<int>(size_t(oldRows), -1) : mapAround(oldRows, del, ins);
+    }
+    return {};
+}
+
+// Cells of surviving rows move with their rows (by new path); the others go to the reuse queue.
+std::map<IndexPath, std::shared_ptr<TableViewCell>> TableView::carryVisibleCells(const UpdatePlan& plan)
+{
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> moved;
+    onscreen::removeAll(m_visible, [&](const IndexPath& ip, const auto& cell) {
+        auto to = plan.carriedRow(ip);
+        if (to && !plan.reloadedRows.count(ip))
+            moved[*to] = cell;
+        else
+            enqueueCell(cell, ip, true);
+    });
+    return moved;
+}
+
+// Header or footer views of surviving sections move with them; the others leave the screen.
+void TableView::carrySupplementary(std::map<int, std::shared_ptr<View>>& shown, bool header, const UpdatePlan& plan)
+{
+    std::map<int, std::shared_ptr<View>> out;
+    for (auto& [s, v] : shown) {
+        int ns = plan.carriedSection(s);
+        if (ns >= 0) {
+            out[ns] = v;
+            continue;
+        }
+        v->removeFromSuperview();
+        if (auto d = tableDelegate()) {
+            if (header)
+                d->didEndDisplayingHeaderView(*this, *v, s);
+            else
+                d->didEndDisplayingFooterView(*this, *v, s);
+        }
+    }
+    shown = std::move(out);
+}
+
+// A set of old sections renumbered to the new ones; deleted and reloaded ones drop out.
+void TableView::carrySectionSet(std::set<int>& sections, const UpdatePlan& plan)
+{
+    std::set<int> out;
+    for (int s : sections) {
+        int ns = plan.carriedSection(s);
+        if (ns >= 0)
+            out.insert(ns);
+    }
+    sections = std::move(out);
 }
 
 // --- selection -------------------------------------------------------------------------------

@@ -219,6 +219,8 @@ private:
         IndexPath path;
     };
 
+    struct UpdatePlan;
+
     void init();
     bool ensureLoaded();
     void loadStructure();
@@ -227,6 +229,16 @@ private:
     double rowHeightFor(const IndexPath& ip, bool estimateOnly);
     bool measureRow(int section, int row);
     void tile();
+    void layoutBackdrop();
+    bool findRowsOnScreen(double top, double bottom, std::vector<IndexPath>& rows, std::vector<int>& sections);
+    void dropRowsOffScreen(const std::vector<IndexPath>& rows);
+    void showRows(const std::vector<IndexPath>& rows);
+    void insertCellUnderSupplementary(const std::shared_ptr<TableViewCell>& cell);
+    bool supplementaryShows(int section, bool header, double top, double bottom) const;
+    void syncSupplementary(std::map<int, std::shared_ptr<View>>& shown, std::set<int>& none, bool header,
+                           const std::vector<int>& sectionsShown, double top, double bottom,
+                           const std::shared_ptr<TableViewDelegate>& delegate);
+    void flushPendingUpdates();
     void enqueueCell(const std::shared_ptr<TableViewCell>& cell, const IndexPath& ip, bool notify);
     void removeAllVisible(bool notify);
     void placeCell(TableViewCell& cell, const IndexPath& ip);
@@ -234,6 +246,11 @@ private:
     void layoutTableHeaderFooter();
     void queueUpdate(Update update);
     void applyUpdates(std::vector<Update> updates);
+    std::string planSections(const std::vector<Update>& updates, TableViewDataSource& ds, UpdatePlan& plan);
+    std::string planRows(const std::vector<Update>& updates, TableViewDataSource& ds, UpdatePlan& plan);
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> carryVisibleCells(const UpdatePlan& plan);
+    void carrySupplementary(std::map<int, std::shared_ptr<View>>& shown, bool header, const UpdatePlan& plan);
+    void carrySectionSet(std::set<int>& sections, const UpdatePlan& plan);
     void clampOffsetToContent();
     std::shared_ptr<TableViewCell> cellAt(Point p, IndexPath* ip);
     void makeDeleteButton(TableViewCell& cell, const IndexPath& ip);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -361,6 +362,64 @@ TEST_F(TableViewTest, SectionsInsertedAndDeleted)
     table->deleteSections({0});
     EXPECT_EQ(textOf(IndexPath(0, 0)), "a");
     expectConsistent();
+}
+
+// One batch of row deletes and inserts, a section inserted, one reloaded and one deleted:
+// surviving cells, header views and the selection follow their rows; the rest is asked again.
+TEST_F(TableViewTest, ABatchCarriesCellsHeadersAndSelectionToTheNewPaths)
+{
+    rows->fill({5, 4, 3});
+    rows->headerHeights = {{0, 20}, {1, 20}, {2, 20}};
+    rows->headerViews = true;
+    table->reloadData();
+    table->selectRowAtIndexPath(IndexPath(0, 3), false, TableViewScrollPosition::None);
+    auto kept = table->cellForRowAtIndexPath(IndexPath(0, 3));
+    auto header0 = table->headerViewForSection(0);
+    ASSERT_TRUE(kept && header0);
+    rows->displayLog.clear();
+    int requests = rows->cellRequests;
+
+    rows->sections = {{"new", "s0r2", "s0r3", "s0r4"}, {"x", "y"}, {"t0", "t1", "t2", "t3", "t4", "t5"}};
+    rows->headerHeights = {{0, 20}, {1, 20}, {2, 20}};
+    table->beginUpdates();
+    table->deleteRows({IndexPath(0, 0), IndexPath(0, 1)});
+    table->insertRows({IndexPath(0, 0)});
+    table->insertSections({1});
+    table->reloadSections({1}); // old section 1 (now 2): a new row count is fine
+    table->deleteSections({2});
+    table->endUpdates();
+
+    EXPECT_EQ(table->numberOfSections(), 3);
+    EXPECT_EQ(table->numberOfRowsInSection(2), 6);
+    EXPECT_EQ(textOf(IndexPath(0, 0)), "new");
+    EXPECT_EQ(textOf(IndexPath(2, 5)), "t5");
+    EXPECT_EQ(table->cellForRowAtIndexPath(IndexPath(0, 2)), kept);
+    EXPECT_EQ(table->indexPathForSelectedRow(), IndexPath(0, 2));
+    EXPECT_TRUE(kept->isSelected());
+    EXPECT_EQ(rows->cellRequests, requests + 1 + 2 + 6) << "only the new and reloaded rows";
+    EXPECT_EQ(table->headerViewForSection(0), header0);
+    EXPECT_EQ(table->headerViewForSection(2)->tag(), 102) << "the reloaded section's header is asked again";
+    EXPECT_EQ(rows->displayLog, (std::vector<std::string>{"-h1", "-h2", "+h1", "+h2"}));
+    expectConsistent();
+}
+
+// Rows scrolled into view go under the pinned header, not over it.
+TEST_F(TableViewTest, CellsShownLaterGoUnderThePinnedHeader)
+{
+    rows->fill({60});
+    rows->headerHeights = {{0, 40}};
+    rows->footerHeights = {{0, 0}};
+    rows->headerViews = true;
+    table->reloadData();
+    table->setContentOffset(Point{0, 300});
+    auto header = table->headerViewForSection(0);
+    ASSERT_TRUE(header);
+    const auto& subs = table->subviews();
+    auto depth = [&](const View* v) {
+        return std::find_if(subs.begin(), subs.end(), [&](const auto& s) { return s.get() == v; }) - subs.begin();
+    };
+    for (auto& cell : table->visibleCells())
+        EXPECT_LT(depth(cell.get()), depth(header.get())) << table->indexPathForCell(*cell)->description();
 }
 
 TEST_F(TableViewTest, TapSelectsAndADragDoesNot)
