@@ -65,6 +65,7 @@ enum AutoresizingMask : unsigned {
 // Only the layout engine can make one: it opens a view's solver state to the engine alone.
 class LayoutSolverKey {
     LayoutSolverKey() = default;
+    friend class LayoutEngine;
 };
 
 // What the layout engine keeps on a view between and during its passes.
@@ -310,7 +311,6 @@ protected:
     void boundsSizeDidChange();
 
 private:
-    friend class LayoutEngine;
     friend class Window;
     friend class Constraint;
 

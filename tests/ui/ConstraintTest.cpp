@@ -460,3 +460,64 @@ TEST_F(ConstraintTest, RemovingAViewDropsTheConstraintsThatCrossTheCut)
     root->layoutIfNeeded();
     EXPECT_TRUE(g_logs.empty());
 }
+
+// An edge or centre bound moves a view whose position is free and stretches or shrinks a free
+// length against the pinned edge; one that can do neither leaves the view and is reported.
+TEST_F(ConstraintTest, EdgeBoundsMoveOrStretchWhatIsFree)
+{
+    struct EdgeCase {
+        const char* name;
+        Rect start;
+        std::function<void(ConstraintMaker&)> horizontal;
+        Rect frame;
+        bool conflict;
+    };
+    const EdgeCase cases[] = {
+        {"left bound shrinks toward a pinned right", Rect(0, 0, 340, 10),
+         [](ConstraintMaker& make) {
+             make.right.equalTo(-10.0);
+             make.left.greaterThanOrEqualTo(50.0);
+         },
+         Rect(50, 0, 315, 10), false},
+        {"right bound shrinks toward a pinned left", Rect(0, 0, 300, 10),
+         [](ConstraintMaker& make) {
+             make.left.equalTo(10.0);
+             make.right.lessThanOrEqualTo(-175.0);
+         },
+         Rect(10, 0, 190, 10), false},
+        {"width bound grows around a pinned centre", Rect(0, 0, 100, 10),
+         [](ConstraintMaker& make) {
+             make.centerX.equalTo(0.0);
+             make.width.greaterThanOrEqualTo(200.0);
+         },
+         Rect(87.5, 0, 200, 10), false},
+        {"left bound moves a free view", Rect(0, 0, 50, 10),
+         [](ConstraintMaker& make) { make.left.greaterThanOrEqualTo(30.0); }, Rect(30, 0, 50, 10), false},
+        {"centre bound moves a free view", Rect(0, 0, 100, 10),
+         [](ConstraintMaker& make) { make.centerX.greaterThanOrEqualTo(12.5); }, Rect(150, 0, 100, 10), false},
+        {"right bound against a fixed left and width", Rect(0, 0, 20, 10),
+         [](ConstraintMaker& make) {
+             make.left.equalTo(10.0);
+             make.width.equalTo(100.0);
+             make.right.lessThanOrEqualTo(-325.0);
+         },
+         Rect(10, 0, 100, 10), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_logs.clear();
+        auto root = makeRoot();
+        auto v = std::make_shared<View>(c.start);
+        root->addSubview(v);
+        v->makeConstraints([&](ConstraintMaker& make) {
+            c.horizontal(make);
+            make.top.equalTo(root);
+            make.height.equalTo(10.0);
+        });
+        root->layoutIfNeeded();
+        EXPECT_EQ(v->frame(), c.frame);
+        ASSERT_EQ(g_logs.size(), c.conflict ? 1u : 0u);
+        if (c.conflict)
+            EXPECT_NE(g_logs[0].find("conflicting"), std::string::npos);
+    }
+}
