@@ -517,7 +517,8 @@ TEST_F(ConstraintTest, EdgeBoundsMoveOrStretchWhatIsFree)
         root->layoutIfNeeded();
         EXPECT_EQ(v->frame(), c.frame);
         ASSERT_EQ(g_logs.size(), c.conflict ? 1u : 0u);
-        if (c.conflict)
+        if (c.conflict) {
             EXPECT_NE(g_logs[0].find("conflicting"), std::string::npos);
+        }
     }
 }
