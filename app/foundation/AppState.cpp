@@ -24,3 +24,5 @@ void AppState::setCurrent(std::shared_ptr<AppState> state)
     std::lock_guard<std::mutex> lock(g_mutex);
     g_current = std::move(state);
 }
+
+void AppState::showPlayerControlView() { }

@@ -50,6 +50,12 @@ public:
     bool isFromAudioEnter = false;
     // 1 portrait, 3 landscape left, 4 landscape right.
     int saveDeviceOrientation = 0;
+    // YES while the application-wide lights-off masks are laid over the screen.
+    bool isShowMaskView = false;
+
+    // A tap on a lights-off mask: the player playing inside the current home list shows
+    // or hides its controls. The shell routes it to that list; without one nothing happens.
+    virtual void showPlayerControlView();
 };
 
 // Application notices, posted by the application delegate on the main thread.

@@ -50,7 +50,6 @@ public:
     std::optional<double> onlinePlayDate;
     std::optional<double> livePlayDate;
     double systemVolumeValue = 0;
-    bool isShowMaskView = false;
     bool willListFullOffLight = false;
     bool isAnimation = false;
     bool isButtonClick = false;

@@ -1,0 +1,163 @@
+#include "app/cells/OrvelBannerCell.h"
+
+#include "app/cells/FeedCellParts.h"
+#include "app/foundation/GeneralUtils.h"
+#include "app/model/OVHomeInfo.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Constraint.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+using namespace FeedCellParts;
+
+namespace {
+
+constexpr const char* kPlaceholder = "home_banner_default";
+
+} // namespace
+
+OrvelBannerCell::OrvelBannerCell(ui::TableViewCellStyle style, std::string reuseIdentifier)
+    : ui::TableViewCell(style, std::move(reuseIdentifier))
+{
+    setSelectionStyle(ui::TableViewCellSelectionStyle::None);
+    auto content = contentView();
+    content->setBackgroundColor(ui::Color::white());
+
+    picImgView = std::make_shared<ui::ImageView>();
+    content->addSubview(picImgView);
+
+    iconImageView = std::make_shared<ui::ImageView>();
+    iconImageView->setCornerRadius(key("User_icon_size") / 2);
+    iconImageView->setBorderWidth(0.5);
+    iconImageView->setBorderColor(ui::Color::rgba255(230, 230, 230));
+    iconImageView->setMasksToBounds(true);
+    content->addSubview(iconImageView);
+
+    titleLabel = std::make_shared<ui::Label>();
+    titleLabel->setNumberOfLines(2);
+    titleLabel->setTextAlignment(ui::TextAlignment::Left);
+    titleLabel->setTextColor(titleColor());
+    titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
+    titleLabel->setBackgroundColor(ui::Color::clear());
+    content->addSubview(titleLabel);
+
+    subTitleLabel = createLabel();
+    subTitleLabel->setTextColor(greyText());
+    subTitleLabel->setTextAlignment(ui::TextAlignment::Left);
+    content->addSubview(subTitleLabel);
+
+    tagLabel = createLabel();
+    tagLabel->setTextColor(tagRed());
+    tagLabel->setTextAlignment(ui::TextAlignment::Center);
+    tagLabel->setBorderColor(tagRed());
+    tagLabel->setBorderWidth(0.5);
+    tagLabel->setCornerRadius(2);
+    tagLabel->setMasksToBounds(true);
+    content->addSubview(tagLabel);
+
+    liveTagLabel = createLabel();
+    liveTagLabel->setTextColor(ui::Color::white());
+    liveTagLabel->setBackgroundColor(liveRed());
+    liveTagLabel->setTextAlignment(ui::TextAlignment::Center);
+    liveTagLabel->setCornerRadius(2);
+    liveTagLabel->setMasksToBounds(true);
+    content->addSubview(liveTagLabel);
+
+    for (auto* label : {&playNumberLabel, &updateLabel}) {
+        *label = createLabel();
+        (*label)->setTextColor(greyText());
+        (*label)->setTextAlignment(ui::TextAlignment::Left);
+        content->addSubview(*label);
+    }
+
+    lineView = std::make_shared<ui::View>();
+    lineView->setBackgroundColor(ui::Color::rgba255(226, 226, 226));
+    content->addSubview(lineView);
+
+    configureLayoutConstraints();
+}
+
+OrvelBannerCell::~OrvelBannerCell() = default;
+
+std::shared_ptr<ui::Label> OrvelBannerCell::createLabel()
+{
+    return FeedCellParts::createLabel();
+}
+
+void OrvelBannerCell::configureLayoutConstraints()
+{
+    auto content = contentView();
+    const double left = key("Common_left_offset");
+    picImgView->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.left.equalTo(content).offset(left);
+        make.right.equalTo(content).offset(-left);
+        make.bottom.equalTo(content).offset(-key("Common_bottom_offset"));
+        make.height.equalTo(key("BannerCell_pic_height"));
+    });
+    titleLabel->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(content);
+        make.left.equalTo(content).offset(left);
+        make.right.equalTo(content).offset(-left);
+        make.bottom.equalTo(picImgView->topAnchor());
+    });
+    lineView->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.bottom.equalTo(content);
+        make.left.equalTo(content).offset(left);
+        make.right.equalTo(content).offset(-left);
+        make.height.equalTo(0.5);
+    });
+    iconImageView->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.bottom.equalTo(lineView->topAnchor()).offset(-key("Home_big_bottom_offset"));
+        make.left.equalTo(content).offset(left);
+        make.width.equalTo(key("User_icon_size"));
+        make.height.equalTo(key("User_icon_size"));
+    });
+}
+
+void OrvelBannerCell::updateLayoutConstraints()
+{
+    const bool large = isLarge();
+    titleLabel->setFont(GeneralUtils::getSystemFontWith(static_cast<float>(bySize(18, 17, 16)), true));
+    tagLabel->setFont(GeneralUtils::getSystemFontWith(9, false));
+    const float small = static_cast<float>(bySize(12, 11, 11));
+    subTitleLabel->setFont(GeneralUtils::getSystemFontWith(small, false));
+    liveTagLabel->setFont(GeneralUtils::getSystemFontWith(9, false));
+    playNumberLabel->setFont(GeneralUtils::getSystemFontWith(small, false));
+    updateLabel->setFont(GeneralUtils::getSystemFontWith(small, false));
+
+    const double h = large ? 12 : 11.5;
+    layInfoLine({iconImageView.get(), liveTagLabel.get(), subTitleLabel.get(), playNumberLabel.get(), updateLabel.get(),
+                 tagLabel.get()},
+                {h, large ? 84.0 : 78.0, large ? 84.0 : 78.0, bySize(84, 84, 79), {22, 12}});
+}
+
+void OrvelBannerCell::setCellObjectModel(const std::shared_ptr<base::Object>& model,
+                                         const std::shared_ptr<OVChannelInfo>& menuInfo, bool isHiddenLine)
+{
+    lineView->setHidden(isHiddenLine);
+    objectModel = model;
+    auto info = std::dynamic_pointer_cast<OVHomeInfo>(model);
+    if (!info)
+        return;
+    titleLabel->setTextColor(greyRuleColor(info->infoId(), menuInfo));
+    titleLabel->setText(info->title());
+    bindLiveTag(liveTagLabel, *info);
+    bindSelfMedia(*iconImageView, *subTitleLabel, *liveTagLabel, info->we_name());
+    bindCount(*playNumberLabel, *info);
+    bindFetchTime(*updateLabel, *info);
+    bindTag(tagLabel, *info, menuInfo);
+
+    if (auto picture = firstPicture(info->getOptString("imageList")))
+        loadPicture(*picImgView, *picture, kPlaceholder);
+    else
+        showPlaceholder(*picImgView, kPlaceholder);
+    if (!iconImageView->isHidden())
+        loadPicture(*iconImageView, info->we_headPic(), kPlaceholder);
+    picImgView->startAnimating();
+    updateLayoutConstraints();
+}
+
+void OrvelBannerCell::setGifStop()
+{
+    picImgView->stopAnimating();
+}

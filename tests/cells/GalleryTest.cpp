@@ -1,0 +1,219 @@
+// The row gallery: every row kind bound to the sandbox's home lists, pictures loaded
+// from the sandbox, drawn on both phones for a look by eye.
+#include <filesystem>
+#include <map>
+
+#include "app/api/ApiHosts.h"
+#include "app/api/CommonNetwork.h"
+#include "app/cells/OrvelBannerCell.h"
+#include "app/cells/OrvelBigPicCell.h"
+#include "app/cells/OrvelFlagCell.h"
+#include "app/cells/OrvelNormalCell.h"
+#include "app/cells/OrvelPhotosCell.h"
+#include "app/cells/RuradUdadiPictureCell.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/Task.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
+#include "sandbox/Server.h"
+#include "tests/cells/CellsTest.h"
+
+namespace {
+
+// Pictures for the sandbox's media folder: a coloured card with its name.
+void writePicture(const std::string& path, double width, double height, const ui::Color& color)
+{
+    auto card = std::make_shared<ui::View>(ui::Rect(0, 0, width, height));
+    card->setBackgroundColor(color);
+    auto label = std::make_shared<ui::Label>(ui::Rect(0, 0, width, height));
+    label->setText(std::filesystem::path(path).stem().string());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setTextColor(ui::Color::white());
+    label->setFont(ui::Font::boldSystem(height / 4));
+    card->addSubview(label);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(ui::snapshot(*card, path, 1)) << path;
+}
+
+class GalleryTest : public CellsTest {
+protected:
+    void SetUp() override
+    {
+        CellsTest::SetUp();
+        const std::string media = home->path() + "/media";
+        for (int k = 1; k <= 12; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/pic/p%02d.jpg", k);
+            writePicture(media + name, 320, 180, ui::Color::rgba255(40 + 15 * k, 90 + 9 * k, 200 - 12 * k));
+        }
+        for (int k = 1; k <= 6; ++k) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/pic/h%02d.jpg", k);
+            writePicture(media + name, 60, 60, ui::Color::rgba255(220 - 25 * k, 120, 60 + 25 * k));
+        }
+        sandbox::Server::Options options;
+        options.mediaDir = media;
+        server = std::make_unique<sandbox::Server>(options);
+        ASSERT_GT(server->start(0), 0) << server->error();
+        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+    }
+
+    void TearDown() override
+    {
+        server.reset();
+        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        CellsTest::TearDown();
+    }
+
+    // The first page of a channel, as the home feed loads it.
+    std::map<std::string, std::shared_ptr<OVHomeInfo>> load(const std::string& channelId, const std::string& showType)
+    {
+        std::map<std::string, std::shared_ptr<OVHomeInfo>> items;
+        bool done = false;
+        auto task = CommonNetwork::requestHomeDataWithId(
+            channelId, 0, showType, "", false,
+            [&](OVHomeList body, OVHomeInfoList, std::optional<std::string> failure) {
+                EXPECT_FALSE(failure) << *failure;
+                for (const auto& entry : body)
+                    if (entry.info)
+                        items[entry.info->infoId()] = entry.info;
+                done = true;
+            });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return items;
+    }
+
+    std::unique_ptr<sandbox::Server> server;
+};
+
+// A page of rows, stacked at the screen's width.
+struct Page {
+    std::shared_ptr<ui::View> view = std::make_shared<ui::View>();
+    double height = 0;
+    std::vector<std::pair<std::shared_ptr<ui::ImageView>, std::shared_ptr<ui::Image>>> pictures;
+
+    void add(const std::shared_ptr<ui::View>& row, double rowHeight)
+    {
+        row->setFrame(ui::Rect(0, height, base::DeviceProfile::current().pointWidth, rowHeight));
+        view->addSubview(row);
+        height += rowHeight;
+    }
+    // A picture that is to arrive from the sandbox in place of its placeholder.
+    void expect(const std::shared_ptr<ui::ImageView>& picture, const char* placeholder)
+    {
+        pictures.emplace_back(picture, ui::Image::named(placeholder));
+    }
+    bool loaded() const
+    {
+        for (const auto& [picture, placeholder] : pictures)
+            if (picture->image() == placeholder || !picture->image())
+                return false;
+        return true;
+    }
+};
+
+TEST_F(GalleryTest, EveryRowKindOnBothPhones)
+{
+    ui::ScopedTextMeasurer realText(ui::TextMeasurer::pango());
+    for (const char* mode : {"750x1334", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        useProfile(mode);
+        const auto profile = base::DeviceProfile::current();
+        auto mixed = load("20", "mix");
+        auto pictures = load("21", "picture");
+        auto vr = load("26", "vr");
+        ASSERT_TRUE(mixed.count("20_001") && mixed.count("20_031") && pictures.count("21_001") && vr.count("26_001"));
+        auto mix = channel("20", "mix");
+        auto twoLines = [](const std::shared_ptr<OVHomeInfo>& info, const char* one, const char* more, int from) {
+            return key(info->lines() < from ? one : more);
+        };
+
+        Page feed;
+        for (const char* id : {"20_001", "20_002"}) {
+            auto row =
+                std::make_shared<OrvelNormalCell>(ui::TableViewCellStyle::Default, OrvelNormalCell::kReuseIdentifier);
+            row->setCellObjectModel(mixed[id], mix, false);
+            row->cellButton->setHidden(true);
+            feed.add(row, twoLines(mixed[id], "NormalCell_height", "NormalCell_height_more", 3));
+            feed.expect(row->picImgView, "home_normal_default");
+            feed.expect(row->iconImageView, "home_pgc_default");
+        }
+        feed.add(std::make_shared<OrvelFlagCell>(ui::TableViewCellStyle::Default, OrvelFlagCell::kReuseIdentifier),
+                 key("Flag_toast_height"));
+        {
+            auto row =
+                std::make_shared<OrvelPhotosCell>(ui::TableViewCellStyle::Default, OrvelPhotosCell::kReuseIdentifier);
+            row->setCellObjectModel(mixed["20_004"], mix, false);
+            feed.add(row, twoLines(mixed["20_004"], "PhotosCell_height", "PhotosCell_height_more", 2));
+            for (const auto& picture : {row->firstImageView, row->secondImageView, row->thridImageView})
+                feed.expect(picture, "home_normal_default");
+        }
+        // a picture item, and a live one shown as an in-app live entry
+        auto live = mixed["20_031"];
+        live->setMeb_clickType("adin");
+        for (const char* id : {"20_010", "20_031"}) {
+            auto row =
+                std::make_shared<OrvelBigPicCell>(ui::TableViewCellStyle::Default, OrvelBigPicCell::kReuseIdentifier);
+            row->setCellObjectModel(mixed[id], mix, false);
+            feed.add(row, twoLines(mixed[id], "BigPicCell_height", "BigPicCell_height_more", 2));
+            feed.expect(row->picImgView, "home_pic_default");
+        }
+        for (const char* id : {"20_007", "20_023"}) {
+            auto row =
+                std::make_shared<OrvelBannerCell>(ui::TableViewCellStyle::Default, OrvelBannerCell::kReuseIdentifier);
+            row->setCellObjectModel(mixed[id], mix, false);
+            feed.add(row, twoLines(mixed[id], "BannerCell_height", "BannerCell_height_more", 2));
+            feed.expect(row->picImgView, "home_banner_default");
+        }
+
+        Page picturePage;
+        auto pictureChannel = channel("21", "picture");
+        std::vector<std::shared_ptr<RuradUdadiPictureCell>> rows;
+        const std::pair<std::shared_ptr<OVHomeInfo>, std::shared_ptr<OVChannelInfo>> bound[] = {
+            {pictures["21_001"], pictureChannel},
+            {vr["26_001"], channel("26", "vr")},
+            {pictures["21_002"], pictureChannel}};
+        for (const auto& [info, menu] : bound) {
+            auto row = std::make_shared<RuradUdadiPictureCell>(ui::TableViewCellStyle::Default,
+                                                               RuradUdadiPictureCell::kReuseIdentifier);
+            row->setCellObjectModel(info, menu, false, ui::IndexPath(0, static_cast<int>(rows.size())));
+            picturePage.add(row, twoLines(info, "VideoPicCell_height", "VideoPicCell_height_more", 2));
+            picturePage.expect(row->picImgView, "home_pic_default");
+            rows.push_back(row);
+        }
+        // the third row plays: a stand-in player view in its picture area, the lights off
+        auto player = std::make_shared<ui::View>();
+        player->setBackgroundColor(ui::Color::rgba255(20, 20, 20));
+        auto playing = std::make_shared<ui::Label>();
+        playing->setText("▶ 00:03 / 00:08");
+        playing->setTextColor(ui::Color::white());
+        playing->setTextAlignment(ui::TextAlignment::Center);
+        player->addSubview(playing);
+        rows[2]->setPlayerView(player);
+        rows[2]->hiddenElementView();
+        base::Settings::standard().setBool("closelight", true);
+        base::NotificationCenter::defaultCenter().post(RuradUdadiPictureCell::kShowMaskNotification);
+        base::NotificationCenter::defaultCenter().post(RuradUdadiPictureCell::kPlayerMaskNotification, nullptr,
+                                                       base::Value(2));
+        advance(0.6);
+
+        for (Page* page : {&feed, &picturePage}) {
+            page->view->setFrame(ui::Rect(0, 0, profile.pointWidth, page->height));
+            page->view->setBackgroundColor(ui::Color::rgba255(238, 238, 238));
+            page->view->layoutIfNeeded();
+        }
+        playing->setFrame(player->bounds());
+        EXPECT_TRUE(waitFor([&] { return feed.loaded() && picturePage.loaded(); }, 20));
+
+        const std::string dir = LANYU_SNAPSHOT_DIR;
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(ui::snapshot(*feed.view, dir + "/cells-feed-" + mode + ".png", profile.scale));
+        EXPECT_TRUE(ui::snapshot(*picturePage.view, dir + "/cells-picture-" + mode + ".png", profile.scale));
+        base::Settings::standard().setBool("closelight", false);
+    }
+}
+
+} // namespace
