@@ -115,8 +115,8 @@ void loadPicture(ui::ImageView& view, const std::string& url, const char* placeh
 
 void showPlaceholder(ui::ImageView& view, const char* placeholder)
 {
-    ui::ImageLoader::cancelLoad(view);
-    view.setImage(ui::Image::named(placeholder));
+    // no address: the loader drops what it was loading for the view
+    ui::ImageLoader::setImage(view, "", ui::Image::named(placeholder));
 }
 
 void layStripItem(ui::View& view, ui::View& anchor, std::initializer_list<ui::View*> before, ui::View* fallbackAfter,

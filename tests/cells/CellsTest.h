@@ -95,6 +95,15 @@ protected:
     ui::ScopedTextMeasurer measurer{std::make_shared<ui::FixedTextMeasurer>()};
 };
 
+// Frames found by the layout solver, compared to a millionth of a point.
+inline void expectSameRect(const ui::Rect& a, const ui::Rect& b)
+{
+    EXPECT_NEAR(a.x(), b.x(), 1e-6);
+    EXPECT_NEAR(a.y(), b.y(), 1e-6);
+    EXPECT_NEAR(a.width(), b.width(), 1e-6);
+    EXPECT_NEAR(a.height(), b.height(), 1e-6);
+}
+
 // Milliseconds since 1970, as the store writes a fetch time, for `seconds` ago.
 inline std::string fetchedAgo(double seconds)
 {

@@ -11,8 +11,10 @@
 #include "app/cells/OrvelNormalCell.h"
 #include "app/cells/OrvelPhotosCell.h"
 #include "app/cells/RuradUdadiPictureCell.h"
+#include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Task.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
@@ -43,6 +45,8 @@ protected:
     void SetUp() override
     {
         CellsTest::SetUp();
+        // The sandbox dates its items by the real day; the rows read them a day later.
+        clock->setNow(base::RealClock().now() + 86400);
         const std::string media = home->path() + "/media";
         for (int k = 1; k <= 12; ++k) {
             char name[32];
@@ -125,7 +129,7 @@ TEST_F(GalleryTest, EveryRowKindOnBothPhones)
         auto mixed = load("20", "mix");
         auto pictures = load("21", "picture");
         auto vr = load("26", "vr");
-        ASSERT_TRUE(mixed.count("20_001") && mixed.count("20_031") && pictures.count("21_001") && vr.count("26_001"));
+        ASSERT_TRUE(mixed.count("20_001") && mixed.count("20_017") && pictures.count("21_001") && vr.count("26_001"));
         auto mix = channel("20", "mix");
         auto twoLines = [](const std::shared_ptr<OVHomeInfo>& info, const char* one, const char* more, int from) {
             return key(info->lines() < from ? one : more);
@@ -152,16 +156,16 @@ TEST_F(GalleryTest, EveryRowKindOnBothPhones)
                 feed.expect(picture, "home_normal_default");
         }
         // a picture item, and a live one shown as an in-app live entry
-        auto live = mixed["20_031"];
+        auto live = mixed["20_011"];
         live->setMeb_clickType("adin");
-        for (const char* id : {"20_010", "20_031"}) {
+        for (const char* id : {"20_010", "20_011"}) {
             auto row =
                 std::make_shared<OrvelBigPicCell>(ui::TableViewCellStyle::Default, OrvelBigPicCell::kReuseIdentifier);
             row->setCellObjectModel(mixed[id], mix, false);
             feed.add(row, twoLines(mixed[id], "BigPicCell_height", "BigPicCell_height_more", 2));
             feed.expect(row->picImgView, "home_pic_default");
         }
-        for (const char* id : {"20_007", "20_023"}) {
+        for (const char* id : {"20_007", "20_017"}) {
             auto row =
                 std::make_shared<OrvelBannerCell>(ui::TableViewCellStyle::Default, OrvelBannerCell::kReuseIdentifier);
             row->setCellObjectModel(mixed[id], mix, false);
@@ -175,7 +179,8 @@ TEST_F(GalleryTest, EveryRowKindOnBothPhones)
         const std::pair<std::shared_ptr<OVHomeInfo>, std::shared_ptr<OVChannelInfo>> bound[] = {
             {pictures["21_001"], pictureChannel},
             {vr["26_001"], channel("26", "vr")},
-            {pictures["21_002"], pictureChannel}};
+            {pictures["21_002"], pictureChannel},
+            {pictures["21_003"], pictureChannel}};
         for (const auto& [info, menu] : bound) {
             auto row = std::make_shared<RuradUdadiPictureCell>(ui::TableViewCellStyle::Default,
                                                                RuradUdadiPictureCell::kReuseIdentifier);
@@ -184,7 +189,8 @@ TEST_F(GalleryTest, EveryRowKindOnBothPhones)
             picturePage.expect(row->picImgView, "home_pic_default");
             rows.push_back(row);
         }
-        // the third row plays: a stand-in player view in its picture area, the lights off
+        // the third row plays (a stand-in player view in its picture area) with the lights
+        // off: its title and bar are dimmed, the fourth row wholly
         auto player = std::make_shared<ui::View>();
         player->setBackgroundColor(ui::Color::rgba255(20, 20, 20));
         auto playing = std::make_shared<ui::Label>();
@@ -195,9 +201,9 @@ TEST_F(GalleryTest, EveryRowKindOnBothPhones)
         rows[2]->setPlayerView(player);
         rows[2]->hiddenElementView();
         base::Settings::standard().setBool("closelight", true);
-        base::NotificationCenter::defaultCenter().post(RuradUdadiPictureCell::kShowMaskNotification);
-        base::NotificationCenter::defaultCenter().post(RuradUdadiPictureCell::kPlayerMaskNotification, nullptr,
-                                                       base::Value(2));
+        rows[2]->showMaskWithAnimation();
+        rows[3]->showMaskWithAnimation();
+        rows[3]->showPlayerMaskWithAnimation();
         advance(0.6);
 
         for (Page* page : {&feed, &picturePage}) {

@@ -169,13 +169,13 @@ TYPED_TEST(InfoLineRowTest, TitlePictureAndRule)
         EXPECT_NEAR(picture.x(), left, 1e-6);
         EXPECT_NEAR(picture.maxY(), height - this->key("Common_bottom_offset"), 1e-6);
         const ui::Rect title = this->frameIn(*row->titleLabel, *row);
-        EXPECT_EQ(title.y(), 0);
+        EXPECT_NEAR(title.y(), 0, 1e-6);
         EXPECT_NEAR(title.x(), left, 1e-6);
         EXPECT_NEAR(title.maxX(), row->bounds().width() - left, 1e-6);
-        EXPECT_EQ(title.maxY(), picture.y());
+        EXPECT_NEAR(title.maxY(), picture.y(), 1e-6);
         const ui::Rect rule = this->frameIn(*row->lineView, *row);
         EXPECT_EQ(rule.height(), 0.5);
-        EXPECT_EQ(rule.maxY(), height);
+        EXPECT_NEAR(rule.maxY(), height, 1e-6);
         EXPECT_NEAR(rule.x(), left, 1e-6);
         const ui::Rect icon = this->frameIn(*row->iconImageView, *row);
         EXPECT_NEAR(icon.maxY(), rule.y() - this->key("Home_big_bottom_offset"), 1e-6);
@@ -264,7 +264,7 @@ TEST_F(BigPicRowTest, DurationBadge)
         EXPECT_NEAR(badge.maxY(), picture.maxY(), 1e-6);
         EXPECT_NEAR(badge.width(), textWidth("01:00:00", large() ? 12 : 11) + (large() ? 4 : 2), 1e-6);
         EXPECT_NEAR(badge.height(), (large() ? 12 : 11.5) + 2, 1e-6);
-        EXPECT_EQ(frameIn(*row->timeBgView, *row), badge);
+        expectSameRect(frameIn(*row->timeBgView, *row), badge);
         EXPECT_EQ(ui::ImageLoader::currentUrl(*row->picImgView), "http://127.0.0.1:9/a.jpg");
         row->setCellObjectModel(item({{"meb_duration", ""}}), nullptr, false);
         EXPECT_TRUE(row->timeLabel->isHidden());
@@ -311,7 +311,7 @@ TEST_F(PhotosRowTest, ThreePicturesAndTheTagColour)
                    right = frameIn(*row->thridImageView, *row);
     EXPECT_NEAR(centre.midX(), row->bounds().width() / 2, 1e-6);
     EXPECT_NEAR(right.maxX(), row->bounds().width() - key("Common_left_offset"), 1e-6);
-    EXPECT_EQ(left.y(), right.y());
+    EXPECT_NEAR(left.y(), right.y(), 1e-6);
     EXPECT_NEAR(left.width(), key("PhotosCell_pic_width"), 1e-6);
     EXPECT_LT(left.maxX(), centre.x());
     EXPECT_LT(centre.maxX(), right.x());

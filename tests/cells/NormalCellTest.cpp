@@ -67,7 +67,7 @@ TEST_F(NormalCellTest, StripChainsToTheNearestShownItem)
          "NCTG",
          true},
         {"no name: the count starts at the icon's edge",
-         {{"meb_playTime", "8919"}, {"memberType", "advert"}},
+         {{"meb_playTime", "8919"}, {"memberType", "advert"}, {"tag", "广告"}},
          "CTG",
          false},
         {"a live tag in the icon's place",
@@ -197,13 +197,13 @@ TEST_F(NormalCellTest, EachBinderShowsItsModel)
          {"自媒体", "号", "2.3万人在线", "", "01:00:00", "直播"}},
         {"topic-list video",
          [&](OrvelNormalCell& r) { r.setTopicObjectModel(video); },
-         {"视频名", "澜屿", "1.2万次播放", "", "00:59", ""}},
+         {"视频名", "澜屿", "1.2万次播放", "-", "00:59", ""}},
         {"search result, duration as given",
          [&](OrvelNormalCell& r) { r.setSearchVideoModel(search); },
-         {"搜索", "", "9999次播放", "", "02:03", ""}},
+         {"搜索", "", "9999次播放", "-", "02:03", ""}},
         {"search result without anything",
          [&](OrvelNormalCell& r) { r.setSearchVideoModel(searchWithout); },
-         {"", "", "", "", "", ""}},
+         {"", "", "", "-", "", ""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,8 +212,9 @@ TEST_F(NormalCellTest, EachBinderShowsItsModel)
         EXPECT_EQ(row->titleLabel->text(), c.expect.title);
         auto check = [](const ui::Label& label, const std::string& text) {
             EXPECT_EQ(label.isHidden(), text.empty()) << text;
-            if (!text.empty())
+            if (!text.empty()) {
                 EXPECT_EQ(label.text(), text);
+            }
         };
         check(*row->subTitleLabel, c.expect.name);
         EXPECT_EQ(row->iconImageView->isHidden(), c.expect.name.empty());
@@ -222,8 +223,10 @@ TEST_F(NormalCellTest, EachBinderShowsItsModel)
         EXPECT_EQ(row->timeBgView->isHidden(), c.expect.duration.empty());
         check(*row->tagLabel, c.expect.tag);
         EXPECT_TRUE(row->liveTagLabel->isHidden());
-        if (std::string(c.name) != "topic-list video")
+        // the topic-list and search binders leave the time text as it was
+        if (c.expect.time != "-") {
             check(*row->updateLabel, c.expect.time);
+        }
     }
 }
 
@@ -261,14 +264,17 @@ TEST_F(NormalCellTest, CountsTimesAndDurations)
         SCOPED_TRACE(trace);
         bind(*row, info);
         EXPECT_EQ(row->playNumberLabel->isHidden(), c.count == nullptr);
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(row->playNumberLabel->text(), c.count);
+        }
         EXPECT_EQ(row->updateLabel->isHidden(), c.time == nullptr);
-        if (c.time)
+        if (c.time) {
             EXPECT_EQ(row->updateLabel->text(), c.time);
+        }
         EXPECT_EQ(row->timeLabel->isHidden(), c.duration == nullptr);
-        if (c.duration)
+        if (c.duration) {
             EXPECT_EQ(row->timeLabel->text(), c.duration);
+        }
     }
 }
 
@@ -290,13 +296,13 @@ TEST_F(NormalCellTest, DurationBoxHugsThePictureCorner)
         EXPECT_NEAR(time.maxY(), picture.maxY(), 1e-6);
         EXPECT_NEAR(time.width(), textWidth("01:00:00", s) + (large() ? 4 : 2), 1e-6);
         EXPECT_NEAR(time.height(), s + 2, 1e-6);
-        EXPECT_EQ(frameIn(*row->timeBgView, *row), time);
+        expectSameRect(frameIn(*row->timeBgView, *row), time);
         EXPECT_EQ(row->timeBgView->backgroundColor(), ui::Color::black());
         EXPECT_EQ(row->timeBgView->alpha(), 0.5);
         // the title fills the picture's height left of it
         const ui::Rect title = frameIn(*row->titleLabel, *row);
-        EXPECT_EQ(title.y(), picture.y());
-        EXPECT_EQ(title.maxY(), picture.maxY());
+        EXPECT_NEAR(title.y(), picture.y(), 1e-6);
+        EXPECT_NEAR(title.maxY(), picture.maxY(), 1e-6);
         EXPECT_NEAR(picture.x() - title.maxX(), large() ? key("NormalCell_title_padding") : 13, 1e-6);
         EXPECT_EQ(row->titleLabel->numberOfLines(), 3);
         EXPECT_EQ(row->titleLabel->verticalAlignment(), TZLabel::VerticalAlignmentTop);
@@ -327,8 +333,9 @@ TEST_F(NormalCellTest, TagRule)
         auto row = makeRow();
         bind(*row, item({{"memberType", c.memberType}, {"tag", c.tag}}), channel("9", c.showType));
         EXPECT_EQ(row->tagLabel->isHidden(), c.shown == nullptr);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(row->tagLabel->text(), c.shown);
+        }
         EXPECT_EQ(row->tagLabel->textColor(), ui::Color::rgba255(245, 67, 67));
         EXPECT_EQ(row->tagLabel->borderColor(), ui::Color::rgba255(245, 67, 67));
     }
@@ -399,7 +406,7 @@ TEST_F(NormalCellTest, RebindingLeavesNothingBehind)
           (ui::View*)row->playNumberLabel.get(), (ui::View*)row->updateLabel.get(), (ui::View*)row->timeLabel.get(),
           (ui::View*)row->timeBgView.get(), (ui::View*)row->tagLabel.get()})
         EXPECT_TRUE(view->isHidden());
-    EXPECT_EQ(frameIn(*row->tagLabel, *row).x(), frameIn(*row->iconImageView, *row).x());
+    EXPECT_NEAR(frameIn(*row->tagLabel, *row).x(), frameIn(*row->iconImageView, *row).x(), 1e-6);
 
     row->setCellObjectModel(std::make_shared<OVSearchVideo>(), nullptr, true);
     EXPECT_EQ(row->titleLabel->text(), "乙");

@@ -118,8 +118,9 @@ TEST_F(PictureCellTest, BarShowsWhatTheItemHas)
         EXPECT_EQ(cell->userButton->isHidden(), c.selfMedia == nullptr);
         check(*cell->playNumberLabel, c.plays);
         EXPECT_EQ(cell->commNoLabel->isHidden(), c.comments == nullptr);
-        if (c.comments)
+        if (c.comments) {
             EXPECT_EQ(cell->commNoLabel->text(), c.comments);
+        }
         EXPECT_EQ(cell->comNoImgView->isHidden(), !c.commentIcon);
         EXPECT_EQ(cell->commButton->isHidden(), !c.commentIcon);
         check(*cell->timeLabel, c.duration);
@@ -155,7 +156,7 @@ TEST_F(PictureCellTest, BarClosesUpAroundHiddenElements)
         EXPECT_NEAR(plays.maxX(), commentIcon.x() - comSize, 1e-6);
         EXPECT_NEAR(plays.width(), textWidth("8919次播放", small), 1e-6);
         const ui::Rect user = frameIn(*full->userButton, *full);
-        EXPECT_EQ(user.x(), 0);
+        EXPECT_NEAR(user.x(), 0, 1e-6);
         EXPECT_NEAR(user.width(), cap + key("VideoPicCell_UseIcon_size") + key("VideoPicCell_offset"), 1e-6);
         EXPECT_NEAR(frameIn(*full->spaceButton, *full).x(), user.maxX(), 1e-6);
         EXPECT_NEAR(frameIn(*full->spaceButton, *full).maxX(), frameIn(*full->commButton, *full).x(), 1e-6);
@@ -170,8 +171,8 @@ TEST_F(PictureCellTest, BarClosesUpAroundHiddenElements)
         auto vr = bound({{"memberType", "vrvideo"}, {"meb_playTime", "5"}});
         EXPECT_NEAR(frameIn(*vr->playNumberLabel, *vr).maxX(), share.x() - comSize, 1e-6);
         // no self-media: the detail area starts at the row's left edge
-        EXPECT_EQ(frameIn(*vr->spaceButton, *vr).x(), 0);
-        EXPECT_EQ(frameIn(*vr->spaceButton, *vr).y(), frameIn(*vr->cellButton, *vr).maxY());
+        EXPECT_NEAR(frameIn(*vr->spaceButton, *vr).x(), 0, 1e-6);
+        EXPECT_NEAR(frameIn(*vr->spaceButton, *vr).y(), frameIn(*vr->cellButton, *vr).maxY(), 1e-6);
     }
 }
 
@@ -184,14 +185,14 @@ TEST_F(PictureCellTest, PictureAreaTitleBarAndRule)
         auto cell = bound({{"meb_duration", "59"}});
         const double height = key("VideoPicCell_height");
         const ui::Rect area = frameIn(*cell->cellContentView, *cell);
-        EXPECT_EQ(area.x(), 0);
-        EXPECT_EQ(area.width(), cell->bounds().width());
+        EXPECT_NEAR(area.x(), 0, 1e-6);
+        EXPECT_NEAR(area.width(), cell->bounds().width(), 1e-6);
         EXPECT_NEAR(area.height(), key("BigVideoPicCell_pic_height"), 1e-6);
         EXPECT_NEAR(area.maxY(), height - key("BigPicCell_pic_bottom_offset"), 1e-6);
-        EXPECT_EQ(frameIn(*cell->picImgView, *cell), area);
-        EXPECT_EQ(frameIn(*cell->cellButton, *cell), area);
-        EXPECT_EQ(frameIn(*cell->playBlackView, *cell), area);
-        EXPECT_EQ(frameIn(*cell->maskPlayView, *cell), area);
+        expectSameRect(frameIn(*cell->picImgView, *cell), area);
+        expectSameRect(frameIn(*cell->cellButton, *cell), area);
+        expectSameRect(frameIn(*cell->playBlackView, *cell), area);
+        expectSameRect(frameIn(*cell->maskPlayView, *cell), area);
         const ui::Rect play = frameIn(*cell->playImgView, *cell);
         EXPECT_NEAR(play.midX(), area.midX(), 1e-6);
         EXPECT_NEAR(play.midY(), area.midY(), 1e-6);
@@ -204,15 +205,15 @@ TEST_F(PictureCellTest, PictureAreaTitleBarAndRule)
         EXPECT_NEAR(time.maxX(), area.maxX() - key("Common_left_offset"), 1e-6);
 
         const ui::Rect title = frameIn(*cell->titleLabel, *cell);
-        EXPECT_EQ(title.y(), 0);
-        EXPECT_EQ(title.maxY(), area.y());
-        EXPECT_EQ(frameIn(*cell->topSpaceButton, *cell), title);
+        EXPECT_NEAR(title.y(), 0, 1e-6);
+        EXPECT_NEAR(title.maxY(), area.y(), 1e-6);
+        expectSameRect(frameIn(*cell->topSpaceButton, *cell), title);
         const ui::Rect rule = frameIn(*cell->lineView, *cell);
         EXPECT_NEAR(rule.height(), key("BigPicCell_line_height"), 1e-6);
         EXPECT_NEAR(rule.maxY(), height, 1e-6);
         EXPECT_EQ(cell->lineView->backgroundColor(), ui::Color::rgba255(238, 238, 238));
         const ui::Rect bar = frameIn(*cell->bgView, *cell);
-        EXPECT_EQ(bar.y(), area.maxY());
+        EXPECT_NEAR(bar.y(), area.maxY(), 1e-6);
         EXPECT_EQ(bar.maxY(), rule.y());
         EXPECT_NEAR(frameIn(*cell->iconImageView, *cell).midY(), bar.midY(), 1e-6);
         const ui::Rect mask = frameIn(*cell->maskView, *cell);
@@ -371,7 +372,7 @@ TEST_F(PictureCellTest, HostsThePlayerView)
     cell->hiddenTitleView();
     cell->layoutIfNeeded();
     EXPECT_EQ(player->superview(), cell->playBlackView);
-    EXPECT_EQ(frameIn(*player, *cell), frameIn(*cell->cellContentView, *cell));
+    expectSameRect(frameIn(*player, *cell), frameIn(*cell->cellContentView, *cell));
     EXPECT_TRUE(cell->cellContentView->isHidden());
     EXPECT_TRUE(cell->cellButton->isHidden());
     EXPECT_TRUE(cell->titleLabel->isHidden());
