@@ -41,7 +41,7 @@ public:
     std::shared_ptr<OVLogsObject> logObject;
 
     // ---- Network and playback coordination ----
-    // networkStatus, isNeedShow3GView, isFromAudioEnter and saveDeviceOrientation are in AppState.
+    // networkStatus, isNeedShow3GView, isFromAudioEnter, saveDeviceOrientation and isShowMaskView are in AppState.
     // 2 while a player screen is shown, 1 while the full-screen player plays an offline item.
     unsigned playNetType = 0;
     bool isHasAlertInWWLAN = false;
