@@ -9,14 +9,12 @@ using store::Predicate;
 
 store::EntityDescription ADCount::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("adid", AttributeType::Text)
-        .attribute("info", AttributeType::Text)
-        .attribute("showNum", AttributeType::Int32)
-        .attribute("clickNum", AttributeType::Int32)
-        .attribute("videoTotalTime", AttributeType::Float)
-        .attribute("videoTime", AttributeType::Text)
-        .objectClass<ADCount>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/ADCount.def"
+    e.objectClass<ADCount>();
+    return e;
 }
 
 std::shared_ptr<ADCount> ADCount::getAdCountWithId(const std::string& adId, const std::string& info)

@@ -22,13 +22,8 @@ public:
     static constexpr const char* kInfo = "info";
     static constexpr const char* kVideo = "video";
 
-    OV_TEXT_ATTRIBUTE(adid, setAdid)
-    OV_TEXT_ATTRIBUTE(info, setInfo)
-    OV_INT_ATTRIBUTE(showNum, setShowNum)
-    OV_INT_ATTRIBUTE(clickNum, setClickNum)
-    OV_DOUBLE_ATTRIBUTE(videoTotalTime, setVideoTotalTime)
-    // Seconds played in the latest play of a video ad, as text.
-    OV_TEXT_ATTRIBUTE(videoTime, setVideoTime)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/ADCount.def"
 
     // Counts one show or click; nothing for an empty ad id. Saves.
     static void saveAdCount(const std::string& adId, const std::string& info, const std::string& time, double totalTime,

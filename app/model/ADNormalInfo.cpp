@@ -35,20 +35,11 @@ bool fullWidth(int style, const std::string& showType)
 store::EntityDescription ADNormalInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text :
-         {"adId", "imageURL", "text", "showType", "iconText", "vdescription", "kkrand", "actionType", "impression",
-          "adpvurl", "async_click", "loadingUrl", "photos", "async_download", "adPositionId", "actionCondition"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("needMoreAd", AttributeType::Bool)
-        .attribute("showIcon", AttributeType::Bool)
-        .attribute("position", AttributeType::Int32)
-        .attribute("actionURL", AttributeType::Text, {.keyPath = "adAction.url"})
-        .attribute("adStartTime", AttributeType::Double)
-        .attribute("adEndTime", AttributeType::Double)
-        .attribute("isNeedMoreAd", AttributeType::Bool)
-        .attribute("aDNormalInfoID", AttributeType::Int64)
-        .toOne("listInfo", "ADNormalList", "adInfoList")
-        .objectClass<ADNormalInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/ADNormalInfo.def"
+    e.toOne("listInfo", "ADNormalList", "adInfoList");
+    e.objectClass<ADNormalInfo>();
     return e;
 }
 

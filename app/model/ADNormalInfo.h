@@ -25,35 +25,8 @@ public:
     static constexpr int kStyleBanner = 2;
     static constexpr int kStyleTopic = 3;
 
-    OV_TEXT_ATTRIBUTE(adId, setAdId)
-    OV_TEXT_ATTRIBUTE(imageURL, setImageURL)
-    // The title.
-    OV_TEXT_ATTRIBUTE(text, setText)
-    OV_TEXT_ATTRIBUTE(showType, setShowType)
-    // A placeholder: the ad server wants a "more" request for its position.
-    OV_BOOL_ATTRIBUTE(needMoreAd, setNeedMoreAd)
-    OV_TEXT_ATTRIBUTE(iconText, setIconText)
-    OV_BOOL_ATTRIBUTE(showIcon, setShowIcon)
-    OV_TEXT_ATTRIBUTE(vdescription, setVdescription)
-    OV_TEXT_ATTRIBUTE(kkrand, setKkrand)
-    // The 1-based row of its list at which the ad goes.
-    OV_INT_ATTRIBUTE(position, setPosition)
-    // "dev_app", "webfull" or "browser".
-    OV_TEXT_ATTRIBUTE(actionType, setActionType)
-    OV_TEXT_ATTRIBUTE(actionURL, setActionURL)
-    // Exposure addresses joined with "|||".
-    OV_TEXT_ATTRIBUTE(impression, setImpression)
-    OV_TEXT_ATTRIBUTE(adpvurl, setAdpvurl)
-    // Addresses pinged on a tap, joined with "|||".
-    OV_TEXT_ATTRIBUTE(async_click, setAsync_click)
-    OV_TEXT_ATTRIBUTE(loadingUrl, setLoadingUrl)
-    OV_TEXT_ATTRIBUTE(photos, setPhotos)
-    OV_TEXT_ATTRIBUTE(async_download, setAsync_download)
-    OV_TEXT_ATTRIBUTE(adPositionId, setAdPositionId)
-    OV_DOUBLE_ATTRIBUTE(adStartTime, setAdStartTime)
-    OV_DOUBLE_ATTRIBUTE(adEndTime, setAdEndTime)
-    OV_TEXT_ATTRIBUTE(actionCondition, setActionCondition)
-    OV_BOOL_ATTRIBUTE(isNeedMoreAd, setIsNeedMoreAd)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/ADNormalInfo.def"
 
     // The showable ads of a materials array, in reply order; empty when none is kept.
     // Not saved.

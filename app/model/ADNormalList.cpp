@@ -8,15 +8,13 @@ using store::AttributeType;
 
 store::EntityDescription ADNormalList::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("adPositionId", AttributeType::Text)
-        .attribute("adType", AttributeType::Text)
-        .attribute("adMaterialType", AttributeType::Text)
-        .attribute("adIndex", AttributeType::Text)
-        .attribute("cacheTime", AttributeType::Int64)
-        .attribute("aDNormalListID", AttributeType::Int64)
-        .toMany("adInfoList", ADNormalInfo::kEntityName, "listInfo")
-        .objectClass<ADNormalList>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/ADNormalList.def"
+    e.toMany("adInfoList", "ADNormalInfo", "listInfo");
+    e.objectClass<ADNormalList>();
+    return e;
 }
 
 void ADNormalList::takeMaterials(const base::Value& dict, int64_t position, int style)

@@ -17,14 +17,16 @@ public:
     static constexpr const char* kEntityName = "ADNormalList";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(adPositionId, setAdPositionId)
-    OV_TEXT_ATTRIBUTE(adType, setAdType)
-    OV_TEXT_ATTRIBUTE(adMaterialType, setAdMaterialType)
-    OV_TEXT_ATTRIBUTE(adIndex, setAdIndex)
-    // Seconds for which the list stays fresh.
-    OV_INT_ATTRIBUTE(cacheTime, setCacheTime)
-    ADNormalInfoList adInfoList() const { return getObjects<ADNormalInfo>("adInfoList"); }
-    void setAdInfoList(const ADNormalInfoList& ads) { setObjects("adInfoList", ads); }
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/ADNormalList.def"
+    ADNormalInfoList adInfoList() const
+    {
+        return getObjects<ADNormalInfo>("adInfoList");
+    }
+    void setAdInfoList(const ADNormalInfoList& ads)
+    {
+        setObjects("adInfoList", ads);
+    }
 
     // The list of a configured slot (style 0 focus, 1 textbar, 2 banner; more: the
     // follow-up of a placeholder); a first page stamps the slot's cache time. Nothing

@@ -56,16 +56,12 @@ void startUpload()
 
 store::EntityDescription ADServiceImpress::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("adId", AttributeType::Text)
-        .attribute("pid", AttributeType::Text)
-        .attribute("value", AttributeType::Int32)
-        .attribute("startTime", AttributeType::Text)
-        .attribute("endTime", AttributeType::Text)
-        .attribute("isSending", AttributeType::Int16, {.defaultValue = 0})
-        .attribute("wifiInfo", AttributeType::Text)
-        .attribute("sendBatch", AttributeType::Int64, {.defaultValue = 0})
-        .objectClass<ADServiceImpress>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/ADServiceImpress.def"
+    e.objectClass<ADServiceImpress>();
+    return e;
 }
 
 bool ADServiceImpress::isUploading()

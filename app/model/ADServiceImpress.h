@@ -21,18 +21,8 @@ public:
 
     static constexpr size_t kBatchSize = 5;
 
-    OV_TEXT_ATTRIBUTE(adId, setAdId)
-    // The ad position id the ad was shown in.
-    OV_TEXT_ATTRIBUTE(pid, setPid)
-    OV_INT_ATTRIBUTE(value, setValue)
-    // Seconds since 1970, "%d": the first and the latest exposure.
-    OV_TEXT_ATTRIBUTE(startTime, setStartTime)
-    OV_TEXT_ATTRIBUTE(endTime, setEndTime)
-    // 0 while the row collects exposures, 1 once an upload took it.
-    OV_INT_ATTRIBUTE(isSending, setIsSending)
-    OV_TEXT_ATTRIBUTE(wifiInfo, setWifiInfo)
-    // The upload that took the row.
-    OV_INT_ATTRIBUTE(sendBatch, setSendBatch)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/ADServiceImpress.def"
 
     // Counts one exposure; nothing for an empty ad id. Saves, then starts an upload when
     // five or more rows are stored and none is under way.

@@ -23,17 +23,12 @@ std::optional<std::string> joinedAddresses(const base::Value* eventlog, const ch
 
 store::EntityDescription ADVideoInfo::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("url", AttributeType::Text)
-        .attribute("length", AttributeType::Double)
-        .attribute("click", AttributeType::Text)
-        .attribute("pos", AttributeType::Text)
-        .attribute("type", AttributeType::Text)
-        .attribute("adId", AttributeType::Text)
-        .attribute("start", AttributeType::Text)
-        .attribute("middle", AttributeType::Text)
-        .attribute("end", AttributeType::Text)
-        .objectClass<ADVideoInfo>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/ADVideoInfo.def"
+    e.objectClass<ADVideoInfo>();
+    return e;
 }
 
 std::shared_ptr<ADVideoInfo> ADVideoInfo::saveADVideoInfo(const base::Value& ad, const std::string& unitId)

@@ -15,21 +15,8 @@ public:
     static constexpr const char* kEntityName = "ADVideoInfo";
     static store::EntityDescription entityDescription();
 
-    // The ad's media address.
-    OV_TEXT_ATTRIBUTE(url, setUrl)
-    // Length in seconds.
-    OV_DOUBLE_ATTRIBUTE(length, setLength)
-    // The address a tap opens.
-    OV_TEXT_ATTRIBUTE(click, setClick)
-    // "head" an ordinary pre-roll ad, "sponsorhead" a sponsor's (played last, not in the total).
-    OV_TEXT_ATTRIBUTE(pos, setPos)
-    OV_TEXT_ATTRIBUTE(type, setType)
-    // The ad unit it was requested for.
-    OV_TEXT_ATTRIBUTE(adId, setAdId)
-    // Addresses pinged at the start, the middle and the end, joined with "|||".
-    OV_TEXT_ATTRIBUTE(start, setStart)
-    OV_TEXT_ATTRIBUTE(middle, setMiddle)
-    OV_TEXT_ATTRIBUTE(end, setEnd)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/ADVideoInfo.def"
 
     // One ad of the reply (a dictionary holding "data") for a unit; nothing for anything
     // but a dictionary. Not saved.

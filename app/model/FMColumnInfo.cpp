@@ -9,19 +9,10 @@ using store::Predicate;
 store::EntityDescription FMColumnInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    e.attribute("columnInfo_id", AttributeType::Text, {.keyPath = "id", .indexed = true});
-    for (const char* text :
-         {"programName",     "shortName",     "programDetails",    "programLogo",        "thumbnail",
-          "img100_100",      "img194_194",    "img370_370",        "img640_640",         "compere",
-          "creator",         "comfrom",       "programStatus",     "playOrder",          "sortRank",
-          "createTime",      "crTime",        "updateTime",        "resourceCreateTime", "resourceNum",
-          "listenNum",       "listenNumShow", "collectionNum",     "collectionNumShow",  "conversationNum",
-          "downloadNumShow", "subscribesNum", "subscribesNumShow", "videoViewNum",       "isYss"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("column_operator", AttributeType::Text, {.keyPath = "operator"})
-        // Not the server's: set by the player screen, carried over by each save.
-        .attribute("tags", AttributeType::Text)
-        .objectClass<FMColumnInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/FMColumnInfo.def"
+    e.objectClass<FMColumnInfo>();
     return e;
 }
 

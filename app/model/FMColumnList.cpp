@@ -7,13 +7,9 @@ using store::AttributeType;
 store::EntityDescription FMColumnList::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"fmColoum_id",      "programName",     "programLogo",        "thumbnail",
-                             "img100_100",       "img130_130",      "img180_240",         "img194_194",
-                             "img297_194",       "img370_370",      "img640_640",         "playerBackground",
-                             "listenNumShow",    "downloadNumShow", "subscribesNumShow",  "resourceNum",
-                             "resourceId",       "resourceTitle",   "resourceCreateTime", "reProgramName",
-                             "reProgramDetails", "reCompere",       "rePlayerBackground", "isYss"})
-        e.attribute(text, AttributeType::Text);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/FMColumnList.def"
     e.objectClass<FMColumnList>();
     return e;
 }

@@ -17,12 +17,8 @@ public:
     static constexpr const char* kEntityName = "FMFileInfo";
     static store::EntityDescription entityDescription();
 
-    // The stream's kind as the server names it.
-    OV_TEXT_ATTRIBUTE(audioStream, setAudioStream)
-    // The file's address.
-    OV_TEXT_ATTRIBUTE(filePath, setFilePath)
-    // Size in kilobytes, as text.
-    OV_TEXT_ATTRIBUTE(size, setSize)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/FMFileInfo.def"
 
     // New file rows of a resource's "audiolist", in order; not saved (the resource save saves).
     static FMFileInfoList saveFMFileInfo(const base::Value& files);

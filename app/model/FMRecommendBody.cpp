@@ -7,9 +7,11 @@ using store::AttributeType;
 store::EntityDescription FMRecommendBody::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"body_id", "cardTitle", "cardDesc", "nodeId", "jumpType", "defaultList", "showNum"})
-        e.attribute(text, AttributeType::Text);
-    e.toMany("bodyResourceList", FMResourceInfo::kEntityName, "bodyFMInfo").objectClass<FMRecommendBody>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/FMRecommendBody.def"
+    e.toMany("bodyResourceList", "FMResourceInfo", "bodyFMInfo");
+    e.objectClass<FMRecommendBody>();
     return e;
 }
 

@@ -19,15 +19,8 @@ public:
     static constexpr const char* kEntityName = "FMRecommendBody";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(body_id, setBody_id)
-    OV_TEXT_ATTRIBUTE(cardTitle, setCardTitle)
-    OV_TEXT_ATTRIBUTE(cardDesc, setCardDesc)
-    // The column the card's "more" link lists.
-    OV_TEXT_ATTRIBUTE(nodeId, setNodeId)
-    OV_TEXT_ATTRIBUTE(jumpType, setJumpType)
-    OV_TEXT_ATTRIBUTE(defaultList, setDefaultList)
-    // How many resources the card shows, as text.
-    OV_TEXT_ATTRIBUTE(showNum, setShowNum)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/FMRecommendBody.def"
     std::vector<std::shared_ptr<FMResourceInfo>> bodyResourceList() const
     {
         return getObjects<FMResourceInfo>("bodyResourceList");

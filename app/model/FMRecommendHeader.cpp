@@ -9,10 +9,11 @@ using store::AttributeType;
 store::EntityDescription FMRecommendHeader::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text :
-         {"header_id", "bannerTitle", "bannerDesc", "image", "linkUrl", "activityUrl", "redirectId", "redirectType"})
-        e.attribute(text, AttributeType::Text);
-    e.toOne("headerResourceInfo", FMResourceInfo::kEntityName, "headerFMInfo").objectClass<FMRecommendHeader>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/FMRecommendHeader.def"
+    e.toOne("headerResourceInfo", "FMResourceInfo", "headerFMInfo");
+    e.objectClass<FMRecommendHeader>();
     return e;
 }
 

@@ -19,14 +19,8 @@ public:
     static constexpr const char* kEntityName = "FMRecommendHeader";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(header_id, setHeader_id)
-    OV_TEXT_ATTRIBUTE(bannerTitle, setBannerTitle)
-    OV_TEXT_ATTRIBUTE(bannerDesc, setBannerDesc)
-    OV_TEXT_ATTRIBUTE(image, setImage)
-    OV_TEXT_ATTRIBUTE(linkUrl, setLinkUrl)
-    OV_TEXT_ATTRIBUTE(activityUrl, setActivityUrl)
-    OV_TEXT_ATTRIBUTE(redirectId, setRedirectId)
-    OV_TEXT_ATTRIBUTE(redirectType, setRedirectType)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/FMRecommendHeader.def"
     std::shared_ptr<FMResourceInfo> headerResourceInfo() const
     {
         return getObject<FMResourceInfo>("headerResourceInfo");

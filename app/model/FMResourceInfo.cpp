@@ -21,18 +21,15 @@ std::string pathExtension(const std::string& path)
 store::EntityDescription FMResourceInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"source_id",     "programId",      "programName",     "title",         "duration",
-                             "fmdescription", "compere",        "img370_370",      "bigPictureUrl", "middlePictureUrl",
-                             "listenNumShow", "collectNumShow", "downloadNumShow", "leadNumShow",   "watchingNum",
-                             "controllNum",   "commentNum",     "publishTime",     "updateTime",    "tags",
-                             "source",        "sourceSort",     "showType",        "firstName"})
-        e.attribute(text, AttributeType::Text);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/FMResourceInfo.def"
     // The files are attached by the resource save from the reply's "audiolist".
-    e.toMany("audiolistArray", FMFileInfo::kEntityName, "fmResourceInfo")
-        // The card or banner that shows the resource.
-        .toOne("bodyFMInfo", "FMRecommendBody", "bodyResourceList")
-        .toOne("headerFMInfo", "FMRecommendHeader", "headerResourceInfo")
-        .objectClass<FMResourceInfo>();
+    e.toMany("audiolistArray", "FMFileInfo", "fmResourceInfo");
+    // The card or banner that shows the resource.
+    e.toOne("bodyFMInfo", "FMRecommendBody", "bodyResourceList");
+    e.toOne("headerFMInfo", "FMRecommendHeader", "headerResourceInfo");
+    e.objectClass<FMResourceInfo>();
     return e;
 }
 

@@ -22,31 +22,12 @@ public:
     static constexpr const char* kEntityName = "FMResourceInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(source_id, setSource_id)
-    OV_TEXT_ATTRIBUTE(programId, setProgramId)
-    OV_TEXT_ATTRIBUTE(programName, setProgramName)
-    OV_TEXT_ATTRIBUTE(title, setTitle)
-    OV_TEXT_ATTRIBUTE(duration, setDuration)
-    OV_TEXT_ATTRIBUTE(fmdescription, setFmdescription)
-    OV_TEXT_ATTRIBUTE(compere, setCompere)
-    OV_TEXT_ATTRIBUTE(img370_370, setImg370_370)
-    OV_TEXT_ATTRIBUTE(bigPictureUrl, setBigPictureUrl)
-    OV_TEXT_ATTRIBUTE(middlePictureUrl, setMiddlePictureUrl)
-    OV_TEXT_ATTRIBUTE(listenNumShow, setListenNumShow)
-    OV_TEXT_ATTRIBUTE(collectNumShow, setCollectNumShow)
-    OV_TEXT_ATTRIBUTE(downloadNumShow, setDownloadNumShow)
-    OV_TEXT_ATTRIBUTE(leadNumShow, setLeadNumShow)
-    OV_TEXT_ATTRIBUTE(watchingNum, setWatchingNum)
-    OV_TEXT_ATTRIBUTE(controllNum, setControllNum)
-    OV_TEXT_ATTRIBUTE(commentNum, setCommentNum)
-    OV_TEXT_ATTRIBUTE(publishTime, setPublishTime)
-    OV_TEXT_ATTRIBUTE(updateTime, setUpdateTime)
-    OV_TEXT_ATTRIBUTE(tags, setTags)
-    OV_TEXT_ATTRIBUTE(source, setSource)
-    OV_TEXT_ATTRIBUTE(sourceSort, setSourceSort)
-    OV_TEXT_ATTRIBUTE(showType, setShowType)
-    OV_TEXT_ATTRIBUTE(firstName, setFirstName)
-    std::vector<std::shared_ptr<FMFileInfo>> audiolistArray() const { return getObjects<FMFileInfo>("audiolistArray"); }
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/FMResourceInfo.def"
+    std::vector<std::shared_ptr<FMFileInfo>> audiolistArray() const
+    {
+        return getObjects<FMFileInfo>("audiolistArray");
+    }
     void setAudiolistArray(const std::vector<std::shared_ptr<FMFileInfo>>& files)
     {
         setObjects("audiolistArray", files);

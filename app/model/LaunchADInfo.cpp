@@ -79,12 +79,10 @@ std::optional<std::string> joinedAddresses(const base::Value* list)
 store::EntityDescription LaunchADInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"adId", "image", "clickUrl", "clickType", "startTime", "endTime", "impressions", "level",
-                             "statue", "duration", "title", "pcUrl", "adPositionId"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("isCoverStory", AttributeType::Int16)
-        .attribute("advert_source", AttributeType::Int32)
-        .objectClass<LaunchADInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/LaunchADInfo.def"
+    e.objectClass<LaunchADInfo>();
     return e;
 }
 

@@ -26,25 +26,8 @@ public:
     static constexpr const char* kEntityName = "LaunchADInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(adId, setAdId)
-    // The picture's address, also its key in the launch-image cache.
-    OV_TEXT_ATTRIBUTE(image, setImage)
-    OV_TEXT_ATTRIBUTE(clickUrl, setClickUrl)
-    OV_TEXT_ATTRIBUTE(clickType, setClickType)
-    // The showing period: date texts or seconds since 1970.
-    OV_TEXT_ATTRIBUTE(startTime, setStartTime)
-    OV_TEXT_ATTRIBUTE(endTime, setEndTime)
-    // Exposure addresses joined with "|||".
-    OV_TEXT_ATTRIBUTE(impressions, setImpressions)
-    OV_TEXT_ATTRIBUTE(level, setLevel)
-    OV_INT_ATTRIBUTE(isCoverStory, setIsCoverStory)
-    // "offline" marks a row to delete.
-    OV_TEXT_ATTRIBUTE(statue, setStatue)
-    OV_INT_ATTRIBUTE(advert_source, setAdvert_source)
-    OV_TEXT_ATTRIBUTE(duration, setDuration)
-    OV_TEXT_ATTRIBUTE(title, setTitle)
-    OV_TEXT_ATTRIBUTE(pcUrl, setPcUrl)
-    OV_TEXT_ATTRIBUTE(adPositionId, setAdPositionId)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/LaunchADInfo.def"
 
     // Kind 1 stores cover stories, any other launch ads.
     static bool saveLaunchADInfo(const base::Value& reply, int type);

@@ -36,16 +36,12 @@ std::string apiOf(const base::Value& entry)
 
 store::EntityDescription NewsChannel::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("channelId", AttributeType::Text, {.keyPath = "id"})
-        .attribute("name", AttributeType::Text)
-        .attribute("api", AttributeType::Text)
-        .attribute("orderId", AttributeType::Int32)
-        .attribute("level", AttributeType::Text)
-        .attribute("type", AttributeType::Text)
-        .attribute("offline", AttributeType::Text)
-        .attribute("online", AttributeType::Text)
-        .objectClass<NewsChannel>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/NewsChannel.def"
+    e.objectClass<NewsChannel>();
+    return e;
 }
 
 std::string NewsChannel::getAPI(const std::string& address)

@@ -22,16 +22,8 @@ public:
 
     static constexpr const char* kHadEditedKey = "newsChannelHadEdited";
 
-    // The reply entry's "id".
-    OV_TEXT_ATTRIBUTE(channelId, setChannelId)
-    OV_TEXT_ATTRIBUTE(name, setName)
-    // The list page's address with "fromapp=videoios".
-    OV_TEXT_ATTRIBUTE(api, setApi)
-    OV_INT_ATTRIBUTE(orderId, setOrderId)
-    OV_TEXT_ATTRIBUTE(level, setLevel)
-    OV_TEXT_ATTRIBUTE(type, setType)
-    OV_TEXT_ATTRIBUTE(offline, setOffline)
-    OV_TEXT_ATTRIBUTE(online, setOnline)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/NewsChannel.def"
 
     static void initNewsChannelInfoOnlyOnce();
     static NewsChannelList saveLocalChannelsInfo(const base::Value& list);

@@ -74,23 +74,14 @@ void erase(OVChannelInfoList& list, const Channel& row)
 
 store::EntityDescription OVChannelInfo::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("channelId", AttributeType::Text)
-        .attribute("channelName", AttributeType::Text)
-        .attribute("showType", AttributeType::Text)
-        .attribute("channelLevel", AttributeType::Int16)
-        .attribute("tag", AttributeType::Text)
-        .attribute("pic", AttributeType::Text)
-        .attribute("isOrder", AttributeType::Int16, {.defaultValue = 0})
-        .attribute("sortedIndex", AttributeType::Int32)
-        .attribute("moreIndex", AttributeType::Int32)
-        .attribute("isNew", AttributeType::Bool, {.defaultValue = false})
-        .attribute("pid", AttributeType::Text)
-        .attribute("statisticChannelId", AttributeType::Text)
-        .attribute("itemId", AttributeType::Text)
-        // One row per channel: importing a channel that is stored updates its row.
-        .identifier("channelId")
-        .objectClass<OVChannelInfo>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVChannelInfo.def"
+    // One row per channel: importing a channel that is stored updates its row.
+    e.identifier("channelId");
+    e.objectClass<OVChannelInfo>();
+    return e;
 }
 
 void OVChannelInfo::initOVChannelInfoOnlyOnce()

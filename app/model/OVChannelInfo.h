@@ -26,20 +26,8 @@ public:
     static constexpr const char* kHadEditedKey = "hadedited";
     static constexpr const char* kInitLocalKey = "initlocal";
 
-    OV_TEXT_ATTRIBUTE(channelId, setChannelId)
-    OV_TEXT_ATTRIBUTE(channelName, setChannelName)
-    OV_TEXT_ATTRIBUTE(showType, setShowType)
-    // 1 a "more" channel, 3 in the bar by default, 2 any other recommended channel.
-    OV_INT_ATTRIBUTE(channelLevel, setChannelLevel)
-    OV_TEXT_ATTRIBUTE(tag, setTag)
-    OV_TEXT_ATTRIBUTE(pic, setPic)
-    OV_INT_ATTRIBUTE(isOrder, setIsOrder)
-    OV_INT_ATTRIBUTE(sortedIndex, setSortedIndex)
-    OV_INT_ATTRIBUTE(moreIndex, setMoreIndex)
-    OV_BOOL_ATTRIBUTE(isNew, setIsNew)
-    OV_TEXT_ATTRIBUTE(pid, setPid)
-    OV_TEXT_ATTRIBUTE(statisticChannelId, setStatisticChannelId)
-    OV_TEXT_ATTRIBUTE(itemId, setItemId)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVChannelInfo.def"
 
     // Stores the built-in channels unless they are stored already.
     static void initOVChannelInfoOnlyOnce();

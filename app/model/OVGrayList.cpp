@@ -8,13 +8,14 @@ using store::Predicate;
 
 store::EntityDescription OVGrayList::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("itemId", AttributeType::Text)
-        .attribute("channelId", AttributeType::Text)
-        .attribute("oVGrayListID", AttributeType::Int64)
-        .identifier("oVGrayListID")
-        .index({"itemId", "channelId"})
-        .objectClass<OVGrayList>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVGrayList.def"
+    e.identifier("oVGrayListID");
+    e.index({"itemId", "channelId"});
+    e.objectClass<OVGrayList>();
+    return e;
 }
 
 void OVGrayList::saveGrayWithInfoId(const std::string& infoId, const std::string& channelId)

@@ -13,9 +13,8 @@ public:
     static constexpr const char* kEntityName = "OVGrayList";
     static store::EntityDescription entityDescription();
 
-    // The feed item's infoId.
-    OV_TEXT_ATTRIBUTE(itemId, setItemId)
-    OV_TEXT_ATTRIBUTE(channelId, setChannelId)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVGrayList.def"
 
     static void saveGrayWithInfoId(const std::string& infoId, const std::string& channelId);
     static bool getGrayWithInfoId(const std::string& infoId, const std::string& channelId);

@@ -84,38 +84,11 @@ std::optional<std::string> joinedImpressions(const base::Value& item)
 store::EntityDescription OVHomeInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    auto text = [&e](const char* name) { e.attribute(name, AttributeType::Text); };
-    // Fields of the member object.
-    auto member = [&e](const char* name) {
-        std::string field = std::string(name).substr(4); // after "meb_"
-        e.attribute(name, AttributeType::Text, {.keyPath = "memberItem." + field});
-    };
-    text("abstractDesc");
-    e.attribute("channelId", AttributeType::Text, {.indexed = true});
-    text("headPic");
-    text("imageList");
-    e.attribute("isHeader", AttributeType::Bool);
-    e.attribute("refreshType", AttributeType::Int16);
-    for (const char* name :
-         {"meb_appId", "meb_appScheme", "meb_appUrl", "meb_clickType", "meb_clickUrl", "meb_commentNo"})
-        member(name);
-    text("createDate");
-    for (const char* name :
-         {"meb_duration", "meb_guid", "meb_id", "meb_image", "meb_imageList", "meb_impressions", "meb_itemId",
-          "meb_liveUrl", "meb_name", "meb_onlineNo", "meb_playTime", "meb_shareTimes", "meb_pcUrl", "meb_videoH",
-          "meb_videoM", "meb_videoL", "meb_topicId", "meb_mUrl", "meb_searchPath"})
-        member(name);
-    for (const char* name : {"updateDate", "itemId", "memberType", "playTime", "showType", "tag", "title", "we_desc",
-                             "we_headPic", "we_id", "we_name", "requestDateTime"})
-        text(name);
-    e.attribute("localTime", AttributeType::Double);
-    member("meb_leId");
-    e.attribute("infoId", AttributeType::Text, {.indexed = true});
-    member("meb_cpName");
-    e.attribute("lines", AttributeType::Int32);
-    member("meb_liveStatus");
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVHomeInfo.def"
     // The files are stored by the feed save itself (360-degree names converted), not by the import.
-    e.toMany("videoFiles", OVVideoFile::kEntityName, "homeInfo", {.deleteRule = store::DeleteRule::Cascade});
+    e.toMany("videoFiles", "OVVideoFile", "homeInfo", {.deleteRule = store::DeleteRule::Cascade});
     e.index({"channelId", "isHeader", "infoId"});
     e.objectClass<OVHomeInfo>();
     return e;

@@ -26,16 +26,11 @@ OVHomeTopicInfoList sortedPart(const std::string& channelId, bool isHeader)
 store::EntityDescription OVHomeTopicInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"itemId", "title", "image", "abstractDesc", "memberType", "showType", "tag", "topicId",
-                             "obj_id", "createDate", "updateDate", "we_id", "we_name", "we_headPic", "we_desc"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("channelId", AttributeType::Text, {.indexed = true})
-        .attribute("isHeader", AttributeType::Bool)
-        .attribute("localTime", AttributeType::Double)
-        .attribute("lines", AttributeType::Int32)
-        .attribute("oVHomeTopicInfoID", AttributeType::Int64)
-        .index({"channelId", "isHeader", "itemId"})
-        .objectClass<OVHomeTopicInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVHomeTopicInfo.def"
+    e.index({"channelId", "isHeader", "itemId"});
+    e.objectClass<OVHomeTopicInfo>();
     return e;
 }
 

@@ -19,27 +19,8 @@ public:
     static constexpr const char* kEntityName = "OVHomeTopicInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(itemId, setItemId)
-    OV_TEXT_ATTRIBUTE(title, setTitle)
-    OV_TEXT_ATTRIBUTE(image, setImage)
-    OV_TEXT_ATTRIBUTE(abstractDesc, setAbstractDesc)
-    OV_TEXT_ATTRIBUTE(memberType, setMemberType)
-    OV_TEXT_ATTRIBUTE(showType, setShowType)
-    OV_TEXT_ATTRIBUTE(tag, setTag)
-    OV_TEXT_ATTRIBUTE(topicId, setTopicId)
-    OV_TEXT_ATTRIBUTE(obj_id, setObj_id)
-    OV_TEXT_ATTRIBUTE(createDate, setCreateDate)
-    OV_TEXT_ATTRIBUTE(updateDate, setUpdateDate)
-    OV_TEXT_ATTRIBUTE(we_id, setWe_id)
-    OV_TEXT_ATTRIBUTE(we_name, setWe_name)
-    OV_TEXT_ATTRIBUTE(we_headPic, setWe_headPic)
-    OV_TEXT_ATTRIBUTE(we_desc, setWe_desc)
-    OV_TEXT_ATTRIBUTE(channelId, setChannelId)
-    OV_BOOL_ATTRIBUTE(isHeader, setIsHeader)
-    // Device time of storing, seconds since 1970: the sort key.
-    OV_DOUBLE_ATTRIBUTE(localTime, setLocalTime)
-    // Title line count.
-    OV_INT_ATTRIBUTE(lines, setLines)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVHomeTopicInfo.def"
 
     // One part (header or body) of a topic-list page by refresh kind: 0 and 1 replace
     // the part, 2 appends. Kinds 0 and 1 give the new rows; kind 2 the earlier rows

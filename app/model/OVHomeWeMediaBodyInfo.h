@@ -21,31 +21,16 @@ public:
     static constexpr const char* kEntityName = "OVHomeWeMediaBodyInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(itemId, setItemId)
-    OV_TEXT_ATTRIBUTE(title, setTitle)
-    OV_TEXT_ATTRIBUTE(meb_guid, setMeb_guid)
-    OV_TEXT_ATTRIBUTE(memberType, setMemberType)
-    OV_TEXT_ATTRIBUTE(showType, setShowType)
-    OV_TEXT_ATTRIBUTE(tag, setTag)
-    OV_TEXT_ATTRIBUTE(abstractDesc, setAbstractDesc)
-    OV_TEXT_ATTRIBUTE(imageList, setImageList)
-    OV_TEXT_ATTRIBUTE(meb_name, setMeb_name)
-    OV_TEXT_ATTRIBUTE(meb_cpName, setMeb_cpName)
-    OV_TEXT_ATTRIBUTE(meb_duration, setMeb_duration)
-    OV_TEXT_ATTRIBUTE(meb_playTime, setMeb_playTime)
-    OV_TEXT_ATTRIBUTE(meb_commentNo, setMeb_commentNo)
-    OV_TEXT_ATTRIBUTE(meb_shareTimes, setMeb_shareTimes)
-    OV_TEXT_ATTRIBUTE(meb_createDate, setMeb_createDate)
-    OV_TEXT_ATTRIBUTE(meb_updateDate, setMeb_updateDate)
-    OV_TEXT_ATTRIBUTE(meb_mUrl, setMeb_mUrl)
-    OV_TEXT_ATTRIBUTE(meb_pcUrl, setMeb_pcUrl)
-    OV_TEXT_ATTRIBUTE(meb_searchPath, setMeb_searchPath)
-    OV_TEXT_ATTRIBUTE(weMediaName, setWeMediaName)
-    OV_TEXT_ATTRIBUTE(weMediaHeadPic, setWeMediaHeadPic)
-    OV_TEXT_ATTRIBUTE(requestType, setRequestType)
-    OV_INT_ATTRIBUTE(lines, setLines)
-    OVVideoFileList videoFiles() const { return getObjects<OVVideoFile>("videoFiles"); }
-    void setVideoFiles(const OVVideoFileList& files) { setObjects("videoFiles", files); }
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVHomeWeMediaBodyInfo.def"
+    OVVideoFileList videoFiles() const
+    {
+        return getObjects<OVVideoFile>("videoFiles");
+    }
+    void setVideoFiles(const OVVideoFileList& files)
+    {
+        setObjects("videoFiles", files);
+    }
 
     // The valid videos of a page's "bodyList" (title, guid and item id), in order; the
     // subscription pages pass their account, whose name and picture the rows carry.

@@ -9,15 +9,12 @@ using store::Predicate;
 store::EntityDescription OVHomeWeMediaInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"weMediaID", "name", "headPic", "banner", "desc", "followNo", "totalNum", "totalPage"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("followed", AttributeType::Int16)
-        .attribute("requestType", AttributeType::Text, {.indexed = true})
-        .attribute("oVHomeWeMediaInfoID", AttributeType::Int64)
-        // The page's videos are read only through it.
-        .toMany("bodyList", OVHomeWeMediaBodyInfo::kEntityName, "weMediaInfo",
-                {.deleteRule = store::DeleteRule::Cascade})
-        .objectClass<OVHomeWeMediaInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVHomeWeMediaInfo.def"
+    // The page's videos are read only through it.
+    e.toMany("bodyList", "OVHomeWeMediaBodyInfo", "weMediaInfo", {.deleteRule = store::DeleteRule::Cascade});
+    e.objectClass<OVHomeWeMediaInfo>();
     return e;
 }
 

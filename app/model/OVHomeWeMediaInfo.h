@@ -20,20 +20,16 @@ public:
     static constexpr const char* kEntityName = "OVHomeWeMediaInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(weMediaID, setWeMediaID)
-    OV_TEXT_ATTRIBUTE(name, setName)
-    OV_TEXT_ATTRIBUTE(headPic, setHeadPic)
-    OV_TEXT_ATTRIBUTE(banner, setBanner)
-    OV_TEXT_ATTRIBUTE(desc, setDesc)
-    OV_INT_ATTRIBUTE(followed, setFollowed)
-    OV_TEXT_ATTRIBUTE(followNo, setFollowNo)
-    OV_TEXT_ATTRIBUTE(totalNum, setTotalNum)
-    OV_TEXT_ATTRIBUTE(totalPage, setTotalPage)
-    OV_TEXT_ATTRIBUTE(requestType, setRequestType)
-    // The sort position.
-    OV_INT_ATTRIBUTE(oVHomeWeMediaInfoID, setOVHomeWeMediaInfoID)
-    OVHomeWeMediaBodyInfoList bodyList() const { return getObjects<OVHomeWeMediaBodyInfo>("bodyList"); }
-    void setBodyList(const OVHomeWeMediaBodyInfoList& rows) { setObjects("bodyList", rows); }
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVHomeWeMediaInfo.def"
+    OVHomeWeMediaBodyInfoList bodyList() const
+    {
+        return getObjects<OVHomeWeMediaBodyInfo>("bodyList");
+    }
+    void setBodyList(const OVHomeWeMediaBodyInfoList& rows)
+    {
+        setObjects("bodyList", rows);
+    }
 
     // A reply's pages of a request type: kind 2 appends to the stored pages, any other
     // kind replaces them (nothing changes for an empty reply). The pages; saves.

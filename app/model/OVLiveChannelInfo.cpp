@@ -5,11 +5,9 @@ using store::AttributeType;
 store::EntityDescription OVLiveChannelInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    e.attribute("channelId", AttributeType::Text, {.indexed = true});
-    for (const char* text :
-         {"cName", "title", "video", "videoH", "videoM", "videoL", "audio", "videoInReview", "img490_490",
-          "smallIconURL", "bigIconURL", "shareUrl", "pcUrl", "mUrl", "liveDescription"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("liveIndex", AttributeType::Int32).objectClass<OVLiveChannelInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVLiveChannelInfo.def"
+    e.objectClass<OVLiveChannelInfo>();
     return e;
 }

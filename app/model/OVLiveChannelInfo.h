@@ -19,23 +19,8 @@ public:
     static constexpr const char* kEntityName = "OVLiveChannelInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(channelId, setChannelId)
-    OV_TEXT_ATTRIBUTE(cName, setCName)
-    OV_TEXT_ATTRIBUTE(title, setTitle)
-    OV_TEXT_ATTRIBUTE(video, setVideo)
-    OV_TEXT_ATTRIBUTE(videoH, setVideoH)
-    OV_TEXT_ATTRIBUTE(videoM, setVideoM)
-    OV_TEXT_ATTRIBUTE(videoL, setVideoL)
-    OV_TEXT_ATTRIBUTE(audio, setAudio)
-    OV_TEXT_ATTRIBUTE(videoInReview, setVideoInReview)
-    OV_TEXT_ATTRIBUTE(img490_490, setImg490_490)
-    OV_TEXT_ATTRIBUTE(smallIconURL, setSmallIconURL)
-    OV_TEXT_ATTRIBUTE(bigIconURL, setBigIconURL)
-    OV_TEXT_ATTRIBUTE(shareUrl, setShareUrl)
-    OV_TEXT_ATTRIBUTE(pcUrl, setPcUrl)
-    OV_TEXT_ATTRIBUTE(mUrl, setMUrl)
-    OV_TEXT_ATTRIBUTE(liveDescription, setLiveDescription)
-    OV_INT_ATTRIBUTE(liveIndex, setLiveIndex)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVLiveChannelInfo.def"
 
     // Replaces the stored channels with the reply's valid entries (ids lower-cased; a
     // channel given twice keeps its later entry). A reply without one valid entry is

@@ -12,11 +12,10 @@ using store::Predicate;
 store::EntityDescription OVLiveRecommendInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"itemId", "channelId", "title", "image", "channelName", "channelDate", "status", "url"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("index", AttributeType::Int32)
-        .attribute("lines", AttributeType::Int32)
-        .objectClass<OVLiveRecommendInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVLiveRecommendInfo.def"
+    e.objectClass<OVLiveRecommendInfo>();
     return e;
 }
 

@@ -19,18 +19,8 @@ public:
     static constexpr const char* kEntityName = "OVLiveRecommendInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(itemId, setItemId)
-    OV_TEXT_ATTRIBUTE(channelId, setChannelId)
-    OV_TEXT_ATTRIBUTE(title, setTitle)
-    OV_TEXT_ATTRIBUTE(image, setImage)
-    OV_TEXT_ATTRIBUTE(channelName, setChannelName)
-    OV_TEXT_ATTRIBUTE(channelDate, setChannelDate)
-    OV_TEXT_ATTRIBUTE(status, setStatus)
-    // The address the row opens.
-    OV_TEXT_ATTRIBUTE(url, setUrl)
-    // 0-based position across the pages since the last first page: the sort key.
-    OV_INT_ATTRIBUTE(index, setIndex)
-    OV_INT_ATTRIBUTE(lines, setLines)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVLiveRecommendInfo.def"
 
     // Appends a page; the new rows, empty when none was kept. Saves.
     static OVLiveRecommendInfoList saveOVLiveRecommendInfo(const base::Value& items);

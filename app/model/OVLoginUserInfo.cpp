@@ -16,17 +16,12 @@ constexpr const char* kTokenAccount = "token";
 
 store::EntityDescription OVLoginUserInfo::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        // Kept for the shape of the entity; the token itself goes to the keychain.
-        .attribute("token", AttributeType::Text)
-        .attribute("userId", AttributeType::Text)
-        .attribute("uname", AttributeType::Text)
-        .attribute("nickname", AttributeType::Text)
-        .attribute("avatar", AttributeType::Text)
-        .attribute("realNameStatus", AttributeType::Text)
-        .attribute("userType", AttributeType::Int64)
-        .attribute("authCode", AttributeType::Int64)
-        .objectClass<OVLoginUserInfo>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVLoginUserInfo.def"
+    e.objectClass<OVLoginUserInfo>();
+    return e;
 }
 
 std::string OVLoginUserInfo::token() const

@@ -17,14 +17,8 @@ public:
 
     // The account server's session token ("" when none).
     std::string token() const;
-    OV_TEXT_ATTRIBUTE(userId, setUserId)
-    OV_TEXT_ATTRIBUTE(uname, setUname)
-    OV_TEXT_ATTRIBUTE(nickname, setNickname)
-    OV_TEXT_ATTRIBUTE(avatar, setAvatar)
-    // Phone binding: "0" bound; anything else (a non-zero number, or no status) not bound.
-    OV_TEXT_ATTRIBUTE(realNameStatus, setRealNameStatus)
-    OV_INT_ATTRIBUTE(userType, setUserType)
-    OV_INT_ATTRIBUTE(authCode, setAuthCode)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVLoginUserInfo.def"
 
     // Replaces the stored user with the one of the login dictionary ("token", "uname",
     // "nickname", "userId", "avatar", "realNameStatus", "userType"); anything but a

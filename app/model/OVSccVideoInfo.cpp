@@ -112,24 +112,11 @@ void removeCacheRow(const Row& row)
 store::EntityDescription OVSccVideoInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    e.attribute("guid", AttributeType::Text, {.indexed = true})
-        .attribute("sccType", AttributeType::Int16)
-        .attribute("createDate", AttributeType::Date);
-    for (const char* text : {"title", "name", "duration", "videoImg", "memberType", "searchPath", "itemId", "cpName",
-                             "weMediaId", "weMediaName", "fmProgramId"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("isFM", AttributeType::Bool, {.defaultValue = false})
-        .attribute("seenTime", AttributeType::Text)
-        .attribute("progress", AttributeType::Double)
-        .attribute("downLoadLength", AttributeType::Int64)
-        // Whole bytes: a single-precision size would be off for files over 16 MiB.
-        .attribute("totalLength", AttributeType::Int64)
-        .attribute("mediaUrl", AttributeType::Text)
-        .attribute("audioUrl", AttributeType::Text)
-        .attribute("localPath", AttributeType::Text)
-        .attribute("downloadState", AttributeType::Int16, {.defaultValue = 0})
-        .index({"sccType", "createDate"})
-        .objectClass<OVSccVideoInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVSccVideoInfo.def"
+    e.index({"sccType", "createDate"});
+    e.objectClass<OVSccVideoInfo>();
     return e;
 }
 

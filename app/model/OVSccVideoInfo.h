@@ -31,31 +31,8 @@ public:
     // The newest rows a history or favourites list shows.
     static constexpr size_t kListLimit = 100;
 
-    OV_TEXT_ATTRIBUTE(guid, setGuid)
-    OV_INT_ATTRIBUTE(sccType, setSccType)
-    OV_DATE_ATTRIBUTE(createDate, setCreateDate)
-    OV_TEXT_ATTRIBUTE(title, setTitle)
-    OV_TEXT_ATTRIBUTE(name, setName)
-    OV_TEXT_ATTRIBUTE(duration, setDuration)
-    OV_TEXT_ATTRIBUTE(videoImg, setVideoImg)
-    OV_TEXT_ATTRIBUTE(memberType, setMemberType)
-    OV_TEXT_ATTRIBUTE(searchPath, setSearchPath)
-    OV_TEXT_ATTRIBUTE(itemId, setItemId)
-    OV_TEXT_ATTRIBUTE(cpName, setCpName)
-    OV_TEXT_ATTRIBUTE(weMediaId, setWeMediaId)
-    OV_TEXT_ATTRIBUTE(weMediaName, setWeMediaName)
-    OV_TEXT_ATTRIBUTE(fmProgramId, setFmProgramId)
-    OV_BOOL_ATTRIBUTE(isFM, setIsFM)
-    // The position reached, in seconds, as text.
-    OV_TEXT_ATTRIBUTE(seenTime, setSeenTime)
-    OV_DOUBLE_ATTRIBUTE(progress, setProgress)
-    OV_INT_ATTRIBUTE(downLoadLength, setDownLoadLength)
-    // Expected size of the download in bytes.
-    OV_INT_ATTRIBUTE(totalLength, setTotalLength)
-    OV_TEXT_ATTRIBUTE(mediaUrl, setMediaUrl)
-    OV_TEXT_ATTRIBUTE(audioUrl, setAudioUrl)
-    OV_TEXT_ATTRIBUTE(localPath, setLocalPath)
-    OV_INT_ATTRIBUTE(downloadState, setDownloadState)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVSccVideoInfo.def"
 
     // ---- Identity and lookup ----
     // The model's identifier when it is valid; nothing for another class.

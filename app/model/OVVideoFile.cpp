@@ -7,16 +7,15 @@ using store::AttributeType;
 
 store::EntityDescription OVVideoFile::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("filesize", AttributeType::Double)
-        .attribute("itemId", AttributeType::Text)
-        .attribute("mediaUrl", AttributeType::Text)
-        .attribute("useType", AttributeType::Text)
-        .toOne("homeInfo", "OVHomeInfo", "videoFiles")
-        .toOne("weMediaBodyInfo", "OVHomeWeMediaBodyInfo", "videoFiles")
-        .toOne("videoInfo", "OVVideoInfo", "infoFiles")
-        .attribute("oVVideoFileIndex", AttributeType::Int64)
-        .objectClass<OVVideoFile>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVVideoFile.def"
+    e.toOne("homeInfo", "OVHomeInfo", "videoFiles");
+    e.toOne("weMediaBodyInfo", "OVHomeWeMediaBodyInfo", "videoFiles");
+    e.toOne("videoInfo", "OVVideoInfo", "infoFiles");
+    e.objectClass<OVVideoFile>();
+    return e;
 }
 
 OVVideoFileList OVVideoFile::saveHomePageVideofileInfo(const base::Value& files, bool isVRVideo)

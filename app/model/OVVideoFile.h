@@ -21,12 +21,8 @@ public:
     static constexpr const char* kEntityName = "OVVideoFile";
     static store::EntityDescription entityDescription();
 
-    // Size as the reply gives it (kilobytes).
-    OV_DOUBLE_ATTRIBUTE(filesize, setFilesize)
-    OV_TEXT_ATTRIBUTE(itemId, setItemId)
-    OV_TEXT_ATTRIBUTE(mediaUrl, setMediaUrl)
-    OV_TEXT_ATTRIBUTE(useType, setUseType)
-    OV_INT_ATTRIBUTE(oVVideoFileIndex, setOVVideoFileIndex)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVVideoFile.def"
 
     // New rows from the reply's file dictionaries, in reply order, with the 360-degree
     // names turned into the on-demand ones; not attached and not saved (the caller sets

@@ -10,22 +10,12 @@ using store::AttributeType;
 store::EntityDescription OVVideoInfo::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"columnName", "commentNo", "cpName", "createDate"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("duration", AttributeType::Double)
-        .attribute("guid", AttributeType::Text, {.indexed = true})
-        .attribute("oVVideoInfoID", AttributeType::Int64)
-        .attribute("image", AttributeType::Text)
-        .attribute("isTopic", AttributeType::Bool);
-    for (const char* text :
-         {"itemId", "mUrl", "name", "pcUrl", "playTime", "searchPath", "shareTimes", "title", "topicId", "topicType",
-          "memberType", "updateDate", "abstractDesc", "we_desc", "we_headPic", "we_id", "we_name", "thumbImageUrl"})
-        e.attribute(text, AttributeType::Text);
-    e.attribute("isChannelVideo", AttributeType::Bool)
-        .attribute("topicShareURL", AttributeType::Text)
-        .toMany("infoFiles", "OVVideoFile", "videoInfo")
-        .identifier("oVVideoInfoID")
-        .objectClass<OVVideoInfo>();
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVVideoInfo.def"
+    e.toMany("infoFiles", "OVVideoFile", "videoInfo");
+    e.identifier("oVVideoInfoID");
+    e.objectClass<OVVideoInfo>();
     return e;
 }
 

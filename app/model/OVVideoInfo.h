@@ -19,43 +19,36 @@ public:
     static constexpr const char* kEntityName = "OVVideoInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(columnName, setColumnName)
-    OV_TEXT_ATTRIBUTE(commentNo, setCommentNo)
-    OV_TEXT_ATTRIBUTE(cpName, setCpName)
-    OV_TEXT_ATTRIBUTE(createDate, setCreateDate)
-    OV_TEXT_ATTRIBUTE(guid, setGuid)
-    OV_TEXT_ATTRIBUTE(image, setImage)
-    OV_BOOL_ATTRIBUTE(isTopic, setIsTopic)
-    OV_TEXT_ATTRIBUTE(itemId, setItemId)
-    OV_TEXT_ATTRIBUTE(mUrl, setMUrl)
-    OV_TEXT_ATTRIBUTE(name, setName)
-    OV_TEXT_ATTRIBUTE(pcUrl, setPcUrl)
-    OV_TEXT_ATTRIBUTE(playTime, setPlayTime)
-    OV_TEXT_ATTRIBUTE(searchPath, setSearchPath)
-    OV_TEXT_ATTRIBUTE(shareTimes, setShareTimes)
-    OV_TEXT_ATTRIBUTE(title, setTitle)
-    OV_TEXT_ATTRIBUTE(topicId, setTopicId)
-    OV_TEXT_ATTRIBUTE(topicType, setTopicType)
-    OV_TEXT_ATTRIBUTE(memberType, setMemberType)
-    OV_TEXT_ATTRIBUTE(updateDate, setUpdateDate)
-    OV_TEXT_ATTRIBUTE(abstractDesc, setAbstractDesc)
-    OV_TEXT_ATTRIBUTE(we_desc, setWe_desc)
-    OV_TEXT_ATTRIBUTE(we_headPic, setWe_headPic)
-    OV_TEXT_ATTRIBUTE(we_id, setWe_id)
-    OV_TEXT_ATTRIBUTE(we_name, setWe_name)
-    OV_TEXT_ATTRIBUTE(thumbImageUrl, setThumbImageUrl)
-    OV_BOOL_ATTRIBUTE(isChannelVideo, setIsChannelVideo)
-    OV_TEXT_ATTRIBUTE(topicShareURL, setTopicShareURL)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVVideoInfo.def"
     // Duration in seconds; nothing when the reply gave none.
-    std::optional<double> duration() const { return getOptDouble("duration"); }
-    void setDuration(double seconds) { setDouble("duration", seconds); }
+    std::optional<double> duration() const
+    {
+        return getOptDouble("duration");
+    }
+    void setDuration(double seconds)
+    {
+        setDouble("duration", seconds);
+    }
     // The media files in reply order.
-    OVVideoFileList infoFiles() const { return getObjects<OVVideoFile>("infoFiles"); }
-    void setInfoFiles(const OVVideoFileList& files) { setObjects("infoFiles", files); }
+    OVVideoFileList infoFiles() const
+    {
+        return getObjects<OVVideoFile>("infoFiles");
+    }
+    void setInfoFiles(const OVVideoFileList& files)
+    {
+        setObjects("infoFiles", files);
+    }
 
     // The title line count; kept with the row object, not stored.
-    std::optional<int64_t> lines() const { return m_lines; }
-    void setLines(std::optional<int64_t> lines) { m_lines = lines; }
+    std::optional<int64_t> lines() const
+    {
+        return m_lines;
+    }
+    void setLines(std::optional<int64_t> lines)
+    {
+        m_lines = lines;
+    }
 
     // The stored detail, or nullptr for an empty dictionary. Not saved.
     static std::shared_ptr<OVVideoInfo> saveVideoInfo(const base::Value& dict, bool isVRVideo);

@@ -50,17 +50,12 @@ OVWeMediaInfoList savePage(const base::Value& accounts, const std::string& chann
 
 store::EntityDescription OVWeMediaInfo::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("weMediaID", AttributeType::Text)
-        .attribute("name", AttributeType::Text)
-        .attribute("headPic", AttributeType::Text)
-        .attribute("abstract", AttributeType::Text)
-        .attribute("followNo", AttributeType::Text)
-        .attribute("followed", AttributeType::Int16)
-        .attribute("weMediaChannel", AttributeType::Text, {.indexed = true})
-        .attribute("isFromAll", AttributeType::Bool, {.defaultValue = false})
-        .attribute("weMediaIndex", AttributeType::Int64)
-        .objectClass<OVWeMediaInfo>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVWeMediaInfo.def"
+    e.objectClass<OVWeMediaInfo>();
+    return e;
 }
 
 OVWeMediaInfoList OVWeMediaInfo::saveWeMediaInfo(const base::Value& accounts, const std::string& channelId,

@@ -24,17 +24,8 @@ public:
     static constexpr const char* kMineSubscribe = "minesubscribe";
     static constexpr const char* kSearchList = "search_wemedia";
 
-    OV_TEXT_ATTRIBUTE(weMediaID, setWeMediaID)
-    OV_TEXT_ATTRIBUTE(name, setName)
-    OV_TEXT_ATTRIBUTE(headPic, setHeadPic)
-    OV_TEXT_ATTRIBUTE(abstract, setAbstract)
-    OV_TEXT_ATTRIBUTE(followNo, setFollowNo)
-    // 1 when the user follows the account.
-    OV_INT_ATTRIBUTE(followed, setFollowed)
-    OV_TEXT_ATTRIBUTE(weMediaChannel, setWeMediaChannel)
-    // Loaded by the all-subscriptions screen.
-    OV_BOOL_ATTRIBUTE(isFromAll, setIsFromAll)
-    OV_INT_ATTRIBUTE(weMediaIndex, setWeMediaIndex)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVWeMediaInfo.def"
 
     // A page of a list: kind 2 appends to the stored all-list rows, any other kind
     // replaces the list's rows of the same flag. The list after the save; empty when

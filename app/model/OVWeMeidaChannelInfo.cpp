@@ -6,11 +6,12 @@ using store::AttributeType;
 
 store::EntityDescription OVWeMeidaChannelInfo::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("name", AttributeType::Text)
-        .attribute("weMediaCid", AttributeType::Text)
-        .attribute("infoId", AttributeType::Int32)
-        .objectClass<OVWeMeidaChannelInfo>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/OVWeMeidaChannelInfo.def"
+    e.objectClass<OVWeMeidaChannelInfo>();
+    return e;
 }
 
 OVWeMeidaChannelInfoList OVWeMeidaChannelInfo::saveWeMeidaChannelInfo(const base::Value& categories)

@@ -18,10 +18,8 @@ public:
     static constexpr const char* kEntityName = "OVWeMeidaChannelInfo";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(name, setName)
-    OV_TEXT_ATTRIBUTE(weMediaCid, setWeMediaCid)
-    // 1-based position in the last reply: the sort key.
-    OV_INT_ATTRIBUTE(infoId, setInfoId)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/OVWeMeidaChannelInfo.def"
 
     // Replaces the categories with the reply's; the new rows. Saves.
     static OVWeMeidaChannelInfoList saveWeMeidaChannelInfo(const base::Value& categories);

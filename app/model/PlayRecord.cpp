@@ -10,8 +10,9 @@ using store::AttributeType;
 store::EntityDescription PlayRecord::entityDescription()
 {
     store::EntityDescription e(kEntityName);
-    for (const char* text : {"item", "lastItemIp", "netstatus", "startTime", "type", "fileSize", "realSize", "guid"})
-        e.attribute(text, AttributeType::Text);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/PlayRecord.def"
     e.objectClass<PlayRecord>();
     return e;
 }

@@ -16,15 +16,8 @@ public:
     static store::EntityDescription entityDescription();
     static constexpr size_t kKeptPerType = 5;
 
-    OV_TEXT_ATTRIBUTE(item, setItem)
-    OV_TEXT_ATTRIBUTE(lastItemIp, setLastItemIp)
-    OV_TEXT_ATTRIBUTE(netstatus, setNetstatus)
-    // Device time in milliseconds, whole-number text.
-    OV_TEXT_ATTRIBUTE(startTime, setStartTime)
-    OV_TEXT_ATTRIBUTE(type, setType)
-    OV_TEXT_ATTRIBUTE(fileSize, setFileSize)
-    OV_TEXT_ATTRIBUTE(realSize, setRealSize)
-    OV_TEXT_ATTRIBUTE(guid, setGuid)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/PlayRecord.def"
 
     static std::shared_ptr<PlayRecord> saveInfoWithItem(const std::string& item, const std::string& lastItemIp,
                                                         const std::string& guid, const std::string& fileSize,
