@@ -57,6 +57,16 @@ template <> struct Sample<std::optional<double>> {
     static std::optional<double> make(int i) { return 1.5e9 + i; }
 };
 
+// Dates read back as optional but are set as plain seconds.
+template <class T> T setterValue(T value)
+{
+    return value;
+}
+double setterValue(std::optional<double> value)
+{
+    return *value;
+}
+
 template <class T> struct EntityRows;
 
 #define ENTITY OVHomeInfo
@@ -187,7 +197,8 @@ TYPED_TEST(EntityList, EveryListedAttributeIsDescribedAndComesBackFromTheFile)
 {
     using T = TypeParam;
     std::vector<std::string> described;
-    for (const auto& attribute : T::entityDescription().attributes())
+    const auto description = T::entityDescription();
+    for (const auto& attribute : description.attributes())
         described.push_back(attribute.name);
     EXPECT_EQ(described, EntityRows<T>::names());
 
