@@ -6,8 +6,10 @@
 
 #include <cstring>
 
+#include "platform/base/Limits.h"
 #include "platform/base/Strings.h"
 #include "platform/base/UrlCoding.h"
+#include "platform/net/Limits.h"
 
 namespace {
 
@@ -50,7 +52,9 @@ struct DocFree {
 
 std::optional<base::Value> CommonNetwork::videoRecordFromXml(const std::string& xml)
 {
-    if (xml.empty() || xml.size() > static_cast<size_t>(INT32_MAX))
+    // Counted before parsing: the parser's checks on one element's attributes grow
+    // faster than their number.
+    if (xml.empty() || xml.size() > static_cast<size_t>(INT32_MAX) || !base::limits::xmlWithinCounts(xml))
         return base::Value::object();
     // No network, no DTD loading and no entity substitution: a record is plain data.
     const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -89,6 +93,7 @@ void CommonNetwork::requestShareAddressByGuid(const std::string& guid,
 
     auto manager = shareInstance()->networkSession();
     manager->responseSerializer = HTTPSessionManager::ResponseSerializer::raw();
+    manager->responseSerializer.maxReplyBytes = net::limits::kMaxXmlRecordBytes;
     manager->GET(
         ApiHosts::url(HostRole::VideoXml, path), {},
         [block](const net::Response& response) {

@@ -32,6 +32,7 @@ net::Request HTTPSessionManager::prepare(net::Method method, const std::string& 
     request.url = resolve(url);
     request.headers = requestSerializer.headers;
     request.timeout = requestSerializer.timeoutInterval;
+    request.maxReplyBytes = responseSerializer.maxReplyBytes;
     request.reloadIgnoringCache = reloadIgnoringCache;
     return request;
 }

@@ -44,6 +44,8 @@ public:
     struct ResponseSerializer {
         // Replies are read as JSON when this holds content types; raw bytes when empty.
         std::vector<std::string> acceptableContentTypes;
+        // Largest reply accepted; 0 takes the session's limit for JSON or raw replies.
+        int64_t maxReplyBytes = 0;
 
         // JSON accepted with the eight content types of the publisher's servers.
         static ResponseSerializer json();

@@ -28,7 +28,7 @@ std::string readText(const std::string& folder, std::string_view name)
     auto path = inFolder(folder, name);
     if (!path)
         return "";
-    auto text = base::fs::readFile(*path);
+    auto text = base::fs::readFile(*path, 256ull << 20, base::fs::Links::Follow);
     if (!text || !base::isValidUtf8(*text))
         return "";
     return *text;

@@ -269,11 +269,14 @@ std::optional<uint64_t> totalSpace(const std::string& path)
     return static_cast<uint64_t>(sv.f_blocks) * sv.f_frsize;
 }
 
-std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes)
+std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes, Links links)
 {
     if (path.empty())
         return std::nullopt;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so that a FIFO or a device at the path is refused below instead of
+    // waiting for a writer; regular files read the same either way.
+    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
+    int fd = ::open(path.c_str(), flags);
     if (fd < 0)
         return std::nullopt;
     struct stat st;

@@ -37,8 +37,13 @@ bool recursiveRemove(const std::string& path);
 std::optional<uint64_t> freeSpace(const std::string& path);
 std::optional<uint64_t> totalSpace(const std::string& path);
 
-// Whole-file reads and writes. readFile refuses files over maxBytes.
-std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes = 256ull << 20);
+// Whole-file reads and writes. readFile refuses files over maxBytes and anything but a
+// regular file (a FIFO or a device is refused at once, never waited on). The app's own
+// files are read as they stand: a link at the path is refused unless links is Follow
+// (for system and bundle files, whose links are their own).
+enum class Links { Refuse, Follow };
+std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes = 256ull << 20,
+                                    Links links = Links::Refuse);
 // Writes through a temporary file beside the target (fsync, then rename), so a crash
 // leaves either the old file or the new one, never a mix. The folder must exist.
 bool writeFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0644);

@@ -3,6 +3,7 @@
 #include "platform/base/Base64.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Files.h"
+#include "platform/base/Limits.h"
 #include "platform/base/Strings.h"
 
 #include <libxml/parser.h>
@@ -19,7 +20,7 @@ namespace base {
 
 namespace {
 
-constexpr int kMaxDepth = 512;
+constexpr int kMaxDepth = limits::kMaxNestingDepth;
 constexpr size_t kMaxBytes = 64u << 20;
 
 bool isNamed(const xmlNode* node, const char* name)

@@ -210,7 +210,7 @@ std::shared_ptr<const TimeZone> TimeZone::named(const std::string& name)
         const char* env = std::getenv("TZDIR");
         std::string dir = env && *env ? env : "/usr/share/zoneinfo";
         if (auto path = fs::confinedPath(dir, name)) {
-            if (auto data = fs::readFile(*path, 1 << 20))
+            if (auto data = fs::readFile(*path, 1 << 20, fs::Links::Follow))
                 zone->m_known = zone->loadTzif(*data);
         }
         if (!zone->m_known) {

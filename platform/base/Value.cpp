@@ -1,5 +1,7 @@
 #include "platform/base/Value.h"
 
+#include "platform/base/Limits.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -9,6 +11,10 @@ namespace base {
 
 std::optional<Value> parseJson(std::string_view text)
 {
+    // Refused before parsing: the parser would accept any depth, but copying, writing
+    // out and converting the value recurse once per level.
+    if (limits::jsonNestsDeeperThan(text))
+        return std::nullopt;
     Value v = Value::parse(text.begin(), text.end(), nullptr, false);
     if (v.is_discarded())
         return std::nullopt;

@@ -6,6 +6,7 @@
 #include "platform/net/CookieJar.h"
 #include "platform/net/CurlGlobal.h"
 #include "platform/net/DownloadTask.h"
+#include "platform/net/Limits.h"
 #include "platform/net/Task.h"
 
 #include <curl/curl.h>
@@ -52,6 +53,10 @@ struct Transfer {
 
     SteadyClock::time_point lastActivity;
     double timeout = 60;
+    double deadline = 0; // total seconds; 0 for none
+    int64_t maxBody = 0; // largest reply body; 0 for no limit
+    bool tooLarge = false;
+    int writeErrno = 0;
     curl_off_t lastDown = 0;
     curl_off_t lastUp = 0;
 
@@ -135,12 +140,33 @@ std::string newPartialName()
     return name;
 }
 
+// Size of a regular file; -1 for anything else, a link at the name included.
 int64_t fileSize(const std::string& path)
 {
     struct stat st { };
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return -1;
     return st.st_size;
+}
+
+// Opens a partial file for writing, never through a link planted at its name: a new one
+// is created here and now, a continued one must be a regular file of ours with no other name.
+int openPartialFile(const std::string& path, bool resume)
+{
+    if (!resume) {
+        // A leftover of ours, or whatever else stands at the name (a link goes, never its target).
+        ::unlink(path.c_str());
+        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    }
+    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st { };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 std::string statusMessage(int status)
@@ -358,6 +384,19 @@ void Engine::Impl::startTransfer(const std::shared_ptr<Task>& task)
     t->timeout = task->m_request.timeout > 0 ? task->m_request.timeout : task->m_config->timeout;
     if (t->timeout <= 0)
         t->timeout = 60;
+    const Request& request = task->m_request;
+    const SessionConfig& config = *task->m_config;
+    if (!t->download) {
+        t->deadline = request.timeout > 0 ? request.timeout : config.deadline;
+        if (request.maxReplyBytes > 0)
+            t->maxBody = request.maxReplyBytes;
+        else if (config.maxReplyBytes > 0)
+            t->maxBody = config.maxReplyBytes;
+        else
+            t->maxBody = config.jsonContentTypes.empty() ? limits::kMaxRawReplyBytes : limits::kMaxJsonReplyBytes;
+    } else {
+        t->maxBody = request.maxReplyBytes;
+    }
     if (task->m_download)
         t->download = static_cast<DownloadTask*>(task.get());
 
@@ -410,8 +449,12 @@ bool Engine::Impl::openPartial(Transfer& t)
         t.partialName = newPartialName();
         t.partialPath = (std::filesystem::path(tmp) / t.partialName).string();
     }
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (t.resuming ? O_APPEND : O_TRUNC);
-    t.fd = ::open(t.partialPath.c_str(), flags, 0600);
+    t.fd = openPartialFile(t.partialPath, t.resuming);
+    if (t.fd < 0 && t.resuming) {
+        // Not a file of ours to continue (a link or a second name planted there): start over.
+        t.resuming = false;
+        t.fd = openPartialFile(t.partialPath, false);
+    }
     if (t.fd < 0)
         return false;
     if (t.resuming) {
@@ -454,6 +497,14 @@ bool Engine::Impl::configure(Transfer& t)
     curl_easy_setopt(e, CURLOPT_XFERINFODATA, &t);
     curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.timeout * 1000));
+    if (t.deadline > 0)
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(t.deadline * 1000));
+    if (config.lowSpeedBytesPerSecond > 0 && config.lowSpeedSeconds > 0) {
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, config.lowSpeedBytesPerSecond);
+        curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, config.lowSpeedSeconds);
+    }
+    if (t.maxBody > 0) // a declared length over the limit is refused before the body
+        curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
     curl_easy_setopt(e, CURLOPT_SHARE, static_cast<CURLSH*>(CookieJar::shared().shareHandle()));
     curl_easy_setopt(e, CURLOPT_COOKIEFILE, "");
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -623,6 +674,12 @@ size_t Engine::Impl::onWrite(char* data, size_t size, size_t count, void* user)
     t->lastActivity = SteadyClock::now();
     if (t->redirectBlock)
         return total;
+    if (t->maxBody > 0 && !t->httpError
+        && static_cast<int64_t>(total)
+            > t->maxBody - (t->download ? t->written - t->offset : static_cast<int64_t>(t->response.body.size()))) {
+        t->tooLarge = true;
+        return 0; // stops the transfer at once
+    }
     if (!t->download) {
         t->response.body.append(data, total);
         t->task->m_received += static_cast<int64_t>(total);
@@ -637,6 +694,7 @@ size_t Engine::Impl::onWrite(char* data, size_t size, size_t count, void* user)
             if (errno == EINTR)
                 continue;
             t->writeFailed = true;
+            t->writeErrno = errno;
             return 0;
         }
         done += static_cast<size_t>(n);
@@ -776,6 +834,13 @@ void Engine::Impl::finishTransfer(Transfer* t, CURLcode code)
         if (t->writeFailed)
             mapped = Error::CannotWriteToFile;
         std::string message = t->errorBuffer[0] ? t->errorBuffer : curl_easy_strerror(code);
+        if (t->tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            mapped = Error::DataLengthExceedsMaximum;
+            message = "The reply is larger than the " + std::to_string(t->maxBody) + " bytes allowed for it.";
+            t->response.body.clear();
+        } else if (t->writeFailed && (t->writeErrno == ENOSPC || t->writeErrno == EDQUOT)) {
+            message = "There is not enough free space for the download.";
+        }
         outcome.error = Error::make(mapped, message, t->response.url);
     } else if (!t->response.isSuccess() || t->httpError) {
         Error error = Error::make(Error::BadServerResponse, statusMessage(t->response.status), t->response.url);
@@ -833,6 +898,7 @@ void Engine::Impl::complete(Transfer* t, Outcome outcome)
                 if (::stat(t->partialPath.c_str(), &a) == 0 && ::stat(folder.c_str(), &b) == 0
                     && a.st_dev != b.st_dev) {
                     auto moved = folder / ("." + t->partialName);
+                    std::filesystem::remove(moved, ec); // never copied through a link left there
                     std::filesystem::copy_file(t->partialPath, moved, std::filesystem::copy_options::overwrite_existing,
                                                ec);
                     ::unlink(t->partialPath.c_str());

@@ -23,6 +23,7 @@ struct Error {
     static constexpr int TooManyRedirects = -1007;
     static constexpr int NotConnectedToInternet = -1009;
     static constexpr int BadServerResponse = -1011;
+    static constexpr int DataLengthExceedsMaximum = -1103;
     static constexpr int CannotDecodeRawData = -1015;
     static constexpr int CannotDecodeContentData = -1016;
     static constexpr int SecureConnectionFailed = -1200;

@@ -20,7 +20,10 @@ struct Request {
     Headers headers;
     std::string body;
     // Seconds without any progress before the request fails with TimedOut; 0 takes the session's.
+    // When set it is also the whole request's deadline (downloads to a file excepted).
     double timeout = 0;
+    // Largest reply body accepted (DataLengthExceedsMaximum past it); 0 takes the session's.
+    int64_t maxReplyBytes = 0;
     // Reload without any local cache. Sessions keep no response cache, so every request
     // already goes to the server; the flag is kept for callers that state it.
     bool reloadIgnoringCache = false;

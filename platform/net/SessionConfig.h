@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/net/Headers.h"
+#include "platform/net/Limits.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +25,15 @@ struct SessionConfig {
     // A PEM file of further trusted certificate authorities ("" for the system's alone).
     std::string caFile;
     int maxRedirects = 16;
+    // Total seconds for a request that sets no time-out of its own (downloads to a file
+    // excepted: they run as long as they keep moving).
+    double deadline = limits::kDefaultDeadlineSeconds;
+    // Largest reply body; 0 takes limits::kMaxJsonReplyBytes for a session reading JSON
+    // and limits::kMaxRawReplyBytes otherwise. Downloads to a file are limited by disk space.
+    int64_t maxReplyBytes = 0;
+    // Slower than lowSpeedBytesPerSecond for lowSpeedSeconds: the transfer ends as timed out.
+    long lowSpeedBytesPerSecond = limits::kLowSpeedBytesPerSecond;
+    long lowSpeedSeconds = limits::kLowSpeedSeconds;
 
     // The eight content types the API client accepts JSON in.
     static std::vector<std::string> standardJsonContentTypes();

@@ -2,6 +2,8 @@
 
 #include "platform/store/detail/PredicateTree.h"
 
+#include "platform/base/Limits.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -254,6 +256,20 @@ public:
     }
 
 private:
+    // One level of parentheses, NOT or list; refuses a format nested past any real one
+    // before the recursion (and the tree's later walks) can exhaust the stack.
+    struct Level {
+        Level(Parser& p, size_t offset)
+            : parser(p)
+        {
+            if (++parser.m_depth > base::limits::kMaxPredicateDepth)
+                malformed(parser.m_text,
+                          "nested deeper than " + std::to_string(base::limits::kMaxPredicateDepth) + " levels", offset);
+        }
+        ~Level() { --parser.m_depth; }
+        Parser& parser;
+    };
+
     const Token& peek() const { return m_tokens[m_pos]; }
     const Token& take() { return m_tokens[m_pos++]; }
 
@@ -290,7 +306,7 @@ private:
     PredicateNode notExpr()
     {
         if (peek().kind == Tok::Not) {
-            take();
+            Level level(*this, take().offset);
             PredicateNode node;
             node.kind = PredicateNode::Kind::Not;
             node.children.push_back(notExpr());
@@ -302,7 +318,7 @@ private:
     PredicateNode primary()
     {
         if (peek().kind == Tok::LParen) {
-            take();
+            Level level(*this, take().offset);
             PredicateNode inner = orExpr();
             if (peek().kind != Tok::RParen)
                 malformed(m_text, "missing ')'", peek().offset);
@@ -404,7 +420,7 @@ private:
             take();
             return o;
         case Tok::LBrace: {
-            take();
+            Level level(*this, take().offset);
             o.kind = Operand::Kind::List;
             if (peek().kind != Tok::RBrace) {
                 for (;;) {
@@ -450,6 +466,7 @@ private:
     std::vector<Token> m_tokens;
     size_t m_pos = 0;
     int m_args = 0;
+    int m_depth = 0;
 };
 
 std::shared_ptr<const PredicateTemplate> cachedTemplate(std::string_view text)

@@ -146,6 +146,7 @@ void ImageLoader::startDownload(const std::string& url)
 {
     net::Request request = net::Request::get(url);
     request.timeout = downloadTimeout();
+    request.maxReplyBytes = net::limits::kMaxPictureBytes;
     auto alive = m_alive.observer();
     auto holder = std::make_shared<std::weak_ptr<net::Task>>();
     auto task = m_session->dataTask(

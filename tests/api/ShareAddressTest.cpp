@@ -1,5 +1,6 @@
 // A video's share address from its XML record: the path made from the guid, what the
 // callback receives, and records that are broken or hostile.
+#include "platform/base/Limits.h"
 #include "tests/api/ApiTest.h"
 
 #include "platform/base/RunLoop.h"
@@ -122,6 +123,19 @@ TEST(VideoRecordXml, BrokenAndHostileRecords)
         std::ofstream out(secretFile);
         out << "SECRET-MARKER";
     }
+    auto repeat = [](const std::string& piece, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += piece;
+        return out;
+    };
+    // An item with Guid, PlayerUrl and Name after `extra` other attributes.
+    auto withAttributes = [](size_t extra) {
+        std::string xml = "<r><item";
+        for (size_t i = 0; i < extra; ++i)
+            xml += " a" + std::to_string(i) + "=\"v\"";
+        return xml + R"( Guid="g" PlayerUrl="http://a" Name="n"/></r>)";
+    };
     const std::vector<Case> cases = {
         {"first item wins",
          R"(<r><x/><item Guid="g1" PlayerUrl="http://a/1" Name="甲"/><item Guid="g2" PlayerUrl="http://a/2"/></r>)",
@@ -141,6 +155,12 @@ TEST(VideoRecordXml, BrokenAndHostileRecords)
          R"(<r><item Guid="g" PlayerUrl="http://a"/></r>)",
          R"({"guid":"g","playerUrl":"http://a","Name":""})"},
         {"entity bomb", laughs, "safe"},
+        {"attributes at the limit", withAttributes(base::limits::kMaxXmlAttributes - 3),
+         R"({"guid":"g","playerUrl":"http://a","Name":"n"})"},
+        {"one attribute over", withAttributes(base::limits::kMaxXmlAttributes - 2), "{}"},
+        {"a huge attribute list", withAttributes(300000), "{}"},
+        {"nested deeper than any record", repeat("<a>", 50000) + R"(<item Guid="g" PlayerUrl="http://a"/>)", "{}"},
+        {"too many elements", "<r>" + repeat("<x/>", 200000) + R"(<item Guid="g" PlayerUrl="http://a"/></r>)", "{}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

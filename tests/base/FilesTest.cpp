@@ -123,6 +123,35 @@ TEST_F(FilesTest, AtomicWriteReplacesWholeAndKeepsTheMode)
     EXPECT_FALSE(fs::readFile(path, 3)); // over the limit
 }
 
+TEST_F(FilesTest, ReadsOnlyRegularFilesAndNeverThroughALinkUnlessAsked)
+{
+    std::string real = root + "/real";
+    ASSERT_TRUE(fs::writeFileAtomic(real, "mine"));
+    std::string link = root + "/link";
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    std::string fifo = root + "/fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string linkToFifo = root + "/link-to-fifo";
+    ASSERT_EQ(symlink(fifo.c_str(), linkToFifo.c_str()), 0);
+
+    struct Case {
+        std::string path;
+        fs::Links links;
+        std::optional<std::string> expected;
+    };
+    const Case cases[] = {
+        {real, fs::Links::Refuse, "mine"},
+        {link, fs::Links::Refuse, std::nullopt},
+        {link, fs::Links::Follow, "mine"},
+        // refused at once, with no writer ever coming
+        {fifo, fs::Links::Refuse, std::nullopt},
+        {linkToFifo, fs::Links::Follow, std::nullopt},
+        {"/dev/zero", fs::Links::Follow, std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fs::readFile(c.path, 1 << 20, c.links), c.expected) << c.path;
+}
+
 TEST_F(FilesTest, SpaceOfTheHomeFileSystem)
 {
     auto free = fs::freeSpace(root);

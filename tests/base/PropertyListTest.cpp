@@ -5,6 +5,9 @@
 
 #include <limits>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace base;
 
 namespace {
@@ -98,6 +101,19 @@ TEST_F(PropertyListTest, RefusesEntitiesAndMalformedLists)
         SCOPED_TRACE(xml);
         EXPECT_FALSE(PropertyList::parse(xml));
     }
+}
+
+TEST_F(PropertyListTest, AFifoOrALinkAtThePathIsRefusedAtOnce)
+{
+    std::string real = AppHome::root() + "/real.plist";
+    ASSERT_TRUE(PropertyList::writeFile(real, Value("mine")));
+    std::string fifo = AppHome::root() + "/fifo.plist";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string link = AppHome::root() + "/link.plist";
+    ASSERT_EQ(symlink(real.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(PropertyList::readFile(fifo));
+    EXPECT_FALSE(PropertyList::readFile(link));
+    EXPECT_EQ(PropertyList::readFile(real), Value("mine"));
 }
 
 TEST_F(PropertyListTest, ValuesAListCannotHoldAreRefusedAndTheOldFileStays)

@@ -7,7 +7,9 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -183,10 +185,13 @@ TEST_F(SettingsTest, AFailedWriteKeepsChangesPendingForTheNextSynchronize)
 
 TEST_F(SettingsTest, ACorruptFileIsMovedAsideAndReportedOnce)
 {
-    for (std::string bad : {std::string("{\"truncated\": "), std::string("[1,2,3]"), std::string("\xff\xfe garbage")}) {
-        SCOPED_TRACE(bad);
+    // The last one nests deeper than any reader walks: refused like any other bad file.
+    const std::string bad[] = {"{\"truncated\": ", "[1,2,3]", "\xff\xfe garbage",
+                               "{\"a\":" + std::string(200000, '[') + std::string(200000, ']') + "}"};
+    for (const std::string& text : bad) {
+        SCOPED_TRACE(text.substr(0, 40));
         g_warnings.clear();
-        ASSERT_TRUE(fs::writeFileAtomic(file(), bad));
+        ASSERT_TRUE(fs::writeFileAtomic(file(), text));
         settings().reloadFromDisk();
         EXPECT_TRUE(settings().keys().empty());
         EXPECT_EQ(settings().getString("anything", "default"), "default");
@@ -204,7 +209,35 @@ TEST_F(SettingsTest, ACorruptFileIsMovedAsideAndReportedOnce)
     size_t aside = 0;
     for (const auto& name : filesIn(AppHome::preferences()))
         aside += name.rfind("settings.json.corrupt-", 0) == 0;
-    EXPECT_EQ(aside, 3u);
+    EXPECT_EQ(aside, std::size(bad));
+}
+
+TEST_F(SettingsTest, ALinkOrAFifoAtTheFileIsSetAsideAndNothingOutsideTheHomeChanges)
+{
+    std::string outsideFolder = AppHome::root() + "/../outside-" + std::to_string(getpid());
+    ASSERT_TRUE(fs::createDirectories(outsideFolder));
+    std::string outside = outsideFolder + "/precious.json";
+    ASSERT_TRUE(fs::writeFileAtomic(outside, R"({"planted":"value"})"));
+    auto plantLink = [&] { return symlink(outside.c_str(), file().c_str()) == 0; };
+    auto plantFifo = [&] { return mkfifo(file().c_str(), 0600) == 0; };
+    for (const auto& plant : {std::function<bool()>(plantLink), std::function<bool()>(plantFifo)}) {
+        g_warnings.clear();
+        fs::remove(file());
+        ASSERT_TRUE(plant());
+        settings().reloadFromDisk(); // returns at once, even for a FIFO nobody writes to
+        EXPECT_FALSE(settings().getString("planted").size());
+        EXPECT_EQ(g_warnings.size(), 1u);
+
+        settings().setString("mine", "kept");
+        ASSERT_TRUE(settings().synchronize());
+        struct stat st;
+        ASSERT_EQ(lstat(file().c_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        settings().reloadFromDisk();
+        EXPECT_EQ(settings().getString("mine"), "kept");
+        EXPECT_EQ(fs::readFile(outside), R"({"planted":"value"})");
+    }
+    fs::recursiveRemove(outsideFolder);
 }
 
 TEST_F(SettingsTest, ReadsAndWritesFromManyThreadsAtOnce)

@@ -3,7 +3,11 @@
 #include "platform/base/AppHome.h"
 #include "platform/net/ResumeData.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using nettest::NetTest;
@@ -123,6 +127,46 @@ TEST_F(NetTest, CutDownloadResumesWithRange)
     EXPECT_EQ(seen.back().header("Range"), "bytes=400-");
     EXPECT_EQ(seen.back().header("If-Range"), "\"v1\"");
     EXPECT_EQ(tmpFileCount(), 0u);
+}
+
+TEST_F(NetTest, ALinkOrASecondNamePlantedAtThePartialFileIsNeverWrittenThrough)
+{
+    net::Session session;
+    Journal first;
+    auto task = session.downloadTask(net::Request::get(server.url("/cut")), first.callbacks());
+    task->resume();
+    ASSERT_TRUE(waitFor([&] { return first.completed; }));
+    ASSERT_TRUE(first.resumeData);
+    auto data = net::ResumeData::decode(*first.resumeData);
+    ASSERT_TRUE(data);
+    data->url = server.url("/file");
+    std::string partial = data->tempFilePath();
+
+    std::string outsideFolder = base::AppHome::root() + "/../outside-" + std::to_string(getpid());
+    std::filesystem::create_directories(outsideFolder);
+    std::string outside = outsideFolder + "/precious";
+    const std::string precious(600, 'p'); // longer than the partial file, as a resume would expect
+    auto plantLink = [&] { return symlink(outside.c_str(), partial.c_str()) == 0; };
+    auto plantHardLink = [&] { return link(outside.c_str(), partial.c_str()) == 0; };
+    for (const auto& plant : {std::function<bool()>(plantLink), std::function<bool()>(plantHardLink)}) {
+        {
+            std::ofstream(outside, std::ios::binary) << precious;
+        }
+        ::unlink(partial.c_str());
+        ASSERT_TRUE(plant());
+
+        Journal second;
+        auto resumed = session.downloadTask(data->encode(), second.callbacks());
+        resumed->resume();
+        ASSERT_TRUE(waitFor([&] { return second.completed; }));
+        ASSERT_FALSE(second.error) << second.error->message;
+        // started over in a file of its own
+        EXPECT_EQ(second.finishedBody, patternBody());
+        EXPECT_EQ(second.resumedAt, -1);
+        EXPECT_EQ(readFile(outside), precious);
+        EXPECT_EQ(tmpFileCount(), 0u);
+    }
+    std::filesystem::remove_all(outsideFolder);
 }
 
 TEST_F(NetTest, PauseProducesResumeDataAndTheDownloadContinues)

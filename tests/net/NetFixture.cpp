@@ -2,6 +2,10 @@
 
 #include "platform/base/Value.h"
 
+#include <chrono>
+#include <memory>
+#include <thread>
+
 namespace nettest {
 
 void NetTest::addRoutes(httplib::Server& http)
@@ -38,6 +42,39 @@ void NetTest::addRoutes(httplib::Server& http)
     http.Get("/setcookie", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("Set-Cookie", "sid=abc123; Path=/");
         res.set_content("{}", "application/json");
+    });
+
+    // /big?bytes=N&declared=0|1: one JSON string of N bytes, with or without a Content-Length.
+    http.Get("/big", [](const httplib::Request& req, httplib::Response& res) {
+        size_t bytes = std::stoul(req.get_param_value("bytes"));
+        auto body = std::make_shared<std::string>("\"" + std::string(bytes - 2, 'x') + "\"");
+        if (req.get_param_value("declared") == "1") {
+            res.set_content(*body, "application/json");
+            return;
+        }
+        res.set_chunked_content_provider("application/json", [body](size_t offset, httplib::DataSink& sink) {
+            if (offset >= body->size()) {
+                sink.done();
+                return true;
+            }
+            return sink.write(body->data() + offset, std::min<size_t>(body->size() - offset, 64 << 10));
+        });
+    });
+    // /trickle?chunk=N&gap=MS&total=N: N bytes every MS milliseconds up to total bytes
+    // (or until the client goes away).
+    http.Get("/trickle", [](const httplib::Request& req, httplib::Response& res) {
+        size_t chunk = std::stoul(req.get_param_value("chunk"));
+        int gap = std::stoi(req.get_param_value("gap"));
+        size_t total = std::stoul(req.get_param_value("total"));
+        res.set_chunked_content_provider("text/plain", [=](size_t offset, httplib::DataSink& sink) {
+            if (offset >= total) {
+                sink.done();
+                return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(gap));
+            return sink.write(std::string(std::min(chunk, total - offset), 't').data(),
+                              std::min(chunk, total - offset));
+        });
     });
 
     // Downloads: the whole pattern with a validator (ranges served by the server library),

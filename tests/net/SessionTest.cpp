@@ -3,8 +3,10 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CookieJar.h"
+#include "platform/net/Limits.h"
 #include "platform/net/UrlEncoding.h"
 
+#include <chrono>
 #include <future>
 
 using nettest::NetTest;
@@ -171,6 +173,90 @@ TEST_F(NetTest, StalledServerTimesOut)
         EXPECT_EQ(reply->error->code, net::Error::TimedOut);
         EXPECT_TRUE(reply->error->isTimeout());
     }
+}
+
+TEST_F(NetTest, RepliesOverTheirSizeLimitEndWhileArrivingAndTheSessionGoesOn)
+{
+    net::Session session = jsonSession();
+    const int64_t jsonLimit = net::limits::kMaxJsonReplyBytes;
+    struct Case {
+        int64_t bytes;
+        bool declared; // Content-Length known before the body
+        int64_t limit; // the request's own; 0 for the session's
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1000, true, 1000, true},      {1001, true, 1000, false},       {1000, false, 1000, true},
+        {1001, false, 1000, false},    {jsonLimit + 1, true, 0, false}, {jsonLimit + 1, false, 0, false},
+        {64LL << 20, false, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + (c.declared ? " declared" : " chunked"));
+        net::Request request = net::Request::get(
+            server.url("/big"), {{"bytes", std::to_string(c.bytes)}, {"declared", c.declared ? "1" : "0"}});
+        request.maxReplyBytes = c.limit;
+        auto start = std::chrono::steady_clock::now();
+        auto reply = run(session, request);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(8));
+        EXPECT_EQ(reply->calls, 1);
+        if (c.accepted) {
+            ASSERT_FALSE(reply->error) << reply->error->message;
+            ASSERT_TRUE(reply->response.json);
+            EXPECT_EQ(reply->response.json->get_ref<const std::string&>().size(), static_cast<size_t>(c.bytes - 2));
+        } else {
+            ASSERT_TRUE(reply->error);
+            EXPECT_EQ(reply->error->code, net::Error::DataLengthExceedsMaximum);
+            EXPECT_NE(reply->error->message.find("larger than"), std::string::npos) << reply->error->message;
+            EXPECT_TRUE(reply->response.body.empty());
+            EXPECT_FALSE(reply->response.json);
+        }
+        auto next = run(session, net::Request::get(server.url("/echo")));
+        EXPECT_FALSE(next->error);
+        EXPECT_EQ(echoed(next)["method"], "GET");
+    }
+}
+
+TEST_F(NetTest, TricklingServersEndAtTheDeadlineOrTheLowSpeedLimit)
+{
+    net::Session::Config config;
+    config.lowSpeedBytesPerSecond = 100;
+    config.lowSpeedSeconds = 1;
+    net::Session session(config);
+    struct Case {
+        const char* name;
+        int chunk;
+        int gapMs;
+        int total;
+        double timeout; // the request's own: also its deadline
+        bool finishes;
+    };
+    const Case cases[] = {
+        // one byte at a time: each arrives well within the idle time-out, yet ends at the low-speed limit
+        {"one byte at a time", 1, 200, 1000, 5, false},
+        // fast enough, but never done: ends at the request's deadline
+        {"past the deadline", 400, 100, 1000000, 1.5, false},
+        {"within the deadline", 400, 100, 2000, 1.5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        net::Request request = net::Request::get(
+            server.url("/trickle"),
+            {{"chunk", std::to_string(c.chunk)}, {"gap", std::to_string(c.gapMs)}, {"total", std::to_string(c.total)}});
+        request.timeout = c.timeout;
+        auto start = std::chrono::steady_clock::now();
+        auto reply = run(session, request);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(reply->calls, 1);
+        if (c.finishes) {
+            ASSERT_FALSE(reply->error) << reply->error->message;
+            EXPECT_EQ(reply->response.body.size(), static_cast<size_t>(c.total));
+        } else {
+            ASSERT_TRUE(reply->error);
+            EXPECT_TRUE(reply->error->isTimeout()) << reply->error->message;
+        }
+    }
+    auto next = run(session, net::Request::get(server.url("/echo")));
+    EXPECT_FALSE(next->error);
 }
 
 TEST_F(NetTest, CancelEndsWithMinus999ExactlyOnce)

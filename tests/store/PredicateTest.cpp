@@ -1,3 +1,4 @@
+#include "platform/base/Limits.h"
 #include "tests/store/StoreTestSupport.h"
 
 #include <algorithm>
@@ -289,6 +290,43 @@ TEST_F(PredicateTest, KeysAndComparisonsTheEntityCannotMakeFailAtTheFirstQuery)
         auto p = Predicate::format(text);
         EXPECT_THROW(ctx().findAllMatching(entity, p), std::logic_error) << text;
         EXPECT_THROW(ctx().count(entity, p), std::logic_error) << text;
+    }
+}
+
+TEST_F(PredicateTest, FormatsNestedPastAnyRealOneAreRefusedWithoutExhaustingTheStack)
+{
+    auto repeat = [](const std::string& piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i)
+            out += piece;
+        return out;
+    };
+    const int limit = base::limits::kMaxPredicateDepth;
+    struct Case {
+        std::string text;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {repeat("(", limit) + "channelId == %@" + repeat(")", limit), true},
+        {repeat("(", limit + 1) + "channelId == %@" + repeat(")", limit + 1), false},
+        {repeat("NOT ", limit) + "channelId == %@", true},
+        {repeat("NOT ", limit + 1) + "channelId == %@", false},
+        {repeat("(", 100000) + "channelId == %@" + repeat(")", 100000), false},
+        {repeat("NOT (", 50000) + "channelId == %@" + repeat(")", 50000), false},
+        {"channelId IN " + repeat("{", 100000) + repeat("}", 100000), false},
+    };
+    for (const auto& c : cases) {
+        if (c.accepted) {
+            auto p = Predicate::format(c.text, "20");
+            EXPECT_NO_THROW(ctx().count("Feed", p)) << c.text.size();
+            continue;
+        }
+        try {
+            Predicate::format(c.text, "20");
+            ADD_FAILURE() << "accepted a format of " << c.text.size() << " characters";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("nested deeper than"), std::string::npos) << c.text.size();
+        }
     }
 }
 
