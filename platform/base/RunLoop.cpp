@@ -38,13 +38,61 @@ void RunLoop::setWakeHandler(std::function<void()> handler)
 void RunLoop::wake()
 {
     std::function<void()> handler;
+    std::shared_ptr<Pump> pump;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         handler = m_wake;
+        pump = m_pump;
     }
     m_cond.notify_all();
+    if (pump)
+        pump->wakeUp();
     if (handler)
         handler();
+}
+
+void RunLoop::setPump(std::shared_ptr<Pump> pump)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pump = std::move(pump);
+}
+
+bool RunLoop::hasPump() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pump != nullptr;
+}
+
+void RunLoop::dispatchPump()
+{
+    std::shared_ptr<Pump> pump;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_pump || m_pumping || m_thread != std::this_thread::get_id())
+            return;
+        pump = m_pump;
+        m_pumping = true;
+    }
+    pump->dispatch();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pumping = false;
+}
+
+void RunLoop::idleWait(std::unique_lock<std::mutex>& lock, double seconds)
+{
+    if (!m_pump || m_pumping || m_thread != std::this_thread::get_id()) {
+        if (seconds < 0)
+            m_cond.wait(lock);
+        else
+            m_cond.wait_for(lock, std::chrono::duration<double>(seconds));
+        return;
+    }
+    auto pump = m_pump;
+    m_pumping = true;
+    lock.unlock();
+    pump->wait(seconds);
+    lock.lock();
+    m_pumping = false;
 }
 
 void RunLoop::post(Task task)
@@ -149,6 +197,9 @@ size_t RunLoop::drain()
     size_t count = 0;
     while (runOneReady(Clock::current().monotonic()))
         ++count;
+    dispatchPump();
+    while (runOneReady(Clock::current().monotonic()))
+        ++count;
     return count;
 }
 
@@ -203,11 +254,11 @@ void RunLoop::run()
         if (!m_tasks.empty())
             continue;
         if (m_timers.empty()) {
-            m_cond.wait(lock);
+            idleWait(lock, -1);
         } else {
             double wait = m_timers.begin()->first.first - Clock::current().monotonic();
             if (wait > 0)
-                m_cond.wait_for(lock, std::chrono::duration<double>(std::min(wait, 0.25)));
+                idleWait(lock, std::min(wait, 0.25));
         }
     }
 }
@@ -242,7 +293,7 @@ bool RunLoop::runUntil(const std::function<bool()>& pred, double timeoutSeconds)
             wait = std::min(wait, dueWait);
         }
         wait = std::min<std::chrono::steady_clock::duration>(wait, std::chrono::milliseconds(50));
-        m_cond.wait_for(lock, wait);
+        idleWait(lock, std::chrono::duration<double>(wait).count());
     }
     drain();
     return pred();

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <deque>
@@ -51,6 +52,24 @@ public:
     // event loop use it to wake up.
     void setWakeHandler(std::function<void()> handler);
 
+    // Another event loop that shares this thread (such as the web engine's): after its own
+    // work the loop lets the other run what is ready, and while idle it waits inside the
+    // other, so that either one's events wake the thread.
+    class Pump {
+    public:
+        virtual ~Pump() = default;
+        // Runs the other loop's ready work without blocking.
+        virtual void dispatch() = 0;
+        // Blocks until the other loop has run some work, wakeUp() was called, or seconds
+        // passed (no limit when negative).
+        virtual void wait(double seconds) = 0;
+        // Thread-safe: ends a wait now or makes the next one return at once.
+        virtual void wakeUp() = 0;
+    };
+    // Installed on the loop's thread; nullptr removes it.
+    void setPump(std::shared_ptr<Pump> pump);
+    bool hasPump() const;
+
     // Drops every task and timer (between tests).
     void reset();
     size_t pendingTimers() const;
@@ -65,6 +84,9 @@ private:
     };
     bool runOneReady(double now);
     void wake();
+    void dispatchPump();
+    // Waits for work with the lock held on entry and on return.
+    void idleWait(std::unique_lock<std::mutex>& lock, double seconds);
 
     mutable std::mutex m_mutex;
     std::condition_variable m_cond;
@@ -77,6 +99,8 @@ private:
     bool m_stop = false;
     std::thread::id m_thread;
     std::function<void()> m_wake;
+    std::shared_ptr<Pump> m_pump;
+    bool m_pumping = false;
 };
 
 } // namespace base

@@ -378,6 +378,9 @@ int SdlHost::run()
         int ms = due < 0 ? 500 : int(std::ceil(due * 1000));
         if (animating)
             ms = std::min(ms, 33);
+        // the web engine's events wake its own loop, not SDL's: look at them often
+        if (loop.hasPump())
+            ms = std::min(ms, 8);
         ms = std::clamp(ms, 0, 500);
         SDL_Event ev;
         if (SDL_WaitEventTimeout(&ev, ms)) {

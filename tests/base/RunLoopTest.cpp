@@ -4,6 +4,8 @@
 #include "tests/support/TestEnv.h"
 
 #include <atomic>
+#include <condition_variable>
+#include <thread>
 
 using namespace base;
 
@@ -123,6 +125,60 @@ TEST_F(RunLoopTest, ObserverRemovedDuringDeliveryIsNotCalled)
     second = nc.addObserver("N", [&](const Notification&) { calls += 100; });
     nc.post("N");
     EXPECT_EQ(calls, 1);
+}
+
+// A second event loop on the main thread: it gets its turn after the loop's own work, and a
+// task posted from another thread while the loop waits inside it wakes it.
+TEST_F(RunLoopTest, AnInstalledPumpRunsAfterTheLoopsWorkAndIsWokenByPosts)
+{
+    struct FakePump : RunLoop::Pump {
+        std::mutex mutex;
+        std::condition_variable cond;
+        bool woken = false;
+        int dispatches = 0;
+        int waits = 0;
+        std::vector<std::string>* order = nullptr;
+        void dispatch() override
+        {
+            ++dispatches;
+            order->push_back("pump");
+        }
+        void wait(double seconds) override
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++waits;
+            auto limit = std::chrono::duration<double>(seconds < 0 ? 10 : seconds);
+            cond.wait_for(lock, limit, [&] { return woken; });
+            woken = false;
+        }
+        void wakeUp() override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            woken = true;
+            cond.notify_all();
+        }
+    };
+    std::vector<std::string> order;
+    auto pump = std::make_shared<FakePump>();
+    pump->order = &order;
+    auto& loop = RunLoop::main();
+    loop.setPump(pump);
+    dispatch::main([&] { order.push_back("task"); });
+    loop.drain();
+    EXPECT_EQ(order, (std::vector<std::string>{"task", "pump"}));
+
+    std::atomic<bool> ran{false};
+    std::thread poster([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        dispatch::main([&] { ran = true; });
+    });
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(loop.runUntil([&] { return ran.load(); }, 5));
+    poster.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_GE(pump->waits, 1);
+    loop.setPump(nullptr);
+    EXPECT_FALSE(loop.hasPump());
 }
 
 TEST(ValueTest, ForgivingGettersReadWrongTypesAsMissing)
