@@ -87,4 +87,10 @@ void addAccountEndpoints(Endpoints& endpoints); // user centre: accounts, SMS co
 
 void addAllEndpoints(Endpoints& endpoints);
 
+// Web pages under /web/: the page files of content/web (NAME.html for "NAME"), a redirect
+// ("redirect?to=/web/NAME"), a page that sets a cookie ("cookie/set?name=N&value=V") and
+// one that shows the cookies it was sent ("cookie/show"); any other path gets a plain page.
+// Pages may use {{base}} and {{otherBase}} (the same server under its other loopback name).
+Reply webPage(const RequestRecord& request, const std::string& base, const std::string& contentDir);
+
 } // namespace sandbox

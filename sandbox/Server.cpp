@@ -529,10 +529,12 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
             body.text = statusPage(404);
         }
     } else if (rec->role == "web") {
-        type = "text/html; charset=utf-8";
-        body.text = "<!DOCTYPE html><html><head><meta "
-                    "charset=\"utf-8\"><title>澜屿视频</title></head><body><h1>澜屿视频</h1><p>"
-            + rec->path + "</p></body></html>";
+        Reply reply = webPage(*rec, base, content.dir());
+        for (auto& field : reply.headers)
+            headers.push_back(std::move(field));
+        status = reply.status;
+        type = reply.contentType;
+        body.text = std::move(reply.body);
     } else {
         Reply reply = answer(*rec, req.remote_addr, base);
         for (auto& field : reply.headers)

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace web {
+
+// The web engine of the process: started once, on the first page a view opens (linking it
+// in costs nothing until then). It paints in software at the screen's scale, keeps cookies
+// and local storage in the app home, shares cookies with the HTTP sessions' jar, and runs
+// its events through the main run loop.
+class Engine {
+public:
+    // Starts the engine if it is not running; false when it cannot run here.
+    static bool start();
+    static bool isRunning();
+    // Why start() failed ("" when it did not).
+    static std::string failure();
+    // Where cookies and page storage live.
+    static std::string cookieFile();
+    static std::string dataDirectory();
+    // Copies the jar's cookies into the engine, then runs done (at once when nothing changed).
+    static void pushCookies(std::function<void()> done);
+};
+
+} // namespace web
