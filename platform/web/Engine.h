@@ -19,7 +19,7 @@ public:
     // Where cookies and page storage live.
     static std::string cookieFile();
     static std::string dataDirectory();
-    // Copies the jar's cookies into the engine, then runs done (at once when nothing changed).
+    // Hands the jar's cookies to the engine (when they changed), then runs done.
     static void pushCookies(std::function<void()> done);
 };
 

@@ -178,11 +178,9 @@ void Engine::pushCookies(std::function<void()> done)
         return;
     }
     e.pushedCookies = key;
-    struct Pending {
-        size_t left;
-        std::function<void()> done;
-    };
-    auto* pending = new Pending{cookies.size(), std::move(done)};
+    // Sent before the page is asked for, on the same way to the engine's network process.
+    // Not waited for: before the first page that process does not run yet, and waiting
+    // would hold the page back until it times out.
     for (auto& c : cookies) {
         std::string domain = c.includeSubdomains ? "." + c.domain : c.domain;
         SoupCookie* sc = soup_cookie_new(c.name.c_str(), c.value.c_str(), domain.c_str(), c.path.c_str(), -1);
@@ -195,18 +193,14 @@ void Engine::pushCookies(std::function<void()> done)
         soup_cookie_set_http_only(sc, c.httpOnly);
         webkit_cookie_manager_add_cookie(
             e.cookies, sc, nullptr,
-            [](GObject* source, GAsyncResult* result, gpointer data) {
+            [](GObject* source, GAsyncResult* result, gpointer) {
                 webkit_cookie_manager_add_cookie_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
-                auto* p = static_cast<Pending*>(data);
-                if (--p->left == 0) {
-                    if (p->done)
-                        p->done();
-                    delete p;
-                }
             },
-            pending);
+            nullptr);
         soup_cookie_free(sc);
     }
+    if (done)
+        done();
 }
 
 namespace {

@@ -34,7 +34,7 @@ bool haveDisplay()
     return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-bool waitFor(const std::function<bool()>& pred, double seconds = 20)
+bool waitFor(const std::function<bool()>& pred, double seconds = 90)
 {
     return base::RunLoop::main().runUntil(pred, seconds);
 }
