@@ -133,7 +133,8 @@ TEST_F(WebEngineTest, BothDelegatesFollowALoadARedirectAndADeadHost)
     ASSERT_TRUE(open(page("color")));
     EXPECT_EQ(recorder->of("new:"), (std::vector<std::string>{"decide", "start", "commit", "finish"}));
     EXPECT_EQ(recorder->of("old:"), (std::vector<std::string>{"shouldStart", "start", "finish"}));
-    EXPECT_EQ(view->title(), "颜色块");
+    // the title may reach the view a moment after the finish
+    EXPECT_TRUE(waitFor([&] { return view->title() == "颜色块"; }, 10)) << view->title();
     EXPECT_FALSE(view->isLoading());
 
     ASSERT_TRUE(open(page("redirect?to=/web/page")));
