@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "app/controls/OVPlayerControlView.h"
 #include "app/model/ModelInstall.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
@@ -159,6 +160,8 @@ int main(int argc, char** argv)
     }
     base::RunLoop::main().bindToCurrentThread();
     installModel();
+    // every player gets the full control layer
+    OVPlayerControlView::install();
     std::printf("lanyu: app home %s\n", base::AppHome::root().c_str());
 
     bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/player/OVPayerControlDelegate.h"
 #include "platform/media/Time.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/ViewController.h"
@@ -62,7 +63,7 @@ enum PlayLogStatus : int64_t {
 // laid over it. The host makes it, embeds its view, fills the play context and calls
 // a play entry with an item. Main thread only; every callback that outlives a call
 // holds the player weakly.
-class OVPlayerView : public ui::ViewController {
+class OVPlayerView : public ui::ViewController, public OVPayerControlDelegate {
 public:
     // Player type 0 is embedded in a page or list, 1 is the full-screen page.
     static std::shared_ptr<OVPlayerView> initWithFrame(const ui::Rect& frame, int64_t playerType, bool autoPlay);
@@ -137,14 +138,14 @@ public:
     float getLoadDuration() const;
     std::shared_ptr<media::PlayerItem> getQueuePlayingItem() const;
     int32_t currentPlayIndex() const;
-    double getPlayItemDuration() const;
-    double getPlayItemCurrentTime() const;
+    double getPlayItemDuration() const override;
+    double getPlayItemCurrentTime() const override;
     bool isVideoLoading();
     bool isPlayerVisible() const;
     bool isIndicatorHidden();
     std::shared_ptr<ui::Image> screenshotForPlayer() const;
     // An ad item, the first ad item, is the queue's current item.
-    bool isADPlaying() const;
+    bool isADPlaying() const override;
     bool isFristADPlaying() const;
 
     // The two stall flags; a change is seen by the player's own observation.
