@@ -525,6 +525,13 @@ void OVPlayerControlView::cancelDelayFunction()
     }
 }
 
+void OVPlayerControlView::setBarsAlpha(double alpha)
+{
+    for (auto& view :
+         std::initializer_list<std::shared_ptr<ui::View>>{topLandSpaceView, topPortraitView, bottomView, playButton})
+        view->setAlpha(alpha);
+}
+
 void OVPlayerControlView::showOrHiddenControlView()
 {
     if (isShowChangeRateView) {
@@ -572,18 +579,10 @@ void OVPlayerControlView::showControlView()
             },
             done);
     } else {
-        for (auto& view : std::initializer_list<std::shared_ptr<ui::View>>{topLandSpaceView, topPortraitView,
-                                                                           bottomView, playButton})
-            view->setAlpha(0);
+        setBarsAlpha(0);
         animationWillStart();
         ui::View::animate(
-            kBarsAnimation,
-            [&] {
-                for (auto& view : std::initializer_list<std::shared_ptr<ui::View>>{topLandSpaceView, topPortraitView,
-                                                                                   bottomView, playButton})
-                    view->setAlpha(1);
-            },
-            done);
+            kBarsAnimation, [&] { setBarsAlpha(1); }, done);
     }
     cancelDelayFunction();
     scheduleHide();
@@ -619,12 +618,7 @@ void OVPlayerControlView::hideControlView()
         updateSubElementHidden();
         animationWillStart();
         ui::View::animate(
-            kBarsAnimation,
-            [&] {
-                for (auto& view : std::initializer_list<std::shared_ptr<ui::View>>{topLandSpaceView, topPortraitView,
-                                                                                   bottomView, playButton})
-                    view->setAlpha(0);
-            },
+            kBarsAnimation, [&] { setBarsAlpha(0); },
             [this, weak](bool) {
                 if (!weak.lock())
                     return;

@@ -133,6 +133,8 @@ private:
     void layoutBadNetAlertLabel();
     void activityHiddenChanged();
     void scheduleHide();
+    // Both top bars, the bottom bar and the play button.
+    void setBarsAlpha(double alpha);
     void animationWillStart() { isAnimailing = true; }
     std::shared_ptr<OVPlayerControlView> self();
 
