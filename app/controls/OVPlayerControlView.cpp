@@ -144,6 +144,8 @@ OVPlayerControlView::~OVPlayerControlView()
         base::NotificationCenter::defaultCenter().removeObserver(m_volumeToken);
     if (m_activity)
         m_activity->hiddenDidChange = nullptr;
+    if (auto play = std::dynamic_pointer_cast<PlayButton>(playButton))
+        play->selectedWasSet = nullptr;
     cancelDelayFunction();
     if (m_hintTimer)
         m_hintTimer->invalidate();
