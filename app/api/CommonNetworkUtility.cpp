@@ -60,6 +60,9 @@ void CommonNetwork::requestIPAddressWithUrl(const std::string& url,
     request.reloadIgnoringCache = true;
     request.timeout = scaledTimeout(10);
     request.headers.set("Range", "Bytes=0-100");
+    // Only the answering server matters: a server that ignores the range is cut off after
+    // the bytes asked for instead of sending a whole film into memory.
+    request.keepAtMost = 101;
     manager->send(
         std::move(request),
         [block](const net::Response& response) {

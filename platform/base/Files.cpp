@@ -1,5 +1,7 @@
 #include "platform/base/Files.h"
 
+#include "platform/base/AppHome.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -9,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/random.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -58,14 +61,46 @@ std::string parentOf(const std::string& path)
     return path.substr(0, slash);
 }
 
-void syncFolder(const std::string& folder)
+std::string leafOf(const std::string& path)
 {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::string withoutTrailingSlashes(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+// "XXXXXX" filled in like mkstemp's, for a temporary name beside a file.
+std::string randomSuffix()
+{
+    static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char bytes[6] = {};
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+        static std::atomic<unsigned> counter{0};
+        unsigned n = counter++ ^ static_cast<unsigned>(::getpid());
+        for (auto& b : bytes) {
+            b = static_cast<unsigned char>(n);
+            n = n * 1103515245u + 12345u;
+        }
+    }
+    std::string out;
+    for (unsigned char b : bytes)
+        out += kLetters[b % (sizeof kLetters - 1)];
+    return out;
+}
+
+struct Fd {
+    int fd = -1;
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
 
 // Walks the folder open at fd (which this call owns), never following a link.
 uint64_t sizeAt(int fd, int depth)
@@ -269,14 +304,70 @@ std::optional<uint64_t> totalSpace(const std::string& path)
     return static_cast<uint64_t>(sv.f_blocks) * sv.f_frsize;
 }
 
+int openOwnFolder(const std::string& folder)
+{
+    if (folder.empty()) {
+        errno = ENOENT;
+        return -1;
+    }
+    // ".." is resolved by name first, so a path that leaves the home is no longer taken for
+    // one inside it, and one that comes back is checked like any other.
+    std::string root = withoutTrailingSlashes(stdfs::path(AppHome::root()).lexically_normal().string());
+    std::string path = withoutTrailingSlashes(stdfs::path(folder).lexically_normal().string());
+    bool inHome = !root.empty()
+        && (path == root
+            || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/'));
+    if (!inHome)
+        return ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // One step at a time from the root, so a link swapped in meanwhile is met, not followed.
+    int fd = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    size_t at = root.size();
+    while (fd >= 0 && at < path.size()) {
+        size_t start = path.find_first_not_of('/', at);
+        if (start == std::string::npos)
+            break;
+        size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        std::string name = path.substr(start, end - start);
+        at = end;
+        if (name == ".")
+            continue;
+        if (name == "..") {
+            ::close(fd);
+            errno = EPERM;
+            return -1;
+        }
+        int next = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        int saved = errno;
+        ::close(fd);
+        errno = saved;
+        fd = next;
+    }
+    return fd;
+}
+
+int openOwnFile(const std::string& path, int flags, unsigned mode)
+{
+    std::string leaf = leafOf(path);
+    if (!isPlainFileName(leaf)) {
+        errno = EISDIR;
+        return -1;
+    }
+    Fd folder{openOwnFolder(parentOf(path))};
+    if (folder.fd < 0)
+        return -1;
+    return ::openat(folder.fd, leaf.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
+}
+
 std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes, Links links)
 {
     if (path.empty())
         return std::nullopt;
     // Non-blocking, so that a FIFO or a device at the path is refused below instead of
     // waiting for a writer; regular files read the same either way.
-    int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (links == Links::Refuse ? O_NOFOLLOW : 0);
-    int fd = ::open(path.c_str(), flags);
+    const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+    int fd = links == Links::Refuse ? openOwnFile(path, flags) : ::open(path.c_str(), flags);
     if (fd < 0)
         return std::nullopt;
     struct stat st;
@@ -309,10 +400,20 @@ std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes, 
 
 bool writeFileAtomic(const std::string& path, std::string_view data, unsigned mode)
 {
-    if (path.empty() || path.back() == '/')
+    std::string leaf = leafOf(path);
+    if (path.empty() || !isPlainFileName(leaf))
         return false;
-    std::string temp = path + ".tmp-XXXXXX";
-    int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    Fd folder{openOwnFolder(parentOf(path))};
+    if (folder.fd < 0)
+        return false;
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+        temp = leaf + ".tmp-" + randomSuffix();
+        fd = ::openat(folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
     if (fd < 0)
         return false;
     ::fchmod(fd, static_cast<mode_t>(mode));
@@ -324,11 +425,12 @@ bool writeFileAtomic(const std::string& path, std::string_view data, unsigned mo
     }
     bool ok = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) {
-        ::unlink(temp.c_str());
+    // A link at the name is replaced by the file, never written through.
+    if (!ok || ::renameat(folder.fd, temp.c_str(), folder.fd, leaf.c_str()) != 0) {
+        ::unlinkat(folder.fd, temp.c_str(), 0);
         return false;
     }
-    syncFolder(parentOf(path));
+    ::fsync(folder.fd);
     return true;
 }
 

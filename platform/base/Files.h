@@ -37,6 +37,13 @@ bool recursiveRemove(const std::string& path);
 std::optional<uint64_t> freeSpace(const std::string& path);
 std::optional<uint64_t> totalSpace(const std::string& path);
 
+// The app's own files are opened without following links: below the app home's root no
+// folder on the path may be a link (the root itself is where the user put the home), and
+// the final name never is. Outside the home only the final name is checked. Both give -1
+// with errno set (ELOOP or ENOTDIR for a link) when refused.
+int openOwnFolder(const std::string& folder);
+int openOwnFile(const std::string& path, int flags, unsigned mode = 0);
+
 // Whole-file reads and writes. readFile refuses files over maxBytes and anything but a
 // regular file (a FIFO or a device is refused at once, never waited on). The app's own
 // files are read as they stand: a link at the path is refused unless links is Follow
@@ -45,7 +52,9 @@ enum class Links { Refuse, Follow };
 std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes = 256ull << 20,
                                     Links links = Links::Refuse);
 // Writes through a temporary file beside the target (fsync, then rename), so a crash
-// leaves either the old file or the new one, never a mix. The folder must exist.
+// leaves either the old file or the new one, never a mix. The folder must exist and is
+// opened as the app's own (see openOwnFolder); a link at the name is replaced, never
+// written through.
 bool writeFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0644);
 
 // Whether path, with every existing link resolved, lies inside folder (or is folder).

@@ -2,6 +2,7 @@
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/net/CookieJar.h"
 #include "platform/net/CurlGlobal.h"
@@ -56,6 +57,8 @@ struct Transfer {
     double deadline = 0; // total seconds; 0 for none
     int64_t maxBody = 0; // largest reply body; 0 for no limit
     bool tooLarge = false;
+    int64_t keepAtMost = 0; // bytes kept of a probe's reply; 0 for all
+    bool keptEnough = false; // the transfer was ended once keepAtMost bytes were in
     int writeErrno = 0;
     curl_off_t lastDown = 0;
     curl_off_t lastUp = 0;
@@ -149,23 +152,31 @@ int64_t fileSize(const std::string& path)
     return st.st_size;
 }
 
-// Opens a partial file for writing, never through a link planted at its name: a new one
-// is created here and now, a continued one must be a regular file of ours with no other name.
+// Opens a partial file for writing, never through a link planted at its name or at a folder
+// above it: a new one is created here and now, a continued one must be a regular file of
+// ours with no other name.
 int openPartialFile(const std::string& path, bool resume)
 {
+    std::string folderPath = std::filesystem::path(path).parent_path().string();
+    std::string name = std::filesystem::path(path).filename().string();
+    int folder = base::fs::openOwnFolder(folderPath);
+    if (folder < 0)
+        return -1;
+    int fd = -1;
     if (!resume) {
         // A leftover of ours, or whatever else stands at the name (a link goes, never its target).
-        ::unlink(path.c_str());
-        return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        ::unlinkat(folder, name.c_str(), 0);
+        fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    } else {
+        fd = ::openat(folder, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st { };
+        if (fd >= 0
+            && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1)) {
+            ::close(fd);
+            fd = -1;
+        }
     }
-    int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return -1;
-    struct stat st { };
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1) {
-        ::close(fd);
-        return -1;
-    }
+    ::close(folder);
     return fd;
 }
 
@@ -386,9 +397,12 @@ void Engine::Impl::startTransfer(const std::shared_ptr<Task>& task)
         t->timeout = 60;
     const Request& request = task->m_request;
     const SessionConfig& config = *task->m_config;
-    if (!t->download) {
+    if (!task->m_download) {
         t->deadline = request.timeout > 0 ? request.timeout : config.deadline;
-        if (request.maxReplyBytes > 0)
+        t->keepAtMost = request.keepAtMost;
+        if (request.keepAtMost > 0)
+            t->maxBody = 0; // the kept bytes are the bound; a declared length is no reason to fail
+        else if (request.maxReplyBytes > 0)
             t->maxBody = request.maxReplyBytes;
         else if (config.maxReplyBytes > 0)
             t->maxBody = config.maxReplyBytes;
@@ -674,6 +688,16 @@ size_t Engine::Impl::onWrite(char* data, size_t size, size_t count, void* user)
     t->lastActivity = SteadyClock::now();
     if (t->redirectBlock)
         return total;
+    if (t->keepAtMost > 0 && !t->download) {
+        size_t room =
+            static_cast<size_t>(t->keepAtMost) - std::min(t->response.body.size(), static_cast<size_t>(t->keepAtMost));
+        t->response.body.append(data, std::min(total, room));
+        t->task->m_received = static_cast<int64_t>(t->response.body.size());
+        if (total <= room)
+            return total;
+        t->keptEnough = true;
+        return 0; // stops the transfer; finished below as a success
+    }
     if (t->maxBody > 0 && !t->httpError
         && static_cast<int64_t>(total)
             > t->maxBody - (t->download ? t->written - t->offset : static_cast<int64_t>(t->response.body.size()))) {
@@ -829,7 +853,7 @@ void Engine::Impl::finishTransfer(Transfer* t, CURLcode code)
         t->response.status = static_cast<int>(status);
     }
 
-    if (code != CURLE_OK) {
+    if (code != CURLE_OK && !t->keptEnough) {
         int mapped = errorCodeForCurl(code, t->download != nullptr);
         if (t->writeFailed)
             mapped = Error::CannotWriteToFile;

@@ -24,6 +24,10 @@ struct Request {
     double timeout = 0;
     // Largest reply body accepted (DataLengthExceedsMaximum past it); 0 takes the session's.
     int64_t maxReplyBytes = 0;
+    // Keeps only the first keepAtMost bytes of the reply and ends the transfer there as
+    // finished, whatever the server sends (for probes that want the answering server and a
+    // few bytes, even from a server that ignores a Range); 0 reads the whole reply.
+    int64_t keepAtMost = 0;
     // Reload without any local cache. Sessions keep no response cache, so every request
     // already goes to the server; the flag is kept for callers that state it.
     bool reloadIgnoringCache = false;

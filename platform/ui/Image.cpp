@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Files.h"
 #include "platform/ui/ImageCairo.h"
 #include "platform/ui/ImageDecoder.h"
 
@@ -181,11 +182,10 @@ std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale)
 
 std::shared_ptr<Image> Image::fromFile(const std::string& path, double scale)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return nullptr;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes, scale);
+    // Artwork may be reached through the bundle's own links; anything but a regular file
+    // of a picture's size is refused.
+    auto bytes = base::fs::readFile(path, 64ull << 20, base::fs::Links::Follow);
+    return bytes ? decode(*bytes, scale) : nullptr;
 }
 
 std::string Image::resourceRoot()

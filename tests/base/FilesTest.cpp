@@ -152,6 +152,31 @@ TEST_F(FilesTest, ReadsOnlyRegularFilesAndNeverThroughALinkUnlessAsked)
         EXPECT_EQ(fs::readFile(c.path, 1 << 20, c.links), c.expected) << c.path;
 }
 
+// Inside the home no folder on the way may be a link either: cache/sub/link-dir points
+// out at the precious folder.
+TEST_F(FilesTest, NoReadOrWriteGoesThroughALinkedFolderOrALinkAtTheName)
+{
+    const std::string precious(5000, 'p');
+    const std::string viaLink = cache + "/sub/link-dir/precious.bin";
+    EXPECT_FALSE(fs::readFile(viaLink));
+    EXPECT_FALSE(fs::writeFileAtomic(viaLink, "overwritten"));
+    EXPECT_FALSE(fs::writeFileAtomic(cache + "/sub/link-dir/new.bin", "new"));
+    EXPECT_EQ(fs::readFile(outside + "/precious.bin"), precious);
+    EXPECT_FALSE(fs::exists(outside + "/new.bin"));
+    // bundle and system files may be reached through their own links
+    EXPECT_EQ(fs::readFile(viaLink, 1 << 20, fs::Links::Follow), precious);
+
+    // a link at the name itself is replaced by the new file, never written through
+    ASSERT_TRUE(fs::writeFileAtomic(cache + "/link-file", "mine"));
+    EXPECT_FALSE(fs::isLink(cache + "/link-file"));
+    EXPECT_EQ(fs::readFile(cache + "/link-file"), "mine");
+    EXPECT_EQ(fs::readFile(outside + "/precious.bin"), precious);
+
+    // ".." is resolved first: a path that leads back into the home is checked as such
+    EXPECT_FALSE(fs::readFile(cache + "/sub/../sub/link-dir/precious.bin"));
+    EXPECT_EQ(fs::readFile(cache + "/sub/../a.bin"), std::string(100, 'a'));
+}
+
 TEST_F(FilesTest, SpaceOfTheHomeFileSystem)
 {
     auto free = fs::freeSpace(root);

@@ -169,6 +169,33 @@ TEST_F(NetTest, ALinkOrASecondNamePlantedAtThePartialFileIsNeverWrittenThrough)
     std::filesystem::remove_all(outsideFolder);
 }
 
+TEST_F(NetTest, ADownloadNeverWritesThroughALinkedTmpFolder)
+{
+    const std::string tmp = base::AppHome::tmp();
+    const std::string outsideFolder = base::AppHome::root() + "/../outside-tmp-" + std::to_string(getpid());
+    std::filesystem::create_directories(outsideFolder);
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directory_symlink(outsideFolder, tmp);
+
+    net::Session session;
+    Journal journal;
+    auto task = session.downloadTask(net::Request::get(server.url("/file")), journal.callbacks());
+    task->resume();
+    ASSERT_TRUE(waitFor([&] { return journal.completed; }));
+    ASSERT_TRUE(journal.error);
+    EXPECT_EQ(journal.error->code, net::Error::CannotCreateFile);
+    EXPECT_TRUE(std::filesystem::is_empty(outsideFolder));
+
+    std::filesystem::remove(tmp);
+    std::filesystem::remove_all(outsideFolder);
+    Journal again;
+    auto next = session.downloadTask(net::Request::get(server.url("/file")), again.callbacks());
+    next->resume();
+    ASSERT_TRUE(waitFor([&] { return again.completed; }));
+    EXPECT_FALSE(again.error);
+    EXPECT_EQ(again.finishedBody, patternBody());
+}
+
 TEST_F(NetTest, PauseProducesResumeDataAndTheDownloadContinues)
 {
     net::Session session;

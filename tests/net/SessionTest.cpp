@@ -213,6 +213,36 @@ TEST_F(NetTest, RepliesOverTheirSizeLimitEndWhileArrivingAndTheSessionGoesOn)
     }
 }
 
+// A probe keeps the first bytes and ends there as finished, even when the server ignores
+// the range and sends a whole film; the reply size limit plays no part in that.
+TEST_F(NetTest, AProbeKeepsOnlyTheBytesItAskedFor)
+{
+    net::Session session;
+    struct Case {
+        int64_t bytes;
+        bool declared;
+        size_t kept;
+    };
+    const Case cases[] = {
+        {50, true, 50},           {101, false, 101},       {102, false, 101},
+        {102, true, 101},         {64LL << 20, true, 101}, // declared past the raw reply limit
+        {64LL << 20, false, 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bytes) + (c.declared ? " declared" : " chunked"));
+        net::Request request = net::Request::get(
+            server.url("/big"), {{"bytes", std::to_string(c.bytes)}, {"declared", c.declared ? "1" : "0"}});
+        request.keepAtMost = 101;
+        auto reply = run(session, request);
+        EXPECT_EQ(reply->calls, 1);
+        ASSERT_FALSE(reply->error) << reply->error->message;
+        EXPECT_EQ(reply->response.status, 200);
+        EXPECT_EQ(reply->response.body.size(), c.kept);
+        EXPECT_EQ(reply->response.body.substr(0, 2), c.bytes > 2 ? "\"x" : "\"");
+    }
+    EXPECT_FALSE(run(session, net::Request::get(server.url("/echo")))->error);
+}
+
 TEST_F(NetTest, TricklingServersEndAtTheDeadlineOrTheLowSpeedLimit)
 {
     net::Session::Config config;

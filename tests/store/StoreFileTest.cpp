@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 using namespace store;
 using storetest::RawFile;
 using storetest::texts;
@@ -29,6 +31,37 @@ protected:
         return raw.column("SELECT title FROM Item ORDER BY Z_PK");
     }
 };
+
+// A link planted at the store file or its write-ahead log is never opened through: the
+// store refuses to open with a clear error and the file it points to stays as it was.
+TEST_F(StoreFileTest, AStoreFileOrLogThatIsALinkIsNotOpened)
+{
+    store->close();
+    store.reset();
+    const std::string outside = base::AppHome::root() + "/../outside-store-" + std::to_string(::getpid());
+    {
+        std::ofstream(outside) << "precious";
+    }
+    for (const std::string& planted : {path(), path() + "-wal"}) {
+        SCOPED_TRACE(planted);
+        fs::remove(path() + "-wal");
+        fs::remove(path() + "-shm");
+        fs::remove(path());
+        fs::create_symlink(outside, planted);
+        std::string error;
+        EXPECT_FALSE(store::Store::open(path(), storetest::feedModel(), &error));
+        EXPECT_NE(error.find("is a link"), std::string::npos) << error;
+        fs::remove(planted);
+        std::ifstream in(outside);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str(), "precious");
+    }
+    fs::remove(outside);
+    openStore(storetest::feedModel());
+    item("after");
+    EXPECT_TRUE(ctx().save());
+}
 
 TEST_F(StoreFileTest, AFailedSaveLeavesTheFileAsItWasAndKeepsTheChangesForTheNextSave)
 {

@@ -1,5 +1,11 @@
 #include "platform/store/detail/Database.h"
 
+#include "platform/base/Files.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <sqlite3.h>
 
 #include <sys/stat.h>
@@ -107,6 +113,20 @@ void Statement::reset()
 
 std::unique_ptr<Database> Database::open(const std::string& path, std::string* error)
 {
+    // SQLite follows links at the file, its journals and the folders above them: the
+    // store is not opened where one has been planted.
+    for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
+        int fd = base::fs::openOwnFile(file, O_RDONLY | O_NONBLOCK);
+        struct stat st { };
+        bool refused = fd >= 0 ? ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) : errno != ENOENT;
+        if (fd >= 0)
+            ::close(fd);
+        if (refused) {
+            if (error)
+                *error = "The store file " + file + " is a link or not a regular file.";
+            return nullptr;
+        }
+    }
     sqlite3* db = nullptr;
     struct stat st { };
     bool existed = ::stat(path.c_str(), &st) == 0;
