@@ -45,19 +45,31 @@ void NetTest::addRoutes(httplib::Server& http)
     });
 
     // /big?bytes=N&declared=0|1: one JSON string of N bytes, with or without a Content-Length.
+    // The body is made as it is sent, so a huge one costs the server nothing up front.
     http.Get("/big", [](const httplib::Request& req, httplib::Response& res) {
         size_t bytes = std::stoul(req.get_param_value("bytes"));
-        auto body = std::make_shared<std::string>("\"" + std::string(bytes - 2, 'x') + "\"");
+        auto piece = [bytes](size_t offset, httplib::DataSink& sink) {
+            static const std::string xs(64 << 10, 'x');
+            size_t n = std::min<size_t>(bytes - offset, xs.size());
+            std::string chunk = xs.substr(0, n);
+            if (offset == 0)
+                chunk[0] = '"';
+            if (offset + n == bytes)
+                chunk[n - 1] = '"';
+            return sink.write(chunk.data(), n);
+        };
         if (req.get_param_value("declared") == "1") {
-            res.set_content(*body, "application/json");
+            res.set_content_provider(
+                bytes, "application/json",
+                [piece](size_t offset, size_t, httplib::DataSink& sink) { return piece(offset, sink); });
             return;
         }
-        res.set_chunked_content_provider("application/json", [body](size_t offset, httplib::DataSink& sink) {
-            if (offset >= body->size()) {
+        res.set_chunked_content_provider("application/json", [bytes, piece](size_t offset, httplib::DataSink& sink) {
+            if (offset >= bytes) {
                 sink.done();
                 return true;
             }
-            return sink.write(body->data() + offset, std::min<size_t>(body->size() - offset, 64 << 10));
+            return piece(offset, sink);
         });
     });
     // /trickle?chunk=N&gap=MS&total=N: N bytes every MS milliseconds up to total bytes

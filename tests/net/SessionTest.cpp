@@ -224,8 +224,8 @@ TEST_F(NetTest, AProbeKeepsOnlyTheBytesItAskedFor)
         size_t kept;
     };
     const Case cases[] = {
-        {50, true, 50},           {101, false, 101},       {102, false, 101},
-        {102, true, 101},         {64LL << 20, true, 101}, // declared past the raw reply limit
+        {50, true, 50},           {101, false, 101},    {102, false, 101},
+        {102, true, 101},         {1 << 20, true, 101}, // declared past the reply limit below
         {64LL << 20, false, 101},
     };
     for (const auto& c : cases) {
@@ -233,6 +233,7 @@ TEST_F(NetTest, AProbeKeepsOnlyTheBytesItAskedFor)
         net::Request request = net::Request::get(
             server.url("/big"), {{"bytes", std::to_string(c.bytes)}, {"declared", c.declared ? "1" : "0"}});
         request.keepAtMost = 101;
+        request.maxReplyBytes = 1000;
         auto reply = run(session, request);
         EXPECT_EQ(reply->calls, 1);
         ASSERT_FALSE(reply->error) << reply->error->message;
