@@ -13,10 +13,10 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/Constraint.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/HeadlessHost.h"
+#include "platform/ui/gfx/Font.h"
+#include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/SdlHost.h"
+#include "platform/ui/host/SdlHost.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 

@@ -5,7 +5,7 @@
 #include "app/model/OVLoginUserInfo.h"
 #include "platform/base/Settings.h"
 #include "platform/net/UrlEncoding.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageLoader.h"
 

@@ -10,7 +10,7 @@
 #include "app/model/OVHomeInfo.h"
 #include "platform/base/Value.h"
 #include "platform/ui/Constraint.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

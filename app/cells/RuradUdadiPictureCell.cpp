@@ -10,7 +10,7 @@
 #include "platform/base/Settings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Constraint.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"

@@ -1,7 +1,7 @@
 #include "app/foundation/AppBundle.h"
 
 #include "platform/base/Files.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace AppBundle {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 // Colours from hexadecimal texts and 8-bit components, and the theme colours of the
 // paged channel menu.

@@ -10,7 +10,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 class Font;

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace ImageBoxBlur {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 class Image;

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 class Image;

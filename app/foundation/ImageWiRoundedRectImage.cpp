@@ -7,8 +7,8 @@
 #include "app/foundation/ImageContext.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Files.h"
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace ImageWiRoundedRectImage {
 

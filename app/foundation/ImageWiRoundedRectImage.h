@@ -3,7 +3,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 class Image;

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Font.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 class View;

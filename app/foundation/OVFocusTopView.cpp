@@ -5,7 +5,7 @@
 #include "app/foundation/TZLabel.h"
 #include "app/foundation/ViewScreenSizes.h"
 #include "platform/ui/Constraint.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 
 OVFocusTopView::OVFocusTopView(const ui::Rect& frame)

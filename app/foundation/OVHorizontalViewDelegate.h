@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 class OVHorizontalView;
 class OVScrollContentView;

@@ -2,7 +2,7 @@
 
 #include "app/foundation/LoadPlaceholder.h"
 #include "platform/base/Clock.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TapGestureRecognizer.h"

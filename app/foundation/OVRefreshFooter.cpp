@@ -9,7 +9,7 @@
 #include "app/foundation/OrvelLayoutSize.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Constraint.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

@@ -3,7 +3,7 @@
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/ViewScreenSizes.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -1,7 +1,7 @@
 #include "app/foundation/OVWaitingView.h"
 
 #include "app/foundation/LoadPlaceholder.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/foundation/GeneralUtils.h"
 #include "platform/base/Dispatch.h"
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 
 OVWebTitleView::OVWebTitleView(const ui::Rect& frame)
     : ui::View(frame)

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/AliveToken.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/gfx/Font.h"
 #include "platform/ui/View.h"
 
 namespace base {

@@ -2,7 +2,7 @@
 
 #include <numbers>
 
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 
 RefreshCircleView::RefreshCircleView()
     : RefreshCircleView(ui::Rect())

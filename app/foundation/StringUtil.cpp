@@ -4,7 +4,7 @@
 
 #include "app/foundation/Printf.h"
 #include "platform/base/Value.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 namespace StringUtil {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 class Font;

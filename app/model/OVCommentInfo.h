@@ -9,7 +9,7 @@
 #include "app/model/OVSubCommentInfo.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 class OVCommentInfo;
 using OVCommentInfoList = std::vector<std::shared_ptr<OVCommentInfo>>;

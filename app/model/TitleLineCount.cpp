@@ -7,7 +7,7 @@
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/ScreenMode.h"
 #include "platform/base/DeviceProfile.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/gfx/Font.h"
 
 namespace TitleLineCount {
 

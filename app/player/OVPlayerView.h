@@ -9,7 +9,7 @@
 
 #include "app/player/OVPayerControlDelegate.h"
 #include "platform/media/Time.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 #include "platform/ui/ViewController.h"
 
 namespace base {

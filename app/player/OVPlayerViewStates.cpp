@@ -20,7 +20,7 @@
 #include "platform/media/MediaNames.h"
 #include "platform/media/PlayerItem.h"
 #include "platform/media/PlayerLayer.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace {
 

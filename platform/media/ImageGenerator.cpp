@@ -5,7 +5,7 @@
 #include "platform/media/VideoFrame.h"
 #include "platform/media/ffmpeg/FFmpegSupport.h"
 #include "platform/media/ffmpeg/FrameConverter.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 #include <algorithm>
 #include <cmath>

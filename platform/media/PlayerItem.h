@@ -13,7 +13,7 @@
 #include "platform/media/Error.h"
 #include "platform/media/PlayerBackend.h"
 #include "platform/media/Time.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace media {
 

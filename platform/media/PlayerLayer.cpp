@@ -3,10 +3,8 @@
 #include "platform/media/MediaNames.h"
 #include "platform/media/QueuePlayer.h"
 #include "platform/media/VideoFrame.h"
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/Screen.h"
-
-#include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
@@ -139,28 +137,11 @@ void PlayerLayer::draw(ui::GraphicsContext& ctx, const ui::Rect& rect)
     ui::Rect target = videoRect();
     if (!frame || frame->isEmpty() || target.isEmpty())
         return;
-    cairo_t* cr = ctx.cairo();
-    // The frame stays alive (held here) for as long as Cairo reads from it.
-    cairo_surface_t* surface =
-        cairo_image_surface_create_for_data(const_cast<unsigned char*>(frame->pixels.data()), CAIRO_FORMAT_ARGB32,
-                                            frame->width, frame->height, frame->stride);
-    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(surface);
-        return;
-    }
-    cairo_save(cr);
-    cairo_rectangle(cr, 0, 0, bounds().width(), bounds().height());
-    cairo_clip(cr);
-    cairo_translate(cr, target.x(), target.y());
-    cairo_scale(cr, target.width() / frame->width, target.height() / frame->height);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_rectangle(cr, 0, 0, frame->width, frame->height);
-    cairo_clip(cr);
-    cairo_paint_with_alpha(cr, ctx.alpha());
-    cairo_restore(cr);
-    cairo_surface_destroy(surface);
+    // The frame stays alive (held here) for as long as it is drawn.
+    ctx.save();
+    ctx.clipToRect(ui::Rect(0, 0, bounds().width(), bounds().height()));
+    ctx.drawPixels(frame->pixels.data(), frame->width, frame->height, frame->stride, target);
+    ctx.restore();
 }
 
 } // namespace media

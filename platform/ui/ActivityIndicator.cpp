@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/Animation.h"
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 
 namespace ui {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/AlertButtons.h"
 
 #include "platform/ui/Button.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/Label.h"
 
 namespace ui::alertparts {

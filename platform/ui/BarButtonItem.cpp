@@ -1,6 +1,6 @@
 #include "platform/ui/BarButtonItem.h"
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/View.h"
 
 namespace ui {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/base/Object.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/BarParts.h"
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 

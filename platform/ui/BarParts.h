@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

@@ -1,13 +1,10 @@
 #include "platform/ui/Button.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <sstream>
 
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/ImageCairo.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 
@@ -18,24 +15,7 @@ namespace {
 // The image with black laid over its opaque parts (pressed), or faded (disabled).
 std::shared_ptr<Image> adjust(const Image& src, bool disabled)
 {
-    auto out = Image::create(src.pixelWidth(), src.pixelHeight(), src.scale());
-    cairo_surface_t* d = imagecairo::surfaceOf(*out);
-    cairo_surface_t* s = imagecairo::surfaceOf(src);
-    cairo_t* cr = cairo_create(d);
-    cairo_set_source_surface(cr, s, 0, 0);
-    if (disabled) {
-        cairo_paint_with_alpha(cr, 0.45);
-    } else {
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
-        cairo_set_source_rgba(cr, 0, 0, 0, 0.35);
-        cairo_paint(cr);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-    cairo_surface_flush(d);
-    cairo_surface_destroy(d);
-    return src.isResizable() ? out->resizable(src.capInsets()) : out;
+    return disabled ? src.faded(0.45) : src.darkened(0.35);
 }
 
 Rect place(const Rect& area, Size size, double x, ControlContentVerticalAlignment v)

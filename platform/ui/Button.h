@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/AttributedString.h"
+#include "platform/ui/gfx/AttributedString.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/Object.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

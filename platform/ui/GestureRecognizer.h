@@ -6,7 +6,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 #include "platform/ui/Touch.h"
 
 namespace ui {

@@ -9,7 +9,7 @@
 #include <unordered_map>
 
 #include "platform/base/Object.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace base {
 class SerialQueue;

@@ -9,7 +9,7 @@
 
 #include "platform/base/AliveToken.h"
 #include "platform/net/Error.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 
 namespace net {

@@ -1,7 +1,7 @@
 #include "platform/ui/ImageView.h"
 
 #include "platform/base/Dispatch.h"
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/View.h"
 
 namespace base {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/RunLoop.h"
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/Orientation.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/base/NotificationCenter.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

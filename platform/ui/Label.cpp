@@ -1,11 +1,9 @@
 #include "platform/ui/Label.h"
 
-#include <cairo.h>
-
+#include <algorithm>
 #include <cmath>
 
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/PangoText.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 
 namespace ui {
 
@@ -26,7 +24,7 @@ Label::Label()
 
 Label::Label(const Rect& frame)
     : View(frame)
-    , m_cache(std::make_unique<pangotext::LayoutCache>())
+    , m_cache(std::make_unique<CachedTextLayout>())
 {
     setUserInteractionEnabled(false);
     setOpaque(false);
@@ -191,36 +189,10 @@ void Label::drawTextInRect(GraphicsContext& ctx, const Rect& rect)
     o.height = rect.height();
     o.maxLines = m_numberOfLines;
     o.lineBreakMode = m_lineBreakMode;
-    TextLayoutResult r;
-    PangoLayout* layout = m_cache->get(effectiveText(), defaultAttributes(), o, &r);
+    TextLayoutResult r = m_cache->layout(effectiveText(), defaultAttributes(), o);
     double y = rect.y() + (rect.height() - r.size.height) / 2;
-    cairo_t* cr = ctx.cairo();
-    cairo_save(cr);
-    cairo_rectangle(cr, rect.x(), std::min(rect.y(), y), rect.width(), std::max(rect.height(), r.size.height));
-    cairo_clip(cr);
-    bool shadow = !m_shadowColor.isClear() && (m_shadowOffset.width != 0 || m_shadowOffset.height != 0);
-    bool group = ctx.alpha() < 1;
-    if (group)
-        cairo_push_group(cr);
-    if (shadow) {
-        // the text's own shape in the shadow colour, offset
-        cairo_push_group(cr);
-        cairo_move_to(cr, rect.x() + m_shadowOffset.width, y + m_shadowOffset.height);
-        pango_cairo_show_layout(cr, layout);
-        cairo_pattern_t* shape = cairo_pop_group(cr);
-        const Color& c = m_shadowColor;
-        cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
-        cairo_mask(cr, shape);
-        cairo_pattern_destroy(shape);
-    }
-    cairo_set_source_rgb(cr, 0, 0, 0);
-    cairo_move_to(cr, rect.x(), y);
-    pango_cairo_show_layout(cr, layout);
-    if (group) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, ctx.alpha());
-    }
-    cairo_restore(cr);
+    Rect clip(rect.x(), std::min(rect.y(), y), rect.width(), std::max(rect.height(), r.size.height));
+    ctx.drawTextLayout(*m_cache, Point{rect.x(), y}, clip, m_shadowColor, m_shadowOffset);
 }
 
 void Label::draw(GraphicsContext& ctx, const Rect&)

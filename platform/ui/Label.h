@@ -4,20 +4,18 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/AttributedString.h"
+#include "platform/ui/gfx/Font.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 #include "platform/ui/View.h"
 
 namespace ui {
 
-namespace pangotext {
-class LayoutCache;
-}
+class CachedTextLayout;
 
 // A view that shows text: plain (font, colour, alignment) or attributed (whose runs
 // override those), on a number of lines (0 = as many as needed) with a line-break mode.
-// Sizes come from the current TextMeasurer; drawing uses Pango.
+// Sizes come from the current TextMeasurer; drawing keeps the last layout.
 class Label : public View {
 public:
     Label();
@@ -88,7 +86,7 @@ private:
     bool m_highlighted = false;
     bool m_enabled = true;
     double m_preferredMaxLayoutWidth = 0;
-    std::unique_ptr<pangotext::LayoutCache> m_cache;
+    std::unique_ptr<CachedTextLayout> m_cache;
     // last intrinsic measurement: (width bound, result)
     mutable std::optional<std::pair<double, Size>> m_intrinsicCache;
     mutable const TextMeasurer* m_intrinsicMeasurer = nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Touch.h"
 

@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "platform/base/RunLoop.h"
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 namespace ui {
 

@@ -1,15 +1,13 @@
 #include "platform/ui/Renderer.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormat.h"
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/ImageCairo.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -39,34 +37,19 @@ void drawShadow(GraphicsContext& ctx, View& view)
     if (pw <= 0 || ph <= 0 || static_cast<int64_t>(pw) * ph > 16 * 1000 * 1000)
         return;
     Image shape(pw, ph, s);
-    {
-        cairo_surface_t* surf = imagecairo::surfaceOf(shape);
-        cairo_t* cr = cairo_create(surf);
-        cairo_scale(cr, s, s);
-        GraphicsContext sub(cr, s);
+    shape.drawOver([&](GraphicsContext& sub) {
         sub.translate(pad, pad);
         double alpha = view.alpha();
         view.setAlpha(1); // the shadow's own strength comes from its opacity
         drawLayer(sub, view, false);
         view.setAlpha(alpha);
-        cairo_destroy(cr);
-        cairo_surface_flush(surf);
-        cairo_surface_destroy(surf);
-    }
+    });
     int d = static_cast<int>(std::lround(radius * s));
     if (d > 1)
-        imagecairo::boxBlur(shape, d | 1);
-    cairo_t* cr = ctx.cairo();
-    cairo_save(cr);
-    const Color& c = view.shadowColor();
-    cairo_set_source_rgba(cr, c.r, c.g, c.b,
-                          c.a * std::clamp(view.shadowOpacity(), 0.0, 1.0) * ctx.alpha() * view.alpha());
-    cairo_surface_t* surf = imagecairo::surfaceOf(shape);
-    cairo_translate(cr, -pad + view.shadowOffset().width, -pad + view.shadowOffset().height);
-    cairo_scale(cr, 1 / s, 1 / s);
-    cairo_mask_surface(cr, surf, 0, 0);
-    cairo_surface_destroy(surf);
-    cairo_restore(cr);
+        shape.boxBlur(d | 1);
+    Color c = view.shadowColor();
+    c.a *= std::clamp(view.shadowOpacity(), 0.0, 1.0) * view.alpha();
+    ctx.fillMask(shape, Point{-pad + view.shadowOffset().width, -pad + view.shadowOffset().height}, c);
 }
 
 // The layer with its origin at the context's origin (top-left of its bounds).
@@ -188,11 +171,7 @@ std::shared_ptr<Image> Renderer::render(View& root, double scale)
     } else {
         img = Image::create(pw, ph, scale);
     }
-    cairo_surface_t* surf = imagecairo::surfaceOf(*img);
-    cairo_t* cr = cairo_create(surf);
-    cairo_scale(cr, scale, scale);
-    {
-        GraphicsContext ctx(cr, scale);
+    img->drawOver([&](GraphicsContext& ctx) {
         if (!root.isHidden()) {
             ctx.save();
             ctx.translate(0, 0);
@@ -200,10 +179,7 @@ std::shared_ptr<Image> Renderer::render(View& root, double scale)
             ctx.restore();
         }
         drawStatusBar(ctx, root);
-    }
-    cairo_destroy(cr);
-    cairo_surface_flush(surf);
-    cairo_surface_destroy(surf);
+    });
     m_last = img;
     return img;
 }

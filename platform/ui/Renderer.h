@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace ui {
 

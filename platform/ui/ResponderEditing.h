@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/ui/AttributedString.h"
+#include "platform/ui/gfx/AttributedString.h"
 
 namespace ui {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/base/DeviceProfile.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "platform/ui/Button.h"
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 namespace ui {
 

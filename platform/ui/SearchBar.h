@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/AttributedString.h"
+#include "platform/ui/gfx/AttributedString.h"
 #include "platform/ui/View.h"
 
 namespace ui {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/Touch.h"
 
 namespace ui {

@@ -4,11 +4,11 @@
 #include <cmath>
 
 #include "platform/ui/BarParts.h"
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 namespace ui {
 

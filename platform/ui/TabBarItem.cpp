@@ -1,6 +1,6 @@
 #include "platform/ui/TabBarItem.h"
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace ui {
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "platform/base/Object.h"
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/AttributedString.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

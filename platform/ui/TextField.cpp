@@ -5,10 +5,10 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Strings.h"
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ResponderEditing.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 #include "platform/ui/Touch.h"
 
 namespace ui {

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/AttributedString.h"
+#include "platform/ui/gfx/AttributedString.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/gfx/Font.h"
 #include "platform/ui/Keyboard.h"
 
 namespace ui {

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/gfx/AttributedString.h"
+#include "platform/ui/gfx/Font.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScrollView.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Font.h"
+#include "platform/ui/gfx/Font.h"
 #include "platform/ui/View.h"
 
 namespace ui {

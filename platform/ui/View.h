@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/AffineTransform.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/AffineTransform.h"
+#include "platform/ui/gfx/ContentMode.h"
+#include "platform/ui/gfx/Geometry.h"
 #include "platform/ui/Responder.h"
 
 namespace ui {
@@ -20,22 +21,6 @@ class ConstraintItem;
 class Constraint;
 class LayerAnimation;
 class LayoutEngine;
-
-enum class ContentMode {
-    ScaleToFill,
-    ScaleAspectFit,
-    ScaleAspectFill,
-    Redraw,
-    Center,
-    Top,
-    Bottom,
-    Left,
-    Right,
-    TopLeft,
-    TopRight,
-    BottomLeft,
-    BottomRight,
-};
 
 // Options of View::animate (bit flags as on the phone platform).
 enum AnimationOptions : unsigned {

@@ -11,7 +11,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Settings.h"
 #include "platform/store/Store.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 #include "platform/net/Task.h"
 #include "sandbox/Server.h"
 #include "tests/support/TestEnv.h"

@@ -4,7 +4,7 @@
 
 #include "app/model/OVLoginUserInfo.h"
 #include "platform/base/RunLoop.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 using namespace apitest;
 

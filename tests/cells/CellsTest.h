@@ -14,7 +14,7 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Settings.h"
 #include "platform/store/Store.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 #include "platform/ui/View.h"
 #include "tests/support/TestEnv.h"
 

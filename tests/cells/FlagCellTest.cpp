@@ -1,7 +1,7 @@
 // The marker row of a mixed channel.
 #include "app/cells/OrvelFlagCell.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/HeadlessHost.h"
+#include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/Label.h"
 #include "tests/cells/CellsTest.h"
 

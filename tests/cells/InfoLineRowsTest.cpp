@@ -7,7 +7,7 @@
 #include "app/cells/OrvelBigPicCell.h"
 #include "app/cells/OrvelPhotosCell.h"
 #include "app/model/OVGrayList.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewBox.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/HeadlessHost.h"
+#include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/Slider.h"
 #include "tests/foundation/FoundationTest.h"
 

@@ -5,7 +5,7 @@
 #include "platform/base/Digest.h"
 #include "platform/base/Files.h"
 #include "platform/base/PropertyList.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "tests/foundation/FoundationTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "app/foundation/ImageWiRoundedRectImage.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/Files.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/Window.h"
 #include "tests/foundation/FoundationTest.h"
 

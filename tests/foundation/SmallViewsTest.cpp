@@ -8,12 +8,12 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/Files.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/HeadlessHost.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 #include "tests/foundation/FoundationTest.h"
 
 namespace {

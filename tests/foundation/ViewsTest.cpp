@@ -11,11 +11,11 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/AlertViewBox.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/HeadlessHost.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Font.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 #include "tests/foundation/FoundationTest.h"
 
 #include <cmath>

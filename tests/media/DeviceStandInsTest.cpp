@@ -9,7 +9,7 @@
 #include "platform/media/NowPlayingInfoCenter.h"
 #include "platform/media/RemoteCommandCenter.h"
 #include "platform/media/SystemVolume.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 #include <thread>
 

@@ -5,7 +5,7 @@
 #include "platform/media/AudioExportSession.h"
 #include "platform/media/ImageGenerator.h"
 #include "platform/media/VideoFrame.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 #include <filesystem>
 #include <fstream>

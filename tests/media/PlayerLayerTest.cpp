@@ -6,7 +6,7 @@
 #include "platform/media/QueuePlayer.h"
 #include "platform/media/ScriptedBackend.h"
 #include "platform/media/VideoFrame.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 

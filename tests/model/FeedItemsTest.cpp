@@ -8,7 +8,7 @@
 #include "app/model/OVHomeInfo.h"
 #include "app/model/TitleLineCount.h"
 #include "platform/base/Strings.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/gfx/Font.h"
 #include "tests/model/ModelTest.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "app/model/LaunchADInfo.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 #include "tests/model/ModelTest.h"
 

@@ -11,7 +11,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Settings.h"
 #include "platform/store/Store.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 #include "tests/support/TestEnv.h"
 
 // A fresh home with an empty "orvelDB.sqlite", the manual clock, a 750×1334 phone with

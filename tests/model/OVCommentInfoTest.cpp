@@ -5,7 +5,7 @@
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/OVCommentInfo.h"
-#include "platform/ui/Font.h"
+#include "platform/ui/gfx/Font.h"
 #include "tests/model/ModelTest.h"
 
 namespace {

@@ -24,7 +24,7 @@
 #include "platform/media/ScriptedBackend.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 #include "tests/support/TestEnv.h"
 
 namespace playertest {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBar.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 using namespace ui;
 

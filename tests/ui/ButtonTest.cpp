@@ -4,7 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 using namespace ui;
 

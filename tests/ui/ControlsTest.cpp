@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/ui/ActivityIndicator.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Slider.h"

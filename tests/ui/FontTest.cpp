@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/PangoText.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/Font.h"
+#include "platform/ui/gfx/PangoText.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 using namespace ui;
 

@@ -10,10 +10,10 @@
 
 #include "platform/base/Clock.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/HeadlessHost.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/SdlHost.h"
+#include "platform/ui/host/SdlHost.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"

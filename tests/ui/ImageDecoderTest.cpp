@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "platform/base/DeviceProfile.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageDecoder.h"
+#include "platform/ui/gfx/Image.h"
+#include "platform/ui/gfx/ImageDecoder.h"
 #include "tests/ui/ImageTestSupport.h"
 
 using namespace ui;

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/ui/AttributedString.h"
+#include "platform/ui/gfx/AttributedString.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 using namespace ui;
 

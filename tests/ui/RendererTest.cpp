@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <numbers>
 
-#include "platform/ui/GraphicsContext.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"

@@ -5,7 +5,7 @@
 
 #include "platform/ui/Control.h"
 #include "platform/ui/Event.h"
-#include "platform/ui/HeadlessHost.h"
+#include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 #include "tests/support/TestEnv.h"

@@ -1,12 +1,12 @@
 #pragma once
 
-// Private to platform/ui: the project's Pango setup (pinned fonts) and the text
+// Private to the gfx library: the project's Pango setup (pinned fonts) and the text
 // layout shared by measurement and drawing.
 
 #include <pango/pangocairo.h>
 
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/AttributedString.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 namespace ui::pangotext {
 
@@ -32,6 +32,8 @@ public:
     LayoutCache& operator=(const LayoutCache&) = delete;
     PangoLayout* get(const AttributedString& text, const TextAttributes& defaults, const TextLayoutOptions& options,
                      TextLayoutResult* result = nullptr);
+    // The layout of the last get(); nullptr before one.
+    PangoLayout* current() const { return m_layout; }
     void clear();
 
 private:

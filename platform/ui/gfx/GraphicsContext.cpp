@@ -1,4 +1,4 @@
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 
 #include <cairo.h>
 
@@ -7,9 +7,9 @@
 #include <list>
 #include <numbers>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageCairo.h"
-#include "platform/ui/PangoText.h"
+#include "platform/ui/gfx/Image.h"
+#include "platform/ui/gfx/ImageCairo.h"
+#include "platform/ui/gfx/PangoText.h"
 
 namespace ui {
 
@@ -218,6 +218,21 @@ bool blitImage(cairo_t* cr, const Image& image, const Rect& rect, double alpha)
 } // namespace
 
 // --- GraphicsContext ---
+
+CachedTextLayout::CachedTextLayout()
+    : m_cache(std::make_unique<pangotext::LayoutCache>())
+{
+}
+
+CachedTextLayout::~CachedTextLayout() = default;
+
+TextLayoutResult CachedTextLayout::layout(const AttributedString& text, const TextAttributes& defaults,
+                                          const TextLayoutOptions& options)
+{
+    TextLayoutResult r;
+    m_cache->get(text, defaults, options, &r);
+    return r;
+}
 
 GraphicsContext::GraphicsContext(cairo_t* cairo, double scale)
     : m_cr(cairo)
@@ -521,6 +536,77 @@ void GraphicsContext::drawText(const AttributedString& text, const TextAttribute
         cairo_paint_with_alpha(m_cr, alpha());
     }
     g_object_unref(layout);
+}
+
+void GraphicsContext::drawTextLayout(const CachedTextLayout& text, Point origin, const Rect& clip,
+                                     const Color& shadowColor, Size shadowOffset)
+{
+    PangoLayout* layout = text.m_cache->current();
+    if (!layout)
+        return;
+    cairo_t* cr = m_cr;
+    cairo_save(cr);
+    cairo_rectangle(cr, clip.x(), clip.y(), clip.width(), clip.height());
+    cairo_clip(cr);
+    bool shadow = !shadowColor.isClear() && (shadowOffset.width != 0 || shadowOffset.height != 0);
+    bool group = alpha() < 1;
+    if (group)
+        cairo_push_group(cr);
+    if (shadow) {
+        // the text's own shape in the shadow colour, offset
+        cairo_push_group(cr);
+        cairo_move_to(cr, origin.x + shadowOffset.width, origin.y + shadowOffset.height);
+        pango_cairo_show_layout(cr, layout);
+        cairo_pattern_t* shape = cairo_pop_group(cr);
+        cairo_set_source_rgba(cr, shadowColor.r, shadowColor.g, shadowColor.b, shadowColor.a);
+        cairo_mask(cr, shape);
+        cairo_pattern_destroy(shape);
+    }
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_move_to(cr, origin.x, origin.y);
+    pango_cairo_show_layout(cr, layout);
+    if (group) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, alpha());
+    }
+    cairo_restore(cr);
+}
+
+void GraphicsContext::drawPixels(const unsigned char* argb, int width, int height, int stride, const Rect& rect)
+{
+    if (!argb || width <= 0 || height <= 0 || stride < width * 4 || rect.width() <= 0 || rect.height() <= 0)
+        return;
+    cairo_surface_t* surface = cairo_image_surface_create_for_data(const_cast<unsigned char*>(argb),
+                                                                   CAIRO_FORMAT_ARGB32, width, height, stride);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return;
+    }
+    cairo_save(m_cr);
+    cairo_translate(m_cr, rect.x(), rect.y());
+    cairo_scale(m_cr, rect.width() / width, rect.height() / height);
+    cairo_set_source_surface(m_cr, surface, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(m_cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(m_cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(m_cr, 0, 0, width, height);
+    cairo_clip(m_cr);
+    cairo_paint_with_alpha(m_cr, alpha());
+    cairo_restore(m_cr);
+    cairo_surface_destroy(surface);
+}
+
+void GraphicsContext::fillMask(const Image& mask, Point origin, const Color& color)
+{
+    if (mask.pixelWidth() <= 0 || mask.pixelHeight() <= 0)
+        return;
+    cairo_save(m_cr);
+    setColor(color);
+    cairo_surface_t* surface = imagecairo::surfaceOf(mask);
+    cairo_translate(m_cr, origin.x, origin.y);
+    cairo_scale(m_cr, 1 / mask.scale(), 1 / mask.scale());
+    cairo_mask_surface(m_cr, surface, 0, 0);
+    cairo_surface_destroy(surface);
+    cairo_restore(m_cr);
 }
 
 void GraphicsContext::beginTransparencyLayer()

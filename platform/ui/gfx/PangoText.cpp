@@ -1,4 +1,4 @@
-#include "platform/ui/PangoText.h"
+#include "platform/ui/gfx/PangoText.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangofc-fontmap.h>

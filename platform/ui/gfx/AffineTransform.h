@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

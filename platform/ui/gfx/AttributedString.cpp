@@ -1,4 +1,4 @@
-#include "platform/ui/AttributedString.h"
+#include "platform/ui/gfx/AttributedString.h"
 
 #include <algorithm>
 

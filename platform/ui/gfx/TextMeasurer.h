@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/AttributedString.h"
+#include "platform/ui/gfx/Font.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

@@ -1,12 +1,12 @@
 #pragma once
 
-// Private to platform/ui: Cairo views of images.
+// Private to the gfx library: Cairo views of images.
 
 #include <cairo.h>
 
 #include <memory>
 
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace ui::imagecairo {
 

@@ -1,10 +1,10 @@
-#include "platform/ui/Font.h"
+#include "platform/ui/gfx/Font.h"
 
 #include <algorithm>
 #include <cctype>
 #include <sys/stat.h>
 
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 namespace ui {
 

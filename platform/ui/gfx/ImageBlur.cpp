@@ -5,8 +5,8 @@
 #include <numbers>
 
 #include "platform/base/DeviceProfile.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageCairo.h"
+#include "platform/ui/gfx/Image.h"
+#include "platform/ui/gfx/ImageCairo.h"
 
 namespace ui {
 

@@ -1,4 +1,4 @@
-#include "platform/ui/SdlHost.h"
+#include "platform/ui/host/SdlHost.h"
 
 #include <SDL.h>
 
@@ -12,8 +12,8 @@
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Animation.h"
-#include "platform/ui/HeadlessHost.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TouchDispatcher.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/Font.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Font.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
 

@@ -1,13 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/ui/AffineTransform.h"
-#include "platform/ui/AttributedString.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/TextMeasurer.h"
-#include "platform/ui/View.h"
+#include "platform/ui/gfx/AffineTransform.h"
+#include "platform/ui/gfx/AttributedString.h"
+#include "platform/ui/gfx/ContentMode.h"
+#include "platform/ui/gfx/Geometry.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 typedef struct _cairo cairo_t;
 
@@ -15,8 +16,26 @@ namespace ui {
 
 class Image;
 
-// Where content of a size goes inside bounds for a content mode.
-Rect contentModeRect(ContentMode mode, Size content, const Rect& bounds);
+namespace pangotext {
+class LayoutCache;
+}
+
+// A text laid out once and drawn again while its text, attributes and options stay the same.
+class CachedTextLayout {
+public:
+    CachedTextLayout();
+    ~CachedTextLayout();
+    CachedTextLayout(const CachedTextLayout&) = delete;
+    CachedTextLayout& operator=(const CachedTextLayout&) = delete;
+
+    // Lays the text out by the options (again only when an input changed).
+    TextLayoutResult layout(const AttributedString& text, const TextAttributes& defaults,
+                            const TextLayoutOptions& options);
+
+private:
+    friend class GraphicsContext;
+    std::unique_ptr<pangotext::LayoutCache> m_cache;
+};
 
 // A figure to fill or stroke, in points.
 class Path {
@@ -43,16 +62,14 @@ private:
     std::vector<Element> m_elements;
 };
 
-// Drawing in points on a Cairo context; views get one in draw(). It does not own the
-// Cairo context. An alpha set here multiplies everything drawn after it until restore().
+// Drawing in points into an image's pixels (Image::draw, Image::drawOver); views get one
+// in draw(). An alpha set here multiplies everything drawn after it until restore().
 class GraphicsContext {
 public:
-    GraphicsContext(cairo_t* cairo, double scale);
     ~GraphicsContext();
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
-    cairo_t* cairo() const { return m_cr; }
     // Device pixels per point.
     double scale() const { return m_scale; }
 
@@ -85,6 +102,13 @@ public:
     // Stretched to the rectangle; a resizable image keeps its caps (nine slices).
     void drawImage(const Image& image, const Rect& rect);
     void drawImage(const Image& image, const Rect& bounds, ContentMode mode);
+    // Pixels held elsewhere (premultiplied ARGB32 in an image's layout, rows `stride` bytes
+    // apart), scaled smoothly to the rectangle with their edges extended. The caller keeps
+    // them alive for the call.
+    void drawPixels(const unsigned char* argb, int width, int height, int stride, const Rect& rect);
+    // The colour wherever the mask is opaque, the mask at its own scale with its top-left at
+    // the point.
+    void fillMask(const Image& mask, Point origin, const Color& color);
 
     // Text laid out in the rectangle's width from its top (lines past the height or the
     // limit dropped, the last one truncated by the mode).
@@ -93,12 +117,19 @@ public:
                   LineBreakMode mode = LineBreakMode::TruncateTail);
     void drawText(const AttributedString& text, const TextAttributes& defaults, const Rect& rect,
                   const TextLayoutOptions& options);
+    // The last layout of the cache with its top-left at the point, clipped to the rectangle;
+    // a shadow colour draws the text's shape in it first, moved by the offset.
+    void drawTextLayout(const CachedTextLayout& text, Point origin, const Rect& clip, const Color& shadowColor = {},
+                        Size shadowOffset = {});
 
     // Everything drawn until the matching end is composited at once with the alpha.
     void beginTransparencyLayer();
     void endTransparencyLayer(double alpha);
 
 private:
+    friend class Image;
+    // Draws on the Cairo context (not owned) whose user space is scaled to points.
+    GraphicsContext(cairo_t* cairo, double scale);
     void setColor(const Color& c);
     void tracePath(const Path& p);
     cairo_t* m_cr;

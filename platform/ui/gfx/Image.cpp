@@ -1,4 +1,4 @@
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
@@ -15,8 +15,9 @@
 
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Files.h"
-#include "platform/ui/ImageCairo.h"
-#include "platform/ui/ImageDecoder.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/ImageCairo.h"
+#include "platform/ui/gfx/ImageDecoder.h"
 
 namespace ui {
 
@@ -160,6 +161,81 @@ std::shared_ptr<Image> fromSurface(cairo_surface_t* surface, double scale)
 }
 
 } // namespace imagecairo
+
+std::shared_ptr<Image> Image::draw(Size size, double scale, const std::function<void(GraphicsContext&)>& draw)
+{
+    if (!(scale > 0) || !(size.width > 0) || !(size.height > 0))
+        return nullptr;
+    double pw = std::ceil(size.width * scale - 1e-6), ph = std::ceil(size.height * scale - 1e-6);
+    if (pw < 1 || ph < 1 || pw > 1 << 15 || ph > 1 << 15)
+        return nullptr;
+    auto image = create(static_cast<int>(pw), static_cast<int>(ph), scale);
+    image->drawOver(draw);
+    return image;
+}
+
+void Image::drawOver(const std::function<void(GraphicsContext&)>& draw)
+{
+    if (!draw || m_width <= 0 || m_height <= 0)
+        return;
+    cairo_surface_t* surface = imagecairo::surfaceOf(*this);
+    cairo_t* cr = cairo_create(surface);
+    cairo_scale(cr, m_scale, m_scale);
+    {
+        GraphicsContext ctx(cr, m_scale);
+        draw(ctx);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    cairo_surface_destroy(surface);
+}
+
+void Image::boxBlur(int width)
+{
+    imagecairo::boxBlur(*this, width);
+}
+
+namespace {
+
+// A copy of the image painted at the alpha, then (for a shade) black at the shade's alpha
+// over what was painted.
+std::shared_ptr<Image> repainted(const Image& src, double alpha, double shade)
+{
+    auto out = Image::create(src.pixelWidth(), src.pixelHeight(), src.scale());
+    if (src.pixelWidth() > 0 && src.pixelHeight() > 0) {
+        cairo_surface_t* d = imagecairo::surfaceOf(*out);
+        cairo_surface_t* s = imagecairo::surfaceOf(src);
+        cairo_t* cr = cairo_create(d);
+        cairo_set_source_surface(cr, s, 0, 0);
+        if (alpha < 1) {
+            cairo_paint_with_alpha(cr, alpha);
+        } else {
+            cairo_paint(cr);
+        }
+        if (shade > 0) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_ATOP);
+            cairo_set_source_rgba(cr, 0, 0, 0, shade);
+            cairo_paint(cr);
+        }
+        cairo_destroy(cr);
+        cairo_surface_destroy(s);
+        cairo_surface_flush(d);
+        cairo_surface_destroy(d);
+    }
+    return src.isResizable() ? out->resizable(src.capInsets()) : out;
+}
+
+} // namespace
+
+std::shared_ptr<Image> Image::faded(double alpha) const
+{
+    return repainted(*this, std::clamp(alpha, 0.0, 1.0), 0);
+}
+
+std::shared_ptr<Image> Image::darkened(double alpha) const
+{
+    return repainted(*this, 1, std::clamp(alpha, 0.0, 1.0));
+}
 
 Image::Image(int pixelWidth, int pixelHeight, double scale)
     : m_width(std::max(0, pixelWidth))

@@ -1,4 +1,4 @@
-#include "platform/ui/ImageDecoder.h"
+#include "platform/ui/gfx/ImageDecoder.h"
 
 #include <bit>
 #include <cairo.h>
@@ -7,8 +7,8 @@
 #include <webp/decode.h>
 #include <webp/demux.h>
 
-#include "platform/ui/Image.h"
-#include "platform/ui/ImageCairo.h"
+#include "platform/ui/gfx/Image.h"
+#include "platform/ui/gfx/ImageCairo.h"
 
 namespace ui {
 

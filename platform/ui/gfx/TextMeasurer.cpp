@@ -1,11 +1,11 @@
-#include "platform/ui/TextMeasurer.h"
+#include "platform/ui/gfx/TextMeasurer.h"
 
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <mutex>
 
-#include "platform/ui/PangoText.h"
+#include "platform/ui/gfx/PangoText.h"
 
 namespace ui {
 

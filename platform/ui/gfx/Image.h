@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,9 +9,11 @@
 #include <vector>
 
 #include "platform/base/Object.h"
-#include "platform/ui/Geometry.h"
+#include "platform/ui/gfx/Geometry.h"
 
 namespace ui {
+
+class GraphicsContext;
 
 // A decoded picture: premultiplied ARGB32 pixels in Cairo's layout (native-endian
 // uint32 per pixel, stride = width × 4), a scale (pixels per point), and optionally
@@ -30,6 +33,9 @@ public:
     static std::shared_ptr<Image> fromFile(const std::string& path, double scale = 1);
     // An image of the size (points) filled with the colour.
     static std::shared_ptr<Image> fromColor(const Color& color, Size size = {1, 1}, double scale = 1);
+    // A new transparent image of the size in points at the scale (pixels rounded up), drawn
+    // by `draw` in points; nullptr for an empty size or a scale that is not positive.
+    static std::shared_ptr<Image> draw(Size size, double scale, const std::function<void(GraphicsContext&)>& draw);
     // An animated image; it shows its first frame when drawn still. Delays in seconds.
     static std::shared_ptr<Image> animated(std::vector<std::shared_ptr<Image>> frames, std::vector<double> delays);
 
@@ -66,6 +72,17 @@ public:
     std::shared_ptr<Image> resizable(const EdgeInsets& capInsets) const;
     bool isResizable() const { return m_resizable; }
     const EdgeInsets& capInsets() const { return m_caps; }
+
+    // Draws over the image's own pixels, in points: only for an image nobody else holds yet.
+    void drawOver(const std::function<void(GraphicsContext&)>& draw);
+    // Three box passes of the width in pixels (odd) over all four channels, edges extended:
+    // only for an image nobody else holds yet.
+    void boxBlur(int width);
+
+    // A copy drawn at the alpha (a disabled look), or with black at the alpha laid over its
+    // opaque parts (a pressed look); a stretchable image stays stretchable.
+    std::shared_ptr<Image> faded(double alpha) const;
+    std::shared_ptr<Image> darkened(double alpha) const;
 
     // The same pixels read at another scale.
     std::shared_ptr<Image> withScale(double scale) const;
