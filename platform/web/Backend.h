@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/base/Value.h"
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Geometry.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/web/WebTypes.h"
 
 namespace web {

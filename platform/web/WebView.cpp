@@ -1,7 +1,7 @@
 #include "platform/web/WebView.h"
 
 #include "platform/base/Dispatch.h"
-#include "platform/ui/GraphicsContext.h"
+#include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/Touch.h"
 #include "platform/web/WebKitBackend.h"
 
