@@ -9,7 +9,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Constraint.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Image.h"
 
 // The sizes the player's overlays share: three screen classes by the screen's pixel mode
 // (large 1242 × 2208; medium 750 × 1334 or 1125 × 2001; small any other) and the
