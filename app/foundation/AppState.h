@@ -53,6 +53,14 @@ public:
     // YES while the application-wide lights-off masks are laid over the screen.
     bool isShowMaskView = false;
 
+    // ---- Push and statistics ----
+    // The device's push token ("" until registered).
+    std::string token;
+    // Id of the item of the push message that opened the application ("" when none).
+    std::string pushTagID;
+    // The end record of this stay in the background has been stored.
+    bool isSendEndLog = false;
+
     // A tap on a lights-off mask: the player playing inside the current home list shows
     // or hides its controls. The shell routes it to that list; without one nothing happens.
     virtual void showPlayerControlView();

@@ -29,6 +29,7 @@
 #include "app/model/OVWeMediaInfo.h"
 #include "app/model/OVWeMeidaChannelInfo.h"
 #include "app/model/PlayRecord.h"
+#include "app/model/Statistics.h"
 #include "platform/base/Log.h"
 
 void OrvelDB::registerEntities(store::Model& model)
@@ -48,6 +49,7 @@ void OrvelDB::registerEntities(store::Model& model)
         ADServiceImpress::entityDescription(),  OVHomeTopicInfo::entityDescription(),
         OVWeMediaInfo::entityDescription(),     OVWeMeidaChannelInfo::entityDescription(),
         OVHomeWeMediaInfo::entityDescription(), OVLiveRecommendInfo::entityDescription(),
+        Statistics::entityDescription(),        LogModel::entityDescription(),
     };
     for (const auto& entity : entities)
         if (!model.find(entity.name()))

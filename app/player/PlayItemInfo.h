@@ -79,22 +79,18 @@ public:
     // The item now playing or about to play: a feed, video, live channel, cache or
     // audio row, or a PlayPushPayload.
     std::shared_ptr<base::Object> playVideo;
-    bool isAudioMode = false;
+    // isAudioMode, liveTitle, logChannelId and the stall counts are fields of PlayContext.
     std::string topTitle;
-    std::string liveTitle;
     int64_t playIndex = 0;
     // Resume position in seconds; the player seeks there when it is above 0.
     double start = 0;
     int64_t mediaType = 0;
     std::vector<std::shared_ptr<base::Object>> videoList;
     int64_t finishProgress = 0;
-    std::string logChannelId;
     std::string currentGuid;
     std::shared_ptr<base::Object> finishMedia;
     double videoLogPreStartTime = 0;
     double videoLogFinishTime = 0;
-    int64_t stuckCount = 0;
-    int64_t liveStuckCount = 0;
     std::string tag;
     std::string homeImageUrl;
     std::string homeTitle;

@@ -61,7 +61,6 @@ public:
     int64_t launchTimes = 0;
     double endTime = 0;
     bool isAppRunningInBack = false;
-    bool isSendEndLog = false;
     bool isFirstNetChange = false;
     bool isLaunch = false;
     base::Value remoteNotiUserInfo;
@@ -71,12 +70,10 @@ public:
     bool isFromNewsApp = false;
     bool isDidHandleReNoti = false;
 
-    // ---- Push ----
-    std::string token;
+    // ---- Push (the token and the push item id are in AppState) ----
     int64_t sendTokenCount = 0;
     std::string pushID;
     std::string pushType;
-    std::string pushTagID;
     // Payloads received while running, neither opened nor dismissed yet, oldest first.
     base::Value pushNotiArray = base::Value::array();
 
