@@ -155,7 +155,8 @@ public:
                                                     std::function<void(std::optional<std::string>)> block);
     // Counts one play for a sender that must know whether it was delivered: YES when the
     // server answered 2xx, whatever the body.
-    static void requestUploadPlayNumOfVideoWithGUID(const std::string& guid, std::function<void(bool delivered)> block);
+    static void requestDeliverPlayNumOfVideoWithGUID(const std::string& guid,
+                                                     std::function<void(bool delivered)> block);
     // The IPv4 address of the server that finally answers a media URL (after redirects),
     // found with a 101-byte ranged request; "" when its host does not resolve, nothing
     // when the request fails.
@@ -184,10 +185,10 @@ public:
     // The same lines for a sender that must know whether a line was delivered (the
     // resend of stored lines): the block gets YES when the server answered 2xx, whatever
     // the body, and NO for any other status or a failure on the wire.
-    static void requestSendLog(const net::Params& params, const std::string& requestPath,
-                               std::function<void(bool delivered)> block);
-    static void requestSendPOSTLog(const net::Params& params, const std::string& requestPath,
-                                   std::function<void(bool delivered)> block);
+    static void requestDeliverLog(const net::Params& params, const std::string& requestPath,
+                                  std::function<void(bool delivered)> block);
+    static void requestDeliverPOSTLog(const net::Params& params, const std::string& requestPath,
+                                      std::function<void(bool delivered)> block);
     // A recommendation-engine record (kind 0 launch, 1 operation, 2 change, 3 search) as a
     // JSON body under a form "Content-Type", on the platform's default time-out. The
     // reply is ignored.

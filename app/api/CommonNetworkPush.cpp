@@ -67,14 +67,14 @@ void sendCounted(net::Method method, const std::string& url, const net::Params& 
 
 } // namespace
 
-void CommonNetwork::requestSendLog(const net::Params& params, const std::string& requestPath,
-                                   std::function<void(bool)> block)
+void CommonNetwork::requestDeliverLog(const net::Params& params, const std::string& requestPath,
+                                      std::function<void(bool)> block)
 {
     sendCounted(net::Method::Get, ApiHosts::url(HostRole::Stat, requestPath), params, std::move(block));
 }
 
-void CommonNetwork::requestSendPOSTLog(const net::Params& params, const std::string& requestPath,
-                                       std::function<void(bool)> block)
+void CommonNetwork::requestDeliverPOSTLog(const net::Params& params, const std::string& requestPath,
+                                          std::function<void(bool)> block)
 {
     sendCounted(net::Method::Post, ApiHosts::url(HostRole::Stat2, requestPath), params, std::move(block));
 }

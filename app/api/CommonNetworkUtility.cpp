@@ -50,7 +50,7 @@ void CommonNetwork::requestUploadPlayNumOfVideoWithGUID(const std::string& guid,
         });
 }
 
-void CommonNetwork::requestUploadPlayNumOfVideoWithGUID(const std::string& guid, std::function<void(bool)> block)
+void CommonNetwork::requestDeliverPlayNumOfVideoWithGUID(const std::string& guid, std::function<void(bool)> block)
 {
     net::Params params{{"key", guid}, {"format", "json"}};
     GET(

@@ -61,7 +61,7 @@ void sendErrorLine(const Statistics& row, std::function<void(bool)> done)
     if (auto idac = DeviceInfo::getIDAC())
         params.emplace_back("idac", *idac);
     params.emplace_back("session", row.session());
-    CommonNetwork::requestSendLog(params, "apperr.js", std::move(done));
+    CommonNetwork::requestDeliverLog(params, "apperr.js", std::move(done));
 }
 
 } // namespace
@@ -105,7 +105,7 @@ void LogStatistics::readLog()
         } else if (method == "playNums") {
             inFlight().push_back(row);
             if (DeviceInfo::isNetWorkAvaliable())
-                CommonNetwork::requestUploadPlayNumOfVideoWithGUID(row->session(), std::function<void(bool)>(done));
+                CommonNetwork::requestDeliverPlayNumOfVideoWithGUID(row->session(), done);
             else
                 done(false);
         } else {
@@ -126,7 +126,7 @@ void LogStatistics::sendSavedLog(const base::Value& dic, std::function<void(bool
     net::Params params = sentBaseInfo();
     params.emplace_back("net", base::getString(dic, "network"));
     params.emplace_back("session", base::getString(dic, "session"));
-    CommonNetwork::requestSendLog(params, "appsta.js", [done](bool delivered) {
+    CommonNetwork::requestDeliverLog(params, "appsta.js", [done](bool delivered) {
         if (done)
             done(delivered);
     });

@@ -200,8 +200,7 @@ void LogStatistics::sendLogWithVideoInfo(const std::shared_ptr<VideoLogInfo>& in
 
     if (i.playType != "lv" && i.playType != "la") {
         if (DeviceInfo::isNetWorkAvaliable())
-            CommonNetwork::requestUploadPlayNumOfVideoWithGUID(i.VGUID,
-                                                               std::function<void(std::optional<std::string>)>());
+            CommonNetwork::requestUploadPlayNumOfVideoWithGUID(i.VGUID, {});
         else
             Statistics::insertLogModelWithMethod("playNums", DeviceInfo::GetNetWorkState(), i.VGUID);
     }

@@ -66,7 +66,7 @@ void sendNewsApp(const std::string& network, const std::string& record, std::fun
     params.emplace_back("net", network);
     params.emplace_back("session", record);
     if (done)
-        CommonNetwork::requestSendLog(params, "appsta.js", std::move(done));
+        CommonNetwork::requestDeliverLog(params, "appsta.js", std::move(done));
     else
         CommonNetwork::requestSendLog(params, "appsta.js");
 }
@@ -84,9 +84,9 @@ void sendNewsSDK(const std::string& network, const std::string& record, const st
         else
             CommonNetwork::requestSendLog(params, "appsta.js");
     } else if (post) {
-        CommonNetwork::requestSendPOSTLog(params, "appsta.js", std::move(done));
+        CommonNetwork::requestDeliverPOSTLog(params, "appsta.js", std::move(done));
     } else {
-        CommonNetwork::requestSendLog(params, "appsta.js", std::move(done));
+        CommonNetwork::requestDeliverLog(params, "appsta.js", std::move(done));
     }
 }
 
