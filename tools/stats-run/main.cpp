@@ -1,15 +1,13 @@
-// lanyu-stats-run: a scripted run of the statistics. It starts the publisher sandbox
-// in-process (its request log written to the file given with --log), opens a fresh
-// store in a temporary app home, and plays a short use of the app: records made
-// online go at once; records made while the network is away wait in the store and
-// leave with the pass that runs when the network is back. It prints every statistics
-// request the sandbox received, in arrival order.
+// lanyu-stats-run: a scripted use of the app's statistics against the sandbox named by
+// LANYU_SANDBOX (scripts/stats-run starts one and shows its request log). It opens a
+// fresh store in a temporary app home and plays a short use: records made online go
+// at once; records made while the network is away wait in the store and leave with
+// the pass that runs when the network is back.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "app/api/ApiHosts.h"
 #include "app/foundation/AppState.h"
 #include "app/foundation/PlayContext.h"
 #include "app/model/OrvelDB.h"
@@ -22,7 +20,6 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
-#include "sandbox/Server.h"
 
 namespace {
 
@@ -44,13 +41,12 @@ size_t storedRows()
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    std::string logFile = "stats-run.log";
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--log")
-            logFile = argv[++i];
-
+    if (!std::getenv("LANYU_SANDBOX")) {
+        std::fprintf(stderr, "lanyu-stats-run: set LANYU_SANDBOX to the sandbox address (scripts/stats-run does)\n");
+        return 2;
+    }
     char home[] = "/tmp/lanyu-stats-run-XXXXXX";
     if (!mkdtemp(home)) {
         std::perror("mkdtemp");
@@ -58,15 +54,6 @@ int main(int argc, char** argv)
     }
     base::AppHome::setRoot(home);
     base::RunLoop::main().bindToCurrentThread();
-
-    sandbox::Server::Options options;
-    options.logFile = logFile;
-    sandbox::Server server(options);
-    if (server.start(0) < 0) {
-        std::fprintf(stderr, "sandbox: %s\n", server.error().c_str());
-        return 1;
-    }
-    ApiHosts::setSandboxBaseUrl(server.baseUrl());
 
     auto state = std::make_shared<AppState>();
     AppState::setCurrent(state);
@@ -114,24 +101,10 @@ int main(int argc, char** argv)
     base::RunLoop::main().runUntil([] { return storedRows() == 0; }, 10);
     say("stored rows: " + std::to_string(storedRows()));
 
-    std::printf("\nsandbox request log (%s):\n", logFile.c_str());
-    for (const auto& r : server.requests()) {
-        std::string session = r.param("session");
-        std::string line = r.method + " " + r.target;
-        if (r.hasParam("net"))
-            line += " net=" + r.param("net");
-        if (r.hasParam("datatype"))
-            line += " datatype=" + r.param("datatype");
-        if (r.hasParam("key"))
-            line += " key=" + r.param("key");
-        if (!session.empty())
-            line += "\n    session=" + session;
-        std::printf("%s\n", line.c_str());
-    }
-
+    // Let the last answers come back before the store closes.
+    base::RunLoop::main().runFor(0.5);
     store.reset();
     store::Store::closeDefault();
-    server.stop();
     std::filesystem::remove_all(home);
     return 0;
 }
