@@ -1,6 +1,7 @@
 #include "app/stats/VideoLogInfo.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "app/foundation/AppState.h"
 #include "app/foundation/GeneralUtils.h"
@@ -31,7 +32,7 @@ float cappedPlayTime(float progress, double duration)
     return progress;
 }
 
-std::string stalls(int count)
+std::string stalls(int64_t count)
 {
     return count != 0 ? std::to_string(count) : std::string();
 }
@@ -71,8 +72,8 @@ void VideoLogInfo::setLogInfo(const LogItem& item, float progress, bool firstFra
 
     auto context = PlayContext::current();
     const bool audioMode = context && context->isAudioMode;
-    const int stuck = context ? context->stuckCount : 0;
-    const int liveStuck = context ? context->liveStuckCount : 0;
+    const int64_t stuck = context ? context->stuckCount : 0;
+    const int64_t liveStuck = context ? context->liveStuckCount : 0;
     const bool isLiveChannel = static_cast<bool>(as<OVLiveChannelInfo>(item));
 
     if (auto live = as<OVLiveChannelInfo>(item)) {

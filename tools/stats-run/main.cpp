@@ -1,20 +1,29 @@
 // lanyu-stats-run: a scripted use of the app's statistics against the sandbox named by
 // LANYU_SANDBOX (scripts/stats-run starts one and shows its request log). It opens a
-// fresh store in a temporary app home and plays a short use: records made online go
-// at once; records made while the network is away wait in the store and leave with
-// the pass that runs when the network is back.
+// fresh store in a temporary app home and plays a short use that makes a record of
+// every kind: records made online go at once; records made while the network is away,
+// and the end records, wait in the store and leave with the pass that runs when the
+// network is back.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "app/api/CommonNetwork.h"
+#include "app/api/iPhoneConfigure.h"
 #include "app/foundation/AppState.h"
 #include "app/foundation/PlayContext.h"
 #include "app/model/OrvelDB.h"
 #include "app/model/Statistics.h"
 #include "app/stats/ActionLogInfo.h"
+#include "app/stats/CollectVideoInfo.h"
+#include "app/stats/DownloadLogInfo.h"
 #include "app/stats/LogStatistics.h"
+#include "app/stats/OVPlayContinueLog.h"
+#include "app/stats/OpenPushLogInfo.h"
 #include "app/stats/PageLogInfo.h"
+#include "app/stats/RSSLogInfo.h"
+#include "app/stats/ShareLogInfo.h"
 #include "app/stats/VideoLogInfo.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/RunLoop.h"
@@ -66,19 +75,54 @@ int main()
         return 1;
     }
 
+    // The news-app stream follows the remote configuration, as at start-up.
+    bool configured = false;
+    CommonNetwork::requestiPhoneConfigureWithBlock([&](std::shared_ptr<iPhoneConfigure>) { configured = true; });
+    base::RunLoop::main().runUntil([&] { return configured; }, 10);
+
     setOnline(true);
     LogStatistics::initLaunchApp();
-    say("launch record, page record");
-    LogStatistics::sendLogWithLaunchApp(0, base::Value::object());
+    say("launch record (the news-app launch record follows 3 s later), records of every kind");
+    LogStatistics::sendLogWithLaunchApp(0, base::Value{{"City", "北京市"}});
+    auto push = std::make_shared<OpenPushLogInfo>();
+    push->setLogInfoWithID("v100", "video");
+    LogStatistics::sendLogWithOpenPush(push);
+    LogStatistics::sendLogWithOpenSearch("v7");
+    auto rss = std::make_shared<RSSLogInfo>();
+    rss->setLogInfoWithType("wm", true, "w12", "澜屿自媒体");
+    LogStatistics::sendLogWithRSS(rss);
+    LogStatistics::sendLogH5VideoInfoWithId("h9", "网页视频", "31");
+    auto download = std::make_shared<DownloadLogInfo>();
+    download->setLogInfoWithID("v3", "start", "片名", "vod");
+    LogStatistics::sendLogWithDownloadInfo(download, false);
+    auto continuous = std::make_shared<OVPlayContinueLog>();
+    continuous->setContinueInfoWithWithVideo(LogItem(base::Value::object()), "picPlayer", "61", "4");
+    LogStatistics::sendLogWithContinueInfo(continuous);
     auto page = std::make_shared<PageLogInfo>();
     page->pageID = "ch_1";
     page->title = "首页 #1";
     page->dur = "12";
     LogStatistics::sendLogWithPage(page);
-    base::RunLoop::main().runFor(0.5);
+    LogStatistics::sendLogWithLoginSuccess("orvel", true);
+    LogStatistics::sendLogWithRegisterSuccess("phone", false);
+    auto share = std::make_shared<ShareLogInfo>();
+    share->setShareLogInfoWithPlatformType("weixin", true, LogItem(base::Value{{"id", "d5"}}), "vod");
+    LogStatistics::sendLogWithShareLogInfo(share);
+    auto collect = std::make_shared<CollectVideoInfo>();
+    collect->setCollectInfoWithvideoId("v8", "e2", "1-2", "w3", true, "vod");
+    LogStatistics::sendLogWithCollectInfo(collect);
+    say("news tab: entry, a page, its reading time, list items and an ad");
+    LogStatistics::sendLaunchAppLogForNewsSDK();
+    LogStatistics::sendNewsSDKPageLog("n1", "ch", "", "", "", "", "", "", "");
+    LogStatistics::sendNewsSDKPageDurLogInfo("n1", "ch", "20");
+    LogStatistics::sendPageInfoLog(base::Value::array({{{"listId", "l1"}, {"index", "0"}, {"refType", "editor"}},
+                                                       {{"listId", "l2"}, {"index", "1"}, {"refType", "ai"}}}));
+    LogStatistics::sendADPVLog("2", "ad1", "c1", true);
+    LogStatistics::sendLogWithEndApp();
+    base::RunLoop::main().runFor(3.5);
 
     setOnline(false);
-    say("play record, action record and a news-tab ad tap while offline");
+    say("play record, action record, the end of the news tab and of the use, and an ad tap while offline");
     auto play = std::make_shared<VideoLogInfo>();
     play->initData();
     play->ID = play->VGUID = "c007a299-6342-564a-af71-d1366f519d7b";
@@ -92,7 +136,9 @@ int main()
     action->actStatus = "on";
     action->pageID = "vod";
     LogStatistics::sendLogWithAction(action);
+    LogStatistics::sendEndAppLogForNewsSDK();
     LogStatistics::sendADClickLog("3", "ad1", "c1");
+    LogStatistics::savedLogWithEnterBackground();
     say("stored rows: " + std::to_string(storedRows()));
 
     setOnline(true);
