@@ -102,6 +102,25 @@ std::shared_ptr<net::Task> CommonNetwork::GET(HostRole role, const std::string& 
                       std::move(failure), adjust);
 }
 
+void CommonNetwork::sendDelivered(net::Method method, const std::string& url, net::Params parameters,
+                                  std::function<void(bool)> block)
+{
+    // Delivery is the status alone: raw bytes, so an odd body is no failure.
+    sendShared(
+        method, url, std::move(parameters),
+        [block](const std::optional<base::Value>&) {
+            if (block)
+                block(true);
+        },
+        [block](const net::Error&) {
+            if (block)
+                block(false);
+        },
+        [](HTTPSessionManager& manager) {
+            manager.responseSerializer = HTTPSessionManager::ResponseSerializer::raw();
+        });
+}
+
 bool CommonNetwork::isUsableDictionary(const std::optional<base::Value>& reply)
 {
     return reply && reply->is_object() && !reply->empty();

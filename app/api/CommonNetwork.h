@@ -456,6 +456,10 @@ public:
     static std::shared_ptr<net::Task> GET(HostRole role, const std::string& path, net::Params parameters,
                                           ReplyHandler success, FailureHandler failure,
                                           const std::function<void(HTTPSessionManager&)>& adjust = {});
+    // Sends for a caller that only needs to know whether the request was delivered: YES
+    // for a 2xx answer whatever its body, NO for any other status or a failure on the wire.
+    static void sendDelivered(net::Method method, const std::string& url, net::Params parameters,
+                              std::function<void(bool delivered)> block);
 
     // Reply shapes: a dictionary, or an array, with at least one entry.
     static bool isUsableDictionary(const std::optional<base::Value>& reply);

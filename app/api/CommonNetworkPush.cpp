@@ -45,38 +45,16 @@ void CommonNetwork::requestSendPOSTLog(const net::Params& params, const std::str
     sendShared(net::Method::Post, ApiHosts::url(HostRole::Stat2, requestPath), params, {}, {});
 }
 
-namespace {
-
-// Delivery is the status alone: raw bytes, so an odd body is no failure.
-void sendCounted(net::Method method, const std::string& url, const net::Params& params, std::function<void(bool)> block)
-{
-    CommonNetwork::sendShared(
-        method, url, params,
-        [block](const std::optional<base::Value>&) {
-            if (block)
-                block(true);
-        },
-        [block](const net::Error&) {
-            if (block)
-                block(false);
-        },
-        [](HTTPSessionManager& manager) {
-            manager.responseSerializer = HTTPSessionManager::ResponseSerializer::raw();
-        });
-}
-
-} // namespace
-
 void CommonNetwork::requestDeliverLog(const net::Params& params, const std::string& requestPath,
                                       std::function<void(bool)> block)
 {
-    sendCounted(net::Method::Get, ApiHosts::url(HostRole::Stat, requestPath), params, std::move(block));
+    sendDelivered(net::Method::Get, ApiHosts::url(HostRole::Stat, requestPath), params, std::move(block));
 }
 
 void CommonNetwork::requestDeliverPOSTLog(const net::Params& params, const std::string& requestPath,
                                           std::function<void(bool)> block)
 {
-    sendCounted(net::Method::Post, ApiHosts::url(HostRole::Stat2, requestPath), params, std::move(block));
+    sendDelivered(net::Method::Post, ApiHosts::url(HostRole::Stat2, requestPath), params, std::move(block));
 }
 
 void CommonNetwork::sendIntelligentLog(int type, const base::Value& params)

@@ -52,20 +52,8 @@ void CommonNetwork::requestUploadPlayNumOfVideoWithGUID(const std::string& guid,
 
 void CommonNetwork::requestDeliverPlayNumOfVideoWithGUID(const std::string& guid, std::function<void(bool)> block)
 {
-    net::Params params{{"key", guid}, {"format", "json"}};
-    GET(
-        HostRole::PlayCount, "accumulator_ext.php", std::move(params),
-        [block](const std::optional<base::Value>&) {
-            if (block)
-                block(true);
-        },
-        [block](const net::Error&) {
-            if (block)
-                block(false);
-        },
-        [](HTTPSessionManager& manager) {
-            manager.responseSerializer = HTTPSessionManager::ResponseSerializer::raw();
-        });
+    sendDelivered(net::Method::Get, ApiHosts::url(HostRole::PlayCount, "accumulator_ext.php"),
+                  {{"key", guid}, {"format", "json"}}, std::move(block));
 }
 
 void CommonNetwork::requestIPAddressWithUrl(const std::string& url,
