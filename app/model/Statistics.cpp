@@ -6,11 +6,12 @@ using store::AttributeType;
 
 store::EntityDescription Statistics::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("method", AttributeType::Text)
-        .attribute("network", AttributeType::Text)
-        .attribute("session", AttributeType::Text)
-        .objectClass<Statistics>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/Statistics.def"
+    e.objectClass<Statistics>();
+    return e;
 }
 
 std::shared_ptr<Statistics> Statistics::insertLogModelWithMethod(const std::string& method, const std::string& network,
@@ -41,8 +42,10 @@ void Statistics::deleteLogModel(const std::shared_ptr<Statistics>& row)
 
 store::EntityDescription LogModel::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("network", AttributeType::Text)
-        .attribute("session", AttributeType::Text)
-        .objectClass<LogModel>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/LogModel.def"
+    e.objectClass<LogModel>();
+    return e;
 }

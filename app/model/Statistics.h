@@ -17,13 +17,8 @@ public:
     static constexpr const char* kEntityName = "Statistics";
     static store::EntityDescription entityDescription();
 
-    // Routing key of the resend pass: "appsta.js", "apperr.js", "newsapp",
-    // "newssdk_get", "newssdk_post" or "playNums".
-    OV_TEXT_ATTRIBUTE(method, setMethod)
-    // The network state when the row was stored ("offline", "wifi", "4g", ...).
-    OV_TEXT_ATTRIBUTE(network, setNetwork)
-    // The record text; for "playNums" the guid of the played video.
-    OV_TEXT_ATTRIBUTE(session, setSession)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/Statistics.def"
 
     // Makes a row and saves at once.
     static std::shared_ptr<Statistics> insertLogModelWithMethod(const std::string& method, const std::string& network,
@@ -40,6 +35,6 @@ public:
     static constexpr const char* kEntityName = "LogModel";
     static store::EntityDescription entityDescription();
 
-    OV_TEXT_ATTRIBUTE(network, setNetwork)
-    OV_TEXT_ATTRIBUTE(session, setSession)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/LogModel.def"
 };

@@ -26,6 +26,7 @@
 #include "app/model/OVWeMediaInfo.h"
 #include "app/model/OVWeMeidaChannelInfo.h"
 #include "app/model/PlayRecord.h"
+#include "app/model/Statistics.h"
 #include "tests/model/ModelTest.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,14 @@ template <class T> struct EntityRows;
 #define ENTITY_LIST "app/model/OVLiveRecommendInfo.def"
 #include "tests/model/EntityListRows.inc"
 
+#define ENTITY Statistics
+#define ENTITY_LIST "app/model/Statistics.def"
+#include "tests/model/EntityListRows.inc"
+
+#define ENTITY LogModel
+#define ENTITY_LIST "app/model/LogModel.def"
+#include "tests/model/EntityListRows.inc"
+
 template <class T> class EntityList : public ModelTest {
 };
 using Entities =
@@ -188,7 +197,7 @@ using Entities =
                      NewsChannel, OVLoginUserInfo, FMResourceInfo, FMFileInfo, OVHomeWeMediaBodyInfo, OVLiveChannelInfo,
                      FMRecommendHeader, FMRecommendBody, FMColumnList, FMColumnInfo, ADNormalList, ADNormalInfo,
                      ADVideoInfo, LaunchADInfo, ADCount, ADServiceImpress, OVHomeTopicInfo, OVWeMediaInfo,
-                     OVWeMeidaChannelInfo, OVHomeWeMediaInfo, OVLiveRecommendInfo>;
+                     OVWeMeidaChannelInfo, OVHomeWeMediaInfo, OVLiveRecommendInfo, Statistics, LogModel>;
 TYPED_TEST_SUITE(EntityList, Entities);
 
 } // namespace
