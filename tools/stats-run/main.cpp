@@ -4,6 +4,7 @@
 // every kind: records made online go at once; records made while the network is away,
 // and the end records, wait in the store and leave with the pass that runs when the
 // network is back.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +27,9 @@
 #include "app/stats/ShareLogInfo.h"
 #include "app/stats/VideoLogInfo.h"
 #include "platform/base/AppHome.h"
+#include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Settings.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
 
@@ -75,7 +78,9 @@ int main()
         return 1;
     }
 
-    // The news-app stream follows the remote configuration, as at start-up.
+    // The install time as start-up records it: the remote configuration's switches are
+    // aimed at installs by its last digit. The news-app stream follows the configuration.
+    base::Settings::standard().setDouble("kDefaultsInstallTime", std::floor(base::Clock::current().now()));
     bool configured = false;
     CommonNetwork::requestiPhoneConfigureWithBlock([&](std::shared_ptr<iPhoneConfigure>) { configured = true; });
     base::RunLoop::main().runUntil([&] { return configured; }, 10);
