@@ -50,8 +50,9 @@ class Image;
 // The API client: every request to the publisher's servers is one class operation that
 // builds the parameters, sends on one shared session manager, takes the reply back to
 // the main queue, stores what it brings and calls its callback at most once. Failures
-// reach callers as nil, NO, "failed" or one of the texts of NetFailure.h, as each
-// request says; nothing is thrown. Request operations are called on the main thread.
+// reach callers as nullptr, std::nullopt, false, "failed" or one of the texts of
+// NetFailure.h, as each request says; nothing is thrown. Request operations are called
+// on the main thread.
 //
 // Operations return the request's task so that the caller can cancel it (a cancel ends
 // the request like a failure with -999); nullptr when nothing was sent.
@@ -92,8 +93,8 @@ public:
     // reply never calls back; a failure calls back with nothing.
     static std::shared_ptr<net::Task> requestWebViewRecommendInfoWithblock(
         std::function<void(std::optional<base::Value>)> block);
-    // The tab-bar skin and whether the stored skin is to be dropped (YES for an offline
-    // skin or a reply without a skin; NO for an online skin and for a failure).
+    // The tab-bar skin and whether the stored skin is to be dropped (true for an offline
+    // skin or a reply without a skin; false for an online skin and for a failure).
     static std::shared_ptr<net::Task> requestTabbarUpdateWithBlock(
         std::function<void(std::shared_ptr<OVTabbarUpdate>, bool)> block);
     // The function switches; nothing on a reply without a usable "funList" or a failure.
@@ -123,8 +124,8 @@ public:
                                                             bool isRetry, HomeDataBlock block);
     static constexpr double kHomeListTimeout = 6;
 
-    // The video channels: the recommended set of the home channel bar (YES) or the full
-    // list of the more-channels screen (NO), merged into the stored channels. The
+    // The video channels: the recommended set of the home channel bar (true) or the full
+    // list of the more-channels screen (false), merged into the stored channels. The
     // channels built from the reply; empty on failure, a cancel or an unusable reply.
     static std::shared_ptr<net::Task> requestOVChannelInfoIsRecommend(
         bool isRecommend, const std::optional<std::string>& positionId, const std::optional<std::string>& pid,
@@ -136,7 +137,7 @@ public:
     static std::shared_ptr<net::Task> requestVideoInfoWithGUID(const std::string& guid, const std::string& shortId,
                                                                bool isVrVideo,
                                                                std::function<void(std::shared_ptr<OVVideoInfo>)> block);
-    // Related videos (page size "10" when empty): the stored rows and YES, or nothing and NO.
+    // Related videos (page size "10" when empty): the stored rows and true, or nothing and false.
     static std::shared_ptr<net::Task> requestRelativeVideoWithGUID(
         const std::string& guid, const std::string& shortId, const std::string& pageSize,
         std::function<void(std::vector<std::shared_ptr<OVVideoInfo>>, bool)> block);
@@ -144,7 +145,7 @@ public:
     static std::shared_ptr<net::Task> requestMatchingResultsWithKeyword(
         const std::string& keyword, std::function<void(std::optional<base::Value>)> block);
     // One page of search results (20 a page): the result page (nothing when it has no
-    // items) and YES; nothing and YES for an unusable reply; nothing and NO on failure.
+    // items) and true; nothing and true for an unusable reply; nothing and false on failure.
     static std::shared_ptr<net::Task> requestSearchResultVideoListByKeyWord(
         const std::string& keyword, int pageNumber, std::function<void(std::shared_ptr<OVSearchResult>, bool)> block);
     // The hot words, in order (empty when the list is); nothing on failure.
@@ -161,11 +162,11 @@ public:
     // found with a 101-byte ranged request; "" when its host does not resolve, nothing
     // when the request fails.
     static void requestIPAddressWithUrl(const std::string& url, std::function<void(std::optional<std::string>)> block);
-    // The DNS diagnosis: the "DNS_RESOLVE" value and YES, or nothing and NO.
+    // The DNS diagnosis: the "DNS_RESOLVE" value and true, or nothing and false.
     static void requestDNSWithBlock(std::function<void(std::optional<base::Value>, bool)> block);
     // Feedback (kind 0 the user's words, 1 a download error) with the play diagnosis rows,
-    // sent only when the DNS diagnosis answers. The reply bytes and YES, or the error's
-    // text (nothing when the diagnosis failed) and NO.
+    // sent only when the DNS diagnosis answers. The reply bytes and true, or the error's
+    // text (nothing when the diagnosis failed) and false.
     static void sendFeedbackWithContent(const std::string& content, const std::string& contact, int type,
                                         std::function<void(std::optional<std::string>, bool)> block);
 
@@ -223,9 +224,9 @@ public:
     static std::shared_ptr<net::Task> requestGetEditRecomWeMediaInfo(const std::string& recommendId,
                                                                      const std::string& userId,
                                                                      WeMediaAccountsBlock block);
-    // Follows (YES) or unfollows an account, with a 2-second time-out: NO when the server
+    // Follows (true) or unfollows an account, with a 2-second time-out: false when the server
     // answers "result" 0 (text or number), on any failure or unusable reply, and at once
-    // without a request when an id is empty; YES otherwise.
+    // without a request when an id is empty; true otherwise.
     static std::shared_ptr<net::Task> requestSubWeMediaWithWeMediaID(const std::string& weMediaID,
                                                                      const std::string& userID, bool action,
                                                                      std::function<void(bool)> block);
@@ -243,16 +244,16 @@ public:
         const std::string& weMediaCId, int pageNo, const std::string& userId, const std::string& pageSize,
         const std::string& positionId, unsigned refreshType, bool isFromAll, WeMediaAccountsBlock block);
     // Self-media search, stored as "search_wemedia" (a first page replaces the earlier
-    // search): the new rows and YES; nothing and YES for a reply without accounts;
-    // nothing and NO on a failure or a cancel.
+    // search): the new rows and true; nothing and true for a reply without accounts;
+    // nothing and false on a failure or a cancel.
     static std::shared_ptr<net::Task> requestSearchWeMediaWithKeyWord(
         const std::string& keyword, const std::string& userId, const std::string& pageSize,
         const std::string& positionId,
         std::function<void(std::optional<std::vector<std::shared_ptr<OVWeMediaInfo>>>, bool)> block);
-    // The signed-in user's followed accounts, 18 a page. checkMore NO stores them as
+    // The signed-in user's followed accounts, 18 a page. checkMore false stores them as
     // "minesubscribe" (a first page replaces the list) and answers the new rows; checkMore
-    // YES stores nothing and answers the reply's list itself. Nothing and YES for a
-    // dictionary without a list; nothing and NO for any other reply, a failure or a cancel.
+    // true stores nothing and answers the reply's list itself. Nothing and true for a
+    // dictionary without a list; nothing and false for any other reply, a failure or a cancel.
     using WeMediaSubscribeResult =
         std::variant<std::monostate, std::vector<std::shared_ptr<OVWeMediaInfo>>, base::Value>;
     static std::shared_ptr<net::Task> requestOrvelUserSubscribeWeMediaListWithPositionId(
@@ -279,12 +280,12 @@ public:
         const std::string& type, const std::string& topicID,
         std::function<void(std::shared_ptr<class ADNormalInfo>)> block);
     // The launch ads: a non-empty list replaces the stored ones (isSuccess gets what the
-    // store answered); any other reply deletes them (NO); a failure keeps them (NO).
+    // store answered); any other reply deletes them (false); a failure keeps them (false).
     // `block` is never called.
     static std::shared_ptr<net::Task> requestLaunchADInfoWithBlock(std::function<void()> block,
                                                                    std::function<void(bool)> isSuccess);
     // The cover stories: a usable reply replaces the stored ones, then `block` gets the
-    // reply's "ADInfo" value and isSuccess YES; otherwise only isSuccess, with NO, and the
+    // reply's "ADInfo" value and isSuccess true; otherwise only isSuccess, with false, and the
     // stored ones stay.
     static std::shared_ptr<net::Task> requestLaunchCoverStoryWithBlock(
         std::function<void(std::optional<base::Value> adInfo)> block, std::function<void(bool)> isSuccess);
@@ -301,8 +302,8 @@ public:
     // counts made meanwhile stay. Nothing is sent (nullptr) without counters or while an
     // upload is under way. `block` is never called.
     static std::shared_ptr<net::Task> requestADStaticsWithFinishedBlock(std::function<void()> block = {});
-    // Posts the next batch of exposure records on a session of its own; YES after a
-    // successful post, NO after a failed or cancelled one. Nothing is sent and the block
+    // Posts the next batch of exposure records on a session of its own; true after a
+    // successful post, false after a failed or cancelled one. Nothing is sent and the block
     // never runs when no record is ready.
     static void requestADServiceWithFinishedBlock(std::function<void(bool)> block);
     // Fire an ad's exposure (impression), extra exposure (pv) or click addresses; nothing
@@ -336,7 +337,7 @@ public:
         std::function<void(std::vector<std::shared_ptr<OVLiveChannelInfo>>)> block);
     // A page of the live tab's recommendations (20 a page). A first page (no position)
     // empties the stored ones once a dictionary comes back; an empty position does not.
-    // The rows stored from the page and YES for a dictionary reply; nothing and NO otherwise.
+    // The rows stored from the page and true for a dictionary reply; nothing and false otherwise.
     static std::shared_ptr<net::Task> requestOVRecommendLiveInfoPositionId(
         const std::optional<std::string>& positionId,
         std::function<void(std::vector<std::shared_ptr<OVLiveRecommendInfo>>, bool)> block);
@@ -393,15 +394,15 @@ public:
 
     // ---- Comments and share address ----
     // The caller's parameter dictionaries travel unchanged (GET, in the query).
-    // The newest comments of a page: the comments kept from the reply and YES, or nothing
-    // and NO (an unusable reply, a failure or a cancel).
+    // The newest comments of a page: the comments kept from the reply and true, or nothing
+    // and false (an unusable reply, a failure or a cancel).
     static std::shared_ptr<net::Task> requestNewstComment(
         const base::Value& parameters,
         std::function<void(std::optional<std::vector<std::shared_ptr<OVCommentInfo>>>, bool)> block);
-    // Praises a comment, on a session of its own: YES only for the bare reply text "1".
+    // Praises a comment, on a session of its own: true only for the bare reply text "1".
     static void requestCommentPraise(const base::Value& parameters, std::function<void(bool)> block);
-    // Sends a comment: (YES, "") for the code "1" (text or number); (NO, the server's
-    // "message" or nothing) for another code; (NO, "") for an unusable reply; (NO, nothing)
+    // Sends a comment: (true, "") for the code "1" (text or number); (false, the server's
+    // "message" or nothing) for another code; (false, "") for an unusable reply; (false, nothing)
     // on failure.
     static void requestSendComment(const base::Value& parameters,
                                    std::function<void(bool, std::optional<std::string>)> block);

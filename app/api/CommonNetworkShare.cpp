@@ -61,7 +61,7 @@ std::optional<base::Value> CommonNetwork::videoRecordFromXml(const std::string& 
     std::unique_ptr<xmlDoc, DocFree> doc(
         xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "record.xml", "UTF-8", options));
     xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    // A record that does not parse is unusable (an empty object: the caller gets nil).
+    // A record that does not parse is unusable (an empty object: the caller gets std::nullopt).
     if (!root)
         return base::Value::object();
     xmlNode* item = nullptr;

@@ -34,5 +34,5 @@ public:
 };
 
 // The phone's boolValue of a text: skips leading white space, a sign and zeros, then
-// YES for "Y", "y", "T", "t" or a digit 1-9.
+// true for "Y", "y", "T", "t" or a digit 1-9.
 bool textBoolValue(const std::string& text);

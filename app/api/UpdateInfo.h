@@ -19,7 +19,7 @@ public:
     void saveUpdateInfo(const base::Value& reply);
 
     std::optional<std::string> version; // "currentVersion", spaces removed
-    bool showTips = false; // "showTips": NO only for none, "", "NO" or "no"
+    bool showTips = false; // "showTips": false only for none, "", "NO" or "no"
     bool forceState = false; // "forceUpdate" as an integer, not 0
     std::optional<std::string> tips; // "updateTips"
     std::optional<std::string> url; // "updateUrl"

@@ -34,7 +34,7 @@ public:
     static std::shared_ptr<OVTableView> initWithFrame(const ui::Rect& frame,
                                                       const std::weak_ptr<OVTableRequestDelegate>& delegate);
 
-    // YES ends any refresh of the header and empties its slot; NO shows the kept header,
+    // true ends any refresh of the header and empties its slot; false shows the kept header,
     // made first for controllerDelegate when there is none.
     void setHeaderViewIsHidden(bool hidden);
     void setFooterViewIsHidden(bool hidden);

@@ -40,7 +40,7 @@ std::shared_ptr<OVRefreshFooter> makeFooter(const std::weak_ptr<Delegate>& deleg
     return footer;
 }
 
-// YES ends any refresh and empties the slot; NO shows the kept header, made by `make`
+// true ends any refresh and empties the slot; false shows the kept header, made by `make`
 // when there is none.
 template <class Make>
 void setHeaderHidden(ui::ScrollView& list, std::shared_ptr<OVRefreshHeader>& kept, bool hidden, Make make)

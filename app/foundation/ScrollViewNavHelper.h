@@ -10,7 +10,7 @@ namespace ScrollViewNavHelper {
 
 double oldOffsetY(const ui::ScrollView& scrollView);
 void setOldOffsetY(ui::ScrollView& scrollView, double offsetY);
-// YES when the content offset is past the top and not above the remembered offset;
+// true when the content offset is past the top and not above the remembered offset;
 // then remembers min(offset, content height - bounds height).
 bool shouldHideNavigationBar(ui::ScrollView& scrollView);
 

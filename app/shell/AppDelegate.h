@@ -20,7 +20,7 @@ class OVTabbarUpdate;
 
 // The application delegate and the one application-wide state holder. It lives for
 // the whole process; every subsystem reaches it through shared() and reads or writes
-// the fields below. Flags start NO, numbers 0 and objects empty until start-up sets
+// the fields below. Flags start false, numbers 0 and objects empty until start-up sets
 // them. The fields the foundation services read live in AppState, which this is.
 class AppDelegate : public AppState {
 public:

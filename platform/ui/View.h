@@ -264,7 +264,7 @@ public:
     void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer);
     void removeGestureRecognizer(const GestureRecognizer* recognizer);
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
-    // Asked before a recogniser on this view begins; NO keeps it from beginning.
+    // Asked before a recogniser on this view begins; false keeps it from beginning.
     virtual bool gestureRecognizerShouldBegin(GestureRecognizer& recognizer);
     // Asked of the views between a touched view and an ancestor whose recogniser is about
     // to begin: controls keep their own taps (a button inside a tappable view gets the tap).

@@ -168,7 +168,7 @@ TEST_F(LiveRequestsTest, Outcomes)
 }
 
 // A dictionary without the list, or with an empty one: no rows; the recommendations
-// still say YES, and a first page has emptied the stored ones, a later page has not.
+// still say true, and a first page has emptied the stored ones, a later page has not.
 TEST_F(LiveRequestsTest, DictionaryWithoutAList)
 {
     run(LiveRequest::Channels);
@@ -244,7 +244,7 @@ TEST_F(LiveRequestsTest, ProgrammesOnAirAndDayBill)
     }
 }
 
-// A cancelled request of any of the four calls back once with nothing (and NO).
+// A cancelled request of any of the four calls back once with nothing (and false).
 TEST_F(LiveRequestsTest, CancelCallsBackOnceWithNothing)
 {
     for (auto which : {LiveRequest::Channels, LiveRequest::Recommend, LiveRequest::Current, LiveRequest::DayBill}) {

@@ -182,7 +182,7 @@ TEST_F(OVADConfigInfoTest, BannerPlaceholdersAndEmptyReplies)
     fake->answerList(R"({"adMaterials": [{"adId": "m1", "imageURL": "http://127.0.0.1/m.jpg"}]})");
     EXPECT_EQ(*lastBanner, "m1");
 
-    // An empty first page answers nil; no request possible answers nothing.
+    // An empty first page answers nullptr; no request possible answers nothing.
     advance(601);
     banner();
     fake->answerList(std::nullopt);
