@@ -50,7 +50,7 @@ public:
     void setSearchVideoModel(const std::shared_ptr<base::Object>& model);
 
     bool isFocus() const { return m_isFocus; }
-    // The row of the item now playing: red title; NO gives the normal colour back.
+    // The row of the item now playing: red title; false gives the normal colour back.
     void setIsFocus(bool isFocus);
     void showLineIsOrNot(bool hidden);
     void setGifStop();

@@ -50,7 +50,7 @@ public:
     bool isFromAudioEnter = false;
     // 1 portrait, 3 landscape left, 4 landscape right.
     int saveDeviceOrientation = 0;
-    // YES while the application-wide lights-off masks are laid over the screen.
+    // true while the application-wide lights-off masks are laid over the screen.
     bool isShowMaskView = false;
 
     // ---- Push and statistics ----

@@ -86,7 +86,7 @@ public:
     // Plays one address (or offline file) of the item.
     void playeVideoWithTitle(const std::string& title, const std::optional<std::string>& urlStr,
                              const std::string& videoID);
-    // The network gate: NO without a network (failing the play unless it is a retry).
+    // The network gate: false without a network (failing the play unless it is a retry).
     bool isCanContinueExecutiveWithIsRetry(bool isRetry);
     static bool noAddressAlertWithMdeiaUrl(const std::optional<std::string>& url);
     // Hands one item to the queue player and observes it.

@@ -28,7 +28,7 @@ TEST_F(PlayItemInfoTest, FreshContextIsOnDemandVideo)
 
 TEST_F(PlayItemInfoTest, KindTestsAndAudioMode)
 {
-    // kind -> the tests that answer YES (video, topic, live, VR live, VR video, list, FM,
+    // kind -> the tests that answer true (video, topic, live, VR live, VR video, list, FM,
     // FM offline, any offline) and the audio flag without and with the audio entry.
     struct Case {
         uint64_t kind;
