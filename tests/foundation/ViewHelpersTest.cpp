@@ -22,7 +22,7 @@
 
 namespace {
 
-class Views : public FoundationTest {
+class ViewHelpers : public FoundationTest {
 protected:
     // Each character half the font size wide, lines 1.2 × the size high.
     ui::ScopedTextMeasurer measurer{std::make_shared<ui::FixedTextMeasurer>()};
@@ -37,7 +37,7 @@ void expectColor(const std::optional<ui::Color>& c, double r, double g, double b
     EXPECT_NEAR(c->a, a, 1e-6) << what;
 }
 
-TEST_F(Views, TagLabelsByContentKind)
+TEST_F(ViewHelpers, TagLabelsByContentKind)
 {
     struct {
         const char* kind;
@@ -63,7 +63,7 @@ TEST_F(Views, TagLabelsByContentKind)
     EXPECT_EQ(hidden->text(), "直播");
 }
 
-TEST_F(Views, LiveStatusTags)
+TEST_F(ViewHelpers, LiveStatusTags)
 {
     struct {
         const char* status;
@@ -87,7 +87,7 @@ TEST_F(Views, LiveStatusTags)
     }
 }
 
-TEST_F(Views, MeasurementAndFonts)
+TEST_F(ViewHelpers, MeasurementAndFonts)
 {
     ui::Font font = ui::Font::system(10);
     EXPECT_EQ(GeneralUtils::getTextSizeWithFont(std::nullopt, 100, 100, "ab ab"), ui::Size{});
@@ -132,7 +132,7 @@ TEST_F(Views, MeasurementAndFonts)
     }
 }
 
-TEST_F(Views, AlertsByTag)
+TEST_F(ViewHelpers, AlertsByTag)
 {
     struct {
         long tag;
@@ -203,7 +203,7 @@ TEST_F(Views, AlertsByTag)
         GeneralUtils::initAlertWithTag(1, std::nullopt, std::nullopt, delegate)));
 }
 
-TEST_F(Views, StandardAlertTapReachesTheDelegate)
+TEST_F(ViewHelpers, StandardAlertTapReachesTheDelegate)
 {
     ui::HeadlessHost host(*base::DeviceProfile::named("750x1334"));
     struct Delegate : base::Object, AlertViewDelegate {
@@ -253,7 +253,7 @@ TEST_F(Views, StandardAlertTapReachesTheDelegate)
     ui::alertwindow::reset();
 }
 
-TEST_F(Views, HexColours)
+TEST_F(ViewHelpers, HexColours)
 {
     expectColor(ColorUtil::colorWithHexString("F00"), 255, 0, 0, 1, "F00");
     expectColor(ColorUtil::colorWithHexString("#80FF0000"), 255, 0, 0, 128 / 255.0, "#80FF0000");
@@ -276,7 +276,7 @@ TEST_F(Views, HexColours)
     expectColor(GeneralUtils::toUIColorByStr("#GG0000"), 0, 0, 0, 1, "not hex");
 }
 
-TEST_F(Views, ImagesAndMasks)
+TEST_F(ViewHelpers, ImagesAndMasks)
 {
     auto dot = GeneralUtils::createImageWithColor(ui::Color::rgba255(10, 20, 30));
     ASSERT_TRUE(dot);
@@ -322,7 +322,7 @@ TEST_F(Views, ImagesAndMasks)
     EXPECT_EQ(mask->frame(), ui::Rect(0, 5, 30, 10));
 }
 
-TEST_F(Views, SmallTextHelpers)
+TEST_F(ViewHelpers, SmallTextHelpers)
 {
     EXPECT_TRUE(StringVQValid::isValid(std::string("a")));
     EXPECT_FALSE(StringVQValid::isValid(std::string("")));

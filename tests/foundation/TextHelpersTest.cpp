@@ -5,9 +5,9 @@
 
 namespace {
 
-class Texts : public FoundationTest { };
+class TextHelpers : public FoundationTest { };
 
-TEST_F(Texts, PlayCountTexts)
+TEST_F(TextHelpers, PlayCountTexts)
 {
     struct {
         const char* count;
@@ -21,7 +21,7 @@ TEST_F(Texts, PlayCountTexts)
         EXPECT_EQ(GeneralUtils::changeStyleWithPlayCount(c.count), c.text) << c.count;
 }
 
-TEST_F(Texts, ShareLengthInterceptionAndClipping)
+TEST_F(TextHelpers, ShareLengthInterceptionAndClipping)
 {
     EXPECT_EQ(GeneralUtils::shareCountWord("abc"), 2);
     EXPECT_EQ(GeneralUtils::shareCountWord("澜屿"), 2);
@@ -44,7 +44,7 @@ TEST_F(Texts, ShareLengthInterceptionAndClipping)
     EXPECT_FLOAT_EQ(GeneralUtils::notRounding(3.5f, 0), 3.0f);
 }
 
-TEST_F(Texts, ContentKindsByDevice)
+TEST_F(TextHelpers, ContentKindsByDevice)
 {
     const char* common[] = {"video",  "lianbo", "focus", "cmpptopic", "live",  "adout", "adin",
                             "advert", "gin",    "gout",  "liveroom",  "adapp", "adnew"};
@@ -66,7 +66,7 @@ TEST_F(Texts, ContentKindsByDevice)
     EXPECT_TRUE(GeneralUtils::checkMemberTypeIsLegal(std::string("liveroom")));
 }
 
-TEST_F(Texts, Validators)
+TEST_F(TextHelpers, Validators)
 {
     struct {
         const char* text;
@@ -93,7 +93,7 @@ TEST_F(Texts, Validators)
     EXPECT_FALSE(GeneralUtils::judgeIsNumberString(std::nullopt));
 }
 
-TEST_F(Texts, RomanisedInitials)
+TEST_F(TextHelpers, RomanisedInitials)
 {
     struct {
         std::optional<std::string> text;
@@ -107,7 +107,7 @@ TEST_F(Texts, RomanisedInitials)
         EXPECT_EQ(GeneralUtils::hanziCharactor(c.text), c.initials) << c.text.value_or("(nil)");
 }
 
-TEST_F(Texts, NumericValuesAndPlainLists)
+TEST_F(TextHelpers, NumericValuesAndPlainLists)
 {
     using ObjectNumericValueHack::numericValue;
     EXPECT_EQ(numericValue(base::Value(3.5)), base::Value(3.5));

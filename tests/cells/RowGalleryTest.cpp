@@ -40,7 +40,7 @@ void writePicture(const std::string& path, double width, double height, const ui
     ASSERT_TRUE(ui::snapshot(*card, path, 1)) << path;
 }
 
-class GalleryTest : public CellsTest {
+class RowGalleryTest : public CellsTest {
 protected:
     void SetUp() override
     {
@@ -119,7 +119,7 @@ struct Page {
     }
 };
 
-TEST_F(GalleryTest, EveryRowKindOnBothPhones)
+TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
 {
     ui::ScopedTextMeasurer realText(ui::TextMeasurer::pango());
     for (const char* mode : {"750x1334", "1242x2208"}) {

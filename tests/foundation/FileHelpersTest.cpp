@@ -10,9 +10,9 @@
 
 namespace {
 
-class Files : public FoundationTest { };
+class FileHelpers : public FoundationTest { };
 
-TEST_F(Files, TextFilesInCachesAndDocuments)
+TEST_F(FileHelpers, TextFilesInCachesAndDocuments)
 {
     EXPECT_FALSE(GeneralUtils::isExistsLocalFile("LoginTimeData"));
     EXPECT_EQ(GeneralUtils::readDataFromFile("LoginTimeData"), "");
@@ -33,7 +33,7 @@ TEST_F(Files, TextFilesInCachesAndDocuments)
     EXPECT_FALSE(GeneralUtils::writeDataToFile("x", ""));
 }
 
-TEST_F(Files, CachePathsForAddresses)
+TEST_F(FileHelpers, CachePathsForAddresses)
 {
     const std::string caches = GeneralUtils::getCachePath();
     EXPECT_EQ(caches, base::AppHome::caches());
@@ -53,7 +53,7 @@ TEST_F(Files, CachePathsForAddresses)
     EXPECT_TRUE(base::fs::isDirectory(temp));
 }
 
-TEST_F(Files, SizesAndSpace)
+TEST_F(FileHelpers, SizesAndSpace)
 {
     const std::string path = base::fs::join(GeneralUtils::getCachePath(), "clip.mp4");
     ASSERT_TRUE(base::fs::writeFileAtomic(path, std::string(1536, 'x')));
@@ -67,7 +67,7 @@ TEST_F(Files, SizesAndSpace)
     EXPECT_GE(totalSpace(), freeSpace());
 }
 
-TEST_F(Files, PropertyListFiles)
+TEST_F(FileHelpers, PropertyListFiles)
 {
     EXPECT_EQ(CallPlist::fileLocation("history"), base::fs::join(GeneralUtils::getCachePath(), "history.plist"));
     EXPECT_FALSE(CallPlist::getPlistWithName("history"));
@@ -88,7 +88,7 @@ TEST_F(Files, PropertyListFiles)
     EXPECT_FALSE(CallPlist::getPlistWithName("broken"));
 }
 
-TEST_F(Files, PackageListsReadAsArrays)
+TEST_F(FileHelpers, PackageListsReadAsArrays)
 {
     // A package of our own: an array list, a dictionary list and a broken one.
     const std::string package = base::fs::join(base::AppHome::root(), "package");
