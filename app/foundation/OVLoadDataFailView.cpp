@@ -1,7 +1,6 @@
 #include "app/foundation/OVLoadDataFailView.h"
 
 #include "app/foundation/LoadPlaceholder.h"
-#include "platform/base/Clock.h"
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -69,12 +68,6 @@ void OVLoadDataFailView::loadFailRefreshAction(ui::GestureRecognizer& gesture)
 {
     if (gesture.state() != ui::GestureRecognizerState::Ended)
         return;
-    // A double tap is one request to retry, not two loads racing each other.
-    const double now = base::Clock::current().monotonic();
-    if (m_retried && now - m_lastRetry < ui::TapGestureRecognizer::kMaxTapInterval)
-        return;
-    m_retried = true;
-    m_lastRetry = now;
     if (auto delegate = loadFailDelegate.lock())
         delegate->freshCurrentRequestByOVLoadDataFailView(*this);
 }

@@ -43,9 +43,4 @@ public:
     std::shared_ptr<ui::TapGestureRecognizer> failTap;
     // Not owned: a delegate that went away is simply not called.
     std::weak_ptr<OVLoadDataFailViewDelegate> loadFailDelegate;
-
-private:
-    // Monotonic time of the last retry; taps closer than a double tap's interval are one.
-    double m_lastRetry = -1;
-    bool m_retried = false;
 };

@@ -40,8 +40,8 @@ std::shared_ptr<OVRefreshFooter> makeFooter(const std::weak_ptr<Delegate>& deleg
     return footer;
 }
 
-// true ends any refresh and empties the slot; false shows the kept header, made by `make`
-// when there is none.
+// true ends any refresh of the installed component and empties the slot; false shows
+// the kept component, made by `make` when there is none.
 template <class Make>
 void setHeaderHidden(ui::ScrollView& list, std::shared_ptr<OVRefreshHeader>& kept, bool hidden, Make make)
 {
@@ -56,12 +56,12 @@ void setHeaderHidden(ui::ScrollView& list, std::shared_ptr<OVRefreshHeader>& kep
     list.setRefreshHeader(kept);
 }
 
+// The same for the footer; ending its refresh also ends a no-more-data state.
 template <class Make>
 void setFooterHidden(ui::ScrollView& list, std::shared_ptr<OVRefreshFooter>& kept, bool hidden, Make make)
 {
     if (hidden) {
-        // a footer with no more data keeps that state for when it comes back
-        if (auto installed = list.refreshFooter(); installed && installed->isRefreshing())
+        if (auto installed = list.refreshFooter())
             installed->endRefreshing();
         list.setRefreshFooter(nullptr);
         return;

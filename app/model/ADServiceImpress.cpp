@@ -86,6 +86,8 @@ void ADServiceImpress::saveAdServiceImpress(const std::string& adId, const std::
         row->setAdId(adId);
         row->setPid(pid);
         row->setValue(row->value() + 1);
+        // Both times hold the latest exposure.
+        row->setStartTime(now);
         row->setEndTime(now);
         row->setIsSending(0);
     } else if (auto made = ctx.create<ADServiceImpress>(kEntityName)) {

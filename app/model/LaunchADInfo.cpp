@@ -210,22 +210,18 @@ bool LaunchADInfo::deleteOverdueLanunchADInfo()
 std::shared_ptr<LaunchADInfo> LaunchADInfo::selectSameLevel()
 {
     const double now = currentTimeStamp();
-    auto showable = [now](const LaunchADInfoList& rows, bool mustHaveStarted) {
+    // Cover stories wait for their start; launch ads are shown whatever their times. End
+    // times are not looked at: the clean-up at start-up has removed what expired.
+    auto started = [now](const LaunchADInfoList& rows) {
         LaunchADInfoList kept;
-        for (const auto& row : rows) {
-            if (mustHaveStarted && row->startSeconds() > now)
-                continue;
-            // A picture past its showing period is not shown, even when no newer reply
-            // has replaced it (the launch-ad request may have failed).
-            if (now > row->endSeconds())
-                continue;
-            kept.push_back(row);
-        }
+        for (const auto& row : rows)
+            if (row->startSeconds() <= now)
+                kept.push_back(row);
         return kept;
     };
-    if (auto row = pickAtRandom(showable(rowsMatching(Predicate::format("level == %@", "0")), true)))
+    if (auto row = pickAtRandom(started(rowsMatching(Predicate::format("level == %@", "0")))))
         return row;
-    if (auto row = pickAtRandom(showable(rowsMatching(Predicate::format("level == %@", "1")), false)))
+    if (auto row = pickAtRandom(rowsMatching(Predicate::format("level == %@", "1"))))
         return row;
-    return pickAtRandom(showable(rowsMatching(Predicate::format("level == %@", "2")), true));
+    return pickAtRandom(started(rowsMatching(Predicate::format("level == %@", "2"))));
 }

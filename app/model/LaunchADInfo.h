@@ -42,7 +42,7 @@ public:
     // Deletes the rows taken offline and the expired ones, except launch ads. Returns false.
     static bool deleteOverdueLanunchADInfo();
     // The picture to show: a started level-0 row, else a launch ad, else a started
-    // level-2 row, each chosen at random among its level; expired rows are never picked.
+    // level-2 row, each chosen at random among its level. End times are not looked at.
     static std::shared_ptr<LaunchADInfo> selectSameLevel();
     // Seconds since 1970 by the device clock.
     static double currentTimeStamp();

@@ -25,11 +25,9 @@ bool isValidEntry(const base::Value& entry)
         && StringVQValid::isValid(base::getOptString(entry, "name"));
 }
 
-// A missing address stays empty rather than becoming a bare parameter.
 std::string apiOf(const base::Value& entry)
 {
-    std::string api = base::getString(entry, "api");
-    return api.empty() ? api : NewsChannel::getAPI(api);
+    return NewsChannel::getAPI(base::getString(entry, "api"));
 }
 
 } // namespace

@@ -55,14 +55,12 @@ void takeEntryFields(OVChannelInfo& row, const base::Value& entry)
     }
 }
 
-// The name shown for a recommended channel. "推荐" is dropped from names; a name that
-// would be left empty keeps its text, so that no tab goes without a title.
+// The name shown for a recommended channel: "推荐" is dropped from names.
 std::string recommendName(const std::string& channelId, const std::string& name)
 {
     if (channelId == kFeaturedChannelId)
         return kFeaturedName;
-    std::string stripped = base::replaceAll(name, "推荐", "");
-    return base::trim(stripped).empty() ? name : stripped;
+    return base::replaceAll(name, "推荐", "");
 }
 
 void erase(OVChannelInfoList& list, const Channel& row)

@@ -1,9 +1,7 @@
 #include "app/model/OVLoginUserInfo.h"
 
-#include "app/foundation/StringVQValid.h"
 #include "app/model/OrvelDB.h"
 #include "platform/base/Keychain.h"
-#include "platform/base/Strings.h"
 
 using store::AttributeType;
 
@@ -62,17 +60,15 @@ bool OVLoginUserInfo::isHadRealNameStatusForCurrentLoginUser()
     auto user = getCurrentLoginUserInfo();
     if (!user)
         return false;
-    // Only an explicit status of 0 counts as bound: a missing one must not let an
-    // account without a phone number comment or subscribe.
-    std::string status = base::trim(user->realNameStatus());
-    return StringVQValid::isValid(status) && base::intValue(status) == 0
-        && status.find_first_not_of("+-0") == std::string::npos;
+    // The status read as a number: 0 is bound, and so is an empty or missing status.
+    return base::intValue(user->realNameStatus()) == 0;
 }
 
 void OVLoginUserInfo::currentUserBecomeBindUser()
 {
+    // An empty status reads as bound.
     if (auto user = getCurrentLoginUserInfo())
-        user->setRealNameStatus("0");
+        user->setRealNameStatus("");
     OrvelDB::save();
 }
 

@@ -10,11 +10,15 @@ bool isNumber(const std::string& text)
         && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
 }
 
-// Sort positions are numbers written as text: "9" comes before "10". Texts that are
-// not numbers compare as text.
+// Sort positions are numbers written as text: "9" comes before "10". Positions that are
+// not numbers follow all numbers, in text order, so that the order stays one order when
+// both kinds are mixed.
 bool orderedBefore(const std::string& a, const std::string& b)
 {
-    if (isNumber(a) && isNumber(b))
+    const bool numberA = isNumber(a), numberB = isNumber(b);
+    if (numberA != numberB)
+        return numberA;
+    if (numberA)
         return std::stoll(a) < std::stoll(b);
     return a < b;
 }

@@ -19,15 +19,14 @@ std::shared_ptr<AppDelegate> AppDelegate::shared()
 
 void AppDelegate::cleanUserDefault()
 {
-    // Every per-run key begins with one of these; a key that merely contains one
-    // ("search_history") belongs to someone else and stays.
+    // A key that holds one of these anywhere in its name lives for one run only.
     static const char* const perRun[] = {"lPage_",      "dPage_", "hPage_",   "wPage_",
                                          "l_",          "d_",     "h_",       "adbegintime",
                                          "adcachetime", "flag_",  "Mix_time", "LastMuteVolume"};
     base::Settings& settings = base::Settings::standard();
     for (const std::string& key : settings.keys()) {
-        for (const char* prefix : perRun) {
-            if (base::hasPrefix(key, prefix)) {
+        for (const char* piece : perRun) {
+            if (base::contains(key, piece)) {
                 settings.remove(key);
                 break;
             }

@@ -10,6 +10,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "tests/foundation/FoundationTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ class SilentDelegate : public OVLoadDataFailViewDelegate { };
 TEST_F(Placeholders, FailStylesPickIconAndText)
 {
     auto view = std::make_shared<OVLoadDataFailView>();
-    const auto noNetwork = ui::Image::named("noNetwork");
-    const auto failIcon = ui::Image::named("failIcon");
+    const auto noNetwork = testsupport::artwork("noNetwork");
+    const auto failIcon = testsupport::artwork("failIcon");
     ASSERT_TRUE(noNetwork && failIcon);
     // the look at construction, before any style is set
     EXPECT_EQ(view->imageView->image(), noNetwork);
@@ -62,7 +63,7 @@ TEST_F(Placeholders, FailStylesPickIconAndText)
     }
 
     auto waiting = std::make_shared<OVWaitingView>();
-    EXPECT_EQ(waiting->loadingimageview->image(), ui::Image::named("loadIcon"));
+    EXPECT_EQ(waiting->loadingimageview->image(), testsupport::artwork("loadIcon"));
     EXPECT_EQ(waiting->loadingLabel->text(), "加载中...");
     EXPECT_EQ(waiting->backgroundColor(), ui::Color::white());
 }
@@ -147,13 +148,12 @@ TEST_F(FailViewTaps, TapRetriesOnceThroughTheDelegate)
     host->tap(points[0]);
     EXPECT_EQ(delegate->calls, 1);
     EXPECT_EQ(delegate->last, view.get());
-    // a double tap is one retry
+    // every tap retries, also the two of a double tap
     host->advance(1);
     host->doubleTap(points[1]);
-    EXPECT_EQ(delegate->calls, 2);
-    host->advance(1);
-    host->tap(points[2]);
     EXPECT_EQ(delegate->calls, 3);
+    host->tap(points[2]);
+    EXPECT_EQ(delegate->calls, 4);
     // the view stays up: its owner hides it when the load succeeds
     EXPECT_FALSE(view->isHidden());
 }
@@ -185,10 +185,14 @@ TEST_F(FailViewTaps, TapsThatReachNoOne)
     EXPECT_TRUE(view->gestureRecognizers().empty());
 }
 
+// Snapshots on both phones, looked at as a person would: a white ground, the look's icon in
+// its square, and one line of grey text centred below it, nothing else.
 TEST_F(Placeholders, Snapshots)
 {
+    using testsupport::Rgb255;
     const std::string dir = LANYU_SNAPSHOT_DIR;
     std::filesystem::create_directories(dir);
+    const Rgb255 white{255, 255, 255}, grey{159, 159, 159};
     for (const char* mode : {"750x1334", "1242x2208"}) {
         useProfile(mode);
         const auto& p = base::DeviceProfile::current();
@@ -199,18 +203,73 @@ TEST_F(Placeholders, Snapshots)
         auto waiting = std::make_shared<OVWaitingView>(screen);
         struct {
             ui::View* view;
+            ui::View* icon;
+            ui::Label* text;
             const char* name;
         } shots[] = {
-            {noNetwork.get(), "load-fail-no-network"}, {failed.get(), "load-fail-failed"}, {waiting.get(), "waiting"}};
+            {noNetwork.get(), noNetwork->imageView.get(), noNetwork->titleLabel.get(), "load-fail-no-network"},
+            {failed.get(), failed->imageView.get(), failed->titleLabel.get(), "load-fail-failed"},
+            {waiting.get(), waiting->loadingimageview.get(), waiting->loadingLabel.get(), "waiting"},
+        };
+        std::vector<std::vector<Rgb255>> icons;
         for (auto s : shots) {
+            SCOPED_TRACE(std::string(s.name) + " " + mode);
             s.view->layoutIfNeeded();
             const std::string path = dir + "/" + s.name + "-" + mode + ".png";
             EXPECT_TRUE(ui::snapshot(*s.view, path, p.scale)) << path;
-            auto img = ui::Image::fromFile(path);
+            auto img = ui::Image::fromFile(path, p.scale);
             ASSERT_TRUE(img) << path;
-            EXPECT_EQ(img->pixelWidth(), p.pixelWidth) << path;
-            EXPECT_EQ(img->pixelHeight(), p.pixelHeight) << path;
+            ASSERT_EQ(img->pixelWidth(), p.pixelWidth);
+            ASSERT_EQ(img->pixelHeight(), p.pixelHeight);
+
+            const ui::Rect block = s.icon->superviewPtr()->frame();
+            const ui::Rect icon = s.icon->frame().offsetBy(block.origin.x, block.origin.y);
+            const ui::Rect text = s.text->frame().offsetBy(block.origin.x, block.origin.y);
+            // white above the block and below its text line
+            EXPECT_EQ(
+                testsupport::inkIn(*img, testsupport::pixelsOf(*img, {0, 0, p.pointWidth, block.minY()}), white).count,
+                0);
+            EXPECT_EQ(testsupport::inkIn(*img,
+                                         testsupport::pixelsOf(
+                                             *img, {0, text.maxY() + 4, p.pointWidth, p.pointHeight - text.maxY() - 4}),
+                                         white)
+                          .count,
+                      0);
+            // the icon's picture fills part of its square, and nothing beside it on its row
+            const auto iconInk = testsupport::inkIn(*img, testsupport::pixelsOf(*img, icon), white);
+            EXPECT_GT(iconInk.count, 0);
+            EXPECT_EQ(testsupport::inkIn(
+                          *img, testsupport::pixelsOf(*img, {0, icon.minY(), icon.minX() - 1, icon.height()}), white)
+                          .count,
+                      0);
+            // grey text, centred across the view, inside its line
+            const auto textPixels = testsupport::pixelsOf(*img, text);
+            const auto textInk = testsupport::inkIn(*img, textPixels, white);
+            ASSERT_GT(textInk.count, 0);
+            EXPECT_TRUE(testsupport::near(textInk.strongest, grey, 12))
+                << textInk.strongest.r << "," << textInk.strongest.g << "," << textInk.strongest.b;
+            const int left = textInk.box.x0, right = img->pixelWidth() - textInk.box.x1;
+            EXPECT_NEAR(left, right, 2 * p.scale);
+            // as wide as the text is long
+            const double textWidth = s.text->intrinsicContentSize().width * p.scale;
+            EXPECT_NEAR(textInk.box.x1 - textInk.box.x0, textWidth, textWidth * 0.1 + 2 * p.scale);
+
+            std::vector<Rgb255> iconPixels;
+            const auto r = testsupport::pixelsOf(*img, icon);
+            for (int y = r.y0; y < r.y1; y += 3)
+                for (int x = r.x0; x < r.x1; x += 3)
+                    iconPixels.push_back(testsupport::rgbAt(*img, x, y));
+            icons.push_back(std::move(iconPixels));
         }
+        // the three looks show three different icons
+        auto same = [](const std::vector<Rgb255>& a, const std::vector<Rgb255>& b) {
+            return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                              [](Rgb255 x, Rgb255 y) { return testsupport::near(x, y, 2); });
+        };
+        ASSERT_EQ(icons.size(), 3u);
+        EXPECT_FALSE(same(icons[0], icons[1]));
+        EXPECT_FALSE(same(icons[0], icons[2]));
+        EXPECT_FALSE(same(icons[1], icons[2]));
     }
 }
 

@@ -21,6 +21,7 @@
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "platform/ui/Window.h"
 #include "tests/foundation/FoundationTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ TEST_F(RefreshLists, FooterStates)
         auto footer = ui::RefreshComponent::make<OVRefreshFooter>();
         EXPECT_EQ(text(footer->label), m.idle);
         EXPECT_TRUE(footer->loading.lock()->isHidden());
-        EXPECT_EQ(footer->loading.lock()->image(), ui::Image::named("up_loading_icon"));
+        EXPECT_EQ(footer->loading.lock()->image(), testsupport::artwork("up_loading_icon"));
         EXPECT_EQ(footer->label.lock()->font().pointSize(), 16);
     }
 
@@ -360,13 +361,14 @@ TEST_F(RefreshLists, SwitchingHeaderAndFooterOffAndOn)
     EXPECT_EQ(text(header->label), "下拉刷新");
     EXPECT_EQ(requests->pulls, 1);
 
-    // a footer with no more data keeps that state across off and on
+    // off ends the footer's state too, no more data included; on again shows the same footer
     table->footerView->endRefreshingWithNoMoreData();
     table->setFooterViewIsHidden(true);
     EXPECT_EQ(table->refreshFooter(), nullptr);
+    EXPECT_EQ(table->footerView->state(), RefreshState::Idle);
     table->setFooterViewIsHidden(false);
     EXPECT_EQ(table->refreshFooter(), table->footerView);
-    EXPECT_EQ(text(table->footerView->label), "没有更多内容了");
+    EXPECT_NE(text(table->footerView->label), "没有更多内容了");
 }
 
 TEST_F(RefreshLists, ComponentsMadeBySwitchesServeTheDelegateOfTheMoment)
@@ -470,37 +472,91 @@ TEST_F(RefreshLists, NavigationBarHidesWhenScrollingDown)
     }
 }
 
+// Snapshots of the header at three pulls and of the footer, looked at as a person would:
+// the red circle's arc grows with the pull above the grey state text, the footer's grey
+// text stands centred without its icon, and the lights-off mask darkens the footer.
 TEST_F(RefreshLists, Snapshots)
 {
-    auto shoot = [](const std::string& path) {
-        auto img = ui::HeadlessHost::renderScreen();
-        ASSERT_TRUE(img);
-        EXPECT_TRUE(img->writePng(path)) << path;
-    };
+    using testsupport::Rgb255;
+    const Rgb255 red{245, 67, 67}, grey{153, 153, 153};
     const std::string dir = LANYU_SNAPSHOT_DIR;
     std::filesystem::create_directories(dir);
+    auto shoot = [](const std::string& path) {
+        auto img = ui::HeadlessHost::renderScreen();
+        EXPECT_TRUE(img && img->writePng(path)) << path;
+        return img;
+    };
+    auto onScreen = [](const ui::View& v) { return v.convertRectTo(v.bounds(), nullptr); };
+    // the pixels of a region near a colour
+    auto countNear = [](const ui::Image& img, const testsupport::PixelRect& r, Rgb255 colour, int tolerance) {
+        int n = 0;
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                n += testsupport::near(testsupport::rgbAt(img, x, y), colour, tolerance);
+        return n;
+    };
     settings().setBool("closelight", true);
     showTable(OVTableView::initWithFrame(host->window()->bounds(), ui::TableViewStyle::Plain,
                                          std::weak_ptr<OVTableRequestDelegate>(requests)));
     auto header = table->headerView;
-    // the header pulled into view at 0, 100 and 150 % of its height, then refreshing
+    // the header pulled into view at 40, 100 and 150 % of its height
     struct {
         double percent;
         const char* name;
     } pulls[] = {{0.4, "0"}, {1.0, "100"}, {1.5, "150"}};
+    int lastRed = 0;
     for (auto p : pulls) {
+        SCOPED_TRACE(p.name);
         table->setContentOffset({0, -55 * std::max(p.percent, 1.0)});
         header->setPullingPercent(p.percent);
         host->settle();
-        shoot(dir + "/refresh-header-" + p.name + ".png");
+        auto img = shoot(dir + "/refresh-header-" + p.name + ".png");
+        ASSERT_TRUE(img);
+        const ui::Rect circle = onScreen(*header->circleview);
+        const int redPixels = countNear(*img, testsupport::pixelsOf(*img, circle), red, 40);
+        EXPECT_GT(redPixels, lastRed) << "the arc grows with the pull (the dot alone at first)";
+        lastRed = redPixels;
+        // no red outside the circle's square
+        const ui::Rect headerRect = onScreen(*header);
+        EXPECT_EQ(countNear(*img,
+                            testsupport::pixelsOf(*img,
+                                                  {headerRect.minX(), circle.maxY() + 1, headerRect.width(),
+                                                   headerRect.maxY() - circle.maxY() - 1}),
+                            red, 40),
+                  0);
+        // the state text in grey, centred under the circle
+        auto label = header->label.lock();
+        ASSERT_TRUE(label);
+        const Rgb255 ground = testsupport::rgbAt(*img, 2, static_cast<int>((circle.maxY() + 2) * img->scale()));
+        const auto ink = testsupport::inkIn(*img, testsupport::pixelsOf(*img, onScreen(*label)), ground);
+        ASSERT_GT(ink.count, 0);
+        EXPECT_TRUE(testsupport::near(ink.strongest, grey, 14));
+        EXPECT_NEAR((ink.box.x0 + ink.box.x1) / 2.0, circle.midX() * img->scale(), 2 * img->scale());
     }
+
     scrollToEnd();
     table->footerView->endRefreshingWithNoMoreData();
     host->settle();
-    shoot(dir + "/refresh-footer-no-more.png");
+    auto footerShot = shoot(dir + "/refresh-footer-no-more.png");
+    ASSERT_TRUE(footerShot);
+    const ui::Rect footer = onScreen(*table->footerView);
+    const Rgb255 ground = testsupport::rgbAt(*footerShot, 2, static_cast<int>(footer.midY() * footerShot->scale()));
+    const auto ink = testsupport::inkIn(*footerShot, testsupport::pixelsOf(*footerShot, footer), ground);
+    ASSERT_GT(ink.count, 0);
+    EXPECT_TRUE(testsupport::near(ink.strongest, grey, 14));
+    // only the text, centred: the icon is hidden
+    EXPECT_NEAR(ink.box.x0, footerShot->pixelWidth() - ink.box.x1, 2 * footerShot->scale());
+    const double textWidth = table->footerView->label.lock()->intrinsicContentSize().width * footerShot->scale();
+    EXPECT_NEAR(ink.box.x1 - ink.box.x0, textWidth, textWidth * 0.1 + 4);
+
     base::NotificationCenter::defaultCenter().post("showMaskView");
     host->advance(1);
-    shoot(dir + "/refresh-footer-masked.png");
+    auto masked = shoot(dir + "/refresh-footer-masked.png");
+    ASSERT_TRUE(masked);
+    // black at 0.9 over the footer's ground
+    const Rgb255 dimmed = testsupport::rgbAt(*masked, 2, static_cast<int>(footer.midY() * masked->scale()));
+    EXPECT_TRUE(testsupport::near(dimmed, {ground.r / 10, ground.g / 10, ground.b / 10}, 6))
+        << dimmed.r << "," << dimmed.g << "," << dimmed.b;
 }
 
 } // namespace

@@ -110,12 +110,29 @@ TEST_F(Stamps, ListTextJoinsAndSplitsKeepingEmptyPieces)
 
 TEST_F(Stamps, StartUpCleanUpRemovesExactlyThePerRunKeys)
 {
-    const char* perRun[] = {
-        "lPage_20",           "dPage_3", "hPage_20",    "wPage_7",       "l_9", "d_9", "h_20", "adbegintime_ad1_20",
-        "adcachetime_ad1_20", "flag_20", "Mix_time_20", "LastMuteVolume"};
-    const char* kept[] = {"search_history",           "timeDifference",    "defaultUsetype", "closelight",
-                          "init_liveChannelInfo",     "ruradUdadiUserKey", "Xh_20",          "myflag_2",
-                          "CurrentVersionIsReviewing"};
+    // Per-run keys, and any key that holds one of their pieces anywhere in its name.
+    const char* perRun[] = {"lPage_20",
+                            "dPage_3",
+                            "hPage_20",
+                            "wPage_7",
+                            "l_9",
+                            "d_9",
+                            "h_20",
+                            "adbegintime_ad1_20",
+                            "adcachetime_ad1_20",
+                            "flag_20",
+                            "Mix_time_20",
+                            "LastMuteVolume",
+                            "search_history",
+                            "Xh_20",
+                            "myflag_2",
+                            "oldadcachetime"};
+    // The application's long-lived keys.
+    const char* kept[] = {"searchHistroy",  "timeDifference",       "defaultUsetype",
+                          "closelight",     "init_liveChannelInfo", "ruradUdadiUserKey",
+                          "hadedited",      "newsChannelHadEdited", "initlocal",
+                          "channelUpdate",  "kDefaultsInstallTime", "Service_AppVersion",
+                          "coreData_crash", "bFirstLogin",          "CurrentVersionIsReviewing"};
     for (const char* key : perRun)
         settings().setString(key, "1");
     for (const char* key : kept)

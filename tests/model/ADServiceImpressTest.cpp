@@ -102,8 +102,8 @@ TEST_F(ADServiceImpressTest, ExposuresCollectPerAdAndPosition)
     auto row = ADServiceImpress::getADServiceImpressLogWithADId("a", "p1");
     ASSERT_TRUE(row);
     EXPECT_EQ(row->value(), 2);
-    // The first exposure's time is kept; the end is the latest.
-    EXPECT_EQ(row->startTime(), "1700000000");
+    // Both times are those of the latest exposure.
+    EXPECT_EQ(row->startTime(), "1700000030");
     EXPECT_EQ(row->endTime(), "1700000030");
     EXPECT_TRUE(fake->uploads.empty());
 }

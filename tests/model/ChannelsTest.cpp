@@ -145,8 +145,8 @@ TEST_F(ChannelsTest, RecommendedNamesAndInvalidEntries)
     EXPECT_EQ(idsOf(result), "20 28 40");
     EXPECT_EQ(result[0]->channelName(), "精选");
     EXPECT_EQ(result[1]->channelName(), "搞笑");
-    // A name that is only "推荐" keeps its text rather than leaving a blank tab.
-    EXPECT_EQ(result[2]->channelName(), "推荐");
+    // A name that is only "推荐" is stored empty, and the channel is kept.
+    EXPECT_EQ(result[2]->channelName(), "");
     EXPECT_FALSE(OVChannelInfo::getChannelInfoByChannelId("41"));
 
     // An absent or empty reply changes nothing.
@@ -224,8 +224,12 @@ TEST_F(ChannelsTest, NewsChannelsSeedMergeAndAddresses)
 
     auto reply = [](const std::vector<std::string>& ids) {
         base::Value list = base::Value::array();
-        for (const auto& id : ids)
-            list.push_back({{"id", id}, {"name", id == "bad" ? "" : "新闻" + id}, {"api", "http://n/" + id}});
+        for (const auto& id : ids) {
+            base::Value entry = {{"id", id}, {"name", id == "bad" ? "" : "新闻" + id}};
+            if (id != "b")
+                entry["api"] = "http://n/" + id;
+            list.push_back(std::move(entry));
+        }
         return list;
     };
     // Before an edit each reply replaces the list.
@@ -233,6 +237,8 @@ TEST_F(ChannelsTest, NewsChannelsSeedMergeAndAddresses)
     EXPECT_EQ(idsOf(NewsChannel::saveChannelsInfo(reply({"a", "bad", "b"}))), "a:0 b:1");
     EXPECT_EQ(idsOf(NewsChannel::getChannels()), "a:0 b:1");
     EXPECT_EQ(NewsChannel::getChannels()[0]->api(), "http://n/a?fromapp=videoios");
+    // a channel without an address gets the parameter alone
+    EXPECT_EQ(NewsChannel::getChannels()[1]->api(), "?fromapp=videoios");
     EXPECT_EQ(NewsChannel::getChannels()[0]->offline(), "");
 
     // After an edit the stored order stays and new channels go to the end.

@@ -23,10 +23,13 @@ TEST_F(LoginUserTest, BoundPhoneTest)
         {R"({"userId": "u", "realNameStatus": 0})", true},
         {R"({"userId": "u", "realNameStatus": "1"})", false},
         {R"({"userId": "u", "realNameStatus": 2})", false},
-        {R"({"userId": "u"})", false},
-        {R"({"userId": "u", "realNameStatus": ""})", false},
-        {R"({"userId": "u", "realNameStatus": null})", false},
-        {R"({"userId": "u", "realNameStatus": "abc"})", false},
+        {R"({"userId": "u", "realNameStatus": " 1"})", false},
+        {R"({"userId": "u", "realNameStatus": "-1"})", false},
+        // read as a number, these are all 0: bound
+        {R"({"userId": "u"})", true},
+        {R"({"userId": "u", "realNameStatus": ""})", true},
+        {R"({"userId": "u", "realNameStatus": null})", true},
+        {R"({"userId": "u", "realNameStatus": "abc"})", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.login);

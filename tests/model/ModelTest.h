@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,43 @@ protected:
     std::shared_ptr<store::Store> store;
     std::unique_ptr<ui::ScopedTextMeasurer> measurer;
 };
+
+// Title line counts worked out apart from the model, for the 750×1334 phone under the fixed
+// metrics: the list font is 17 points and every wide character is as wide as the font.
+namespace titlelines {
+
+inline std::string wideTitle(int characters)
+{
+    std::string title;
+    for (int i = 0; i < characters; ++i)
+        title += "题";
+    return title;
+}
+
+// Titles are measured in a box of the width rounded up and one point more.
+inline int perLine(double width)
+{
+    return static_cast<int>((std::ceil(width) + 1) / 17);
+}
+
+inline int count(int characters, double width)
+{
+    return (characters + perLine(width) - 1) / perLine(width);
+}
+
+// A title beside the row's picture, and one across the row.
+inline double besidePicture()
+{
+    return 375 - 13 - 2 * OrvelLayoutSize::sizeForKey("Common_left_offset")
+        - OrvelLayoutSize::sizeForKey("NormalCell_pic_width");
+}
+
+inline double acrossTheRow()
+{
+    return 375 - 2 * OrvelLayoutSize::sizeForKey("Common_left_offset");
+}
+
+} // namespace titlelines
 
 inline base::Value json(const char* text)
 {

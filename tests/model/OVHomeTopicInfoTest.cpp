@@ -2,7 +2,6 @@
 
 #include "app/model/OVHomeTopicInfo.h"
 #include "app/model/OVTopicDetailInfo.h"
-#include "app/model/TitleLineCount.h"
 #include "tests/model/ModelTest.h"
 
 namespace {
@@ -77,24 +76,24 @@ TEST_F(OVHomeTopicInfoTest, TitleLineCountByShowType)
 {
     struct Case {
         const char* channelShowType;
-        TitleLineCount::Layout layout;
+        double width;
     };
     const Case cases[] = {
-        {"column", TitleLineCount::Layout::PictureBeside},
-        {"mix", TitleLineCount::Layout::PictureBeside}, // the items are "standard"
-        {"picture", TitleLineCount::Layout::FullWidth},
-        {"lianbo", TitleLineCount::Layout::FullWidth},
+        {"column", titlelines::besidePicture()},
+        {"mix", titlelines::besidePicture()}, // the items are "standard"
+        {"picture", titlelines::acrossTheRow()},
+        {"lianbo", titlelines::acrossTheRow()},
     };
-    const std::string title = "专题" + std::string(60, 'W');
-    ASSERT_NE(TitleLineCount::count(title, TitleLineCount::Layout::PictureBeside),
-              TitleLineCount::count(title, TitleLineCount::Layout::FullWidth));
+    const int characters = 40;
+    ASSERT_NE(titlelines::count(characters, titlelines::besidePicture()),
+              titlelines::count(characters, titlelines::acrossTheRow()));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.channelShowType);
         base::Value items = json(topics({"1"}));
-        items[0]["title"] = title;
+        items[0]["title"] = titlelines::wideTitle(characters);
         auto rows = OVHomeTopicInfo::saveTopicInfo(items, 0, c.channelShowType, c.channelShowType, false);
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0]->lines(), TitleLineCount::count(title, c.layout));
+        EXPECT_EQ(rows[0]->lines(), titlelines::count(characters, c.width));
     }
 }
 
@@ -138,4 +137,27 @@ TEST_F(OVHomeTopicInfoTest, TopicDetails)
     ASSERT_TRUE(bare);
     EXPECT_TRUE(bare->subTopicList.empty());
     EXPECT_FALSE(OVTopicDetailInfo::saveTopicDetailInfo(json("[]"), "focus", "t"));
+}
+
+TEST_F(OVHomeTopicInfoTest, MixedSortPositionsGiveOneOrderWhateverTheReplyOrder)
+{
+    // Numbers by value first, then the other positions as text.
+    const std::vector<std::string> positions = {"10", "5a", "9", "", "b", "2", "05", "x1", "9b"};
+    const std::vector<std::string> expected = {"2", "05", "9", "10", "", "5a", "9b", "b", "x1"};
+    for (size_t shift = 0; shift < positions.size(); ++shift) {
+        base::Value list = base::Value::array();
+        for (size_t i = 0; i < positions.size(); ++i) {
+            const std::string& p = positions[(i + shift) % positions.size()];
+            base::Value video = {{"memberItem", {{"guid", "g" + p}, {"title", "v" + p}}}};
+            list.push_back({{"subId", p}, {"orderCount", p}, {"detailList", base::Value::array()}});
+            list.back()["detailList"].push_back(std::move(video));
+        }
+        base::Value reply = {{"title", "专题"}, {"subTopicList", std::move(list)}};
+        auto topic = OVTopicDetailInfo::saveTopicDetailInfo(reply, "lianbo", "t1");
+        ASSERT_TRUE(topic);
+        std::vector<std::string> order;
+        for (const auto& sub : topic->subTopicList)
+            order.push_back(sub->orderCount);
+        EXPECT_EQ(order, expected) << "reply rotated by " << shift;
+    }
 }
