@@ -192,8 +192,8 @@ public:
                                       std::function<void(bool delivered)> block);
     // A recommendation-engine record (kind 0 launch, 1 operation, 2 change, 3 search) as a
     // JSON body under a form "Content-Type", on the platform's default time-out. The
-    // reply is ignored.
-    static void sendIntelligentLog(int type, const base::Value& params);
+    // reply is ignored; the task is there for cancelling.
+    static std::shared_ptr<net::Task> sendIntelligentLog(int type, const base::Value& params);
 
     // ---- Self-media ----
     // Text arguments that are empty are sent as "". Refresh kind 2 adds a page after the

@@ -57,7 +57,7 @@ void CommonNetwork::requestDeliverPOSTLog(const net::Params& params, const std::
     sendDelivered(net::Method::Post, ApiHosts::url(HostRole::Stat2, requestPath), params, std::move(block));
 }
 
-void CommonNetwork::sendIntelligentLog(int type, const base::Value& params)
+std::shared_ptr<net::Task> CommonNetwork::sendIntelligentLog(int type, const base::Value& params)
 {
     static constexpr const char* kProtocol = "1.0.0";
     std::string path;
@@ -75,5 +75,5 @@ void CommonNetwork::sendIntelligentLog(int type, const base::Value& params)
     manager->requestSerializer = HTTPSessionManager::RequestSerializer::json();
     manager->requestSerializer.timeoutInterval = scaledTimeout(HTTPSessionManager::kDefaultTimeout);
     manager->requestSerializer.headers.set("Content-Type", "application/x-www-form-urlencoded;charset=utf8");
-    manager->POST(ApiHosts::url(HostRole::Api, path), params, {}, {});
+    return manager->POST(ApiHosts::url(HostRole::Api, path), params, {}, {});
 }

@@ -221,6 +221,19 @@ TEST_F(AdRequestsTest, RequestsAsSent)
     EXPECT_EQ(appid, 1u);
 }
 
+// The pre-roll request waits 2 s at most, so that a slow ad server holds up no video;
+// the others wait the common 15 s.
+TEST_F(AdRequestsTest, TimeLimits)
+{
+    for (const auto& [request, seconds] : {std::pair{"pre-roll", 2.0}, std::pair{"slot list", 15.0}}) {
+        SCOPED_TRACE(request);
+        auto task = adCase(request).fire([](std::string) {});
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->originalRequest().timeout, seconds);
+        EXPECT_TRUE(waitForTask(task));
+    }
+}
+
 TEST_F(AdRequestsTest, Outcomes)
 {
     struct Case {

@@ -137,7 +137,10 @@ TEST_F(PushLogTest, RecommendationLogPathsAndBody)
     for (const auto& [kind, query] : kinds) {
         SCOPED_TRACE(kind);
         base::Value record = {{"userId", "u100"}, {"channelId", "20"}, {"changeType", kind}, {"tags", {"a", "b"}}};
-        CommonNetwork::sendIntelligentLog(kind, record);
+        auto task = CommonNetwork::sendIntelligentLog(kind, record);
+        ASSERT_TRUE(task);
+        // the platform's default time-out, not the frame's 15 s
+        EXPECT_EQ(task->originalRequest().timeout, 60);
         waitAnswered(sandbox::Role::Api, "api/submitAction", ++sent);
         auto requests = seen(sandbox::Role::Api, "api/submitAction");
         ASSERT_EQ(requests.size(), sent);

@@ -185,6 +185,19 @@ TEST_F(WeMediaRequestsTest, RequestsAsSent)
     EXPECT_TRUE(seen(sandbox::Role::Api, "api/subscribeWeMedia").back().hasParam("userID"));
 }
 
+// The follow switch waits 2 s at most; the other requests wait the common 15 s.
+TEST_F(WeMediaRequestsTest, TimeLimits)
+{
+    signIn("u100");
+    for (const auto& r : m_requests) {
+        SCOPED_TRACE(r.name);
+        auto task = r.fire([](std::string) {});
+        ASSERT_TRUE(task);
+        EXPECT_EQ(task->originalRequest().timeout, std::string(r.name) == "follow switch" ? 2 : 15);
+        EXPECT_TRUE(waitForTask(task));
+    }
+}
+
 // Every request against good, odd, broken, failed and slow replies. Each callback form
 // answers in its own way; "none" means the callback was not called.
 TEST_F(WeMediaRequestsTest, Outcomes)

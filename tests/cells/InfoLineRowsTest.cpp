@@ -12,6 +12,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -224,9 +225,9 @@ TYPED_TEST(InfoLineRowTest, BindingRules)
     EXPECT_EQ(row->playNumberLabel->text(), "次播放");
     EXPECT_FALSE(row->playNumberLabel->isHidden());
     EXPECT_TRUE(row->lineView->isHidden());
-    EXPECT_EQ(TypeParam::picture(*row).image(), ui::Image::named(TypeParam::placeholder));
+    EXPECT_EQ(TypeParam::picture(*row).image(), testsupport::artwork(TypeParam::placeholder));
     EXPECT_EQ(ui::ImageLoader::currentUrl(TypeParam::picture(*row)), "");
-    EXPECT_EQ(row->iconImageView->image(), ui::Image::named(TypeParam::iconPlaceholder));
+    EXPECT_EQ(row->iconImageView->image(), testsupport::artwork(TypeParam::iconPlaceholder));
 
     row->setCellObjectModel(std::make_shared<base::Object>(), nullptr, false);
     EXPECT_EQ(row->playNumberLabel->text(), "次播放");
@@ -301,7 +302,7 @@ TEST_F(PhotosRowTest, ThreePicturesAndTheTagColour)
         const std::shared_ptr<ui::ImageView> views[] = {row->firstImageView, row->secondImageView, row->thridImageView};
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(ui::ImageLoader::currentUrl(*views[i]), c.loads[i]) << i;
-            EXPECT_EQ(views[i]->image(), ui::Image::named("home_normal_default")) << i;
+            EXPECT_EQ(views[i]->image(), testsupport::artwork("home_normal_default")) << i;
         }
         EXPECT_EQ(row->tagLabel->text(), "专辑");
         EXPECT_EQ(row->tagLabel->textColor(), ui::Color::rgba255(245, 67, 67));

@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -424,12 +425,12 @@ TEST_F(NormalCellTest, PicturesAndPlaceholders)
                {"we_headPic", "http://127.0.0.1:9/h.jpg"}}));
     EXPECT_EQ(ui::ImageLoader::currentUrl(*row->picImgView), "http://127.0.0.1:9/a.jpg");
     EXPECT_EQ(ui::ImageLoader::currentUrl(*row->iconImageView), "http://127.0.0.1:9/h.jpg");
-    EXPECT_EQ(row->picImgView->image(), ui::Image::named("home_normal_default"));
-    EXPECT_EQ(row->iconImageView->image(), ui::Image::named("home_pgc_default"));
+    EXPECT_EQ(row->picImgView->image(), testsupport::artwork("home_normal_default"));
+    EXPECT_EQ(row->iconImageView->image(), testsupport::artwork("home_pgc_default"));
 
     bind(*row, item({}));
     EXPECT_EQ(ui::ImageLoader::currentUrl(*row->picImgView), "");
-    EXPECT_EQ(row->picImgView->image(), ui::Image::named("home_normal_default"));
+    EXPECT_EQ(row->picImgView->image(), testsupport::artwork("home_normal_default"));
 }
 
 // The full-row button hands the bound item to the delegate; without one a tap does nothing.

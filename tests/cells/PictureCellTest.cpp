@@ -13,6 +13,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -395,13 +396,13 @@ TEST_F(PictureCellTest, GreyTitlePicturesAndOtherObjects)
     cell->setCellObjectModel(item({{"infoId", "i1"}, {"title", "甲"}}), channel("21"), true, ui::IndexPath(0, 1));
     EXPECT_EQ(cell->titleLabel->textColor(), ui::Color::rgba255(160, 160, 160));
     EXPECT_TRUE(cell->lineView->isHidden());
-    EXPECT_EQ(cell->picImgView->image(), ui::Image::named("home_pic_default"));
+    EXPECT_EQ(cell->picImgView->image(), testsupport::artwork("home_pic_default"));
     EXPECT_EQ(ui::ImageLoader::currentUrl(*cell->picImgView), "");
     cell->setCellObjectModel(item({{"infoId", "i1"}, {"title", "乙"}, {"imageList", "http://127.0.0.1:9/a.jpg"}}),
                              channel("22"), false, ui::IndexPath(0, 2));
     EXPECT_EQ(cell->titleLabel->textColor(), ui::Color::rgba255(38, 38, 38));
     EXPECT_EQ(ui::ImageLoader::currentUrl(*cell->picImgView), "http://127.0.0.1:9/a.jpg");
-    EXPECT_EQ(cell->iconImageView->image(), ui::Image::named("home_pgc_default"));
+    EXPECT_EQ(cell->iconImageView->image(), testsupport::artwork("home_pgc_default"));
 
     cell->setCellObjectModel(std::make_shared<base::Object>(), nullptr, true, ui::IndexPath(0, 9));
     EXPECT_EQ(cell->titleLabel->text(), "乙");

@@ -22,6 +22,7 @@
 #include "platform/ui/Renderer.h"
 #include "sandbox/Server.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ struct Page {
     // A picture that is to arrive from the sandbox in place of its placeholder.
     void expect(const std::shared_ptr<ui::ImageView>& picture, const char* placeholder)
     {
-        pictures.emplace_back(picture, ui::Image::named(placeholder));
+        pictures.emplace_back(picture, testsupport::artwork(placeholder));
     }
     bool loaded() const
     {

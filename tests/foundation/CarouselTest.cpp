@@ -24,6 +24,7 @@
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/base/RunLoop.h"
 #include "tests/foundation/FoundationTest.h"
 
 #include <map>
@@ -370,13 +371,18 @@ TEST_F(CarouselOnScreen, AGoneFeedOrCarouselStopsQuietly)
     EXPECT_FALSE(d->isAutoRunning());
 
     // a running carousel let go by its owner ends, and its timer with it
+    const size_t idleTimers = base::RunLoop::main().pendingTimers();
     auto again = make(3);
     std::weak_ptr<VTDisplayer> weak = again;
     again->reloadImages();
     ASSERT_TRUE(again->isAutoRunning());
+    ASSERT_GT(base::RunLoop::main().pendingTimers(), idleTimers);
+    const auto shown = feed->shown;
     again.reset();
     EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(base::RunLoop::main().pendingTimers(), idleTimers);
     host->advance(20);
+    EXPECT_EQ(feed->shown, shown);
 }
 
 class FocusBars : public Carousel {

@@ -7,6 +7,7 @@
 #include "app/foundation/TZLabel.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Files.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/gfx/Image.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "tests/foundation/FoundationTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -104,13 +106,16 @@ TEST_F(MeasuredViews, TickerScrollsOnlyATitleWiderThanTheView)
 
 TEST_F(MeasuredViews, ARunningTickerLetGoStopsCalling)
 {
+    const size_t idleTimers = base::RunLoop::main().pendingTimers();
     auto title = std::make_shared<OVWebTitleView>(ui::Rect(0, 0, 40, 44));
     title->resetFrame(ui::Rect(0, 0, 40, 44), "a long page title");
     ASSERT_TRUE(title->needFlow());
+    ASSERT_GT(base::RunLoop::main().pendingTimers(), idleTimers);
     std::weak_ptr<OVWebTitleView> weak = title;
     title.reset();
     EXPECT_TRUE(weak.expired());
-    advance(1);
+    // its step timer went with it
+    EXPECT_EQ(base::RunLoop::main().pendingTimers(), idleTimers);
 }
 
 struct Channels : OVHorizontalViewDelegate {
@@ -164,7 +169,7 @@ TEST_F(SmallViews, StripBuildsItsItemsFromTheDelegateAndReportsTaps)
         EXPECT_EQ(built[size_t(i)]->frame(), ui::Rect(10 + 70 * i, 5, 60, 80));
         EXPECT_EQ(built[size_t(i)]->tag(), i);
         EXPECT_EQ(built[size_t(i)]->label()->text(), "频道" + std::to_string(i));
-        EXPECT_EQ(built[size_t(i)]->imageView()->image(), ui::Image::named("home_wemedia_default"));
+        EXPECT_EQ(built[size_t(i)]->imageView()->image(), testsupport::artwork("home_wemedia_default"));
     }
     EXPECT_EQ(strip->contentSize(), (ui::Size{290, 90}));
     EXPECT_EQ(channels->filled, (std::vector<int>{0, 1, 2, 3, 0, 1, 2, 3}));
@@ -268,6 +273,58 @@ TEST_F(SmallViews, PicturesOnBothScreens)
 
         std::string path = std::string(LANYU_SNAPSHOT_DIR) + "/small-views-" + mode + ".png";
         EXPECT_TRUE(ui::snapshot(*page, path, profile.scale));
+
+        // Looked at as a person would.
+        using testsupport::Rgb255;
+        auto img = ui::Image::fromFile(path, profile.scale);
+        ASSERT_TRUE(img);
+        const Rgb255 white{255, 255, 255};
+        auto on = [&](const ui::View& v) { return v.convertRectTo(v.bounds(), page.get()); };
+        auto inkOf = [&](const ui::View& v, Rgb255 ground) {
+            return testsupport::inkIn(*img, testsupport::pixelsOf(*img, on(v)), ground);
+        };
+        const double s = profile.scale;
+        // the short title stands still from the bar's left edge, centred in its height, in
+        // dark grey; the long one runs on to the bar's right edge
+        const auto titleInk = inkOf(*title, white);
+        const auto titleArea = testsupport::pixelsOf(*img, on(*title));
+        ASSERT_GT(titleInk.count, 0);
+        EXPECT_TRUE(testsupport::near(titleInk.strongest, {54, 54, 54}, 14));
+        EXPECT_LE(titleInk.box.x0 - titleArea.x0, 2 * s);
+        EXPECT_LT(titleInk.box.x1, titleArea.x1 - 20 * s);
+        EXPECT_NEAR(titleInk.box.y0 - titleArea.y0, titleArea.y1 - titleInk.box.y1, 4 * s);
+        const auto tickerInk = inkOf(*ticker, white);
+        EXPECT_GE(tickerInk.box.x1, testsupport::pixelsOf(*img, on(*ticker)).x1 - 2 * s);
+        // every strip item shows the self-media placeholder picture
+        for (const auto& item : items(*strip))
+            EXPECT_GT(inkOf(*item->imageView(), white).count, 0);
+        // the labels' two lines sit at the top, in the middle and at the bottom of their boxes
+        const Rgb255 labelGround{230, 238, 250};
+        int a = 0;
+        for (const auto& v : page->subviews()) {
+            auto label = std::dynamic_pointer_cast<TZLabel>(v);
+            if (!label)
+                continue;
+            SCOPED_TRACE(names[a]);
+            const auto box = testsupport::pixelsOf(*img, on(*label));
+            const auto ink = inkOf(*label, labelGround);
+            ASSERT_GT(ink.count, 0);
+            const double above = ink.box.y0 - box.y0, below = box.y1 - ink.box.y1;
+            if (a == 0)
+                EXPECT_LT(above, 6 * s);
+            else if (a == 1)
+                EXPECT_NEAR(above, below, 6 * s);
+            else
+                EXPECT_LT(below, 6 * s);
+            ++a;
+        }
+        EXPECT_EQ(a, 3);
+        // the empty page: its picture, and its grey line centred below it
+        EXPECT_GT(inkOf(*empty->iconImage(), white).count, 0);
+        const auto emptyInk = inkOf(*empty->textLabel(), white);
+        ASSERT_GT(emptyInk.count, 0);
+        EXPECT_TRUE(testsupport::near(emptyInk.strongest, {153, 153, 153}, 14));
+        EXPECT_NEAR(emptyInk.box.x0, img->pixelWidth() - emptyInk.box.x1, 2 * s);
     }
 }
 

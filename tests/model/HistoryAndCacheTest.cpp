@@ -291,6 +291,7 @@ TEST_F(HistoryAndCacheTest, DownloadQueueOrder)
     make("f1", OVSccVideoInfo::kFinished);
     make("p1", OVSccVideoInfo::kPaused);
     make("a1", OVSccVideoInfo::kWaiting, true);
+    make("f2", OVSccVideoInfo::kFinished);
     reopen();
     EXPECT_EQ(OVSccVideoInfo::getReadyDownloadVideoInfo()->guid(), "w1");
     EXPECT_EQ(guids(OVSccVideoInfo::getDownLoadVideoInfo(0)), (std::vector<std::string>{"a1", "w2", "w1"}));
@@ -299,8 +300,9 @@ TEST_F(HistoryAndCacheTest, DownloadQueueOrder)
     EXPECT_EQ(guids(OVSccVideoInfo::getDownLoadVideoInfoIsFM(0, true)), (std::vector<std::string>{"a1"}));
     EXPECT_EQ(guids(OVSccVideoInfo::getAllCacheUnFinishVideoInfos(false)),
               (std::vector<std::string>{"w1", "d1", "w2", "p1"}));
-    EXPECT_EQ(guids(OVSccVideoInfo::getAllCacheFinishVideoInfos(false)), (std::vector<std::string>{"f1"}));
-    EXPECT_EQ(OVSccVideoInfo::getAllCacheSccInfos().size(), 6u);
+    // the downloading list in queue order, the finished list newest first
+    EXPECT_EQ(guids(OVSccVideoInfo::getAllCacheFinishVideoInfos(false)), (std::vector<std::string>{"f2", "f1"}));
+    EXPECT_EQ(OVSccVideoInfo::getAllCacheSccInfos().size(), 7u);
     EXPECT_EQ(guids(OVSccVideoInfo::getDownLoadVideoInfo(1)), (std::vector<std::string>{"d1"}));
 }
 

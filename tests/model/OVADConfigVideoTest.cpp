@@ -4,7 +4,7 @@
 
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/GeneralUtils.h"
-#include "app/foundation/VideoAdContext.h"
+#include "app/foundation/PlayContext.h"
 #include "app/model/ADVideoInfo.h"
 #include "app/model/OVADConfigVideo.h"
 #include "platform/base/Strings.h"
@@ -45,11 +45,16 @@ protected:
 
 } // namespace
 
-TEST_F(OVADConfigVideoTest, IsTheInstalledVideoAdContext)
+TEST_F(OVADConfigVideoTest, ItsAdTimeComesOffOnePlayedTime)
 {
-    EXPECT_EQ(VideoAdContext::current(), ads);
+    // The played-time bookkeeping reads the shared instance: 12 s of ads come off the 50 s
+    // since the play started, once; the next segment has the whole 50 s.
+    PlayContext::setCurrent(nullptr);
     ads->totleTime = 12;
-    EXPECT_EQ(VideoAdContext::current()->totleTime, 12);
+    const double started = base::Clock::current().now() - 50;
+    EXPECT_FLOAT_EQ(GeneralUtils::computePlayTime(100, started, 200), 38);
+    EXPECT_EQ(ads->totleTime, 0);
+    EXPECT_FLOAT_EQ(GeneralUtils::computePlayTime(100, started, 200), 50);
 }
 
 TEST_F(OVADConfigVideoTest, UnitsAndPauseUnitByAdType)

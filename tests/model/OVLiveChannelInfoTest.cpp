@@ -4,7 +4,6 @@
 #include "app/model/OVLiveChannelInfo.h"
 #include "app/model/OVLiveRecommendInfo.h"
 #include "app/foundation/OrvelLayoutSize.h"
-#include "app/model/TitleLineCount.h"
 #include "platform/base/Strings.h"
 #include "tests/model/ModelTest.h"
 
@@ -97,7 +96,15 @@ TEST_F(OVLiveChannelInfoTest, RecommendationsArePaged)
                             {"url", "http://127.0.0.1/" + std::to_string(i)}});
         return page;
     };
-    EXPECT_EQ(OVLiveRecommendInfo::saveOVLiveRecommendInfo(pageOf(0, 10)).size(), 10u);
+    // The row's title is laid out across the screen less the row's side spaces: a title one
+    // character longer than two such lines takes three, where the whole screen's width
+    // would hold it in two.
+    const double width = 375 - 2 * OrvelLayoutSize::sizeForKey("LiveRecommendCell_leftRightSpace");
+    const int characters = 2 * titlelines::perLine(width) + 1;
+    ASSERT_EQ(titlelines::count(characters, 375), 2);
+    base::Value first = pageOf(0, 10);
+    first[0]["title"] = titlelines::wideTitle(characters);
+    EXPECT_EQ(OVLiveRecommendInfo::saveOVLiveRecommendInfo(first).size(), 10u);
     base::Value second = pageOf(10, 10);
     second.push_back({{"channelId", "nourl"}, {"title", "无地址"}});
     second.push_back({{"channelId", "ch3"}, {"title", "重复"}, {"url", "http://127.0.0.1/dup"}});
@@ -109,9 +116,8 @@ TEST_F(OVLiveChannelInfoTest, RecommendationsArePaged)
         EXPECT_EQ(all[static_cast<size_t>(i)]->index(), i);
         EXPECT_EQ(all[static_cast<size_t>(i)]->itemId(), std::to_string(i));
     }
-    EXPECT_EQ(all[0]->lines(), TitleLineCount::countForWidth("节目0", OVLiveRecommendInfo::titleWidth()));
-    EXPECT_DOUBLE_EQ(OVLiveRecommendInfo::titleWidth(),
-                     375 - 2 * OrvelLayoutSize::sizeForKey("LiveRecommendCell_leftRightSpace"));
+    EXPECT_EQ(all[0]->lines(), 3);
+    EXPECT_EQ(all[1]->lines(), 1);
     EXPECT_TRUE(OVLiveRecommendInfo::saveOVLiveRecommendInfo(json("[]")).empty());
 
     OVLiveRecommendInfo::deleteAllOVLiveRecommendInfo();

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "app/model/OVSearchResult.h"
-#include "app/model/TitleLineCount.h"
 #include "tests/model/ModelTest.h"
 
 namespace {
@@ -12,10 +11,12 @@ using OVSearchResultTest = ModelTest;
 
 TEST_F(OVSearchResultTest, ResultPageOfVideos)
 {
-    auto result = OVSearchResult::saveSearchVideoResult(json(R"({"QTime": 12, "maxPage": "3", "numFound": 41, "items": [
-        {"documentid": "v_g1", "title": "找到的视频", "memberType": "vrvideo", "mediaid": 77, "medianame": "号",
+    base::Value reply = json(R"({"QTime": 12, "maxPage": "3", "numFound": 41, "items": [
+        {"documentid": "v_g1", "title": "", "memberType": "vrvideo", "mediaid": 77, "medianame": "号",
          "duration": 95, "posterurl": "http://127.0.0.1/p.jpg"},
-        {"documentid": "v_g2"}, "junk"]})"));
+        {"documentid": "v_g2"}, "junk"]})");
+    reply["items"][0]["title"] = titlelines::wideTitle(40);
+    auto result = OVSearchResult::saveSearchVideoResult(reply);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->qtime, 12);
     EXPECT_EQ(result->maxPage, 3);
@@ -26,7 +27,7 @@ TEST_F(OVSearchResultTest, ResultPageOfVideos)
     EXPECT_EQ(first.memberType, "vrvideo");
     EXPECT_EQ(first.mediaid, 77);
     EXPECT_EQ(first.duration, "95");
-    EXPECT_EQ(first.lines, TitleLineCount::count("找到的视频", TitleLineCount::Layout::PictureBeside));
+    EXPECT_EQ(first.lines, titlelines::count(40, titlelines::besidePicture()));
     EXPECT_EQ(first.searchVideoResult.lock(), result);
     // A video without a title has no line count.
     EXPECT_FALSE(result->videoitems[1]->lines);

@@ -3,7 +3,6 @@
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVVideoFile.h"
 #include "app/model/OVVideoInfo.h"
-#include "app/model/TitleLineCount.h"
 #include "tests/model/ModelTest.h"
 
 namespace {
@@ -82,13 +81,15 @@ TEST_F(VideoFilesTest, VRNamesAreConvertedAndTheVRFlagCopiesThe2MStream)
 
 TEST_F(VideoFilesTest, VideoDetailsWithTheirFilesAndLines)
 {
-    base::Value reply = json(R"({"guid": "g1", "title": "", "name": "一个名字", "memberType": "VRVideo",
+    base::Value reply = json(R"({"guid": "g1", "title": "", "name": "NAME", "memberType": "VRVideo",
         "duration": 125, "videoFiles": [{"useType": "VRmp42M", "mediaUrl": "u2"}, {"useType": "VRmp44M", "mediaUrl": "u4"}]})");
+    reply["name"] = titlelines::wideTitle(40);
     auto video = OVVideoInfo::saveVideoInfo(reply, false);
     ASSERT_TRUE(video);
     EXPECT_EQ(video->memberType(), "vrvideo");
     EXPECT_EQ(describe(video->infoFiles()), "mp4500k=u2 mp41M=u2");
-    EXPECT_EQ(video->lines(), TitleLineCount::count("一个名字", TitleLineCount::Layout::PictureBeside));
+    // the name stands in for the missing title, beside the picture
+    EXPECT_EQ(video->lines(), titlelines::count(40, titlelines::besidePicture()));
     EXPECT_EQ(video->duration(), 125);
 
     // Without a file list the kind stays as the reply gave it; without any title no count.
