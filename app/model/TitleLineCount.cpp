@@ -7,6 +7,7 @@
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/ScreenMode.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Strings.h"
 #include "platform/ui/gfx/Font.h"
 
 namespace TitleLineCount {
@@ -50,8 +51,11 @@ int count(std::string_view title, Layout layout)
 int countForWidth(std::string_view title, double width)
 {
     ui::Font font = GeneralUtils::getSystemFontWith(fontSize(), true);
+    // Cheap test first: a title of at most kMeasuredLength bytes has no more units than that.
+    std::string prefix =
+        title.size() <= kMeasuredLength ? std::string(title) : base::utf16Substr(title, 0, kMeasuredLength);
     return GeneralUtils::getTextLineNumberWithFont(font, static_cast<float>(width), std::numeric_limits<float>::max(),
-                                                   title);
+                                                   prefix);
 }
 
 } // namespace TitleLineCount

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cfloat>
 
 #include <gtest/gtest.h>
@@ -342,4 +343,54 @@ TEST_F(FeedItemsTest, GreyListMarksOpenedItemsForOneRun)
     OVHomeInfo::saveOtherInfo(page({"x"}), 0, "21", "picture", false);
     reopen();
     EXPECT_FALSE(OVGrayList::getGrayWithInfoId("a", "20"));
+}
+
+namespace {
+
+// Fixed metrics that remember the longest text they were asked to lay out.
+class RecordingMeasurer : public ui::FixedTextMeasurer {
+public:
+    ui::TextLayoutResult layout(const ui::AttributedString& text, const ui::TextAttributes& defaults,
+                                const ui::TextLayoutOptions& options) const override
+    {
+        longest = std::max(longest, base::utf16Length(text.text()));
+        return FixedTextMeasurer::layout(text, defaults, options);
+    }
+    mutable size_t longest = 0;
+};
+
+} // namespace
+
+// A row shows a few lines of its title, so a title is measured on its first
+// kMeasuredLength UTF-16 units only: a huge title is stored whole but costs no more to save.
+TEST_F(FeedItemsTest, LongTitlesAreMeasuredOnABoundedPrefix)
+{
+    auto recording = std::make_shared<RecordingMeasurer>();
+    ui::ScopedTextMeasurer scope(recording);
+    const size_t limit = TitleLineCount::kMeasuredLength;
+    const std::string emoji = "\xF0\x9F\x98\x80"; // two UTF-16 units
+    struct Case {
+        const char* name;
+        std::string title;
+        std::string measured; // what the line count must equal the count of
+    };
+    const Case cases[] = {
+        {"short", "短标题", "短标题"},
+        {"at the limit", std::string(limit, 'w'), std::string(limit, 'w')},
+        {"one over", std::string(limit + 1, 'w'), std::string(limit, 'w')},
+        {"a pair across the cut", std::string(limit - 1, 'w') + emoji, std::string(limit - 1, 'w')},
+        {"8 MB, as large as a reply may be", std::string(8 << 20, 'w'), std::string(limit, 'w')},
+    };
+    int id = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording->longest = 0;
+        base::Value entry = item(std::to_string(++id));
+        entry["title"] = c.title;
+        auto rows = OVHomeInfo::saveOtherInfo(base::Value::array({entry}), 0, "30", "column", false);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_LE(recording->longest, limit);
+        EXPECT_EQ(rows[0]->title().size(), c.title.size()); // stored whole
+        EXPECT_EQ(rows[0]->lines(), TitleLineCount::count(c.measured, TitleLineCount::Layout::PictureBeside));
+    }
 }
