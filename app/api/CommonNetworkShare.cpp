@@ -34,13 +34,21 @@ std::string pathSegment(const std::string& text)
     return segment;
 }
 
+// The attribute's text as written: references to entities the document declares stay
+// as "&name;" rather than being expanded (which a few thousand references to a nested
+// entity would turn into gigabytes). Character references are already resolved.
 std::string attribute(xmlNode* node, const char* name)
 {
-    xmlChar* value = xmlGetProp(node, reinterpret_cast<const xmlChar*>(name));
-    if (!value)
+    xmlAttr* attr = xmlHasProp(node, reinterpret_cast<const xmlChar*>(name));
+    if (!attr || attr->type != XML_ATTRIBUTE_NODE)
         return "";
-    std::string text(reinterpret_cast<const char*>(value));
-    xmlFree(value);
+    std::string text;
+    for (xmlNode* part = attr->children; part; part = part->next) {
+        if (part->type == XML_TEXT_NODE && part->content)
+            text += reinterpret_cast<const char*>(part->content);
+        else if (part->type == XML_ENTITY_REF_NODE && part->name)
+            text += "&" + std::string(reinterpret_cast<const char*>(part->name)) + ";";
+    }
     return text;
 }
 

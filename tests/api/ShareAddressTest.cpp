@@ -136,6 +136,10 @@ TEST(VideoRecordXml, BrokenAndHostileRecords)
             xml += " a" + std::to_string(i) + "=\"v\"";
         return xml + R"( Guid="g" PlayerUrl="http://a" Name="n"/></r>)";
     };
+    // About 120 KB: a declared entity of 100 KB referenced 4000 times in one attribute.
+    const std::string amplified = R"(<?xml version="1.0"?><!DOCTYPE r [<!ENTITY a ")" + std::string(1000, 'a')
+        + R"("><!ENTITY b ")" + repeat("&a;", 100) + R"(">]><r><item Guid="g" PlayerUrl="http://a/)"
+        + repeat("&b;", 4000) + R"("/></r>)";
     const std::vector<Case> cases = {
         {"first item wins",
          R"(<r><x/><item Guid="g1" PlayerUrl="http://a/1" Name="甲"/><item Guid="g2" PlayerUrl="http://a/2"/></r>)",
@@ -155,6 +159,10 @@ TEST(VideoRecordXml, BrokenAndHostileRecords)
          R"(<r><item Guid="g" PlayerUrl="http://a"/></r>)",
          R"({"guid":"g","playerUrl":"http://a","Name":""})"},
         {"entity bomb", laughs, "safe"},
+        {"an entity referenced thousands of times", amplified, "bounded"},
+        {"predefined entities and character references",
+         R"(<r><item Guid="g" PlayerUrl="http://a/?x=1&amp;y=2" Name="&lt;&#x4E00;&#20108;&gt;"/></r>)",
+         R"({"guid":"g","playerUrl":"http://a/?x=1&y=2","Name":"<一二>"})"},
         {"attributes at the limit", withAttributes(base::limits::kMaxXmlAttributes - 3),
          R"({"guid":"g","playerUrl":"http://a","Name":"n"})"},
         {"one attribute over", withAttributes(base::limits::kMaxXmlAttributes - 2), "{}"},
@@ -169,6 +177,10 @@ TEST(VideoRecordXml, BrokenAndHostileRecords)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
         if (c.expected == "none") {
             EXPECT_FALSE(record) << base::toJson(*record);
+        } else if (c.expected == "bounded") {
+            // a clear answer no larger than the document
+            ASSERT_TRUE(record);
+            EXPECT_LT(base::toJson(*record).size(), c.xml.size());
         } else if (c.expected == "safe") {
             // whatever the answer, no file content and no expansion beyond a small size
             ASSERT_TRUE(record);
