@@ -22,8 +22,11 @@ inline constexpr int kMaxPredicateDepth = 64;
 inline constexpr size_t kMaxXmlAttributes = 256;
 inline constexpr size_t kMaxXmlElements = 100000;
 
-// Largest picture decoded, in pixels over all frames (checked from the header).
+// Largest picture decoded, in pixels (checked from the header).
 inline constexpr int64_t kMaxPicturePixels = 40LL * 1000 * 1000;
+// Largest animation decoded, in frames x pixels: every frame is decoded up front, and a
+// phone-sized screen needs no more than a few screens' worth (1242 x 2208 is 2.7 million).
+inline constexpr int64_t kMaxAnimationPixels = 12LL * 1000 * 1000;
 
 // Whether the JSON text nests arrays and objects deeper than maxDepth (brackets
 // inside strings do not count). Linear in the text; no recursion.

@@ -111,6 +111,39 @@ TEST(ImageDecoder, BadInputGivesNothing)
     }
 }
 
+// Every frame of an animation is built at the screen size the header gives, so frames x
+// pixels is held to a budget made for a phone; a still picture has a larger one.
+TEST(ImageDecoder, AnimationsAreHeldToAFramesTimesPixelsBudget)
+{
+    auto onScreen = [](int side, int frames) {
+        std::vector<imagetest::Rgba> colours(static_cast<size_t>(frames), imagetest::Rgba{9, 9, 9, 255});
+        std::string gif = imagetest::gif(1, 1, colours, std::vector<int>(static_cast<size_t>(frames), 5));
+        gif[6] = static_cast<char>(side & 0xff), gif[7] = static_cast<char>(side >> 8);
+        gif[8] = static_cast<char>(side & 0xff), gif[9] = static_cast<char>(side >> 8);
+        return gif;
+    };
+    ASSERT_EQ(ImageDecoder::kMaxAnimationPixels, 12LL * 1000 * 1000);
+    struct Case {
+        int side;
+        int frames;
+        bool decoded;
+    };
+    const Case cases[] = {
+        {1732, 4, true}, // 11,999,296 pixels in all
+        {1733, 4, false}, // 12,013,156
+        {2000, 4, false}, // 16 million
+        {2000, 1, true}, // a still picture of 4 million pixels
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.side) + " x " + std::to_string(c.frames));
+        auto img = Image::decode(onScreen(c.side, c.frames));
+        EXPECT_EQ(img != nullptr, c.decoded);
+        if (img) {
+            EXPECT_EQ(img->pixelWidth(), c.side);
+        }
+    }
+}
+
 TEST(ImageDecoder, FlippedBytesNeverCrash)
 {
     std::string inputs[] = {imagetest::png(16, 16, {1, 2, 3, 255}), imagetest::jpeg(16, 16, {9, 8, 7, 255}),

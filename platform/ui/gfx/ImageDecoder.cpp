@@ -27,7 +27,8 @@ uint32_t readBE32(std::string_view b, size_t at)
 
 bool sizeAllowed(int64_t w, int64_t h, int64_t frames = 1)
 {
-    return w > 0 && h > 0 && w <= 32767 && h <= 32767 && w * h * frames <= ImageDecoder::kMaxPixels;
+    int64_t budget = frames > 1 ? ImageDecoder::kMaxAnimationPixels : ImageDecoder::kMaxPixels;
+    return w > 0 && h > 0 && w <= 32767 && h <= 32767 && frames >= 1 && w * h <= budget / frames;
 }
 
 uint32_t premultiply(const unsigned char* rgba)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Limits.h"
+
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -16,8 +18,9 @@ class ImageDecoder {
 public:
     static ImageFormat sniff(std::string_view bytes);
     static std::shared_ptr<Image> decode(std::string_view bytes, double scale = 1);
-    // Largest picture accepted, in pixels summed over all frames.
-    static constexpr int64_t kMaxPixels = 40LL * 1000 * 1000;
+    // Largest still picture accepted, in pixels, and largest animation, in frames x pixels.
+    static constexpr int64_t kMaxPixels = base::limits::kMaxPicturePixels;
+    static constexpr int64_t kMaxAnimationPixels = base::limits::kMaxAnimationPixels;
 };
 
 } // namespace ui
