@@ -98,13 +98,15 @@ std::string asString(const Value& v, const std::string& fallback)
 
 int64_t asInt(const Value& v, int64_t fallback)
 {
-    if (v.is_number_integer())
-        return v.get<int64_t>();
+    // Unsigned first: is_number_integer() holds for unsigned numbers too, whose top half
+    // would read as negative.
     if (v.is_number_unsigned()) {
         uint64_t u = v.get<uint64_t>();
         return u > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) ? std::numeric_limits<int64_t>::max()
                                                                               : static_cast<int64_t>(u);
     }
+    if (v.is_number_integer())
+        return v.get<int64_t>();
     if (v.is_number_float()) {
         double d = v.get<double>();
         if (!std::isfinite(d))

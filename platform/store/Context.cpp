@@ -31,10 +31,10 @@ bool plainValue(const base::Value& v, FieldValue& out)
         out = FieldValue(v.get_ref<const std::string&>());
     else if (v.is_boolean())
         out = FieldValue(v.get<bool>());
+    else if (v.is_number_unsigned()) // before the signed test, which unsigned numbers pass too
+        out = FieldValue(base::asInt(v)); // past the largest 64-bit integer: clamped to it
     else if (v.is_number_integer())
         out = FieldValue(v.get<int64_t>());
-    else if (v.is_number_unsigned())
-        out = FieldValue(base::asInt(v));
     else if (v.is_number_float())
         out = FieldValue(v.get<double>());
     else if (v.is_null())

@@ -313,6 +313,36 @@ TEST_F(ContextTest, ImportFillsAttributesByNameOrKeyPathAndBuildsRelationsInOrde
     EXPECT_EQ(texts(many, "title"), (std::vector<std::string>{"x", "z"}));
 }
 
+// A number past an attribute's range keeps the nearest value it can hold, whatever its
+// width; the largest unsigned numbers are no exception.
+TEST_F(ContextTest, ImportedNumbersPastTheRangeAreClampedAlikeInEveryWidth)
+{
+    constexpr int64_t max64 = std::numeric_limits<int64_t>::max(), min64 = std::numeric_limits<int64_t>::min();
+    struct Case {
+        const char* number;
+        int64_t count16, count32, big;
+    };
+    const Case cases[] = {
+        {"18446744073709551615", 32767, 2147483647, max64},
+        {"9223372036854775808", 32767, 2147483647, max64},
+        {"9223372036854775807", 32767, 2147483647, max64},
+        {"-9223372036854775808", -32768, -2147483648LL, min64},
+        {"1e300", 32767, 2147483647, max64},
+        {"-1e300", -32768, -2147483648LL, min64},
+        {"40000", 32767, 40000, 40000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        std::string n = c.number;
+        auto o = ctx().importObject(
+            "Item", *base::parseJson(R"({"count16": )" + n + R"(, "count32": )" + n + R"(, "big": )" + n + "}"));
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->getInt("count16"), c.count16);
+        EXPECT_EQ(o->getInt("count32"), c.count32);
+        EXPECT_EQ(o->getInt("big"), c.big);
+    }
+}
+
 TEST_F(ContextTest, ImportWithAnIdentifierUpdatesTheExistingRow)
 {
     auto first = ctx().importObject(

@@ -2,6 +2,8 @@
 #include "tests/store/StoreTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 using namespace store;
 using storetest::RawFile;
@@ -92,7 +94,7 @@ const char* kRows = R"({
     {"name": "c4", "channelLevel": 1, "isOrder": 1},
     {"name": "c5", "channelLevel": 2, "isOrder": 0, "isNew": false}
   ],
-  "Record": [{"name": "p1", "type": "video"}, {"name": "p2", "type": "download"}],
+  "Record": [{"name": "p1", "type": "video"}, {"name": "p2", "type": "download"}, {"name": "p3", "type": "vi\u0000deo"}],
   "FMBody": [{"name": "card", "bodyResourceList": [{"name": "f1", "programId": "p1", "firstName": "First", "source_id": "r1"}]}],
   "FMHeader": [{"name": "banner", "headerResourceInfo": {"name": "f2", "programId": "p1", "firstName": null, "source_id": "r1"}}],
   "FMResource": [
@@ -206,6 +208,13 @@ std::vector<Case> cases()
         {"Feed", "channelId == %@", {"x' OR 1=1 --"}, V{}},
         {"Feed", "channelId == %@ OR isHeader == YES", {"20\" OR \"\"=\""}, V{"h1"}},
         {"Feed", "memberType CONTAINS %@", {"%' OR 1=1 --"}, V{}},
+        // NUL characters are characters like any other, in a value and in a row.
+        {"Record", "type == %@", {std::string("vi\0deo", 6)}, V{"p3"}},
+        {"Record", "type CONTAINS %@", {std::string("\0d", 2)}, V{"p3"}},
+        {"Record", "type BEGINSWITH %@", {std::string("vi\0", 3)}, V{"p3"}},
+        {"Record", "type ENDSWITH %@", {"deo"}, V{"p1", "p3"}},
+        {"Record", "type CONTAINS %@", {"de"}, V{"p1", "p3"}},
+        {"Record", "type BEGINSWITH %@", {std::string("video\0", 6)}, V{}},
     };
 }
 
@@ -274,6 +283,38 @@ TEST_F(PredicateTest, MalformedFormatsAreReportedWithTheirText)
         }
     }
     EXPECT_THROW(Predicate::format("channelId == %@ AND infoId == %@", "20"), std::logic_error);
+}
+
+// An integer marker's argument that is no integer would quietly match nothing: it is
+// the caller's mistake and reported as one.
+TEST_F(PredicateTest, IntegerMarkersTakeOnlyIntegers)
+{
+    const std::pair<Argument, bool> cases[] = {
+        {1, true},
+        {true, true},
+        {1.0, true},
+        {-9.2e18, true},
+        {"1", false},
+        {std::nan(""), false},
+        {1e308, false},
+        {-1e308, false},
+        {9223372036854775808.0, false},
+        {std::numeric_limits<double>::infinity(), false},
+    };
+    for (const auto& [arg, accepted] : cases) {
+        SCOPED_TRACE(arg.value().toText());
+        auto p = Predicate::formatArguments("refreshType == %d", {arg});
+        if (accepted) {
+            EXPECT_NO_THROW(ctx().count("Feed", p));
+            continue;
+        }
+        try {
+            ctx().findAllMatching("Feed", p);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("not an integer"), std::string::npos) << e.what();
+        }
+    }
 }
 
 TEST_F(PredicateTest, KeysAndComparisonsTheEntityCannotMakeFailAtTheFirstQuery)

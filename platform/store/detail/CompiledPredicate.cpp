@@ -69,15 +69,6 @@ FieldValue coerceConstant(const FieldValue& v, const Column& col)
     }
 }
 
-size_t utf8Length(const std::string& s)
-{
-    size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
 bool isTextOp(CompareOp op)
 {
     return op == CompareOp::Contains || op == CompareOp::BeginsWith || op == CompareOp::EndsWith;
@@ -147,8 +138,17 @@ FieldValue CompiledPredicate::resolve(const Operand& o) const
     const Argument& arg = m_predicate.arguments().at(static_cast<size_t>(o.argIndex));
     if (arg.isList())
         fail("a list argument is only allowed after IN");
-    if (o.integerArg && !arg.value().isNull())
-        return FieldValue(arg.value().toInt());
+    if (o.integerArg && !arg.value().isNull()) {
+        // An integer marker takes a number that is one: text, NaN or a value past 64 bits
+        // would match nothing without a word, so they are the caller's mistake.
+        const FieldValue& v = arg.value();
+        if (v.isInt())
+            return v;
+        constexpr double kLimit = 9223372036854775808.0; // 2^63
+        if (!v.isDouble() || !std::isfinite(v.doubleValue()) || v.doubleValue() >= kLimit || v.doubleValue() < -kLimit)
+            fail("the argument of an integer marker (%d, %i, %u) is not an integer");
+        return FieldValue(v.toInt());
+    }
     return arg.value();
 }
 
@@ -346,19 +346,24 @@ void CompiledPredicate::emit(const Node& n, std::string& out)
         out += "0";
         return;
     }
-    int64_t len = static_cast<int64_t>(utf8Length(n.value.text()));
+    // Compared as bytes, as rows not saved yet are: SQLite's text functions stop at a NUL
+    // character, its blob functions do not, and a byte prefix of UTF-8 is a character prefix.
+    const std::string& text = n.value.text();
+    FieldValue needle(Blob(text.begin(), text.end()));
+    int64_t len = static_cast<int64_t>(text.size());
+    std::string bytes = "CAST(" + col + " AS BLOB)";
     if (n.op == CompareOp::Contains) {
-        out += "instr(" + col + ", ?) > 0";
-        m_binds.push_back(n.value);
+        out += "instr(" + bytes + ", ?) > 0";
+        m_binds.push_back(std::move(needle));
     } else if (n.op == CompareOp::BeginsWith) {
-        out += "substr(" + col + ", 1, ?) = ?";
+        out += "substr(" + bytes + ", 1, ?) = ?";
         m_binds.push_back(FieldValue(len));
-        m_binds.push_back(n.value);
+        m_binds.push_back(std::move(needle));
     } else {
-        out += "(length(" + col + ") >= ? AND substr(" + col + ", ?) = ?)";
+        out += "(length(" + bytes + ") >= ? AND substr(" + bytes + ", ?) = ?)";
         m_binds.push_back(FieldValue(len));
         m_binds.push_back(FieldValue(-len));
-        m_binds.push_back(n.value);
+        m_binds.push_back(std::move(needle));
     }
 }
 
