@@ -51,6 +51,8 @@ struct Transfer {
     int blockStatus = 0;
     bool redirectBlock = false;
     bool finalHeaders = false;
+    // The URL of the last response that arrived (a refused redirect's target never does).
+    std::string fetchedUrl;
 
     SteadyClock::time_point lastActivity;
     double timeout = 60;
@@ -591,6 +593,9 @@ size_t Engine::Impl::onHeader(char* buffer, size_t size, size_t count, void* use
         t->redirectBlock = false;
         t->response.status = t->blockStatus;
         t->response.headers.clear();
+        char* effective = nullptr;
+        if (curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            t->fetchedUrl = effective;
         return total;
     }
     std::string text = trim(line);
@@ -839,8 +844,12 @@ void Engine::Impl::finishTransfer(Transfer* t, CURLcode code)
     }
 
     Outcome outcome;
+    // The last URL actually fetched: after a refused or failed redirect, libcurl's
+    // effective URL names the target it never reached.
     char* effective = nullptr;
-    if (curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+    if (!t->fetchedUrl.empty())
+        t->response.url = t->fetchedUrl;
+    else if (curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
         t->response.url = effective;
     else
         t->response.url = t->url;
@@ -871,7 +880,7 @@ void Engine::Impl::finishTransfer(Transfer* t, CURLcode code)
         error.status = t->response.status;
         outcome.error = error;
     } else if (!t->download) {
-        // Replies are read as JSON on the worker, off the main thread.
+        // Replies are read as JSON off the main thread and off this one (see complete).
         const auto& types = t->task->m_config->jsonContentTypes;
         if (!types.empty()) {
             std::string mime = t->response.mimeType();
@@ -881,10 +890,7 @@ void Engine::Impl::finishTransfer(Transfer* t, CURLcode code)
                 outcome.error = Error::make(Error::CannotDecodeContentData,
                                             "Request failed: unacceptable content-type: " + mime, t->response.url);
             } else if (!blank) {
-                t->response.json = base::parseJson(t->response.body);
-                if (!t->response.json)
-                    outcome.error = Error::make(Error::JsonMalformed, "The data couldn't be read as JSON.",
-                                                t->response.url, Error::JsonDomain);
+                outcome.jsonPending = true;
             }
         }
     }
@@ -943,7 +949,21 @@ void Engine::Impl::complete(Transfer* t, Outcome outcome)
         }
     }
     // An unregistered transfer (one that failed before it started) stays with its caller.
-    t->task->finish(std::move(outcome));
+    if (!outcome.jsonPending) {
+        t->task->finish(std::move(outcome));
+        return;
+    }
+    // Parsed on the shared pool: a large reply never holds up the other transfers.
+    base::dispatch::global([task = t->task, outcome = std::move(outcome)]() mutable {
+        outcome.jsonPending = false;
+        outcome.response.json = base::parseJson(outcome.response.body);
+        if (!outcome.response.json) {
+            outcome.error = Error::make(Error::JsonMalformed, "The data couldn't be read as JSON.",
+                                        outcome.response.url, Error::JsonDomain);
+            outcome.error->status = outcome.response.status;
+        }
+        task->finish(std::move(outcome));
+    });
 }
 
 } // namespace net::detail

@@ -26,6 +26,8 @@ struct Outcome {
     // A download's finished file.
     std::string location;
     std::optional<std::string> resumeData;
+    // The body still to be read as JSON, off the transfer thread.
+    bool jsonPending = false;
 };
 
 // Where a synchronous request waits for its outcome.

@@ -35,6 +35,13 @@ std::shared_ptr<Task> Session::dataTask(Request request, Completion completion)
     return task;
 }
 
+std::shared_ptr<Task> Session::dataTaskTakingReply(Request request, ReplyTakingCompletion completion)
+{
+    std::shared_ptr<Task> task = std::make_shared<DataTaskMaker>(m_config, std::move(request));
+    task->m_takingCompletion = std::move(completion);
+    return task;
+}
+
 std::shared_ptr<Task> Session::send(Request request, Completion completion)
 {
     auto task = dataTask(std::move(request), std::move(completion));

@@ -37,6 +37,8 @@ public:
 
     // A suspended task; resume() starts it.
     std::shared_ptr<Task> dataTask(Request request, Completion completion);
+    // The same, the reply handed over to the completion (for large bodies kept afterwards).
+    std::shared_ptr<Task> dataTaskTakingReply(Request request, ReplyTakingCompletion completion);
     // A started task.
     std::shared_ptr<Task> send(Request request, Completion completion);
     std::shared_ptr<Task> get(std::string url, Params query, Completion completion);

@@ -117,8 +117,12 @@ void Task::deliver(detail::Outcome& outcome)
     // Dropped after the call, so that what the completion captured is released.
     Completion completion = std::move(m_completion);
     m_completion = nullptr;
+    ReplyTakingCompletion taking = std::move(m_takingCompletion);
+    m_takingCompletion = nullptr;
     if (completion)
         completion(outcome.response, outcome.error);
+    else if (taking)
+        taking(std::move(outcome.response), outcome.error);
 }
 
 void Task::discard(detail::Outcome&) { }

@@ -25,6 +25,8 @@ struct SyncWaiter;
 // Called once on the main queue: the reply (also on failure, as far as it came) and the
 // error, if any.
 using Completion = std::function<void(const Response& response, const std::optional<Error>& error)>;
+// The same, handing the reply over: its body is the completion's to keep, never copied.
+using ReplyTakingCompletion = std::function<void(Response&& response, const std::optional<Error>& error)>;
 
 // One request in flight. A session keeps its running tasks alive, so a caller may drop the
 // task and still get its completion. The completion runs exactly once, on the main queue.
@@ -73,6 +75,7 @@ protected:
     std::atomic<int64_t> m_received{0};
     std::atomic<int64_t> m_expected{-1};
     Completion m_completion;
+    ReplyTakingCompletion m_takingCompletion;
     std::shared_ptr<detail::SyncWaiter> m_sync;
     bool m_download = false;
 

@@ -149,8 +149,9 @@ void ImageLoader::startDownload(const std::string& url)
     request.maxReplyBytes = net::limits::kMaxPictureBytes;
     auto alive = m_alive.observer();
     auto holder = std::make_shared<std::weak_ptr<net::Task>>();
-    auto task = m_session->dataTask(
-        request, [this, alive, url, holder](const net::Response& response, const std::optional<net::Error>& error) {
+    // The reply is taken over, so a large picture is held once, not copied for decoding.
+    auto task = m_session->dataTaskTakingReply(
+        request, [this, alive, url, holder](net::Response&& response, const std::optional<net::Error>& error) {
             if (!alive)
                 return;
             auto it = m_downloads.find(url);
@@ -169,7 +170,7 @@ void ImageLoader::startDownload(const std::string& url)
             }
             it->second.task.reset();
             it->second.decoding = true;
-            std::string bytes = response.body;
+            std::string bytes = std::move(response.body);
             base::dispatch::global([this, alive, url, bytes = std::move(bytes)]() mutable {
                 auto img = Image::decode(bytes);
                 base::dispatch::main([this, alive, url, img, bytes = std::move(bytes)]() mutable {

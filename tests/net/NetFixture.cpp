@@ -2,11 +2,53 @@
 
 #include "platform/base/Value.h"
 
+#include <zlib.h>
+
 #include <chrono>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 namespace nettest {
+
+namespace {
+
+// N bytes of 'x', gzip-compressed (a thousandth of the size or less), made once per size.
+const std::string& gzipOf(size_t bytes)
+{
+    static std::mutex mutex;
+    static std::map<size_t, std::string> made;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto [it, added] = made.try_emplace(bytes);
+    if (!added)
+        return it->second;
+    z_stream z{};
+    deflateInit2(&z, 9, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    const std::string block(1 << 20, 'x');
+    std::string out;
+    char buffer[1 << 16];
+    size_t left = bytes;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        size_t n = std::min(left, block.size());
+        left -= n;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(block.data()));
+        z.avail_in = static_cast<uInt>(n);
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, sizeof buffer - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    it->second = std::move(out);
+    return it->second;
+}
+
+} // namespace
 
 void NetTest::addRoutes(httplib::Server& http)
 {
@@ -71,6 +113,20 @@ void NetTest::addRoutes(httplib::Server& http)
             }
             return piece(offset, sink);
         });
+    });
+    // /numbers?count=N: a JSON array of N small numbers, slow to parse for its size.
+    http.Get("/numbers", [](const httplib::Request& req, httplib::Response& res) {
+        size_t count = std::stoul(req.get_param_value("count"));
+        std::string body = "[";
+        body.reserve(count * 2 + 2);
+        for (size_t i = 0; i < count; ++i)
+            body += i ? ",7" : "7";
+        res.set_content(body + "]", "application/json");
+    });
+    // /gzip?bytes=N: N bytes once decoded, sent gzip-compressed.
+    http.Get("/gzip", [](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Content-Encoding", "gzip");
+        res.set_content(gzipOf(std::stoul(req.get_param_value("bytes"))), "application/octet-stream");
     });
     // /trickle?chunk=N&gap=MS&total=N: N bytes every MS milliseconds up to total bytes
     // (or until the client goes away).

@@ -244,6 +244,62 @@ TEST_F(NetTest, AProbeKeepsOnlyTheBytesItAskedFor)
     EXPECT_FALSE(run(session, net::Request::get(server.url("/echo")))->error);
 }
 
+// The limit counts the bytes as decoded: a small compressed reply that inflates past it is
+// stopped as it inflates, not after.
+TEST_F(NetTest, CompressedRepliesAreHeldToTheirLimitOnceDecoded)
+{
+    net::Session session;
+    struct Case {
+        int64_t decoded;
+        int64_t limit; // the request's own; 0 for the session's
+        bool accepted;
+    };
+    const Case cases[] = {
+        {1000, 1000, true},
+        {1001, 1000, false},
+        {net::limits::kMaxRawReplyBytes, 0, true},
+        {net::limits::kMaxRawReplyBytes + 1, 0, false},
+        {64LL << 20, 0, false}, // about 64 KB on the wire
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.decoded);
+        net::Request request = net::Request::get(server.url("/gzip"), {{"bytes", std::to_string(c.decoded)}});
+        request.maxReplyBytes = c.limit;
+        auto reply = run(session, request);
+        EXPECT_EQ(reply->calls, 1);
+        if (c.accepted) {
+            ASSERT_FALSE(reply->error) << reply->error->message;
+            EXPECT_EQ(static_cast<int64_t>(reply->response.body.size()), c.decoded);
+        } else {
+            ASSERT_TRUE(reply->error);
+            EXPECT_EQ(reply->error->code, net::Error::DataLengthExceedsMaximum);
+            EXPECT_TRUE(reply->response.body.empty());
+        }
+    }
+    EXPECT_FALSE(run(session, net::Request::get(server.url("/echo")))->error);
+}
+
+// A large JSON reply is parsed away from the transfer thread: a small request sent once
+// the large reply is in finishes while it is still being read.
+TEST_F(NetTest, JsonIsParsedWithoutHoldingUpOtherTransfers)
+{
+    net::Session session = jsonSession();
+    std::vector<std::string> finished;
+    auto big = session.send(net::Request::get(server.url("/numbers"), {{"count", "3000000"}}),
+                            [&](const net::Response& r, const std::optional<net::Error>& e) {
+                                EXPECT_FALSE(e);
+                                EXPECT_EQ(r.json ? r.json->size() : 0u, 3000000u);
+                                finished.push_back("big");
+                            });
+    ASSERT_TRUE(waitFor([&] { return big->countOfBytesReceived() >= 6000001; }, 60));
+    session.send(net::Request::get(server.url("/echo")), [&](const net::Response&, const std::optional<net::Error>& e) {
+        EXPECT_FALSE(e);
+        finished.push_back("small");
+    });
+    ASSERT_TRUE(waitFor([&] { return finished.size() == 2; }, 60));
+    EXPECT_EQ(finished, (std::vector<std::string>{"small", "big"}));
+}
+
 TEST_F(NetTest, TricklingServersEndAtTheDeadlineOrTheLowSpeedLimit)
 {
     net::Session::Config config;
@@ -344,10 +400,13 @@ TEST_F(NetTest, RedirectsAreFollowedOnlyToHttpAndHttps)
 
     for (std::string target : {"ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://127.0.0.1/"}) {
         SCOPED_TRACE(target);
-        auto refused = run(session, net::Request::get(server.url("/redirect"), {{"to", target}}));
+        net::Request request = net::Request::get(server.url("/redirect"), {{"to", target}});
+        auto refused = run(session, request);
         ASSERT_TRUE(refused->error);
         EXPECT_EQ(refused->error->code, net::Error::UnsupportedUrl);
         EXPECT_TRUE(refused->response.body.empty());
+        // the last URL fetched, not the target that was refused
+        EXPECT_EQ(refused->response.url, request.fullUrl());
     }
     auto direct = run(session, net::Request::get("file:///etc/passwd"));
     ASSERT_TRUE(direct->error);
