@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/ui/Geometry.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/gfx/Geometry.h"
+#include "platform/ui/gfx/Image.h"
 
 namespace testsupport {
 
