@@ -42,7 +42,7 @@ struct Delegate : GestureRecognizerDelegate {
     }
 };
 
-class GestureTest : public testsupport::AppTest {
+class RecognizersAndViewTouchesTest : public testsupport::AppTest {
 protected:
     void SetUp() override
     {
@@ -73,7 +73,7 @@ protected:
 
 } // namespace
 
-TEST_F(GestureTest, TapIsRecognisedAndCancelsTheViewsTouches)
+TEST_F(RecognizersAndViewTouchesTest, TapIsRecognisedAndCancelsTheViewsTouches)
 {
     auto mask = std::make_shared<TouchLog>(Rect(0, 100, 375, 200), log);
     root->addSubview(mask);
@@ -102,7 +102,7 @@ TEST_F(GestureTest, TapIsRecognisedAndCancelsTheViewsTouches)
     EXPECT_EQ(log, (std::vector<std::string>{"view:began", "view:ended"}));
 }
 
-TEST_F(GestureTest, AButtonKeepsItsTapFromTheRecogniserOfItsParent)
+TEST_F(RecognizersAndViewTouchesTest, AButtonKeepsItsTapFromTheRecogniserOfItsParent)
 {
     auto panel = std::make_shared<View>(Rect(0, 0, 375, 300));
     auto button = std::make_shared<Control>(Rect(10, 10, 60, 40));
@@ -116,7 +116,7 @@ TEST_F(GestureTest, AButtonKeepsItsTapFromTheRecogniserOfItsParent)
     EXPECT_EQ(log, (std::vector<std::string>{"button", "panel:3@200,200"}));
 }
 
-TEST_F(GestureTest, SingleTapWaitsForTheDoubleTapToFail)
+TEST_F(RecognizersAndViewTouchesTest, SingleTapWaitsForTheDoubleTapToFail)
 {
     auto v = std::make_shared<View>(Rect(0, 0, 375, 667));
     root->addSubview(v);
@@ -140,7 +140,7 @@ TEST_F(GestureTest, SingleTapWaitsForTheDoubleTapToFail)
     EXPECT_EQ(log, (std::vector<std::string>{"double:3@52,51"}));
 }
 
-TEST_F(GestureTest, DelegateHooksAndCompetingRecognisers)
+TEST_F(RecognizersAndViewTouchesTest, DelegateHooksAndCompetingRecognisers)
 {
     auto outer = std::make_shared<View>(Rect(0, 0, 375, 667));
     auto inner = std::make_shared<TouchLog>(Rect(0, 0, 100, 100), log);

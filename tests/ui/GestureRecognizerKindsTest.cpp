@@ -13,7 +13,7 @@ using S = GestureRecognizerState;
 
 namespace {
 
-class GesturesTest : public uitest::ScreenTest {
+class GestureRecognizerKindsTest : public uitest::ScreenTest {
 public:
     std::shared_ptr<View> area = std::make_shared<View>(Rect(0, 100, 375, 400));
     void SetUp() override
@@ -32,25 +32,25 @@ public:
     }
 };
 
-TEST_F(GesturesTest, LongPressStates)
+TEST_F(GestureRecognizerKindsTest, LongPressStates)
 {
     struct Case {
         const char* name;
-        std::function<void(GesturesTest&)> gesture;
+        std::function<void(GestureRecognizerKindsTest&)> gesture;
         std::vector<S> states;
     } cases[] = {
         {"held and lifted",
-         [](GesturesTest& t) {
+         [](GestureRecognizerKindsTest& t) {
              t.host->press({100, 100}, 0.6);
          },
          {S::Began, S::Ended}},
         {"too short",
-         [](GesturesTest& t) {
+         [](GestureRecognizerKindsTest& t) {
              t.host->press({100, 100}, 0.3);
          },
          {}},
         {"moved before it began",
-         [](GesturesTest& t) {
+         [](GestureRecognizerKindsTest& t) {
              t.host->touchDown({100, 100});
              t.host->touchMove({130, 100});
              t.wait(1);
@@ -58,7 +58,7 @@ TEST_F(GesturesTest, LongPressStates)
          },
          {}},
         {"dragged after it began",
-         [](GesturesTest& t) {
+         [](GestureRecognizerKindsTest& t) {
              t.host->touchDown({100, 100});
              t.wait(0.6);
              t.host->touchMove({150, 100});
@@ -67,7 +67,7 @@ TEST_F(GesturesTest, LongPressStates)
          },
          {S::Began, S::Changed, S::Changed, S::Ended}},
         {"cancelled mid-drag",
-         [](GesturesTest& t) {
+         [](GestureRecognizerKindsTest& t) {
              t.host->touchDown({100, 100});
              t.wait(0.6);
              t.host->touchMove({150, 100});
@@ -76,7 +76,7 @@ TEST_F(GesturesTest, LongPressStates)
          },
          {S::Began, S::Changed, S::Cancelled}},
         {"turned off mid-drag",
-         [](GesturesTest& t) {
+         [](GestureRecognizerKindsTest& t) {
              t.host->touchDown({100, 100});
              t.wait(0.6);
              t.host->touchMove({150, 100});
@@ -98,7 +98,7 @@ TEST_F(GesturesTest, LongPressStates)
     }
 }
 
-TEST_F(GesturesTest, PanReportsTranslationVelocityAndLocation)
+TEST_F(GestureRecognizerKindsTest, PanReportsTranslationVelocityAndLocation)
 {
     auto pan = std::make_shared<PanGestureRecognizer>();
     std::vector<Point> translations;
@@ -131,7 +131,7 @@ TEST_F(GesturesTest, PanReportsTranslationVelocityAndLocation)
     EXPECT_EQ(pan->state(), S::Possible);
 }
 
-TEST_F(GesturesTest, SwipeDirectionAndTapCount)
+TEST_F(GestureRecognizerKindsTest, SwipeDirectionAndTapCount)
 {
     auto swipe = std::make_shared<SwipeGestureRecognizer>();
     swipe->setDirection(SwipeDirectionUp | SwipeDirectionDown);
@@ -156,7 +156,7 @@ TEST_F(GesturesTest, SwipeDirectionAndTapCount)
     EXPECT_EQ(*taps, std::vector<S>{S::Ended});
 }
 
-TEST_F(GesturesTest, PinchScale)
+TEST_F(GestureRecognizerKindsTest, PinchScale)
 {
     auto pinch = std::make_shared<PinchGestureRecognizer>();
     std::vector<double> scales;
@@ -186,7 +186,7 @@ struct Policy : GestureRecognizerDelegate {
     }
 };
 
-TEST_F(GesturesTest, DelegatesDecideBeginningAndSharing)
+TEST_F(GestureRecognizerKindsTest, DelegatesDecideBeginningAndSharing)
 {
     auto inner = std::make_shared<View>(Rect(0, 0, 375, 667));
     area->addSubview(inner);
@@ -220,7 +220,7 @@ TEST_F(GesturesTest, DelegatesDecideBeginningAndSharing)
     }
 }
 
-TEST_F(GesturesTest, TapWaitsForTheDoubleTapToFail)
+TEST_F(GestureRecognizerKindsTest, TapWaitsForTheDoubleTapToFail)
 {
     auto single = std::make_shared<TapGestureRecognizer>();
     auto doubleTap = std::make_shared<TapGestureRecognizer>();
