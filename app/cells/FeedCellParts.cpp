@@ -68,6 +68,31 @@ std::string showTypeOf(const std::shared_ptr<OVChannelInfo>& menuInfo)
     return menuInfo ? menuInfo->showType() : std::string();
 }
 
+std::shared_ptr<ui::ImageView> createAvatarView(double diameter)
+{
+    auto view = std::make_shared<ui::ImageView>();
+    view->setCornerRadius(diameter / 2);
+    view->setBorderWidth(0.5);
+    view->setBorderColor(ui::Color::rgba255(230, 230, 230));
+    view->setMasksToBounds(true);
+    return view;
+}
+
+void layTimeBadge(ui::Label& time, ui::View& background, ui::View& picture, double width, double height)
+{
+    time.remakeConstraints([&](ui::ConstraintMaker& make) {
+        make.bottom.equalTo(picture);
+        make.right.equalTo(picture);
+        make.width.equalTo(width);
+        make.height.equalTo(height);
+    });
+    background.remakeConstraints([&](ui::ConstraintMaker& make) {
+        make.center.equalTo(time);
+        make.width.equalTo(time);
+        make.height.equalTo(time);
+    });
+}
+
 std::shared_ptr<ui::Label> createLabel()
 {
     auto label = std::make_shared<ui::Label>();

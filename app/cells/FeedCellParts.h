@@ -44,6 +44,12 @@ std::string showTypeOf(const std::shared_ptr<OVChannelInfo>& menuInfo);
 // One line, tail truncation, clear background.
 std::shared_ptr<ui::Label> createLabel();
 
+// A round author picture of the given diameter with a thin light rim.
+std::shared_ptr<ui::ImageView> createAvatarView(double diameter);
+
+// Pins a duration badge and its backdrop to the bottom right corner of a row's picture.
+void layTimeBadge(ui::Label& time, ui::View& background, ui::View& picture, double width, double height);
+
 // The width of the label's text in its font within an unbounded line of the height,
 // rounded up; 0 for no text.
 double measuredWidth(const ui::Label& label, double height);

@@ -29,11 +29,7 @@ OrvelBigPicCell::OrvelBigPicCell(ui::TableViewCellStyle style, std::string reuse
     picImgView = std::make_shared<ui::ImageView>();
     content->addSubview(picImgView);
 
-    iconImageView = std::make_shared<ui::ImageView>();
-    iconImageView->setCornerRadius(key("User_icon_size") / 2);
-    iconImageView->setBorderWidth(0.5);
-    iconImageView->setBorderColor(ui::Color::rgba255(230, 230, 230));
-    iconImageView->setMasksToBounds(true);
+    iconImageView = createAvatarView(key("User_icon_size"));
     content->addSubview(iconImageView);
 
     titleLabel = std::make_shared<ui::Label>();
@@ -153,17 +149,7 @@ void OrvelBigPicCell::updateLayoutConstraints()
                  tagLabel.get()},
                 {h, large ? 102.0 : 93.0, large ? 84.0 : 78.0, bySize(84, 84, 79), {22, h}});
     const double timeWidth = measuredWidth(*timeLabel, h) + (large ? 4 : 2);
-    timeLabel->remakeConstraints([&](ui::ConstraintMaker& make) {
-        make.bottom.equalTo(picImgView);
-        make.right.equalTo(picImgView);
-        make.width.equalTo(timeWidth);
-        make.height.equalTo(h + 2);
-    });
-    timeBgView->remakeConstraints([&](ui::ConstraintMaker& make) {
-        make.center.equalTo(timeLabel);
-        make.width.equalTo(timeLabel);
-        make.height.equalTo(timeLabel);
-    });
+    layTimeBadge(*timeLabel, *timeBgView, *picImgView, timeWidth, h + 2);
 }
 
 void OrvelBigPicCell::setCellObjectModel(const std::shared_ptr<base::Object>& model,

@@ -180,17 +180,7 @@ void OrvelNormalCell::updateLayoutConstraints()
                 {s, large ? 102.0 : 93.0, large ? 84.0 : 78.0, large ? 52.0 : 49.0, {22, 12}});
 
     const double timeWidth = measuredWidth(*timeLabel, s) + (isLarge() ? 4 : 2);
-    timeLabel->remakeConstraints([&](ui::ConstraintMaker& make) {
-        make.bottom.equalTo(picImgView);
-        make.right.equalTo(picImgView);
-        make.width.equalTo(timeWidth);
-        make.height.equalTo(s + 2);
-    });
-    timeBgView->remakeConstraints([&](ui::ConstraintMaker& make) {
-        make.center.equalTo(timeLabel);
-        make.width.equalTo(timeLabel);
-        make.height.equalTo(timeLabel);
-    });
+    layTimeBadge(*timeLabel, *timeBgView, *picImgView, timeWidth, s + 2);
 }
 
 void OrvelNormalCell::setCellObjectModel(const std::shared_ptr<base::Object>& model,

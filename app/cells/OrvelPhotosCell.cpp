@@ -33,11 +33,7 @@ OrvelPhotosCell::OrvelPhotosCell(ui::TableViewCellStyle style, std::string reuse
         content->addSubview(*picture);
     }
 
-    iconImageView = std::make_shared<ui::ImageView>();
-    iconImageView->setCornerRadius(key("User_icon_size") / 2);
-    iconImageView->setBorderWidth(0.5);
-    iconImageView->setBorderColor(ui::Color::rgba255(230, 230, 230));
-    iconImageView->setMasksToBounds(true);
+    iconImageView = createAvatarView(key("User_icon_size"));
     content->addSubview(iconImageView);
 
     titleLabel = std::make_shared<ui::Label>();

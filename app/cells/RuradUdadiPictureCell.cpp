@@ -82,11 +82,7 @@ RuradUdadiPictureCell::RuradUdadiPictureCell(ui::TableViewCellStyle style, std::
     comNoImgView = std::make_shared<ui::ImageView>(ui::Image::named("home_cell_comNo"));
     content->addSubview(comNoImgView);
 
-    iconImageView = std::make_shared<ui::ImageView>();
-    iconImageView->setCornerRadius(key("VideoPicCell_icon_height") / 2);
-    iconImageView->setBorderWidth(0.5);
-    iconImageView->setBorderColor(ui::Color::rgba255(230, 230, 230));
-    iconImageView->setMasksToBounds(true);
+    iconImageView = createAvatarView(key("VideoPicCell_icon_height"));
     content->addSubview(iconImageView);
 
     titleLabel = std::make_shared<ui::Label>();
