@@ -1,10 +1,13 @@
-// Object store against raw SQLite: inserting and saving feed-item rows, and
-// reading a sorted page of 20 from 10,000 stored rows.
+// Object store against raw SQLite: inserting and saving feed-item rows (20 to 100,000 in
+// one batch; the per-row cost should stay flat as the batch grows), the memory a large
+// unsaved batch holds against the size of its values, and reading a sorted page of 20
+// (newest first, and oldest first) from 10,000 stored rows.
 
 #include "platform/base/AppHome.h"
 #include "platform/store/Store.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <cstdlib>
@@ -70,6 +73,14 @@ std::shared_ptr<store::Store> freshStore(const std::string& name)
     return store::Store::open(path, feedModel());
 }
 
+// Microseconds per row beside the rows per second.
+void setPerRow(benchmark::State& state, int64_t rowsPerRound)
+{
+    state.SetItemsProcessed(state.iterations() * rowsPerRound);
+    state.counters["us_per_row"] = benchmark::Counter(static_cast<double>(state.iterations() * rowsPerRound) * 1e-6,
+                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 void fillRow(store::ManagedObject& o, int64_t i)
 {
     for (size_t a = 0; a < std::size(kTextAttributes); ++a)
@@ -103,9 +114,9 @@ void BM_StoreInsertAndSave(benchmark::State& state)
         sqlite3_exec(s->handle(), "DELETE FROM \"OVHomeInfo\"", nullptr, nullptr, nullptr);
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * n);
+    setPerRow(state, n);
 }
-BENCHMARK(BM_StoreInsertAndSave)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StoreInsertAndSave)->Arg(20)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_RawSQLiteInsert(benchmark::State& state)
 {
@@ -153,12 +164,48 @@ void BM_RawSQLiteInsert(benchmark::State& state)
     }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    state.SetItemsProcessed(state.iterations() * n);
+    setPerRow(state, n);
 }
-BENCHMARK(BM_RawSQLiteInsert)->Arg(20)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawSQLiteInsert)->Arg(20)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-// A page of 20 body rows of one channel, newest first, from 10,000 stored rows; the
-// rows of the page are let go after each read, so every read builds its objects.
+// The heap a batch of 100,000 unsaved rows holds (the objects, their values and the
+// unit of work's bookkeeping) against the bytes of the values themselves (texts by their
+// length, numbers 8 bytes each).
+void BM_StoreUnsavedBatchMemory(benchmark::State& state)
+{
+    BenchHome home;
+    const int64_t n = state.range(0);
+    auto s = freshStore("memory.sqlite");
+    double held = 0, values = 0;
+    for (auto _ : state) {
+        store::ObjectList rows;
+        rows.reserve(static_cast<size_t>(n));
+        size_t before = mallinfo2().uordblks;
+        values = 0;
+        for (int64_t i = 0; i < n; ++i) {
+            auto o = s->context().create("OVHomeInfo");
+            fillRow(*o, i);
+            rows.push_back(std::move(o));
+            for (size_t a = 0; a < std::size(kTextAttributes); ++a)
+                values += static_cast<double>(textFor(a, i).size());
+            values += 4 * 8;
+        }
+        held = static_cast<double>(mallinfo2().uordblks - before);
+        state.PauseTiming();
+        for (const auto& o : rows)
+            s->context().deleteObject(o);
+        rows.clear();
+        state.ResumeTiming();
+    }
+    state.counters["heap_bytes_per_row"] = held / static_cast<double>(n);
+    state.counters["value_bytes_per_row"] = values / static_cast<double>(n);
+    state.counters["heap_per_value_byte"] = held / values;
+}
+BENCHMARK(BM_StoreUnsavedBatchMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// A page of 20 body rows of one channel, newest first (or oldest first), from 10,000
+// stored rows; the rows of the page are let go after each read, so every read builds its
+// objects.
 void BM_StoreSortedPage(benchmark::State& state)
 {
     BenchHome home;
@@ -167,9 +214,10 @@ void BM_StoreSortedPage(benchmark::State& state)
         fillRow(*s->context().create("OVHomeInfo"), i);
     s->context().save();
     const bool indexed = state.range(0) != 0;
+    const bool descending = state.range(1) != 0;
     store::FetchRequest page{"OVHomeInfo",
                              store::Predicate::format("channelId == %@ AND isHeader == NO", "22"),
-                             {{indexed ? "localTime" : "requestDateTime", false}},
+                             {{indexed ? "localTime" : "requestDateTime", !descending}},
                              20,
                              40};
     for (auto _ : state) {
@@ -179,7 +227,12 @@ void BM_StoreSortedPage(benchmark::State& state)
         benchmark::DoNotOptimize(rows.data());
     }
 }
-BENCHMARK(BM_StoreSortedPage)->ArgName("indexedSort")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StoreSortedPage)
+    ->ArgNames({"indexedSort", "descending"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_RawSQLiteSortedPage(benchmark::State& state)
 {
@@ -193,8 +246,9 @@ void BM_RawSQLiteSortedPage(benchmark::State& state)
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
     const bool indexed = state.range(0) != 0;
+    const bool descending = state.range(1) != 0;
     std::string sql = std::string("SELECT * FROM \"OVHomeInfo\" WHERE \"channelId\" = ? AND \"isHeader\" = 0 ORDER BY ")
-        + (indexed ? "\"localTime\"" : "\"requestDateTime\"") + " DESC LIMIT 20 OFFSET 40";
+        + (indexed ? "\"localTime\"" : "\"requestDateTime\"") + (descending ? " DESC" : " ASC") + " LIMIT 20 OFFSET 40";
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
     int cols = sqlite3_column_count(stmt);
@@ -212,7 +266,12 @@ void BM_RawSQLiteSortedPage(benchmark::State& state)
     sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
-BENCHMARK(BM_RawSQLiteSortedPage)->ArgName("indexedSort")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawSQLiteSortedPage)
+    ->ArgNames({"indexedSort", "descending"})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

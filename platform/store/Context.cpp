@@ -668,7 +668,7 @@ ObjectPtr Context::importInto(const Entity& e, const base::Value& dict, int dept
         const Column& idCol = e.columns[static_cast<size_t>(e.identifierColumn)];
         FieldValue id;
         if (const base::Value* v = entryAt(dict, idCol.keyPath); v && plainValue(*v, id)) {
-            id = detail::coerce(id, idCol.type);
+            id = detail::coerce(std::move(id), idCol.type);
             if (!id.isNull())
                 obj = findFirstByAttribute(e.name, idCol.name, id);
         }
@@ -684,7 +684,7 @@ ObjectPtr Context::importInto(const Entity& e, const base::Value& dict, int dept
         FieldValue fv;
         if (!v || !plainValue(*v, fv))
             continue; // missing, or a container where a plain value belongs
-        obj->setColumn(static_cast<int>(c), detail::coerce(fv, col.type));
+        obj->setColumn(static_cast<int>(c), detail::coerce(std::move(fv), col.type));
     }
     for (const Relation& r : e.relations) {
         const base::Value* v = entryAt(dict, r.keyPath);
@@ -761,7 +761,7 @@ bool Context::save(std::string* error)
                     if (o->m_state != State::Inserted)
                         continue;
                     s.bind(1, FieldValue(o->m_id));
-                    s.bindAll(o->m_values, 2);
+                    s.bindAll(o->m_values, 2, detail::Statement::Binding::Borrowed);
                     s.step();
                     if (!s.ok())
                         return fail("insert into " + e.name);
@@ -776,7 +776,7 @@ bool Context::save(std::string* error)
                 for (const auto& o : st.updated) {
                     if (o->m_state != State::Updated)
                         continue;
-                    s.bindAll(o->m_values, 1);
+                    s.bindAll(o->m_values, 1, detail::Statement::Binding::Borrowed);
                     s.bind(last, FieldValue(o->m_id));
                     s.step();
                     if (!s.ok())

@@ -141,7 +141,7 @@ Blob ManagedObject::getBlob(std::string_view key) const
 void ManagedObject::setValue(std::string_view key, FieldValue value)
 {
     int c = attributeColumn(key);
-    setColumn(c, detail::coerce(value, m_entity->columns[static_cast<size_t>(c)].type));
+    setColumn(c, detail::coerce(std::move(value), m_entity->columns[static_cast<size_t>(c)].type));
 }
 
 void ManagedObject::setColumn(int column, FieldValue value)

@@ -50,21 +50,22 @@ Statement::~Statement()
     m_stmt = nullptr;
 }
 
-void Statement::bind(int index, const FieldValue& v)
+void Statement::bind(int index, const FieldValue& v, Binding binding)
 {
+    sqlite3_destructor_type keep = binding == Binding::Borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT;
     switch (v.storage().index()) {
     case 0: sqlite3_bind_null(m_stmt, index); break;
     case 1: sqlite3_bind_int64(m_stmt, index, v.intValue()); break;
     case 2: sqlite3_bind_double(m_stmt, index, v.doubleValue()); break;
-    case 3: sqlite3_bind_text64(m_stmt, index, v.text().data(), v.text().size(), SQLITE_TRANSIENT, SQLITE_UTF8); break;
-    case 4: sqlite3_bind_blob64(m_stmt, index, v.blob().data(), v.blob().size(), SQLITE_TRANSIENT); break;
+    case 3: sqlite3_bind_text64(m_stmt, index, v.text().data(), v.text().size(), keep, SQLITE_UTF8); break;
+    case 4: sqlite3_bind_blob64(m_stmt, index, v.blob().data(), v.blob().size(), keep); break;
     }
 }
 
-void Statement::bindAll(const std::vector<FieldValue>& values, int first)
+void Statement::bindAll(const std::vector<FieldValue>& values, int first, Binding binding)
 {
     for (size_t i = 0; i < values.size(); ++i)
-        bind(first + static_cast<int>(i), values[i]);
+        bind(first + static_cast<int>(i), values[i], binding);
 }
 
 bool Statement::step()

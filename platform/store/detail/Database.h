@@ -35,9 +35,12 @@ public:
     ~Statement();
 
     explicit operator bool() const { return m_stmt != nullptr; }
+    // How a text or bytes parameter is handed over: copied, or borrowed when the value
+    // stays alive and unchanged until the statement is reset (SQLite reads it in place).
+    enum class Binding { Copied, Borrowed };
     // Parameters count from 1.
-    void bind(int index, const FieldValue& v);
-    void bindAll(const std::vector<FieldValue>& values, int first = 1);
+    void bind(int index, const FieldValue& v, Binding binding = Binding::Copied);
+    void bindAll(const std::vector<FieldValue>& values, int first = 1, Binding binding = Binding::Copied);
     // true while a row is ready; false at the end or on an error (see ok()).
     bool step();
     bool ok() const { return m_rc == 0 || m_rc == 100 || m_rc == 101; }

@@ -81,12 +81,20 @@ const char* sqlType(AttributeType type)
     return "";
 }
 
-FieldValue coerce(const FieldValue& v, AttributeType type)
+FieldValue coerce(FieldValue v, AttributeType type)
 {
     if (v.isNull())
         return v;
     switch (type) {
-    case AttributeType::Text: return v.isText() ? v : FieldValue(v.toText());
+    case AttributeType::Text:
+        if (v.isText()) {
+            // Kept as moved in, unless it carries much spare room (rows can stay unsaved by the
+            // hundred thousand): then copied once at its size.
+            if (v.text().capacity() - v.text().size() > 15)
+                return FieldValue(std::string(v.text()));
+            return v;
+        }
+        return FieldValue(v.toText());
     case AttributeType::Int16:
     case AttributeType::Int32:
     case AttributeType::Int64:

@@ -92,7 +92,7 @@ std::string quoteName(std::string_view name);
 const char* sqlType(AttributeType type);
 // The value converted to an attribute's type (numbers and texts cross over the way
 // import converts them); null stays null.
-FieldValue coerce(const FieldValue& v, AttributeType type);
+FieldValue coerce(FieldValue v, AttributeType type);
 
 constexpr const char* kPrimaryKey = "Z_PK";
 
