@@ -192,7 +192,7 @@ int main(int argc, char** argv)
                 threads);
 
     // ffmpeg: process start-up alone, first picture, whole decode
-    std::vector<double> startup, ffFirst, ffDecode, ourFirst, ourDecode, ourConvert;
+    std::vector<double> startup, ffFirst, ffDecode, ffDecodeOne, ourFirst, ourDecode, ourConvert;
     int converted = 0;
     for (int i = 0; i < runs; ++i) {
         startup.push_back(
@@ -202,6 +202,8 @@ int main(int argc, char** argv)
         std::string out;
         timeCommand("ffmpeg -hide_banner -benchmark -nostdin -i '" + clip + "' -f null -", &out);
         ffDecode.push_back(benchmarkRealTime(out));
+        timeCommand("ffmpeg -hide_banner -benchmark -nostdin -threads 1 -i '" + clip + "' -f null -", &out);
+        ffDecodeOne.push_back(benchmarkRealTime(out));
         ourFirst.push_back(playerTimeToFirstFrame(clip));
         ourDecode.push_back(playerDecodeSeconds(clip));
         ourConvert.push_back(decodeAndConvertSeconds(clip, converted));
@@ -210,6 +212,7 @@ int main(int argc, char** argv)
     double ffFps = frames / median(ffDecode);
     double ourFps = frames / median(ourDecode);
     double convertFps = converted / median(ourConvert);
+    double ffOneFps = frames / median(ffDecodeOne);
 
     std::printf("\n%-46s %10s %10s %8s\n", "median of runs", "ffmpeg", "media", "ratio");
     std::printf("%-46s %9.1fms %9.1fms %7.2fx   (target <= 1.5x)\n", "time to first picture", ffFirstNet * 1000,
@@ -218,6 +221,8 @@ int main(int argc, char** argv)
                 ourFps / ffFps);
     std::printf("%-46s %9s   %9.0f   %7.2fx\n", "decode + ARGB conversion, pictures per second", "-", convertFps,
                 convertFps / ffFps);
+    std::printf("%-46s %9.0f   %9.0f   %7.2fx   (target >= 0.9x on one CPU: taskset -c 0)\n",
+                "decode speed against ffmpeg -threads 1", ffOneFps, ourFps, ourFps / ffOneFps);
     std::printf(
         "\nffmpeg first picture: %.1f ms wall minus %.1f ms process start-up; ffmpeg decode: -benchmark rtime.\n"
         "media first picture: making the item to the first picture shown (real clock).\n"

@@ -9,6 +9,7 @@ extern "C" {
 }
 
 #include <cstring>
+#include <vector>
 
 namespace media::ffmpeg {
 
@@ -68,26 +69,58 @@ std::shared_ptr<VideoFrame> FrameConverter::convert(const AVFrame* frame, int ro
                                  scaledH, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!m_sws)
         return nullptr;
-    auto scaled = std::make_shared<VideoFrame>();
-    scaled->width = scaledW;
-    scaled->height = scaledH;
-    scaled->stride = scaledW * 4;
+    std::shared_ptr<VideoFrame> scaled;
+    if (rotation == 0) {
+        scaled = frameOfSize(scaledW, scaledH);
+    } else {
+        // Only this converter ever holds the unturned picture.
+        if (!m_scaled || m_scaled->width != scaledW || m_scaled->height != scaledH) {
+            m_scaled = std::make_shared<VideoFrame>();
+            m_scaled->width = scaledW;
+            m_scaled->height = scaledH;
+            m_scaled->stride = scaledW * 4;
+            m_scaled->pixels.resize(static_cast<size_t>(m_scaled->stride) * scaledH);
+        }
+        scaled = m_scaled;
+    }
     scaled->time = time;
-    scaled->pixels.resize(static_cast<size_t>(scaled->stride) * scaledH);
     uint8_t* dst[4] = {scaled->pixels.data(), nullptr, nullptr, nullptr};
     int dstStride[4] = {scaled->stride, 0, 0, 0};
     if (sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) <= 0)
         return nullptr;
     if (rotation == 0)
         return scaled;
-    auto upright = std::make_shared<VideoFrame>();
-    upright->width = width;
-    upright->height = height;
-    upright->stride = width * 4;
+    auto upright = frameOfSize(width, height);
     upright->time = time;
-    upright->pixels.resize(static_cast<size_t>(upright->stride) * height);
     rotateInto(*scaled, *upright, rotation);
     return upright;
+}
+
+std::shared_ptr<VideoFrame> FrameConverter::frameOfSize(int width, int height)
+{
+    // A player shows one picture and prepares the next, a grab keeps its own: a few frames go round.
+    constexpr size_t kKept = 4;
+    size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(height);
+    std::shared_ptr<VideoFrame> out;
+    for (auto& f : m_frames) {
+        // Held by this list alone: nobody else can reach it any more.
+        if (f.use_count() == 1 && f->pixels.size() == bytes) {
+            out = f;
+            break;
+        }
+    }
+    if (!out) {
+        out = std::make_shared<VideoFrame>();
+        out->pixels.resize(bytes);
+        // Frames of another size are let go; new ones are kept up to the limit.
+        std::erase_if(m_frames, [&](const std::shared_ptr<VideoFrame>& f) { return f->pixels.size() != bytes; });
+        if (m_frames.size() < kKept)
+            m_frames.push_back(out);
+    }
+    out->width = width;
+    out->height = height;
+    out->stride = width * 4;
+    return out;
 }
 
 } // namespace media::ffmpeg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 struct AVFrame;
 struct SwsContext;
@@ -22,11 +23,19 @@ public:
     // Display size of a picture: pixel aspect and rotation applied.
     static void displaySize(const AVFrame* frame, int rotation, int& width, int& height);
     // Scales to width x height (the upright size; 0 x 0 for the display size) and
-    // turns the picture by `rotation` degrees clockwise.
+    // turns the picture by `rotation` degrees clockwise. The result's pixels come from a
+    // frame this converter made before and nobody holds any more, when there is one.
     std::shared_ptr<VideoFrame> convert(const AVFrame* frame, int rotation, int width, int height, double time);
 
 private:
+    // A frame of the size to write into: a released one of the same byte size, else a new one.
+    std::shared_ptr<VideoFrame> frameOfSize(int width, int height);
+
     SwsContext* m_sws = nullptr;
+    // Frames handed out, kept to be written again once their holders let go of them.
+    std::vector<std::shared_ptr<VideoFrame>> m_frames;
+    // The unturned picture of a rotated clip.
+    std::shared_ptr<VideoFrame> m_scaled;
 };
 
 } // namespace media::ffmpeg
