@@ -387,6 +387,12 @@ struct FFmpegSource::Impl {
         av_packet_free(&pkt);
     }
 
+    bool packetWaiting(const std::deque<QueuedPacket>& queue)
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        return !queue.empty();
+    }
+
     // Waits for the next packet of a queue; false when stopping.
     bool nextPacket(std::deque<QueuedPacket>& queue, QueuedPacket& out)
     {
@@ -408,25 +414,58 @@ struct FFmpegSource::Impl {
 
     // ---- picture -------------------------------------------------------
 
-    void showPicture(const AVFrame* f, int s, FrameConverter& converter, double& lastPts)
+    double pictureTime(const AVFrame* f, double lastPts) const
     {
         int64_t ts = f->best_effort_timestamp;
-        double pts = ts != AV_NOPTS_VALUE ? static_cast<double>(ts) * av_q2d(vTb) - startTime : lastPts + frameDuration;
+        return ts != AV_NOPTS_VALUE ? static_cast<double>(ts) * av_q2d(vTb) - startTime : lastPts + frameDuration;
+    }
+
+    // Notes a decoded picture's time and how far the video reaches; false when the picture
+    // is not to be shown (another serial, before the seek target, too late to be seen).
+    bool admitPicture(const AVFrame* f, int s, double& lastPts, double& pts, int& w, int& h)
+    {
+        pts = pictureTime(f, lastPts);
         double dur = frameDurationOf(f);
         lastPts = pts;
+        std::lock_guard<std::mutex> lock(mu);
+        if (s != serial)
+            return false;
+        if (seekTarget >= 0 && pts + dur <= seekTarget + 1e-6)
+            return false; // before the seek target
+        videoEnd = std::max(videoEnd, pts + dur);
+        if (!firstPicturePending && pts + dur < positionLocked())
+            return false; // too late to be seen
+        w = outW;
+        h = outH;
+        return true;
+    }
+
+    // The first picture (of the item, or after a seek) is shown as soon as it is decoded.
+    bool firstPictureWanted(int s)
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        return s == serial && firstPicturePending;
+    }
+
+    // The picture is due already (a picture before it would never be seen).
+    bool dueAlready(const AVFrame* next, int s, double lastPts)
+    {
+        double pts = pictureTime(next, lastPts);
+        std::lock_guard<std::mutex> lock(mu);
+        return s == serial && !firstPicturePending && playing && positionLocked() >= pts - 0.002;
+    }
+
+    void showPicture(const AVFrame* f, int s, FrameConverter& converter, double& lastPts)
+    {
+        double pts;
         int w, h;
-        {
-            std::lock_guard<std::mutex> lock(mu);
-            if (s != serial)
-                return;
-            if (seekTarget >= 0 && pts + dur <= seekTarget + 1e-6)
-                return; // before the seek target
-            videoEnd = std::max(videoEnd, pts + dur);
-            if (!firstPicturePending && pts + dur < positionLocked())
-                return; // too late to be seen
-            w = outW;
-            h = outH;
-        }
+        if (admitPicture(f, s, lastPts, pts, w, h))
+            presentPicture(f, s, converter, pts, w, h);
+    }
+
+    // Converts the picture and hands it over at its time.
+    void presentPicture(const AVFrame* f, int s, FrameConverter& converter, double pts, int w, int h)
+    {
         auto picture = converter.convert(f, rotation, w, h, pts);
         if (!picture)
             return;
@@ -456,23 +495,46 @@ struct FFmpegSource::Impl {
         postFrame();
     }
 
+    // A picture that is due already when it comes out of the decoder waits for the next one
+    // while that one's data is at hand: when the next is due already too, the waiting one is
+    // passed over without being converted (a player that falls behind, or runs ahead of real
+    // time, converts only what it shows). Pictures ahead of the clock are shown as they come.
     void videoMain()
     {
         AVFrame* f = av_frame_alloc();
+        AVFrame* waiting = av_frame_alloc();
+        bool holding = false;
         FrameConverter converter;
         int decSerial = -1;
         double lastPts = 0;
+        auto settleWaiting = [&](const AVFrame* next) {
+            if (!holding)
+                return;
+            double pts;
+            int w, h;
+            if (admitPicture(waiting, decSerial, lastPts, pts, w, h) && !(next && dueAlready(next, decSerial, lastPts)))
+                presentPicture(waiting, decSerial, converter, pts, w, h);
+            av_frame_unref(waiting);
+            holding = false;
+        };
         QueuedPacket qp;
-        while (nextPacket(vq, qp)) {
+        for (;;) {
+            if (holding && !packetWaiting(vq))
+                settleWaiting(nullptr);
+            if (!nextPacket(vq, qp))
+                break;
             if (qp.serial != decSerial) {
                 avcodec_flush_buffers(vdec);
                 decSerial = qp.serial;
+                av_frame_unref(waiting);
+                holding = false;
             }
             avcodec_send_packet(vdec, qp.eof ? nullptr : qp.packet);
             freePacket(qp);
             for (;;) {
                 int ret = avcodec_receive_frame(vdec, f);
                 if (ret == AVERROR_EOF) {
+                    settleWaiting(nullptr);
                     std::lock_guard<std::mutex> lock(mu);
                     if (decSerial == serial)
                         videoDone = true;
@@ -481,12 +543,19 @@ struct FFmpegSource::Impl {
                 }
                 if (ret < 0)
                     break;
-                showPicture(f, decSerial, converter, lastPts);
-                av_frame_unref(f);
+                settleWaiting(f);
+                if (!firstPictureWanted(decSerial) && dueAlready(f, decSerial, lastPts)) {
+                    av_frame_move_ref(waiting, f);
+                    holding = true;
+                } else {
+                    showPicture(f, decSerial, converter, lastPts);
+                    av_frame_unref(f);
+                }
                 if (stopping)
                     break;
             }
         }
+        av_frame_free(&waiting);
         av_frame_free(&f);
     }
 
