@@ -8,10 +8,12 @@
 
 #include "app/controls/OVPlayerControlView.h"
 #include "app/model/ModelInstall.h"
+#include "app/playing/PlayingGallery.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Constraint.h"
 #include "platform/ui/gfx/Font.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -31,19 +33,21 @@ struct Args {
     double seconds = -1;
     double screenshotAfter = -1;
     double quitAfter = -1;
+    std::string gallery; // "playing": the detail page's views instead of the app
 };
 
 void usage()
 {
     std::printf("usage: lanyu [--host sdl|headless] [--headless] [--shots DIR] [--profile WxH|none]\n"
                 "             [--window-scale N] [--keep-running] [--seconds N]\n"
-                "             [--screenshot-after SECONDS] [--quit-after SECONDS]\n"
+                "             [--screenshot-after SECONDS] [--quit-after SECONDS] [--gallery playing]\n"
                 "  --host sdl        a desktop window (the default when a display is set)\n"
                 "  --headless        no window: writes a PNG of the screen when it settles, into --shots\n"
                 "  --profile         device profile by pixel mode: 1242x2208, 750x1334, 1125x2001,\n"
                 "                    640x1136, 640x960 or none\n"
                 "  --window-scale    window pixels per point (sdl)\n"
                 "  --keep-running    headless: keep running (and writing shots) until --seconds or killed\n"
+                "  --gallery playing the detail page's views with sample content (headless: one PNG a page)\n"
                 "keys in the window: R rotate, N network override, S screenshot (Ctrl+key while typing),\n"
                 "Ctrl+Q quit\n");
 }
@@ -71,6 +75,8 @@ bool parse(int argc, char** argv, Args& a)
             a.windowScale = std::atof(v);
         } else if (k == "--seconds" && (v = value(i))) {
             a.seconds = std::atof(v);
+        } else if (k == "--gallery" && (v = value(i))) {
+            a.gallery = v;
         } else if (k == "--screenshot-after" && (v = value(i))) {
             a.screenshotAfter = std::atof(v);
         } else if (k == "--quit-after" && (v = value(i))) {
@@ -82,6 +88,10 @@ bool parse(int argc, char** argv, Args& a)
     }
     if (a.host != "" && a.host != "sdl" && a.host != "headless") {
         std::fprintf(stderr, "lanyu: --host is sdl or headless\n");
+        return false;
+    }
+    if (!a.gallery.empty() && a.gallery != "playing") {
+        std::fprintf(stderr, "lanyu: --gallery is playing\n");
         return false;
     }
     if (!(a.windowScale > 0 && a.windowScale <= 4)) {
@@ -128,12 +138,26 @@ std::string cycleNetwork()
     return label;
 }
 
+// The app's root, or a gallery of views in its place.
+std::shared_ptr<ui::View> rootFor(const Args& a)
+{
+    if (a.gallery != "playing")
+        return placeholderRoot();
+    std::string error;
+    if (!PlayingGallery::prepare(&error))
+        std::fprintf(stderr, "lanyu: the gallery has no store (%s)\n", error.c_str());
+    return PlayingGallery::makeRoot();
+}
+
 int runHeadless(const Args& a)
 {
     std::string shots = a.shots.empty() ? std::string("shots") : a.shots;
     ui::HeadlessHost host;
     host.setShotsDirectory(shots);
-    host.setRootView(placeholderRoot());
+    host.setRootView(rootFor(a));
+    if (a.gallery == "playing")
+        for (const std::string& file : PlayingGallery::writePages(shots))
+            std::printf("lanyu: wrote %s\n", file.c_str());
     std::printf("lanyu: headless, screenshots in %s\n", std::filesystem::absolute(shots).string().c_str());
     std::fflush(stdout);
     double seconds = a.keepRunning ? a.seconds : (a.seconds >= 0 ? a.seconds : 0.5);
@@ -159,6 +183,10 @@ int main(int argc, char** argv)
         base::DeviceProfile::setCurrent(*profile);
     }
     base::RunLoop::main().bindToCurrentThread();
+    // a store opened during the run is closed before the process tears its statics down
+    struct CloseStore {
+        ~CloseStore() { store::Store::closeDefault(); }
+    } closeStore;
     installModel();
     // every player gets the full control layer
     OVPlayerControlView::install();
@@ -180,7 +208,7 @@ int main(int argc, char** argv)
         std::printf("lanyu: no display (%s); running headless instead\n", error.c_str());
         return runHeadless(args);
     }
-    sdl->setRootView(placeholderRoot());
+    sdl->setRootView(rootFor(args));
     sdl->setNetworkCycleHandler(cycleNetwork);
     if (args.screenshotAfter >= 0)
         sdl->screenshotAfter(args.screenshotAfter);

@@ -1,8 +1,11 @@
 #include "app/playing/PlayingGallery.h"
 
 #include <cfloat>
+#include <filesystem>
 
+#include "app/foundation/AppState.h"
 #include "app/foundation/GeneralUtils.h"
+#include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/ADNormalInfo.h"
 #include "app/model/OVCommentInfo.h"
 #include "app/model/OVVideoInfo.h"
@@ -25,6 +28,7 @@
 #include "platform/services/SharingClient.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/ScrollView.h"
 
 using namespace DetailViewParts;
@@ -151,7 +155,7 @@ Page commentsPage()
     page.caption("comment rows: plain, praised with a mention and a topic, no count");
     for (size_t i = 0; i < comments.size(); ++i) {
         auto row = std::make_shared<OVCommentCell>(ui::TableViewCellStyle::Default, OVCommentCell::kReuseIdentifier);
-        row->setCommentCellContent(comments[i], ui::IndexPath(static_cast<long>(i), 1));
+        row->setCommentCellContent(comments[i], ui::IndexPath::forRow(static_cast<int>(i), 1));
         page.add(row, OVCommentCell::heightForComment(*comments[i]), 0);
     }
     return page.done();
@@ -269,6 +273,34 @@ Page shareRowsPage()
 }
 
 } // namespace
+
+bool prepare(std::string* error)
+{
+    auto state = AppState::current();
+    if (!state) {
+        state = std::make_shared<AppState>();
+        AppState::setCurrent(state);
+    }
+    if (!state->autoLayoutSize)
+        state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(base::DeviceProfile::current());
+    if (OrvelDB::context().isOpen())
+        return true;
+    // the store keeps itself open as the default store
+    return OrvelDB::open(error) != nullptr;
+}
+
+std::vector<std::string> writePages(const std::string& folder)
+{
+    std::vector<std::string> written;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    for (const Page& page : pages()) {
+        const std::string file = folder + "/playing-" + page.name + ".png";
+        if (ui::snapshot(*page.view, file, base::DeviceProfile::current().scale))
+            written.push_back(file);
+    }
+    return written;
+}
 
 std::vector<Page> pages()
 {

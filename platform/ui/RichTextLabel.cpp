@@ -217,7 +217,10 @@ std::vector<RichTextSpan> RichTextLabel::findSpans(const std::string& text, bool
             size_t end = i + 1;
             while (end < chars.size() && chars[end].c != '#' && chars[end].c != '\n' && chars[end].c != '\r')
                 ++end;
-            if (end < chars.size() && chars[end].c == '#' && end > i + 1) {
+            bool blank = true;
+            for (size_t k = i + 1; k < end && blank; ++k)
+                blank = isSpace(chars[k].c);
+            if (end < chars.size() && chars[end].c == '#' && !blank) {
                 found.push_back({RichTextSpan::Kind::Topic, i, end + 1});
                 from = i = end + 1;
                 continue;
