@@ -40,27 +40,10 @@ OVVodPczView::OVVodPczView(const ui::Rect& frame)
     const double ls = key("player_pcz_leftrighsapce");
     const double gs = key("player_pcz_shareimgspace");
     const double is = key("player_share_iconwh");
-    for (size_t i = 0; i < sharesArray.size(); ++i) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setTag(static_cast<long>(i));
-        const std::string& icon = sharesArray[i]->iconName;
-        button->setImage(ui::Image::named(icon), ui::ControlStateNormal);
-        button->setImage(ui::Image::named(icon + "High"), ui::ControlStateHighlighted);
-        button->addTarget(
-            [](ui::Control& sender) {
-                if (auto* row = dynamic_cast<OVVodPczView*>(sender.superviewPtr()))
-                    row->shareButtonAction(sender);
-            },
-            ui::ControlEventTouchUpInside);
-        addSubview(button);
-        button->makeConstraints([&](ui::ConstraintMaker& make) {
-            make.left.equalTo(*this).offset(ls + (gs + is) * static_cast<double>(i));
-            make.centerY.equalTo(*this);
-            make.width.equalTo(is);
-            make.height.equalTo(is);
-        });
-        shareButtons.push_back(button);
-    }
+    shareButtons = OVVodSharObject::addButtons(*this, sharesArray, true, ls, gs + is, is, [](ui::Control& sender) {
+        if (auto* row = dynamic_cast<OVVodPczView*>(sender.superviewPtr()))
+            row->shareButtonAction(sender);
+    });
 
     const double fc = countFontSize();
     playTimesLabel = countLabel(fc);

@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "platform/base/Object.h"
+#include "platform/ui/Control.h"
+
+namespace ui {
+class Button;
+class View;
+} // namespace ui
 
 // One quick-share platform: the word it is known by, its button's picture (the pressed
 // picture is the name with "High" after it) and the index the share panel takes:
@@ -21,4 +27,11 @@ public:
     // WeChat is installed, Sina Weibo always, QQ when QQ is installed (as the sharing
     // client answers now).
     static std::vector<std::shared_ptr<OVVodSharObject>> quickShareItems();
+
+    // One button per item, added to the row: tag = position, the item's picture (and its
+    // pressed picture when asked), the action on touch-up, `first` + `step` × position from
+    // the row's left, square of `side`, centred vertically.
+    static std::vector<std::shared_ptr<ui::Button>> addButtons(
+        ui::View& row, const std::vector<std::shared_ptr<OVVodSharObject>>& items, bool pressedImage, double first,
+        double step, double side, const ui::Control::Action& action);
 };

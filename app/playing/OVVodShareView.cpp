@@ -14,25 +14,10 @@ OVVodShareView::OVVodShareView(const ui::Rect& frame)
     sharesArray = OVVodSharObject::quickShareItems();
     const double hs = key("player_share_hsp");
     const double is = key("player_share_iconwh");
-    for (size_t i = 0; i < sharesArray.size(); ++i) {
-        auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        button->setTag(static_cast<long>(i));
-        button->setImage(ui::Image::named(sharesArray[i]->iconName), ui::ControlStateNormal);
-        button->addTarget(
-            [](ui::Control& sender) {
-                if (auto* row = dynamic_cast<OVVodShareView*>(sender.superviewPtr()))
-                    row->shareButtonAction(sender);
-            },
-            ui::ControlEventTouchUpInside);
-        addSubview(button);
-        button->makeConstraints([&](ui::ConstraintMaker& make) {
-            make.left.equalTo(*this).offset(hs + (hs + is) * static_cast<double>(i));
-            make.centerY.equalTo(*this);
-            make.width.equalTo(is);
-            make.height.equalTo(is);
-        });
-        shareButtons.push_back(button);
-    }
+    shareButtons = OVVodSharObject::addButtons(*this, sharesArray, false, hs, hs + is, is, [](ui::Control& sender) {
+        if (auto* row = dynamic_cast<OVVodShareView*>(sender.superviewPtr()))
+            row->shareButtonAction(sender);
+    });
 }
 
 OVVodShareView::~OVVodShareView() = default;

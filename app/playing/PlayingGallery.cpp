@@ -137,8 +137,8 @@ Page headerPage(const std::string& name, bool author)
     page.add(header(info, false), headerHeight(info, false));
     page.caption(author ? "header, author, expanded" : "header, no author, expanded");
     page.add(header(info, true), headerHeight(info, true));
-    auto plain = video("一行标题", "", "", author);
-    page.caption("short title, no abstract or date, expanded");
+    auto plain = video("一行标题", "", "", false);
+    page.caption("short title, no abstract, date or author, expanded");
     page.add(header(plain, true), headerHeight(plain, true));
     return page.done();
 }
