@@ -86,10 +86,7 @@ void ActionSheetBox::layoutSubviews()
 {
     View::layoutSubviews();
     double w = bounds().width() - 2 * kMargin;
-    for (auto& s : m_separators)
-        s->removeFromSuperview();
-    m_separators.clear();
-    auto separator = [&](View& group, double y) { alertparts::addSeparator(group, Rect(0, y, w, 0.5), m_separators); };
+    auto separator = [&](View& group, double y) { m_separators.place(group, Rect(0, y, w, 0.5)); };
 
     double header = headerHeight(bounds().width());
     double inner = w - 2 * kHeaderPadding;
@@ -132,6 +129,7 @@ void ActionSheetBox::layoutSubviews()
     m_cancelGroup->setHidden(cy <= 0);
     if (cy > 0)
         m_cancelGroup->setFrame(Rect(kMargin, top, w, cy));
+    m_separators.finish();
 }
 
 } // namespace ui

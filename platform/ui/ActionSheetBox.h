@@ -40,7 +40,7 @@ private:
     std::shared_ptr<Label> m_title;
     std::shared_ptr<Label> m_message;
     std::vector<std::shared_ptr<Button>> m_buttons;
-    std::vector<std::shared_ptr<View>> m_separators;
+    alertparts::Separators m_separators;
     std::function<void(size_t)> m_onTap;
 };
 

@@ -40,13 +40,31 @@ std::vector<std::shared_ptr<Button>> makeButtons(const std::vector<AlertButtonIn
     return buttons;
 }
 
-void addSeparator(View& into, const Rect& frame, std::vector<std::shared_ptr<View>>& separators)
+void Separators::place(View& into, const Rect& frame)
 {
+    if (m_placed < m_lines.size() && m_lines[m_placed]->superviewPtr() == &into) {
+        m_lines[m_placed++]->setFrame(frame);
+        return;
+    }
     auto s = std::make_shared<View>(frame);
     s->setBackgroundColor(kSeparatorColor);
     s->setUserInteractionEnabled(false);
     into.addSubview(s);
-    separators.push_back(std::move(s));
+    if (m_placed < m_lines.size()) {
+        m_lines[m_placed]->removeFromSuperview();
+        m_lines[m_placed] = std::move(s);
+    } else {
+        m_lines.push_back(std::move(s));
+    }
+    ++m_placed;
+}
+
+void Separators::finish()
+{
+    for (size_t i = m_placed; i < m_lines.size(); ++i)
+        m_lines[i]->removeFromSuperview();
+    m_lines.resize(m_placed);
+    m_placed = 0;
 }
 
 } // namespace ui::alertparts

@@ -19,10 +19,6 @@ namespace alertparts {
 std::vector<std::shared_ptr<Button>> makeButtons(const std::vector<AlertButtonInfo>& items, double fontSize, View& box,
                                                  const std::function<void(size_t)>& onTap);
 
-// A thin grey line between buttons, added to `into` and kept in `separators` (to drop
-// them at the next layout).
-void addSeparator(View& into, const Rect& frame, std::vector<std::shared_ptr<View>>& separators);
-
 } // namespace alertparts
 
 } // namespace ui

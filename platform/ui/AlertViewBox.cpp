@@ -107,10 +107,7 @@ void AlertViewBox::layoutSubviews()
     size_t rows = m_items.size() == 2 ? 1 : m_items.size();
     y = std::max(0.0, bounds().height() - double(rows) * kButtonHeight);
 
-    for (auto& s : m_separators)
-        s->removeFromSuperview();
-    m_separators.clear();
-    auto separator = [&](const Rect& r) { alertparts::addSeparator(*this, r, m_separators); };
+    auto separator = [&](const Rect& r) { m_separators.place(*this, r); };
     auto order = displayOrder();
     if (m_items.size() == 2) {
         double half = std::round(w / 2);
@@ -118,13 +115,14 @@ void AlertViewBox::layoutSubviews()
         m_buttons[order[1]]->setFrame(Rect(half, y, w - half, kButtonHeight));
         separator(Rect(0, y, w, kSeparator));
         separator(Rect(half, y, kSeparator, kButtonHeight));
-        return;
+    } else {
+        for (size_t i : order) {
+            m_buttons[i]->setFrame(Rect(0, y, w, kButtonHeight));
+            separator(Rect(0, y, w, kSeparator));
+            y += kButtonHeight;
+        }
     }
-    for (size_t i : order) {
-        m_buttons[i]->setFrame(Rect(0, y, w, kButtonHeight));
-        separator(Rect(0, y, w, kSeparator));
-        y += kButtonHeight;
-    }
+    m_separators.finish();
 }
 
 // --- the alert window ---------------------------------------------------------------------------

@@ -21,6 +21,24 @@ struct AlertButtonInfo {
     bool enabled = true;
 };
 
+namespace alertparts {
+
+// The thin grey lines between buttons. A layout pass places them from the first with
+// place() and ends with finish(): lines are moved rather than made again, so laying a box
+// out twice adds no views and asks for no further layout.
+class Separators {
+public:
+    void place(View& into, const Rect& frame);
+    // Removes the lines this pass did not place and starts the next pass.
+    void finish();
+
+private:
+    std::vector<std::shared_ptr<View>> m_lines;
+    size_t m_placed = 0;
+};
+
+} // namespace alertparts
+
 // The white rounded box of an alert: title, message and buttons (two side by side with
 // the cancel one on the left, more stacked with the cancel one at the bottom). Shared by
 // the alert view and the alert controller; taps report the button's index in the list.
@@ -48,7 +66,7 @@ private:
     std::shared_ptr<Label> m_title;
     std::shared_ptr<Label> m_message;
     std::vector<std::shared_ptr<Button>> m_buttons;
-    std::vector<std::shared_ptr<View>> m_separators;
+    alertparts::Separators m_separators;
     std::function<void(size_t)> m_onTap;
 };
 

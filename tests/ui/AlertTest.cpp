@@ -3,7 +3,9 @@
 #include "platform/ui/ActionSheet.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/AlertView.h"
+#include "platform/ui/AlertViewBox.h"
 #include "platform/ui/Button.h"
+#include "tests/support/LogCapture.h"
 #include "tests/ui/ViewControllerTestSupport.h"
 
 using namespace ui;
@@ -126,6 +128,54 @@ TEST_F(AlertTest, ActionSheetPutsCancelLast)
     EXPECT_EQ(delegate->calls, Log{"sheet clicked 5:2"});
     wait(1);
     EXPECT_FALSE(sheet->isVisible());
+}
+
+// Laying a box out again moves its separator lines instead of adding new ones: a layout
+// that added views would ask for another layout and never settle.
+TEST_F(AlertTest, BoxesSettleAndKeepTheirViewsWhenLaidOutAgain)
+{
+    std::function<size_t(View&)> count = [&](View& v) {
+        size_t n = 1;
+        for (auto& c : v.subviews())
+            n += count(*c);
+        return n;
+    };
+    std::function<void(View&)> invalidate = [&](View& v) {
+        v.setNeedsLayout();
+        for (auto& c : v.subviews())
+            invalidate(*c);
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> show;
+    } cases[] = {
+        {"two buttons side by side",
+         [&] { AlertView::make("", "确定要清空全部缓存吗？", delegate, "取消", {"清空"})->show(); }},
+        {"three stacked buttons",
+         [&] {
+             AlertView::make("提示", "有新版本", delegate, "关闭", {"收看", "查看"})->show();
+         }},
+        {"action sheet",
+         [&] {
+             ActionSheet::make("分享到", delegate, "取消", "删除", {"微信", "QQ"})->showInView(*window());
+         }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::LogCapture log;
+        c.show();
+        host->settle();
+        auto overlayWindow = alertwindow::window();
+        size_t views = count(*overlayWindow);
+        for (int pass = 0; pass < 3; ++pass) {
+            invalidate(*overlayWindow);
+            overlayWindow->layoutIfNeeded();
+            EXPECT_EQ(count(*overlayWindow), views);
+        }
+        for (auto& line : log.lines())
+            EXPECT_EQ(line.find("did not settle"), std::string::npos) << line;
+        alertwindow::reset();
+    }
 }
 
 TEST_F(AlertTest, AlertControllerRunsTheHandlerAfterItHasGone)
