@@ -239,7 +239,12 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
         caption(*page, W - 12 - 60, y + s + 2, 60, "blur");
         y += s + 20;
     }
-    (void)y;
+    // A short screen scrolls this page: the picture then shows the whole page, longer
+    // than the screen, rather than cutting the last row.
+    if (20 + y > profile.pointHeight) {
+        window->setFrame(Rect(0, 0, W, 20 + y));
+        page->setFrame(Rect(0, 20, W, y));
+    }
     return window;
 }
 
