@@ -42,7 +42,8 @@ void usage()
                 "             [--window-scale N] [--keep-running] [--seconds N]\n"
                 "             [--screenshot-after SECONDS] [--quit-after SECONDS] [--gallery playing]\n"
                 "  --host sdl        a desktop window (the default when a display is set)\n"
-                "  --headless        no window: writes a PNG of the screen when it settles, into --shots\n"
+                "  --headless        no window: writes a PNG of the screen when it settles, then exits\n"
+                "  --shots DIR       where pictures go (default: shots/ in the build folder)\n"
                 "  --profile         device profile by pixel mode: 1242x2208, 750x1334, 1125x2001,\n"
                 "                    640x1136, 640x960 or none\n"
                 "  --window-scale    window pixels per point (sdl)\n"
@@ -149,9 +150,22 @@ std::shared_ptr<ui::View> rootFor(const Args& a)
     return PlayingGallery::makeRoot();
 }
 
+// Pictures go to --shots, or else to shots/ in the build folder the app was built in
+// (build/app/lanyu writes to build/shots), never into the current folder.
+std::string shotsFolder(const Args& a)
+{
+    if (!a.shots.empty())
+        return a.shots;
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || !exe.has_parent_path())
+        return (std::filesystem::temp_directory_path(ec) / "lanyu-shots").string();
+    return (exe.parent_path().parent_path() / "shots").string();
+}
+
 int runHeadless(const Args& a)
 {
-    std::string shots = a.shots.empty() ? std::string("shots") : a.shots;
+    std::string shots = shotsFolder(a);
     ui::HeadlessHost host;
     host.setShotsDirectory(shots);
     host.setRootView(rootFor(a));
@@ -200,7 +214,7 @@ int main(int argc, char** argv)
 
     ui::SdlHost::Options options;
     options.windowScale = args.windowScale;
-    options.shotsDir = args.shots;
+    options.shotsDir = shotsFolder(args);
     auto sdl = std::make_unique<ui::SdlHost>(base::DeviceProfile::current(), options);
     std::string error;
     if (!sdl->open(&error)) {

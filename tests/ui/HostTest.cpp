@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/host/SdlHost.h"
+#include "platform/ui/host/ShotFiles.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
@@ -141,6 +143,29 @@ TEST_F(HostTest, ShotsAreWrittenWhenTheScreenChanges)
     EXPECT_EQ(shot->colorAt(250, 600), Color::white());
     host->advance(1);
     EXPECT_EQ(host->shotsWritten().size(), 1u);
+}
+
+// Two runs writing into one folder: numbers follow the pictures already there and are
+// never taken twice, even when a run's own count is behind.
+TEST_F(HostTest, ShotNumbersFollowThoseAlreadyInTheFolder)
+{
+    std::string dir = home->path() + "/shared-shots";
+    std::filesystem::create_directories(dir);
+    for (const char* name : {"shot-0007.png", "shot-notes.png", "window-0042.png"})
+        std::ofstream(dir + "/" + name) << "x";
+    int first = 0, second = 0;
+    EXPECT_EQ(claimShotFile(dir, "shot-", 4, first), dir + "/shot-0008.png");
+    EXPECT_EQ(claimShotFile(dir, "shot-", 4, second), dir + "/shot-0009.png");
+    EXPECT_EQ(claimShotFile(dir, "shot-", 4, first), dir + "/shot-0010.png");
+    int fresh = 0;
+    EXPECT_EQ(claimShotFile(dir + "/new", "window-", 3, fresh), dir + "/new/window-001.png");
+    EXPECT_EQ(std::ifstream(dir + "/shot-0007.png").get(), 'x'); // nothing already there is written over
+
+    host->setShotsDirectory(dir);
+    root->addSubview(std::make_shared<View>(Rect(0, 0, 10, 10)));
+    host->settle();
+    ASSERT_EQ(host->shotsWritten().size(), 1u);
+    EXPECT_EQ(host->shotsWritten()[0], dir + "/shot-0011.png");
 }
 
 TEST_F(HostTest, ASecondWindowIsDrawnAboveAndTakesTheTouches)

@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/gfx/Image.h"
+#include "platform/ui/host/ShotFiles.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
@@ -157,10 +158,10 @@ std::string HeadlessHost::writeShot(const std::string& name)
     auto image = renderScreen();
     if (!image)
         return "";
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "shot-%04d.png", ++m_shotIndex);
-    std::string path = (std::filesystem::path(m_shotsDir) / (name.empty() ? std::string(buf) : name)).string();
-    if (!image->writePng(path)) {
+    // numbered shots follow those already in the folder (another run may write there too)
+    std::string path = name.empty() ? claimShotFile(m_shotsDir, "shot-", 4, m_shotIndex)
+                                    : (std::filesystem::path(m_shotsDir) / name).string();
+    if (path.empty() || !image->writePng(path)) {
         base::logWarning("headless: could not write " + path);
         return "";
     }

@@ -13,6 +13,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "platform/ui/host/ShotFiles.h"
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
@@ -153,13 +154,9 @@ struct SdlHost::Impl {
         SDL_RenderPresent(renderer);
         if (rc != 0)
             return "";
-        std::string dir = options.shotsDir.empty() ? std::string(".") : options.shotsDir;
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        char name[48];
-        std::snprintf(name, sizeof name, "window-%03d.png", ++shotIndex);
-        std::string path = (std::filesystem::path(dir) / name).string();
-        return image->writePng(path) ? path : "";
+        std::string path =
+            claimShotFile(options.shotsDir.empty() ? std::string("shots") : options.shotsDir, "window-", 3, shotIndex);
+        return !path.empty() && image->writePng(path) ? path : "";
     }
 
     void handle(const SDL_Event& ev)

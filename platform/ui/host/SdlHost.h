@@ -21,7 +21,7 @@ public:
     struct Options {
         // Window pixels per point.
         double windowScale = 1;
-        // Where screenshots go ("" : the current folder).
+        // Where screenshots go ("" : a "shots" folder in the current one).
         std::string shotsDir;
         std::string title = "澜屿视频";
     };
