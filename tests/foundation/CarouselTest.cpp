@@ -26,6 +26,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/base/RunLoop.h"
 #include "tests/foundation/FoundationTest.h"
+#include "tests/support/Pictures.h"
 
 #include <map>
 
@@ -545,6 +546,59 @@ TEST_F(FocusBars, CarouselPageOnBothScreens)
 
         std::string path = std::string(LANYU_SNAPSHOT_DIR) + "/carousel-" + mode + ".png";
         EXPECT_TRUE(ui::snapshot(*carousel, path, profile.scale));
+
+        // what a person sees: the white title in the top bar, the red "直播" badge at the
+        // bottom right, the current dot white and the others dimmer, the grey line at the foot
+        auto picture = ui::Renderer::renderToImage(*carousel, profile.scale);
+        ASSERT_TRUE(picture);
+        using testsupport::near;
+        using testsupport::pixelsOf;
+        using testsupport::rgbAt;
+        // pixels of a region within tolerance of a colour: how many, and the lowest row they reach
+        struct Near {
+            int count = 0;
+            int bottom = 0;
+        };
+        auto nearIn = [&](const ui::Rect& points, testsupport::Rgb255 colour, int tolerance) {
+            auto r = pixelsOf(*picture, points);
+            Near n;
+            for (int y = r.y0; y < r.y1; ++y) {
+                for (int x = r.x0; x < r.x1; ++x) {
+                    if (near(rgbAt(*picture, x, y), colour, tolerance)) {
+                        ++n.count;
+                        n.bottom = y + 1;
+                    }
+                }
+            }
+            return n;
+        };
+        auto countNear = [&](const ui::Rect& points, testsupport::Rgb255 colour, int tolerance) {
+            return nearIn(points, colour, tolerance).count;
+        };
+        auto inCarousel = [&](const ui::View& v) { return v.convertRectTo(v.bounds(), carousel.get()); };
+        const ui::Rect title = inCarousel(*carousel->topView()->titleLabel());
+        EXPECT_GT(countNear(title, {255, 255, 255}, 20), 200);
+        // the title's strokes lie in the top bar's band, well above the middle of the picture
+        EXPECT_LT(nearIn(title, {255, 255, 255}, 20).bottom, int(height * 0.3 * profile.scale));
+        const ui::Rect badge = inCarousel(*bottom->typeLabel());
+        EXPECT_GT(badge.minX(), width * 0.8);
+        EXPECT_GT(countNear(badge, {245, 67, 67}, 40), 20);
+        EXPECT_EQ(
+            countNear(ui::Rect(0, bottom->frame().y(), width * 0.8, bottom->frame().height() - 2), {245, 67, 67}, 40),
+            0);
+        auto centre = [&](size_t i) {
+            ui::Rect dot = inCarousel(*dots->subviews()[i]);
+            return rgbAt(*picture, int((dot.midX()) * profile.scale), int((dot.midY()) * profile.scale));
+        };
+        EXPECT_TRUE(near(centre(0), {255, 255, 255}, 2)) << centre(0).r << "," << centre(0).g << "," << centre(0).b;
+        for (size_t i : {1, 2}) {
+            auto dim = centre(i);
+            EXPECT_LT(dim.r, 240);
+            EXPECT_GT(dim.r, 120); // white at 0.6 over the dark bottom bar
+        }
+        const ui::Rect line = inCarousel(*bottom->lineView());
+        EXPECT_GT(countNear(line, {226, 226, 226}, 3),
+                  int(line.width() * line.height() * profile.scale * profile.scale * 0.8));
         carousel->stopAutoMode();
     }
 }
