@@ -102,6 +102,46 @@ std::shared_ptr<ui::Label> createLabel()
     return label;
 }
 
+void setUpTitleLabel(ui::Label& label, int lines, const ui::Color& background)
+{
+    label.setNumberOfLines(lines);
+    label.setTextAlignment(ui::TextAlignment::Left);
+    label.setTextColor(titleColor());
+    label.setLineBreakMode(ui::LineBreakMode::TruncateTail);
+    label.setBackgroundColor(background);
+}
+
+std::shared_ptr<ui::Label> createGreyLabel()
+{
+    auto label = createLabel();
+    label->setTextColor(greyText());
+    label->setTextAlignment(ui::TextAlignment::Left);
+    return label;
+}
+
+std::shared_ptr<ui::Label> createTagLabel(const ui::Color& text, const ui::Color& border)
+{
+    auto label = createLabel();
+    label->setTextColor(text);
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setBorderColor(border);
+    label->setBorderWidth(0.5);
+    label->setCornerRadius(2);
+    label->setMasksToBounds(true);
+    return label;
+}
+
+std::shared_ptr<ui::Label> createLiveTagLabel()
+{
+    auto label = createLabel();
+    label->setTextColor(ui::Color::white());
+    label->setBackgroundColor(liveRed());
+    label->setTextAlignment(ui::TextAlignment::Center);
+    label->setCornerRadius(2);
+    label->setMasksToBounds(true);
+    return label;
+}
+
 double measuredWidth(const ui::Label& label, double height)
 {
     if (label.text().empty())

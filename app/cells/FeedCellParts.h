@@ -44,6 +44,23 @@ std::string showTypeOf(const std::shared_ptr<OVChannelInfo>& menuInfo);
 // One line, tail truncation, clear background.
 std::shared_ptr<ui::Label> createLabel();
 
+// The labels the rows share, each with its look set.
+// A title of up to `lines` lines in the title colour, left aligned, cut at the tail.
+void setUpTitleLabel(ui::Label& label, int lines, const ui::Color& background);
+template <class LabelClass = ui::Label>
+std::shared_ptr<LabelClass> createTitleLabel(int lines, const ui::Color& background = ui::Color::clear())
+{
+    auto label = std::make_shared<LabelClass>();
+    setUpTitleLabel(*label, lines, background);
+    return label;
+}
+// One left-aligned grey line (a name, a count, a time or a description).
+std::shared_ptr<ui::Label> createGreyLabel();
+// A short tag: one centred line in a thin rounded border.
+std::shared_ptr<ui::Label> createTagLabel(const ui::Color& text, const ui::Color& border);
+// The red "live" tag: white text on red, rounded.
+std::shared_ptr<ui::Label> createLiveTagLabel();
+
 // A round author picture of the given diameter with a thin light rim.
 std::shared_ptr<ui::ImageView> createAvatarView(double diameter);
 

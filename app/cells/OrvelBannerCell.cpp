@@ -29,40 +29,20 @@ OrvelBannerCell::OrvelBannerCell(ui::TableViewCellStyle style, std::string reuse
     iconImageView = createAvatarView(key("User_icon_size"));
     content->addSubview(iconImageView);
 
-    titleLabel = std::make_shared<ui::Label>();
-    titleLabel->setNumberOfLines(2);
-    titleLabel->setTextAlignment(ui::TextAlignment::Left);
-    titleLabel->setTextColor(titleColor());
-    titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    titleLabel->setBackgroundColor(ui::Color::clear());
+    titleLabel = createTitleLabel(2);
     content->addSubview(titleLabel);
 
-    subTitleLabel = createLabel();
-    subTitleLabel->setTextColor(greyText());
-    subTitleLabel->setTextAlignment(ui::TextAlignment::Left);
+    subTitleLabel = createGreyLabel();
     content->addSubview(subTitleLabel);
 
-    tagLabel = createLabel();
-    tagLabel->setTextColor(tagRed());
-    tagLabel->setTextAlignment(ui::TextAlignment::Center);
-    tagLabel->setBorderColor(tagRed());
-    tagLabel->setBorderWidth(0.5);
-    tagLabel->setCornerRadius(2);
-    tagLabel->setMasksToBounds(true);
+    tagLabel = createTagLabel(tagRed(), tagRed());
     content->addSubview(tagLabel);
 
-    liveTagLabel = createLabel();
-    liveTagLabel->setTextColor(ui::Color::white());
-    liveTagLabel->setBackgroundColor(liveRed());
-    liveTagLabel->setTextAlignment(ui::TextAlignment::Center);
-    liveTagLabel->setCornerRadius(2);
-    liveTagLabel->setMasksToBounds(true);
+    liveTagLabel = createLiveTagLabel();
     content->addSubview(liveTagLabel);
 
     for (auto* label : {&playNumberLabel, &updateLabel}) {
-        *label = createLabel();
-        (*label)->setTextColor(greyText());
-        (*label)->setTextAlignment(ui::TextAlignment::Left);
+        *label = createGreyLabel();
         content->addSubview(*label);
     }
 

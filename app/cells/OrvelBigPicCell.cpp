@@ -32,39 +32,19 @@ OrvelBigPicCell::OrvelBigPicCell(ui::TableViewCellStyle style, std::string reuse
     iconImageView = createAvatarView(key("User_icon_size"));
     content->addSubview(iconImageView);
 
-    titleLabel = std::make_shared<ui::Label>();
-    titleLabel->setNumberOfLines(2);
-    titleLabel->setTextAlignment(ui::TextAlignment::Left);
-    titleLabel->setTextColor(titleColor());
-    titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    titleLabel->setBackgroundColor(ui::Color::clear());
+    titleLabel = createTitleLabel(2);
     content->addSubview(titleLabel);
 
-    subTitleLabel = createLabel();
-    subTitleLabel->setTextColor(greyText());
-    subTitleLabel->setTextAlignment(ui::TextAlignment::Left);
+    subTitleLabel = createGreyLabel();
     content->addSubview(subTitleLabel);
 
-    tagLabel = createLabel();
-    tagLabel->setTextColor(liveRed());
-    tagLabel->setTextAlignment(ui::TextAlignment::Center);
-    tagLabel->setBorderWidth(0.5);
-    tagLabel->setBorderColor(tagRed());
-    tagLabel->setCornerRadius(2);
-    tagLabel->setMasksToBounds(true);
+    tagLabel = createTagLabel(liveRed(), tagRed());
     content->addSubview(tagLabel);
 
-    liveTagLabel = createLabel();
-    liveTagLabel->setTextColor(ui::Color::white());
-    liveTagLabel->setBackgroundColor(liveRed());
-    liveTagLabel->setTextAlignment(ui::TextAlignment::Center);
-    liveTagLabel->setCornerRadius(2);
-    liveTagLabel->setMasksToBounds(true);
+    liveTagLabel = createLiveTagLabel();
     content->addSubview(liveTagLabel);
 
-    playNumberLabel = createLabel();
-    playNumberLabel->setTextColor(greyText());
-    playNumberLabel->setTextAlignment(ui::TextAlignment::Left);
+    playNumberLabel = createGreyLabel();
     content->addSubview(playNumberLabel);
 
     timeBgView = std::make_shared<ui::View>();
@@ -77,9 +57,7 @@ OrvelBigPicCell::OrvelBigPicCell(ui::TableViewCellStyle style, std::string reuse
     timeLabel->setTextAlignment(ui::TextAlignment::Center);
     content->addSubview(timeLabel);
 
-    updateLabel = createLabel();
-    updateLabel->setTextColor(greyText());
-    updateLabel->setTextAlignment(ui::TextAlignment::Left);
+    updateLabel = createGreyLabel();
     content->addSubview(updateLabel);
 
     lineView = std::make_shared<ui::View>();

@@ -55,37 +55,20 @@ OrvelNormalCell::OrvelNormalCell(ui::TableViewCellStyle style, std::string reuse
     iconImageView->setMasksToBounds(true);
     content->addSubview(iconImageView);
 
-    titleLabel = std::make_shared<TZLabel>();
-    titleLabel->setNumberOfLines(3);
-    titleLabel->setTextAlignment(ui::TextAlignment::Left);
+    titleLabel = createTitleLabel<TZLabel>(3);
     titleLabel->setVerticalAlignment(TZLabel::VerticalAlignmentTop);
-    titleLabel->setTextColor(titleColor());
-    titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    titleLabel->setBackgroundColor(ui::Color::clear());
     content->addSubview(titleLabel);
 
-    subTitleLabel = createLabel();
-    subTitleLabel->setTextColor(greyText());
-    subTitleLabel->setTextAlignment(ui::TextAlignment::Left);
+    subTitleLabel = createGreyLabel();
     content->addSubview(subTitleLabel);
 
-    updateLabel = createLabel();
-    updateLabel->setTextColor(greyText());
-    updateLabel->setTextAlignment(ui::TextAlignment::Left);
+    updateLabel = createGreyLabel();
     content->addSubview(updateLabel);
 
-    tagLabel = createLabel();
-    tagLabel->setTextColor(tagRed());
-    tagLabel->setTextAlignment(ui::TextAlignment::Center);
-    tagLabel->setBorderColor(tagRed());
-    tagLabel->setBorderWidth(0.5);
-    tagLabel->setCornerRadius(2);
-    tagLabel->setMasksToBounds(true);
+    tagLabel = createTagLabel(tagRed(), tagRed());
     content->addSubview(tagLabel);
 
-    playNumberLabel = createLabel();
-    playNumberLabel->setTextColor(greyText());
-    playNumberLabel->setTextAlignment(ui::TextAlignment::Left);
+    playNumberLabel = createGreyLabel();
     content->addSubview(playNumberLabel);
 
     lineView = std::make_shared<ui::View>();
@@ -102,12 +85,7 @@ OrvelNormalCell::OrvelNormalCell(ui::TableViewCellStyle style, std::string reuse
     timeLabel->setTextAlignment(ui::TextAlignment::Center);
     content->addSubview(timeLabel);
 
-    liveTagLabel = createLabel();
-    liveTagLabel->setTextColor(ui::Color::white());
-    liveTagLabel->setBackgroundColor(liveRed());
-    liveTagLabel->setTextAlignment(ui::TextAlignment::Center);
-    liveTagLabel->setCornerRadius(2);
-    liveTagLabel->setMasksToBounds(true);
+    liveTagLabel = createLiveTagLabel();
     content->addSubview(liveTagLabel);
 
     cellButton = std::make_shared<ui::Button>(ui::ButtonType::Custom);

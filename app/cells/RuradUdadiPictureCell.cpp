@@ -85,21 +85,12 @@ RuradUdadiPictureCell::RuradUdadiPictureCell(ui::TableViewCellStyle style, std::
     iconImageView = createAvatarView(key("VideoPicCell_icon_height"));
     content->addSubview(iconImageView);
 
-    titleLabel = std::make_shared<ui::Label>();
-    titleLabel->setNumberOfLines(2);
-    titleLabel->setTextAlignment(ui::TextAlignment::Left);
-    titleLabel->setLineBreakMode(ui::LineBreakMode::TruncateTail);
-    titleLabel->setTextColor(titleColor());
-    titleLabel->setBackgroundColor(ui::Color::clear());
+    titleLabel = createTitleLabel(2);
     content->addSubview(titleLabel);
 
-    subTitleLabel = createLabel();
-    subTitleLabel->setTextColor(greyText());
-    subTitleLabel->setTextAlignment(ui::TextAlignment::Left);
+    subTitleLabel = createGreyLabel();
     content->addSubview(subTitleLabel);
-    playNumberLabel = createLabel();
-    playNumberLabel->setTextColor(greyText());
-    playNumberLabel->setTextAlignment(ui::TextAlignment::Left);
+    playNumberLabel = createGreyLabel();
     content->addSubview(playNumberLabel);
     commNoLabel = createLabel();
     commNoLabel->setTextColor(greyText());
