@@ -78,6 +78,64 @@ std::shared_ptr<ui::ImageView> createAvatarView(double diameter)
     return view;
 }
 
+void layBottomLine(ui::View& line, const ui::View& content, double thickness)
+{
+    const double left = key("Common_left_offset");
+    line.makeConstraints([&](ui::ConstraintMaker& make) {
+        make.bottom.equalTo(content);
+        make.left.equalTo(content).offset(left);
+        make.right.equalTo(content).offset(-left);
+        make.height.equalTo(thickness);
+    });
+}
+
+namespace {
+
+void layStripIcon(ui::View& icon, ui::View& content, const ui::ConstraintItem& bottom, double offset)
+{
+    icon.makeConstraints([&](ui::ConstraintMaker& make) {
+        make.bottom.equalTo(bottom).offset(-offset);
+        make.left.equalTo(content).offset(key("Common_left_offset"));
+        make.width.equalTo(key("User_icon_size"));
+        make.height.equalTo(key("User_icon_size"));
+    });
+}
+
+} // namespace
+
+void layTitleOverPicture(ui::View& title, ui::View& picture, ui::View& line, ui::View& icon, ui::View& content)
+{
+    layBottomLine(line, content);
+    layStripIcon(icon, content, line.topAnchor(), key("Home_big_bottom_offset"));
+    const double left = key("Common_left_offset");
+    title.makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(content);
+        make.left.equalTo(content).offset(left);
+        make.right.equalTo(content).offset(-left);
+        make.bottom.equalTo(picture.topAnchor());
+    });
+}
+
+void layTitleBesidePicture(ui::View& title, ui::View& picture, ui::View& line, ui::View& icon, ui::View& content)
+{
+    const double left = key("Common_left_offset");
+    picture.makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(content).offset(key("Cell_title_top_offset"));
+        make.right.equalTo(content).offset(-left);
+        make.width.equalTo(key("NormalCell_pic_width"));
+        make.height.equalTo(key("NormalCell_pic_height"));
+    });
+    const double gap = isLarge() ? key("NormalCell_title_padding") : 13;
+    title.makeConstraints([&](ui::ConstraintMaker& make) {
+        make.top.equalTo(picture);
+        make.bottom.equalTo(picture);
+        make.left.equalTo(content).offset(left);
+        make.right.equalTo(picture.leftAnchor()).offset(-gap);
+    });
+    layBottomLine(line, content);
+    layStripIcon(icon, content, content.bottomAnchor(), key("Normal_icon_bottom_offset"));
+}
+
 void layTimeBadge(ui::Label& time, ui::View& background, ui::View& picture, double width, double height)
 {
     time.remakeConstraints([&](ui::ConstraintMaker& make) {

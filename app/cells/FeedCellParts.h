@@ -64,6 +64,17 @@ std::shared_ptr<ui::Label> createLiveTagLabel();
 // A round author picture of the given diameter with a thin light rim.
 std::shared_ptr<ui::ImageView> createAvatarView(double diameter);
 
+// The separator along the content's bottom between the side margins.
+void layBottomLine(ui::View& line, const ui::View& content, double thickness = 0.5);
+// The frame of the rows with a picture across: the title between the side margins from
+// the content's top down to the picture, the separator along the bottom and the strip's
+// icon at the left margin above it.
+void layTitleOverPicture(ui::View& title, ui::View& picture, ui::View& line, ui::View& icon, ui::View& content);
+// The frame of the rows with a picture beside the title: the picture at the top right,
+// the title left of it as high as it, the separator along the bottom and the strip's
+// icon at the left margin near the bottom.
+void layTitleBesidePicture(ui::View& title, ui::View& picture, ui::View& line, ui::View& icon, ui::View& content);
+
 // Pins a duration badge and its backdrop to the bottom right corner of a row's picture.
 void layTimeBadge(ui::Label& time, ui::View& background, ui::View& picture, double width, double height);
 

@@ -91,24 +91,7 @@ void OrvelBigPicCell::configureLayoutConstraints()
         make.bottom.equalTo(content).offset(-key("Common_bottom_offset"));
         make.height.equalTo(key("BigPicCell_pic_height"));
     });
-    lineView->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.bottom.equalTo(content);
-        make.left.equalTo(content).offset(left);
-        make.right.equalTo(content).offset(-left);
-        make.height.equalTo(0.5);
-    });
-    iconImageView->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.bottom.equalTo(lineView->topAnchor()).offset(-key("Home_big_bottom_offset"));
-        make.left.equalTo(content).offset(left);
-        make.width.equalTo(key("User_icon_size"));
-        make.height.equalTo(key("User_icon_size"));
-    });
-    titleLabel->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(content);
-        make.left.equalTo(content).offset(left);
-        make.right.equalTo(content).offset(-left);
-        make.bottom.equalTo(picImgView->topAnchor());
-    });
+    layTitleOverPicture(*titleLabel, *picImgView, *lineView, *iconImageView, *content);
 }
 
 void OrvelBigPicCell::updateLayoutConstraints()

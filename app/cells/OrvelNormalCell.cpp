@@ -120,32 +120,7 @@ void OrvelNormalCell::configureLayoutConstraints()
     liveTagLabel->setFont(GeneralUtils::getSystemFontWith(9, false));
 
     auto content = contentView();
-    const double left = key("Common_left_offset");
-    picImgView->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(content).offset(key("Cell_title_top_offset"));
-        make.right.equalTo(content).offset(-left);
-        make.width.equalTo(key("NormalCell_pic_width"));
-        make.height.equalTo(key("NormalCell_pic_height"));
-    });
-    const double titleGap = isLarge() ? key("NormalCell_title_padding") : 13;
-    titleLabel->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(picImgView);
-        make.bottom.equalTo(picImgView);
-        make.left.equalTo(content).offset(left);
-        make.right.equalTo(picImgView->leftAnchor()).offset(-titleGap);
-    });
-    lineView->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.bottom.equalTo(content);
-        make.left.equalTo(content).offset(left);
-        make.right.equalTo(content).offset(-left);
-        make.height.equalTo(0.5);
-    });
-    iconImageView->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.bottom.equalTo(content).offset(-key("Normal_icon_bottom_offset"));
-        make.left.equalTo(content).offset(left);
-        make.width.equalTo(key("User_icon_size"));
-        make.height.equalTo(key("User_icon_size"));
-    });
+    layTitleBesidePicture(*titleLabel, *picImgView, *lineView, *iconImageView, *content);
     cellButton->makeConstraints([&](ui::ConstraintMaker& make) { make.edges.equalTo(*this); });
 }
 

@@ -97,24 +97,7 @@ void OrvelPhotosCell::configureLayoutConstraints()
         make.height.equalTo(height);
         make.bottom.equalTo(content).offset(-bottom);
     });
-    lineView->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.bottom.equalTo(content);
-        make.left.equalTo(content).offset(left);
-        make.right.equalTo(content).offset(-left);
-        make.height.equalTo(0.5);
-    });
-    iconImageView->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.bottom.equalTo(lineView->topAnchor()).offset(-key("Home_big_bottom_offset"));
-        make.left.equalTo(content).offset(left);
-        make.width.equalTo(key("User_icon_size"));
-        make.height.equalTo(key("User_icon_size"));
-    });
-    titleLabel->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.top.equalTo(content);
-        make.left.equalTo(content).offset(left);
-        make.right.equalTo(content).offset(-left);
-        make.bottom.equalTo(firstImageView->topAnchor());
-    });
+    layTitleOverPicture(*titleLabel, *firstImageView, *lineView, *iconImageView, *content);
 }
 
 void OrvelPhotosCell::updateLayoutConstraints()

@@ -5,12 +5,19 @@
 
 #include "app/api/ApiHosts.h"
 #include "app/api/CommonNetwork.h"
+#include "app/cells/OrvelADBannerCell.h"
+#include "app/cells/OrvelADBigPicCell.h"
+#include "app/cells/OrvelADNormalCell.h"
+#include "app/cells/OrvelADPhotosCell.h"
 #include "app/cells/OrvelBannerCell.h"
 #include "app/cells/OrvelBigPicCell.h"
 #include "app/cells/OrvelFlagCell.h"
 #include "app/cells/OrvelNormalCell.h"
 #include "app/cells/OrvelPhotosCell.h"
+#include "app/cells/RuradUdadiADCell.h"
 #include "app/cells/RuradUdadiPictureCell.h"
+#include "app/model/ADNormalInfo.h"
+#include "app/model/TitleLineCount.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Task.h"
@@ -207,18 +214,98 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
         rows[3]->showPlayerMaskWithAnimation();
         advance(0.6);
 
-        for (Page* page : {&feed, &picturePage}) {
+        // the ad rows, one of each kind, the last dimmed with the lights off
+        Page ads;
+        auto ad = [&](const char* showType, const char* title, const char* picture) {
+            auto info = OrvelDB::context().create<ADNormalInfo>(ADNormalInfo::kEntityName);
+            info->setShowType(showType);
+            info->setText(title);
+            if (*picture)
+                info->setImageURL(server->baseUrl() + "/media/pic/" + picture);
+            info->setShowIcon(true);
+            info->setIconText("广告");
+            return info;
+        };
+        const bool large = profile.pixelWidth == 1242;
+        {
+            auto info = ad("large", "夏季新品限时特惠，立即抢购", "p05.jpg");
+            info->setKkrand("1.2万人看过");
+            auto row =
+                std::make_shared<RuradUdadiADCell>(ui::TableViewCellStyle::Default, RuradUdadiADCell::kReuseIdentifier);
+            row->setContentWithAdInfo(info, false, 0);
+            ads.add(row, large ? 127 : 117);
+            ads.expect(row->adImageView, "default_banner_bglogo");
+            // untitled, in a picture channel: the picture from the top, a full-width rule
+            auto untitled =
+                std::make_shared<RuradUdadiADCell>(ui::TableViewCellStyle::Default, RuradUdadiADCell::kReuseIdentifier);
+            untitled->setIsPicture(true);
+            untitled->setContentWithAdInfo(ad("large", "", "p06.jpg"), false, 0);
+            ads.add(untitled, (large ? 127 - 35 + 10 : 117 - 34 + 10) + key("BigPicCell_line_height"));
+            ads.expect(untitled->adImageView, "default_banner_bglogo");
+        }
+        for (const char* showType : {"app", "img"}) {
+            const bool app = std::string(showType) == "app";
+            auto info =
+                ad(showType, app ? "一款画风清新的海岛经营游戏" : "一款画风清新的海岛经营游戏，和朋友一起建造你的小岛",
+                   "p07.jpg");
+            info->setVdescription(app ? "海岛物语" : "周末特惠，全场五折起，先到先得");
+            info->setLoadingUrl("https://dl.example.com/island");
+            auto row = std::make_shared<OrvelADNormalCell>(ui::TableViewCellStyle::Default,
+                                                           OrvelADNormalCell::kReuseIdentifier);
+            row->setContentWithAdInfo(info, false);
+            // sized as the feed sizes it, by the title's lines beside the picture
+            const int lines = TitleLineCount::count(info->text(), TitleLineCount::Layout::PictureBeside);
+            ads.add(row, key(lines >= 3 ? "NormalCell_height_more" : "NormalCell_height"));
+            ads.expect(row->picImgView, "home_pic_default");
+        }
+        {
+            auto info = ad("videolarge", "跟着镜头去旅行：海岛的清晨", "p08.jpg");
+            info->setKkrand("12");
+            info->setVdescription("旅行频道出品");
+            auto row = std::make_shared<OrvelADBannerCell>(ui::TableViewCellStyle::Default,
+                                                           OrvelADBannerCell::kReuseIdentifier);
+            row->setContentWithAdInfo(info, false, 0);
+            ads.add(row, key("BannerCell_height"));
+            ads.expect(row->adImageView, "home_banner_default");
+        }
+        {
+            auto info = ad("photos", "三款新色同时上市", "");
+            const std::string base = server->baseUrl() + "/media/pic/";
+            info->setPhotos(base + "p09.jpg|||" + base + "p10.jpg|||" + base + "p11.jpg");
+            info->setVdescription("新品速递");
+            auto row = std::make_shared<OrvelADPhotosCell>(ui::TableViewCellStyle::Default,
+                                                           OrvelADPhotosCell::kReuseIdentifier);
+            row->setContentWithAdInfo(info, false);
+            ads.add(row, key("PhotosCell_height"));
+            for (const auto& picture : {row->firstImageView, row->secondImageView, row->thridImageView})
+                ads.expect(picture, "home_normal_default");
+        }
+        for (bool dimmed : {false, true}) {
+            auto info = ad("biglarge", "城市夜景航拍，带你看不一样的灯火", "p12.jpg");
+            info->setVdescription("航拍中国合作推广");
+            auto row = std::make_shared<OrvelADBigPicCell>(ui::TableViewCellStyle::Default,
+                                                           OrvelADBigPicCell::kReuseIdentifier);
+            row->setContentWithAdInfo(info, false);
+            ads.add(row, key("BigPicCell_height"));
+            ads.expect(row->picImgView, "home_pic_default");
+            if (dimmed)
+                row->showMaskView();
+        }
+        advance(0.6);
+
+        for (Page* page : {&feed, &picturePage, &ads}) {
             page->view->setFrame(ui::Rect(0, 0, profile.pointWidth, page->height));
             page->view->setBackgroundColor(ui::Color::rgba255(238, 238, 238));
             page->view->layoutIfNeeded();
         }
         playing->setFrame(player->bounds());
-        EXPECT_TRUE(waitFor([&] { return feed.loaded() && picturePage.loaded(); }, 20));
+        EXPECT_TRUE(waitFor([&] { return feed.loaded() && picturePage.loaded() && ads.loaded(); }, 20));
 
         const std::string dir = LANYU_SNAPSHOT_DIR;
         std::filesystem::create_directories(dir);
         EXPECT_TRUE(ui::snapshot(*feed.view, dir + "/cells-feed-" + mode + ".png", profile.scale));
         EXPECT_TRUE(ui::snapshot(*picturePage.view, dir + "/cells-picture-" + mode + ".png", profile.scale));
+        EXPECT_TRUE(ui::snapshot(*ads.view, dir + "/cells-ads-" + mode + ".png", profile.scale));
         base::Settings::standard().setBool("closelight", false);
     }
 }
