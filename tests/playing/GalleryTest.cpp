@@ -1,8 +1,12 @@
 // Every detail-page view in each of its states, drawn on both phones for a look by eye,
 // with the artwork each one names checked to be there.
+#include <cmath>
 #include <filesystem>
 
+#include "app/model/OVCommentInfo.h"
+#include "app/playing/OVCommentCell.h"
 #include "app/playing/PlayingGallery.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Renderer.h"
 #include "tests/playing/PlayingTest.h"
 #include "tests/support/Pictures.h"
@@ -10,6 +14,47 @@
 namespace {
 
 class GalleryTest : public PlayingTest { };
+
+// Looks at the drawn comment rows where a person would: the praise icon is red only on a
+// praised comment, and a comment's text shows the highlight colour only where it holds a
+// mention or a topic.
+void checkCommentRows(ui::View& page)
+{
+    const double scale = base::DeviceProfile::current().scale;
+    auto picture = ui::Renderer::renderToImage(page, scale);
+    ASSERT_TRUE(picture);
+    const testsupport::Rgb255 white{255, 255, 255}, red{245, 67, 67};
+    const ui::Color h = ui::RichTextLabel().highlightColor();
+    const testsupport::Rgb255 highlight{int(std::lround(h.r * 255)), int(std::lround(h.g * 255)),
+                                        int(std::lround(h.b * 255))};
+    int rows = 0;
+    for (const auto& view : page.subviews()) {
+        auto row = std::dynamic_pointer_cast<OVCommentCell>(view);
+        if (!row)
+            continue;
+        ++rows;
+        const auto icon = testsupport::inkIn(
+            *picture,
+            testsupport::pixelsOf(*picture, row->praiseButton->convertRectTo(row->praiseButton->bounds(), &page)),
+            white);
+        EXPECT_GT(icon.count, 0);
+        EXPECT_EQ(testsupport::near(icon.strongest, red, 30), row->object->isPraise) << row->object->uname;
+
+        const auto text = testsupport::inkIn(
+            *picture,
+            testsupport::pixelsOf(*picture, row->contentLabel->convertRectTo(row->contentLabel->bounds(), &page)),
+            white);
+        bool highlighted = false;
+        const auto region =
+            testsupport::pixelsOf(*picture, row->contentLabel->convertRectTo(row->contentLabel->bounds(), &page));
+        for (int y = region.y0; y < region.y1 && !highlighted; ++y)
+            for (int x = region.x0; x < region.x1 && !highlighted; ++x)
+                highlighted = testsupport::near(testsupport::rgbAt(*picture, x, y), highlight, 12);
+        EXPECT_GT(text.count, 0);
+        EXPECT_EQ(highlighted, !row->contentLabel->spans().empty()) << row->object->uname;
+    }
+    EXPECT_EQ(rows, 3);
+}
 
 TEST_F(GalleryTest, DrawsEveryPageOnBothPhones)
 {
@@ -47,10 +92,13 @@ TEST_F(GalleryTest, DrawsEveryPageOnBothPhones)
         useProfile(mode);
         const auto pages = PlayingGallery::pages();
         ASSERT_EQ(pages.size(), 7u);
-        for (const auto& page : pages)
+        for (const auto& page : pages) {
             EXPECT_TRUE(ui::snapshot(*page.view, dir + "/playing-" + page.name + "-" + mode + ".png",
                                      base::DeviceProfile::current().scale))
                 << page.name;
+            if (page.name == "comments")
+                checkCommentRows(*page.view);
+        }
     }
 }
 
