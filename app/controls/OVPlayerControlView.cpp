@@ -1,13 +1,19 @@
 #include "app/controls/OVPlayerControlView.h"
 
 #include "app/controls/ControlActionLog.h"
-#include "app/controls/ControlBars.h"
+#include "app/controls/VQAudioBackground.h"
+#include "app/controls/VQBottomControllView.h"
+#include "app/controls/VQDataRateView.h"
+#include "app/controls/VQGestureView.h"
+#include "app/controls/OVBigLightControlView.h"
+#include "app/controls/VQTopNavgationView.h"
 #include "app/controls/ControlMetrics.h"
 #include "app/controls/VQADBeforeView.h"
 #include "app/controls/VQActivityIndicatorView.h"
 #include "app/controls/VQLoadErrorView.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/SliderTouch.h"
+#include "app/foundation/StringFormat.h"
 #include "app/model/PlayingVideoObject.h"
 #include "app/player/OVPayerControlDelegate.h"
 #include "app/player/PlayItemInfo.h"
@@ -15,10 +21,12 @@
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Settings.h"
+#include "platform/base/Strings.h"
 #include "platform/media/MediaNames.h"
 #include "platform/media/SystemVolume.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TapGestureRecognizer.h"
 #include "platform/ui/TopMessage.h"
@@ -36,17 +44,17 @@ constexpr const char* kCoverTurn = "rotationAnimation";
 
 struct Guide {
     OVPlayerControlView::GuidePresenter show;
-    std::function<void()> remove;
+    OVPlayerControlView::GuideRemover remove;
 };
 Guide& guide()
 {
     static Guide g;
     return g;
 }
-void removeGuide()
+void removeGuide(bool markSeen = false)
 {
     if (guide().remove)
-        guide().remove();
+        guide().remove(markSeen);
 }
 
 PlayModelType kind()
@@ -82,7 +90,7 @@ void OVPlayerControlView::install()
     PlayerControlLayer::setMaker([] { return OVPlayerControlView::create(); });
 }
 
-void OVPlayerControlView::setGuidePresenter(GuidePresenter show, std::function<void()> remove)
+void OVPlayerControlView::setGuidePresenter(GuidePresenter show, GuideRemover remove)
 {
     guide() = Guide{std::move(show), std::move(remove)};
 }
@@ -105,15 +113,27 @@ OVPlayerControlView::OVPlayerControlView()
     loadErrorView = std::make_shared<VQLoadErrorView>(bounds(), 2);
     loadErrorView->setHidden(true);
     dataRateView = std::make_shared<VQDataRateView>();
+    currentUseType = dataRateView->currentUseType;
+    liveUseType = dataRateView->liveUseType;
     beforeView = std::make_shared<VQADBeforeView>();
     beforeView->setHidden(true);
-    for (auto& view : std::initializer_list<std::shared_ptr<ui::View>>{audioBackground, playButton, topLandSpaceView,
-                                                                       topPortraitView, bottomView, m_activity,
-                                                                       loadErrorView, dataRateView, beforeView})
+    gestureView = std::make_shared<VQGestureView>();
+    gestureView->setAlpha(0);
+    gestureView->setUserInteractionEnabled(false);
+    brightnessView = std::make_shared<VQGestureBrightnessView>();
+    brightnessView->setBackgroundColor(ui::Color::rgba255(213, 214, 217, 0.9));
+    brightnessView->setCornerRadius(10);
+    brightnessView->setClipsToBounds(true);
+    brightnessView->setHidden(true);
+    for (auto& view : std::initializer_list<std::shared_ptr<ui::View>>{
+             audioBackground, playButton, topLandSpaceView, topPortraitView, bottomView, m_activity, loadErrorView,
+             brightnessView, gestureView, dataRateView, beforeView})
         addSubview(view);
     activity();
     stopRotationAnimation = false;
     layoutBadNetAlertLabel();
+    gestureControl = std::make_shared<VQGesture>();
+    gestureControl->setIsFullscreen(isFullScreen());
 
     topLandSpaceView->setAlpha(0);
     topPortraitView->setAlpha(0);
@@ -127,6 +147,9 @@ OVPlayerControlView::OVPlayerControlView()
 std::shared_ptr<OVPlayerControlView> OVPlayerControlView::create()
 {
     auto layer = std::make_shared<OVPlayerControlView>();
+    layer->dataRateView->delegate = std::static_pointer_cast<VQDataRateViewDelegate>(layer);
+    layer->gestureControl->delegate = std::static_pointer_cast<VQGestureDelegate>(layer);
+    layer->gestureControl->view = std::static_pointer_cast<ui::View>(layer);
     layer->addElementAction();
     std::weak_ptr<base::Object> weak = layer;
     // the system volume: its changes keep the ad's mute button in step
@@ -200,7 +223,45 @@ void OVPlayerControlView::addElementAction()
                          topLandSpaceView->changeButton, topPortraitView->programmeButton})
         button->addTarget(action, ui::ControlEventTouchUpInside);
 
-    auto& slider = *bottomView->progressSlider;
+    wireSlider(*bottomView->progressSlider);
+
+    addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this, weak](ui::GestureRecognizer&) {
+        if (weak.lock())
+            showOrHiddenControlView();
+    }));
+    beforeView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this, weak](ui::GestureRecognizer&) {
+        if (weak.lock())
+            showADWebView(false);
+    }));
+    beforeView->adDetailButton->addTarget(
+        [this, weak](ui::Control&) {
+            if (weak.lock())
+                showADWebView(true);
+        },
+        ui::ControlEventTouchUpInside);
+
+    // the process's lights-off bar answers the newest layer made while lights-off play is on
+    m_wiresLightsOffBar = BigLightControl::isCloseLightOn();
+    if (m_wiresLightsOffBar) {
+        auto bar = BigLightControl::bigControlView();
+        bar->resetProgressSlider();
+        bar->fullScreenButton->addTarget(action, ui::ControlEventTouchUpInside);
+        bar->playButton->addTarget(action, ui::ControlEventTouchUpInside);
+        bar->fullScreenButton->setTag(101);
+        bar->playButton->setTag(103);
+        wireSlider(*bar->progressSlider);
+    }
+
+    m_activity->hiddenDidChange = [this] { activityHiddenChanged(); };
+    static_cast<PlayButton&>(*playButton).selectedWasSet = [this](ui::Button& button) {
+        if (auto d = controlDelegate())
+            d->playerViewSontrolViewPlayButtonStatus(button);
+    };
+}
+
+void OVPlayerControlView::wireSlider(ui::Slider& slider)
+{
+    std::weak_ptr<base::Object> weak = weak_from_this();
     slider.addTarget(
         [this, weak](ui::Control&) {
             if (weak.lock())
@@ -223,27 +284,6 @@ void OVPlayerControlView::addElementAction()
         if (weak.lock())
             scrubbingDidTap();
     });
-
-    addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this, weak](ui::GestureRecognizer&) {
-        if (weak.lock())
-            showOrHiddenControlView();
-    }));
-    beforeView->addGestureRecognizer(std::make_shared<ui::TapGestureRecognizer>([this, weak](ui::GestureRecognizer&) {
-        if (weak.lock())
-            showADWebView(false);
-    }));
-    beforeView->adDetailButton->addTarget(
-        [this, weak](ui::Control&) {
-            if (weak.lock())
-                showADWebView(true);
-        },
-        ui::ControlEventTouchUpInside);
-
-    m_activity->hiddenDidChange = [this] { activityHiddenChanged(); };
-    static_cast<PlayButton&>(*playButton).selectedWasSet = [this](ui::Button& button) {
-        if (auto d = controlDelegate())
-            d->playerViewSontrolViewPlayButtonStatus(button);
-    };
 }
 
 void OVPlayerControlView::setButtonTag()
@@ -412,20 +452,39 @@ void OVPlayerControlView::updateADViewMuteButtonStatus()
     volumeChange();
 }
 
-void OVPlayerControlView::dataRateDidChanged()
+void OVPlayerControlView::syncUseTypesFromChooser()
 {
+    currentUseType = dataRateView->currentUseType;
+    liveUseType = dataRateView->liveUseType;
+}
+
+void OVPlayerControlView::dataRateDidNotChanged(VQDataRateView&) { }
+
+void OVPlayerControlView::dataRateDidChanged(VQDataRateView& chooser)
+{
+    syncUseTypesFromChooser();
     auto d = controlDelegate();
     if (!d)
         return;
     m_activity->isChangeDataRate = true;
-    std::string title = dataRateView->getCurrentRateTitle(isLive());
+    std::string title = chooser.getCurrentRateTitle(isLive());
+    syncUseTypesFromChooser();
     hiddenChangeRateView();
     d->playerViewWithRate(*this, title);
 }
 
-void OVPlayerControlView::updateRateBottomTitle()
+void OVPlayerControlView::updateRateBottomTitle(VQDataRateView& chooser)
 {
-    bottomView->changeRateButtonTitle(dataRateView->getCurrentRateTitle(isLive()));
+    bottomView->changeRateButtonTitle(chooser.getCurrentRateTitle(isLive()));
+    syncUseTypesFromChooser();
+}
+
+void OVPlayerControlView::dataRateReloadDataRate()
+{
+    // the player chose the file: its keys are the chooser's current ones
+    dataRateView->currentUseType = currentUseType;
+    dataRateView->liveUseType = liveUseType;
+    dataRateView->reloadDataRate();
 }
 
 void OVPlayerControlView::showGuideView(bool adJustEnded)
@@ -472,6 +531,16 @@ void OVPlayerControlView::makeSubViewsConstraints()
         make.center.equalTo(ui::Point(0, 0));
         make.width.equalTo(key("Player_icon_size"));
         make.height.equalTo(key("Player_icon_size"));
+    });
+    gestureView->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.center.equalTo(ui::Point(0, 0));
+        make.width.equalTo(120.0);
+        make.height.equalTo(120.0);
+    });
+    brightnessView->makeConstraints([&](ui::ConstraintMaker& make) {
+        make.center.equalTo(ui::Point(0, 0));
+        make.width.equalTo(155.0);
+        make.height.equalTo(155.0);
     });
     dataRateView->makeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(0.0);
@@ -553,6 +622,14 @@ void OVPlayerControlView::showControlView()
 {
     if (isShowLoadingView() || isShowErrorView || !beforeView->isHidden())
         return;
+    if (isLightsOffPlay()) {
+        isShowingControlView = true;
+        BigLightControl::showBigControlView(true);
+        playButton->setAlpha(0);
+        cancelDelayFunction();
+        scheduleHide();
+        return;
+    }
     std::weak_ptr<base::Object> weak = weak_from_this();
     auto done = [this, weak](bool) {
         if (!weak.lock())
@@ -592,6 +669,13 @@ void OVPlayerControlView::showControlView()
 
 void OVPlayerControlView::hideControlView()
 {
+    if (isLightsOffPlay()) {
+        isShowingControlView = false;
+        BigLightControl::hiddenBigControlView(true);
+        cancelDelayFunction();
+        playButton->setAlpha(0);
+        return;
+    }
     std::weak_ptr<base::Object> weak = weak_from_this();
     if (isFullScreen()) {
         if (!isShowLoadingView())
@@ -645,15 +729,17 @@ void OVPlayerControlView::setIsFullScreen(bool fullScreen)
         topLandSpaceView->setHidden(true);
         dataRateView->setHidden(true);
         m_bottomBottom->setOffset(0);
-        removeGuide();
+        removeGuide(false);
     }
     m_activity->setIsFullscreen(fullScreen);
     bottomView->setIsFullScreen(fullScreen);
     loadErrorView->setIsFullScreen(fullScreen);
     beforeView->setIsFullScreen(fullScreen);
+    gestureControl->setIsFullscreen(fullScreen);
     audioBackground->setIsFullscreen(fullScreen);
     if (isShowErrorView)
         bringSubviewToFront(loadErrorView);
+    brightnessView->setHidden(true);
     updateSubElementHidden();
 }
 
@@ -680,8 +766,9 @@ void OVPlayerControlView::setDataRateList(const std::optional<std::vector<std::s
         bottomView->changeRateButton->setTitle(title, ui::ControlStateNormal);
         bottomView->changeRateButton->setTitle(title, ui::ControlStateHighlighted);
     }
+    dataRateView->currentUseType = currentUseType;
+    dataRateView->liveUseType = liveUseType;
     dataRateView->setDataRateList(list);
-    updateRateBottomTitle();
 }
 
 void OVPlayerControlView::showChangeRateView()
@@ -718,6 +805,8 @@ void OVPlayerControlView::hiddenChangeRateView()
 void OVPlayerControlView::updatePlayButtonState(bool playing)
 {
     playButton->setSelected(playing);
+    if (BigLightControl::isCloseLightOn())
+        BigLightControl::bigControlView()->playButton->setSelected(playing);
     if (PlayItemInfo::shareObject()->isAudioMode)
         setStopRotationAnimation(!playing);
     else
@@ -729,6 +818,8 @@ void OVPlayerControlView::updatePlayTime(float time, float duration)
     maxTimeValue = duration;
     currentItemTime = time;
     bottomView->updatePlayTime(time, duration);
+    if (BigLightControl::isCloseLightOn())
+        BigLightControl::bigControlView()->updatePlayTime(time, duration);
 }
 
 void OVPlayerControlView::updateDuration(double duration)
@@ -739,7 +830,151 @@ void OVPlayerControlView::updateDuration(double duration)
 
 double OVPlayerControlView::getCurrentProgressSliderValue() const
 {
+    if (isLightsOffPlay())
+        return BigLightControl::bigControlView()->progressSlider->value();
     return bottomView->progressSlider->value();
+}
+
+bool OVPlayerControlView::isLightsOffPlay() const
+{
+    return BigLightControl::isCloseLightOn() && PlayItemInfo::isPlayListType() && !isFullScreen()
+        && AppDelegate::shared()->isShowMaskView;
+}
+
+// ---- Drags over the picture ----
+
+void OVPlayerControlView::touchesBegan(const ui::TouchSet& touches, const ui::Event& event)
+{
+    removeGuide(true);
+    if (PlayItemInfo::isPlayVRVideoType())
+        return;
+    gestureControl->touchesBegan(touches, event);
+}
+
+void OVPlayerControlView::touchesMoved(const ui::TouchSet& touches, const ui::Event& event)
+{
+    gestureControl->touchesMoved(touches, event);
+}
+
+void OVPlayerControlView::touchesEnded(const ui::TouchSet& touches, const ui::Event& event)
+{
+    endGestureMoved();
+    gestureControl->touchesEnded(touches, event);
+}
+
+void OVPlayerControlView::touchesCancelled(const ui::TouchSet& touches, const ui::Event& event)
+{
+    endGestureMoved();
+    gestureControl->touchesCancelled(touches, event);
+}
+
+bool OVPlayerControlView::isNotHaveGestureStatus()
+{
+    if (!isFullScreen() || isShowErrorView || isShowLoadingView() || isShowingControlView || isShowChangeRateView)
+        return true;
+    if (PlayItemInfo::isPlayVRType() || PlayItemInfo::isPlayVRVideoType() || PlayItemInfo::isPlayLiveType())
+        return true;
+    return !beforeView->isHidden();
+}
+
+bool OVPlayerControlView::allowChangeSchedule()
+{
+    return !isNotHaveGestureStatus();
+}
+
+bool OVPlayerControlView::isChangingDataRate()
+{
+    return m_activity->isChangeDataRate;
+}
+
+void OVPlayerControlView::moveScheduleWithType(unsigned step)
+{
+    bringSubviewToFront(gestureView);
+    gestureView->setAlpha(1);
+    if (!isSchedule) {
+        isSchedule = true;
+        auto d = controlDelegate();
+        nowTimeValue = d ? d->getPlayItemCurrentTime() : 0;
+        maxTimeValue = d ? d->getPlayItemDuration() : 0;
+        if (!std::isfinite(nowTimeValue))
+            nowTimeValue = 0;
+        if (!std::isfinite(maxTimeValue) || maxTimeValue < 0)
+            maxTimeValue = 0;
+    }
+    const double delta = maxTimeValue * 0.005;
+    if (step == VQGestureStepForward) {
+        nowTimeValue = std::min(nowTimeValue + delta, maxTimeValue);
+        gestureView->setIsLeftImage(false);
+    } else {
+        nowTimeValue = std::max(nowTimeValue - delta, 0.0);
+        gestureView->setIsLeftImage(true);
+    }
+    const std::string position = StringFormat::stringFormattedTimeFromSeconds(int64_t(nowTimeValue));
+    const std::string duration = StringFormat::stringFormattedTimeFromSeconds(int64_t(maxTimeValue));
+    // with no duration known the bubble and the slider stay at the start
+    const double progress = maxTimeValue > 0 ? nowTimeValue / maxTimeValue : 0;
+    gestureView->setTimeValue(position + "/" + duration, base::utf16Length(position), progress);
+    bottomView->progressSlider->setValue(progress);
+    if (BigLightControl::isCloseLightOn())
+        BigLightControl::bigControlView()->progressSlider->setValue(bottomView->progressSlider->value());
+}
+
+void OVPlayerControlView::moveVolumeWithType(unsigned step)
+{
+    auto& volume = media::SystemVolume::shared();
+    const float v = volume.volume();
+    if (step == VQGestureStepForward)
+        volume.setVolume(v + 0.1f >= 1 ? 1.0f : v + 0.05f);
+    else if (step == VQGestureStepBackward)
+        volume.setVolume(v - 0.1f <= 0 ? 0.0f : v - 0.05f);
+}
+
+void OVPlayerControlView::moveBrightnessWithType(unsigned step)
+{
+    // a step during the fade keeps the panel up: the new animation cuts the fade short
+    ui::View::animate(0, [&] { brightnessView->setAlpha(1); });
+    brightnessView->setHidden(false);
+    if (step == VQGestureStepBackward)
+        brightnessView->lessenBrightness();
+    else if (step == VQGestureStepForward)
+        brightnessView->addBrightness();
+}
+
+void OVPlayerControlView::moveVolumeGestureEnd(unsigned type)
+{
+    if (type == VQGestureVolume)
+        ControlActionLog::send(149);
+    else if (type == VQGestureBrightness)
+        ControlActionLog::send(150);
+}
+
+void OVPlayerControlView::endGestureMoved()
+{
+    if (gestureControl->isSchedule) {
+        ControlActionLog::send(151);
+        updateSliderStatus(PlayerControlEventSliderEnd);
+        gestureView->setAlpha(0);
+    }
+    gestureControl->isSchedule = false;
+    isSchedule = false;
+    nowTimeValue = 0;
+    maxTimeValue = 0;
+    hiddenBrightView();
+}
+
+void OVPlayerControlView::hiddenBrightView()
+{
+    brightnessView->setAlpha(1);
+    std::weak_ptr<ui::View> panel = brightnessView;
+    ui::View::animate(
+        1.0, [&] { brightnessView->setAlpha(0); },
+        [panel](bool finished) {
+            auto view = panel.lock();
+            if (!view || !finished)
+                return;
+            view->setHidden(true);
+            view->setAlpha(1);
+        });
 }
 
 float OVPlayerControlView::bottomSliderValue() const

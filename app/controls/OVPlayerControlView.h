@@ -6,9 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/controls/VQDataRateView.h"
+#include "app/controls/VQGesture.h"
 #include "app/player/PlayerControlLayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Slider.h"
 
 namespace base {
 class Timer;
@@ -19,6 +22,8 @@ class VQADBeforeView;
 class VQAudioBackground;
 class VQBottomControllView;
 class VQDataRateView;
+class VQGestureBrightnessView;
+class VQGestureView;
 class VQLoadErrorView;
 class VQTopNavgationView;
 class VQTopPortraitNavgationView;
@@ -29,7 +34,7 @@ class VQTopPortraitNavgationView;
 // player, shows and hides the bars (a fade in the embedded player, a slide over the edges
 // in full screen, hidden again 3 s after showing) and puts the player's state on screen.
 // Main thread only.
-class OVPlayerControlView : public PlayerControlLayer {
+class OVPlayerControlView : public PlayerControlLayer, public VQDataRateViewDelegate, public VQGestureDelegate {
 public:
     // Built and wired; use this, not the constructor.
     static std::shared_ptr<OVPlayerControlView> create();
@@ -38,10 +43,11 @@ public:
     // Makes this layer the one every player gets.
     static void install();
 
-    // The one-time gesture guide over the layer (type 1 video, 2 live), and its removal
-    // without marking it seen; the shell installs them.
+    // The one-time gesture guide over the layer (type 1 video, 2 live), and its removal,
+    // marking it seen or not; the shell installs them.
     using GuidePresenter = std::function<void(int type, ui::View& over)>;
-    static void setGuidePresenter(GuidePresenter show, std::function<void()> remove);
+    using GuideRemover = std::function<void(bool markSeen)>;
+    static void setGuidePresenter(GuidePresenter show, GuideRemover remove);
 
     // ---- Overlays (made at construction) ----
     // Each read brings the loading view to the front and sets its list-picture mode.
@@ -55,6 +61,9 @@ public:
     std::shared_ptr<VQAudioBackground> audioBackground;
     std::shared_ptr<ui::Button> playButton;
     std::shared_ptr<ui::Label> netAlertLabel;
+    std::shared_ptr<VQGesture> gestureControl;
+    std::shared_ptr<VQGestureView> gestureView;
+    std::shared_ptr<VQGestureBrightnessView> brightnessView;
 
     bool isShowingControlView = false;
     bool isAnimailing = false;
@@ -62,6 +71,9 @@ public:
     bool isShowChangeRateView = false;
     bool stopRotationAnimation = false;
     double maxTimeValue = 0;
+    // A seek drag has taken its start values; the target it has reached, seconds.
+    bool isSchedule = false;
+    double nowTimeValue = 0;
     bool isShowLoadingView() const;
 
     // ---- Events ----
@@ -74,10 +86,29 @@ public:
     void updateSliderStatus(unsigned code);
     // The ad's landing page, asked for by a tap on the overlay or by its detail button.
     void showADWebView(bool fromButton);
-    void dataRateDidChanged();
-    void updateRateBottomTitle();
+    void dataRateDidNotChanged(VQDataRateView& chooser) override;
+    void dataRateDidChanged(VQDataRateView& chooser) override;
+    void updateRateBottomTitle(VQDataRateView& chooser) override;
+    void dataRateReloadDataRate() override;
     void showGuideView(bool adJustEnded);
     void volumeChange();
+
+    // ---- Drags over the picture (full screen) ----
+    void touchesBegan(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesMoved(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesEnded(const ui::TouchSet& touches, const ui::Event& event) override;
+    void touchesCancelled(const ui::TouchSet& touches, const ui::Event& event) override;
+    bool allowChangeSchedule() override;
+    bool isChangingDataRate() override;
+    void moveScheduleWithType(unsigned step) override;
+    void moveBrightnessWithType(unsigned step) override;
+    void moveVolumeWithType(unsigned step) override;
+    void moveVolumeGestureEnd(unsigned type) override;
+    // The end of every touch sequence: the seek at the lift, and the panels fade.
+    void endGestureMoved();
+    // Some overlay or mode forbids a seek drag.
+    bool isNotHaveGestureStatus();
+    void hiddenBrightView();
 
     // ---- Bars ----
     void showOrHiddenControlView();
@@ -136,7 +167,12 @@ private:
     // Both top bars, the bottom bar and the play button.
     void setBarsAlpha(double alpha);
     void animationWillStart() { isAnimailing = true; }
+    // A video plays inside the dimmed feed: the lights-off bar stands in for the bars.
+    bool isLightsOffPlay() const;
+    void wireSlider(ui::Slider& slider);
     std::shared_ptr<OVPlayerControlView> self();
+    // The chooser's current keys, as the player reads them.
+    void syncUseTypesFromChooser();
 
     std::shared_ptr<VQActivityIndicatorView> m_activity;
     std::shared_ptr<base::Timer> m_hideTimer;
@@ -145,4 +181,6 @@ private:
     std::shared_ptr<ui::Constraint> m_bottomBottom;
     std::shared_ptr<ui::Constraint> m_rateRight;
     uint64_t m_volumeToken = 0;
+    // The lights-off bar was taken over at construction ("closelight" on).
+    bool m_wiresLightsOffBar = false;
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/Screen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/ui/Window.h"
 
@@ -91,6 +92,11 @@ void Screen::reset()
     m_windows.clear();
     m_keyWindow.reset();
     m_mainWindow.reset();
+}
+
+void Screen::setBrightness(double brightness)
+{
+    m_brightness = std::isnan(brightness) ? 0 : std::clamp(brightness, 0.0, 1.0);
 }
 
 } // namespace ui

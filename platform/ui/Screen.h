@@ -42,6 +42,11 @@ public:
     // The topmost visible window that takes a touch at a screen point.
     std::shared_ptr<Window> windowAt(Point p) const;
 
+    // The screen's brightness, 0...1 (the phone's backlight; here a value the app reads and sets).
+    double brightness() const { return m_brightness; }
+    // Clamped to 0...1.
+    void setBrightness(double brightness);
+
     // Something on any window needs drawing.
     bool needsDisplay() const;
     // Forgets every window (between tests).
@@ -52,6 +57,7 @@ private:
     std::vector<std::weak_ptr<Window>> m_windows;
     std::weak_ptr<Window> m_keyWindow;
     std::weak_ptr<Window> m_mainWindow;
+    double m_brightness = 0.5;
 };
 
 } // namespace ui

@@ -33,8 +33,9 @@ TEST_F(ControlsTest, EachButtonSendsItsEventAndRecord)
         {"programme", [](auto& l) { return l.topPortraitView->programmeButton; }, false, {"event 18"}, {}},
         {"play as audio", [](auto& l) { return l.loadErrorView->changeMp3Button; }, false, {"event 14"}, {}},
         {"mute", [](auto& l) { return l.beforeView->muteButton; }, false, {"event 19"}, {137}},
-        {"motion on", [](auto& l) { return l.bottomView->vrMotionButton; }, true, {"event 7"}, {156}},
-        {"glasses on", [](auto& l) { return l.bottomView->vrGlassButton; }, true, {"event 7", "event 6"}, {156, 154}},
+        // motion control starts on
+        {"motion off", [](auto& l) { return l.bottomView->vrMotionButton; }, true, {"event 7"}, {157}},
+        {"glasses on", [](auto& l) { return l.bottomView->vrGlassButton; }, true, {"event 7", "event 6"}, {154}},
         {"definition, no list", [](auto& l) { return l.bottomView->changeRateButton; }, true, {}, {}},
     };
     for (const auto& press : table) {
@@ -99,7 +100,7 @@ TEST_F(ControlsTest, StatefulButtonsReadAndTurnTheirState)
     EXPECT_TRUE(layer->bottomView->vrMotionButton->isSelected());
     layer->bottomView->vrGlassButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     EXPECT_EQ(player->events, (std::vector<std::string>{"event 7", "event 6", "event 6"}));
-    EXPECT_EQ(logs, (std::vector<int>{156, 154, 155}));
+    EXPECT_EQ(logs, (std::vector<int>{154, 155}));
     EXPECT_TRUE(layer->bottomView->vrMotionButton->isSelected());
     EXPECT_FALSE(layer->bottomView->vrGlassButton->isSelected());
 }
@@ -124,10 +125,16 @@ TEST_F(ControlsTest, DefinitionButtonOpensTheChooserOnlyWithDefinitions)
     EXPECT_TRUE(layer->isShowingControlView);
 
     // picking a definition: the loading view will show the change, the player gets its title
-    base::Settings::standard().setString("defaultUsetype", "mp41M");
-    layer->dataRateDidChanged();
+    // and reads the new key; the chooser slides out and the button shows the title
+    layer->showChangeRateView();
+    advance(0.3);
+    layer->dataRateView->changeVideoRate("mp41M");
     EXPECT_TRUE(layer->activity()->isChangeDataRate);
     EXPECT_EQ(player->events.back(), "rate 超清");
+    EXPECT_EQ(layer->currentUseType, "mp41M");
+    EXPECT_EQ(layer->bottomView->changeRateButton->titleForState(ui::ControlStateNormal), "超清");
+    advance(0.3);
+    EXPECT_TRUE(layer->dataRateView->isHidden());
 }
 
 TEST_F(ControlsTest, SliderTapAndDragSendTheirSequences)

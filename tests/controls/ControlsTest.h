@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "app/controls/ControlActionLog.h"
-#include "app/controls/ControlBars.h"
+#include "app/controls/VQAudioBackground.h"
+#include "app/controls/VQBottomControllView.h"
+#include "app/controls/VQDataRateView.h"
+#include "app/controls/VQTopNavgationView.h"
 #include "app/controls/OVPlayerControlView.h"
 #include "app/controls/VQADBeforeView.h"
 #include "app/controls/VQActivityIndicatorView.h"
