@@ -200,7 +200,9 @@ void VQBottomControllView::subViewLayout()
             make.right.equalTo(0.0);
         square(make, N);
     });
-    placeTimeLabels(sampleWidth("99:99"));
+    // the labels keep the width of what they show (at construction "00:00"), so a
+    // constraint pass between two time updates does not clip an hour's position
+    remakeTimeLabelLayout();
 }
 
 void VQBottomControllView::remakeTimeLabelLayout()
