@@ -11,32 +11,13 @@
 
 #include <cfloat>
 
-namespace {
-
-ui::Font labelFont()
-{
-    return GeneralUtils::getSystemFontWith(float(ControlMetrics::byClass(12.0, 11.0, 11.0)), false);
-}
-
-std::shared_ptr<ui::Label> timeText(ui::TextAlignment alignment)
-{
-    auto label = std::make_shared<ui::Label>();
-    label->setTextColor(ui::Color::white());
-    label->setTextAlignment(alignment);
-    label->setFont(labelFont());
-    label->setText("00:00");
-    return label;
-}
-
-} // namespace
-
 OVBigLightControlView::OVBigLightControlView(const ui::Rect& frame)
     : ui::View(frame)
 {
     setBackgroundColor(ui::Color::clear());
-    timeLabel = timeText(ui::TextAlignment::Left);
+    timeLabel = playTimeLabel(ui::TextAlignment::Left);
     addSubview(timeLabel);
-    durationLabel = timeText(ui::TextAlignment::Right);
+    durationLabel = playTimeLabel(ui::TextAlignment::Right);
     addSubview(durationLabel);
     makeControls();
     subViewLayout();
@@ -89,7 +70,7 @@ void OVBigLightControlView::remakeTimeLabelLayout()
     const double offset = key("light_sliderOffset");
     const double padding = key("light_sliderPadding");
     // the width of "99:99", whatever the labels show
-    const double width = GeneralUtils::getTextSizeWithFont(labelFont(), FLT_MAX, float(height), "99:99").width;
+    const double width = GeneralUtils::getTextSizeWithFont(playTimeFont(), FLT_MAX, float(height), "99:99").width;
     timeLabel->remakeConstraints([&](ui::ConstraintMaker& make) {
         make.height.equalTo(height);
         make.width.equalTo(width);
@@ -112,10 +93,7 @@ void OVBigLightControlView::remakeTimeLabelLayout()
 
 void OVBigLightControlView::updatePlayTime(float time, float duration)
 {
-    const auto texts = playTimeTexts(time, duration);
-    progressSlider->setValue(texts.progress);
-    timeLabel->setText(texts.position);
-    durationLabel->setText(texts.duration);
+    showPlayTime(*timeLabel, *durationLabel, *progressSlider, time, duration);
     remakeTimeLabelLayout();
 }
 

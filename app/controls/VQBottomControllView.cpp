@@ -11,28 +11,11 @@
 
 namespace {
 
-double fontSize()
-{
-    return ControlMetrics::byClass(12.0, 11.0, 11.0);
-}
-
-std::shared_ptr<ui::Label> timeText(ui::TextAlignment alignment)
-{
-    auto label = std::make_shared<ui::Label>();
-    label->setTextColor(ui::Color::white());
-    label->setTextAlignment(alignment);
-    label->setText("00:00");
-    label->setFont(GeneralUtils::getSystemFontWith(float(fontSize()), false));
-    return label;
-}
-
 // Width of a sample time text in the labels' font, rounded up.
 double sampleWidth(const char* sample)
 {
-    const double size = fontSize();
-    auto measured = GeneralUtils::getTextSizeWithFont(GeneralUtils::getSystemFontWith(float(size), false), FLT_MAX,
-                                                      float(size), sample);
-    return std::ceil(measured.width);
+    const auto font = playTimeFont();
+    return std::ceil(GeneralUtils::getTextSizeWithFont(font, FLT_MAX, float(font.pointSize()), sample).width);
 }
 
 int64_t wholeSeconds(double seconds)
@@ -58,14 +41,37 @@ PlayTimeTexts playTimeTexts(float time, float duration)
     return texts;
 }
 
+void showPlayTime(ui::Label& position, ui::Label& duration, ui::Slider& slider, float time, float seconds)
+{
+    const auto texts = playTimeTexts(time, seconds);
+    slider.setValue(texts.progress);
+    position.setText(texts.position);
+    duration.setText(texts.duration);
+}
+
+ui::Font playTimeFont()
+{
+    return GeneralUtils::getSystemFontWith(float(ControlMetrics::byClass(12.0, 11.0, 11.0)), false);
+}
+
+std::shared_ptr<ui::Label> playTimeLabel(ui::TextAlignment alignment)
+{
+    auto label = std::make_shared<ui::Label>();
+    label->setTextColor(ui::Color::white());
+    label->setTextAlignment(alignment);
+    label->setText("00:00");
+    label->setFont(playTimeFont());
+    return label;
+}
+
 VQBottomControllView::VQBottomControllView()
 {
     using namespace ControlMetrics;
     setClipsToBounds(true);
     bgImgView = std::make_shared<ui::ImageView>(ui::Image::named("OVPlayer_bottom_bg"));
     bgImgView->setBackgroundColor(ui::Color::clear());
-    timeLabel = timeText(ui::TextAlignment::Left);
-    durationLabel = timeText(ui::TextAlignment::Right);
+    timeLabel = playTimeLabel(ui::TextAlignment::Left);
+    durationLabel = playTimeLabel(ui::TextAlignment::Right);
     vrGlassButton = imageButton("OVPlayer_vrglass", "OVPlayer_vrglass_select", "OVPlayer_vrglass_select");
     vrMotionButton = imageButton("OVPlayer_vrmotion", "OVPlayer_vrmotion_select", "OVPlayer_vrmotion_select");
     vrMotionButton->setSelected(true);
@@ -247,10 +253,7 @@ void VQBottomControllView::placeTimeLabels(double width)
 void VQBottomControllView::updatePlayTime(float time, float duration)
 {
     m_duration = duration;
-    const auto texts = playTimeTexts(time, duration);
-    progressSlider->setValue(texts.progress);
-    timeLabel->setText(texts.position);
-    durationLabel->setText(texts.duration);
+    showPlayTime(*timeLabel, *durationLabel, *progressSlider, time, duration);
     remakeTimeLabelLayout();
 }
 

@@ -63,3 +63,8 @@ struct PlayTimeTexts {
     double progress = 0;
 };
 PlayTimeTexts playTimeTexts(float time, float duration);
+// Puts the texts into the two labels and the progress into the slider.
+void showPlayTime(ui::Label& position, ui::Label& duration, ui::Slider& slider, float time, float seconds);
+// The bars' time labels: white, "00:00", 12 points on the large phone and 11 elsewhere.
+ui::Font playTimeFont();
+std::shared_ptr<ui::Label> playTimeLabel(ui::TextAlignment alignment);

@@ -13,17 +13,6 @@ namespace {
 
 using controlstest::ControlsTest;
 
-std::shared_ptr<ui::View> scene(const ui::Rect& frame)
-{
-    auto view = std::make_shared<ui::View>(frame);
-    view->setBackgroundColor(ui::Color::rgba255(70, 96, 130));
-    auto ground =
-        std::make_shared<ui::View>(ui::Rect(0, frame.size.height * 0.55, frame.size.width, frame.size.height * 0.45));
-    ground->setBackgroundColor(ui::Color::rgba255(92, 120, 70));
-    view->addSubview(ground);
-    return view;
-}
-
 class BarsGalleryTest : public ControlsTest {
 protected:
     // Full-screen layers, one per row, each set up by its function.
@@ -36,7 +25,7 @@ protected:
         sheet->setBackgroundColor(ui::Color::rgba255(238, 238, 238));
         for (size_t i = 0; i < rows.size(); ++i) {
             auto frame = ui::Rect(0, double(i) * (h + 8), w, h);
-            sheet->addSubview(scene(frame));
+            sheet->addSubview(controlstest::picture(frame));
             PlayItemInfo::shareObject()->setModelType(rows[i].first);
             makeLayer();
             sheet->addSubview(layer);
@@ -113,7 +102,7 @@ TEST_F(BarsGalleryTest, BarsChooserPanelsAudioAndLightsOffOnBothPhones)
         sheet->setBackgroundColor(ui::Color::rgba255(238, 238, 238));
         for (int row = 0; row < 2; ++row) {
             auto frame = ui::Rect(0, row * (h + 8), w, h);
-            sheet->addSubview(scene(frame));
+            sheet->addSubview(controlstest::picture(frame));
             PlayItemInfo::shareObject()->setModelType(row == 0 ? PlayModelType::Live : PlayModelType::Video);
             PlayItemInfo::shareObject()->isAudioMode = row == 1;
             makeLayer();

@@ -25,6 +25,18 @@
 
 namespace controlstest {
 
+// A picture stand-in under the layer: a dusk scene in two colours.
+inline std::shared_ptr<ui::View> picture(const ui::Rect& frame)
+{
+    auto view = std::make_shared<ui::View>(frame);
+    view->setBackgroundColor(ui::Color::rgba255(38, 70, 110));
+    auto ground =
+        std::make_shared<ui::View>(ui::Rect(0, frame.size.height * 0.6, frame.size.width, frame.size.height * 0.4));
+    ground->setBackgroundColor(ui::Color::rgba255(60, 90, 50));
+    view->addSubview(ground);
+    return view;
+}
+
 // The player side: every event, as "event 3" or "slider 8" or "rate 高清".
 class RecordingPlayer : public base::Object, public OVPayerControlDelegate {
 public:

@@ -9,18 +9,6 @@ namespace {
 
 using controlstest::ControlsTest;
 
-// A picture stand-in under the layer: a dusk scene in two colours.
-std::shared_ptr<ui::View> picture(const ui::Rect& frame)
-{
-    auto view = std::make_shared<ui::View>(frame);
-    view->setBackgroundColor(ui::Color::rgba255(38, 70, 110));
-    auto ground =
-        std::make_shared<ui::View>(ui::Rect(0, frame.size.height * 0.6, frame.size.width, frame.size.height * 0.4));
-    ground->setBackgroundColor(ui::Color::rgba255(60, 90, 50));
-    view->addSubview(ground);
-    return view;
-}
-
 TEST_F(ControlsTest, GalleryOnBothPhones)
 {
     const std::string dir = LANYU_SNAPSHOT_DIR;
@@ -35,7 +23,7 @@ TEST_F(ControlsTest, GalleryOnBothPhones)
         page->setBackgroundColor(ui::Color::rgba255(238, 238, 238));
         auto add = [&](int row, const std::function<void(OVPlayerControlView&)>& set) {
             auto frame = ui::Rect(0, row * (h + 8), w, h);
-            page->addSubview(picture(frame));
+            page->addSubview(controlstest::picture(frame));
             makeLayer();
             layer->setFrame(frame);
             page->addSubview(layer);
@@ -76,7 +64,7 @@ TEST_F(ControlsTest, GalleryOnBothPhones)
         wide->setBackgroundColor(ui::Color::rgba255(238, 238, 238));
         for (int row = 0; row < 2; ++row) {
             auto frame = ui::Rect(0, row * (p.pointWidth + 8), p.pointHeight, p.pointWidth);
-            wide->addSubview(picture(frame));
+            wide->addSubview(controlstest::picture(frame));
             makeLayer();
             layer->setNavTitle("海边的清晨：渔船归港");
             wide->addSubview(layer);
@@ -101,7 +89,7 @@ TEST_F(ControlsTest, GalleryOnBothPhones)
 
         // an ad in the embedded player
         auto small = std::make_shared<ui::View>(ui::Rect(0, 0, w, h));
-        small->addSubview(picture(small->bounds()));
+        small->addSubview(controlstest::picture(small->bounds()));
         makeLayer();
         small->addSubview(layer);
         layer->activityStopAnimating();
