@@ -4,6 +4,7 @@
 
 #include "app/controls/OVBigLightControlView.h"
 #include "app/controls/VQGestureView.h"
+#include "app/controls/VQNavButton.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 
@@ -134,6 +135,28 @@ TEST_F(BarsGalleryTest, BarsChooserPanelsAudioAndLightsOffOnBothPhones)
         bar->updatePlayTime(83, 305);
         window->layoutIfNeeded();
         EXPECT_TRUE(ui::snapshot(*window, dir + "/lights-off-bar-" + mode + ".png", p.scale));
+
+        // the small button kinds on a dark strip
+        auto strip = std::make_shared<ui::View>(ui::Rect(0, 0, p.pointWidth, 60));
+        strip->setBackgroundColor(ui::Color::rgba255(40, 40, 40));
+        auto nav = std::make_shared<VQNavButton>();
+        nav->setFrame(ui::Rect(10, 8, 44, 44));
+        nav->setImage(ui::Image::named("OVPlayer_fullScreen"));
+        nav->setShowLeftLine(true);
+        nav->setShowRightLine(true);
+        auto more = std::make_shared<VQMoreButton>();
+        more->setFrame(ui::Rect(70, 10, 100, 40));
+        more->setImage(ui::Image::named("landscape_share"));
+        more->setTitle("分享");
+        auto definition = std::make_shared<DefinitionButton>(ui::Rect(185, 15, 80, 30));
+        definition->setTitle("高清");
+        auto submit = NavRightButton::make();
+        submit->setFrame(ui::Rect(285, 17, 40, 25));
+        submit->setTitle("提交");
+        for (auto& button : std::initializer_list<std::shared_ptr<ui::View>>{nav, more, definition, submit})
+            strip->addSubview(button);
+        strip->layoutIfNeeded();
+        EXPECT_TRUE(ui::snapshot(*strip, dir + "/button-kinds-" + mode + ".png", p.scale));
     }
 }
 
