@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/Object.h"
@@ -60,6 +61,13 @@ public:
     std::string pushTagID;
     // The end record of this stay in the background has been stored.
     bool isSendEndLog = false;
+    // The application is in the background.
+    bool isAppRunningInBack = false;
+    // Starts of the current on-demand (or audio) play and live play, seconds since 1970.
+    std::optional<double> onlinePlayDate;
+    std::optional<double> livePlayDate;
+    // The action-log object (an OVLogsObject): page ids and page timing; made at start-up.
+    std::shared_ptr<base::Object> logObject;
 
     // A tap on a lights-off mask: the player playing inside the current home list shows
     // or hides its controls. The shell routes it to that list; without one nothing happens.

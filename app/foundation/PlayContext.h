@@ -28,4 +28,10 @@ public:
     std::string liveTitle;
     // Editor channel id reported with plays of related videos and live channels.
     std::string logChannelId;
+    // The recommendation tag of the item about to play ("video", "live", "liveRoom", ...),
+    // reported as the type of the play operation.
+    std::string IntelTag;
+
+    // The content kind now played is live.
+    virtual bool playsLive() const { return false; }
 };

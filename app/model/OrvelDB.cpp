@@ -16,6 +16,7 @@
 #include "app/model/NewsChannel.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OVGrayList.h"
+#include "app/model/IntelligentStaticInfo.h"
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVHomeTopicInfo.h"
 #include "app/model/OVHomeWeMediaBodyInfo.h"
@@ -29,27 +30,45 @@
 #include "app/model/OVWeMediaInfo.h"
 #include "app/model/OVWeMeidaChannelInfo.h"
 #include "app/model/PlayRecord.h"
+#include "app/model/PushTag.h"
 #include "app/model/Statistics.h"
 #include "platform/base/Log.h"
 
 void OrvelDB::registerEntities(store::Model& model)
 {
     const store::EntityDescription entities[] = {
-        OVHomeInfo::entityDescription(),        OVGrayList::entityDescription(),
-        OVVideoInfo::entityDescription(),       OVVideoFile::entityDescription(),
-        PlayRecord::entityDescription(),        OVSccVideoInfo::entityDescription(),
-        OVChannelInfo::entityDescription(),     NewsChannel::entityDescription(),
-        OVLoginUserInfo::entityDescription(),   FMResourceInfo::entityDescription(),
-        FMFileInfo::entityDescription(),        OVHomeWeMediaBodyInfo::entityDescription(),
-        OVLiveChannelInfo::entityDescription(), FMRecommendHeader::entityDescription(),
-        FMRecommendBody::entityDescription(),   FMColumnList::entityDescription(),
-        FMColumnInfo::entityDescription(),      ADNormalList::entityDescription(),
-        ADNormalInfo::entityDescription(),      ADVideoInfo::entityDescription(),
-        LaunchADInfo::entityDescription(),      ADCount::entityDescription(),
-        ADServiceImpress::entityDescription(),  OVHomeTopicInfo::entityDescription(),
-        OVWeMediaInfo::entityDescription(),     OVWeMeidaChannelInfo::entityDescription(),
-        OVHomeWeMediaInfo::entityDescription(), OVLiveRecommendInfo::entityDescription(),
-        Statistics::entityDescription(),        LogModel::entityDescription(),
+        OVHomeInfo::entityDescription(),
+        OVGrayList::entityDescription(),
+        OVVideoInfo::entityDescription(),
+        OVVideoFile::entityDescription(),
+        PlayRecord::entityDescription(),
+        OVSccVideoInfo::entityDescription(),
+        OVChannelInfo::entityDescription(),
+        NewsChannel::entityDescription(),
+        OVLoginUserInfo::entityDescription(),
+        FMResourceInfo::entityDescription(),
+        FMFileInfo::entityDescription(),
+        OVHomeWeMediaBodyInfo::entityDescription(),
+        OVLiveChannelInfo::entityDescription(),
+        FMRecommendHeader::entityDescription(),
+        FMRecommendBody::entityDescription(),
+        FMColumnList::entityDescription(),
+        FMColumnInfo::entityDescription(),
+        ADNormalList::entityDescription(),
+        ADNormalInfo::entityDescription(),
+        ADVideoInfo::entityDescription(),
+        LaunchADInfo::entityDescription(),
+        ADCount::entityDescription(),
+        ADServiceImpress::entityDescription(),
+        OVHomeTopicInfo::entityDescription(),
+        OVWeMediaInfo::entityDescription(),
+        OVWeMeidaChannelInfo::entityDescription(),
+        OVHomeWeMediaInfo::entityDescription(),
+        OVLiveRecommendInfo::entityDescription(),
+        Statistics::entityDescription(),
+        LogModel::entityDescription(),
+        IntelligentStaticInfo::entityDescription(),
+        PushTag::entityDescription(),
     };
     for (const auto& entity : entities)
         if (!model.find(entity.name()))

@@ -51,6 +51,10 @@ bool PlayItemInfo::isPlayLiveType()
 {
     return isKind(PlayModelType::Live);
 }
+bool PlayItemInfo::playsLive() const
+{
+    return m_modelType == static_cast<uint64_t>(PlayModelType::Live);
+}
 bool PlayItemInfo::isPlayVRType()
 {
     return isKind(PlayModelType::VRLive);

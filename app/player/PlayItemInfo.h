@@ -75,11 +75,12 @@ public:
     // Keeps the value it replaces in videoLogPreStartTime.
     void setVideoLogStartTime(double seconds);
     std::string playtTitle() const { return ""; }
+    bool playsLive() const override;
 
     // The item now playing or about to play: a feed, video, live channel, cache or
     // audio row, or a PlayPushPayload.
     std::shared_ptr<base::Object> playVideo;
-    // isAudioMode, liveTitle, logChannelId and the stall counts are fields of PlayContext.
+    // isAudioMode, liveTitle, logChannelId, IntelTag and the stall counts are fields of PlayContext.
     std::string topTitle;
     int64_t playIndex = 0;
     // Resume position in seconds; the player seeks there when it is above 0.
@@ -96,7 +97,6 @@ public:
     std::string homeTitle;
     bool streamNoFoundOfSeekSate = false;
     bool streamNoFoundOfNoneSeekState = false;
-    std::string IntelTag;
     std::string cacheAudioPath;
     std::vector<std::shared_ptr<base::Object>> tableInfos;
     std::shared_ptr<FMColumnInfo> fmColumnInfo;

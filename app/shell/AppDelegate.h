@@ -15,7 +15,6 @@ class Window;
 }
 
 class OVTabBarViewController;
-class OVLogsObject;
 class OVTabbarUpdate;
 
 // The application delegate and the one application-wide state holder. It lives for
@@ -37,18 +36,13 @@ public:
     // The store sheet of an application-download ad or push, kept while it is shown.
     std::shared_ptr<base::Object> storeProductVC;
 
-    // ---- Shared service objects (the layout table, reachability and telephony are in AppState) ----
-    std::shared_ptr<OVLogsObject> logObject;
-
     // ---- Network and playback coordination ----
-    // networkStatus, isNeedShow3GView, isFromAudioEnter, saveDeviceOrientation and isShowMaskView are in AppState.
+    // networkStatus, isNeedShow3GView, isFromAudioEnter, saveDeviceOrientation, isShowMaskView, onlinePlayDate,
+    // livePlayDate, isAppRunningInBack and the action-log object (logObject) are in AppState.
     // 2 while a player screen is shown, 1 while the full-screen player plays an offline item.
     unsigned playNetType = 0;
     bool isHasAlertInWWLAN = false;
     bool isAlertShow = false;
-    // Starts of the current on-demand (or audio) play and live play, seconds since 1970.
-    std::optional<double> onlinePlayDate;
-    std::optional<double> livePlayDate;
     double systemVolumeValue = 0;
     bool willListFullOffLight = false;
     bool isAnimation = false;
@@ -60,7 +54,6 @@ public:
     bool isNeedSendLaunchApp = false;
     int64_t launchTimes = 0;
     double endTime = 0;
-    bool isAppRunningInBack = false;
     bool isFirstNetChange = false;
     bool isLaunch = false;
     base::Value remoteNotiUserInfo;

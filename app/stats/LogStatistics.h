@@ -95,12 +95,6 @@ public:
     // For an entry of kind 2: the calling application's bundle identifier or a source word.
     static inline std::string launchAppID;
 
-    // Where plays of on-demand videos are counted for the push tags (installed with the
-    // push tags): the played item's channel path and whether the play came from the push
-    // message that opened the application. Nothing is counted while none is installed.
-    using PushTagCounter = std::function<void(const std::string& channelPath, bool isPush)>;
-    static void setPushTagCounter(PushTagCounter counter);
-
     // ---- News-tab streams ----
     static net::Params getBasicInfoForNewsApp();
     static net::Params getBasicInfoForNewsSDK();

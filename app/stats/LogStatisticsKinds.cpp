@@ -16,6 +16,7 @@
 #include "app/stats/OVPlayContinueLog.h"
 #include "app/stats/OpenPushLogInfo.h"
 #include "app/stats/PageLogInfo.h"
+#include "app/stats/PushVideoTag.h"
 #include "app/stats/RSSLogInfo.h"
 #include "app/stats/ShareLogInfo.h"
 #include "app/stats/StatisticsRecord.h"
@@ -25,12 +26,6 @@
 #include "platform/base/UrlCoding.h"
 
 namespace {
-
-LogStatistics::PushTagCounter& pushTagCounter()
-{
-    static LogStatistics::PushTagCounter counter;
-    return counter;
-}
 
 double now()
 {
@@ -93,8 +88,7 @@ void countPushTag(const VideoLogInfo& info)
         && (pushId == info.VID || pushId == info.VGUID
             || (marked && info.channel.find("_" + pushId) != std::string::npos));
     if (!marked) {
-        if (!info.channel.empty() && pushTagCounter())
-            pushTagCounter()(info.channel, isPush);
+        PushVideoTag::setVideoTag(info.channel, isPush);
         clearPushTagID();
         return;
     }
@@ -102,8 +96,8 @@ void countPushTag(const VideoLogInfo& info)
     // details tell its own channel path, which is counted when they arrive.
     CommonNetwork::requestVideoInfoWithGUID(info.VGUID, info.VID, false, [isPush](std::shared_ptr<OVVideoInfo> video) {
         clearPushTagID();
-        if (video && !video->searchPath().empty() && pushTagCounter())
-            pushTagCounter()(video->searchPath(), isPush);
+        if (video)
+            PushVideoTag::setVideoTag(video->searchPath(), isPush);
     });
     clearPushTagID();
 }
@@ -123,11 +117,6 @@ std::string endRecord()
 }
 
 } // namespace
-
-void LogStatistics::setPushTagCounter(PushTagCounter counter)
-{
-    pushTagCounter() = std::move(counter);
-}
 
 void LogStatistics::sendLogWithLaunchApp(int, const base::Value& localDic)
 {

@@ -8,6 +8,7 @@
 #include "app/model/OVLiveChannelInfo.h"
 #include "app/model/OVSccVideoInfo.h"
 #include "app/model/OVVideoInfo.h"
+#include "app/model/PushTag.h"
 #include "app/stats/VideoLogInfo.h"
 
 using namespace statstest;
@@ -161,13 +162,19 @@ TEST_F(PlayRecordTest, TitlesProvidersAndSelfMedia)
     EXPECT_DOUBLE_EQ(info.ynwait, 1.5);
 }
 
-// On-demand plays are counted for the push tags under their channel path, as coming
-// from the opening push when their id matches; the push item id is used up.
+// The push-tag counters as "type channel times", in store order.
+static std::vector<std::string> counters()
+{
+    std::vector<std::string> out;
+    for (const auto& row : store::castAll<PushTag>(OrvelDB::context().findAll(PushTag::kEntityName)))
+        out.push_back(row->type() + " " + row->searchPath() + " " + row->times());
+    return out;
+}
+
+// On-demand plays are counted for the push tags under their channel, as coming from the
+// opening push when their id matches; the push item id is used up.
 TEST_F(PlayRecordTest, PushTagCounting)
 {
-    std::vector<std::string> counted;
-    LogStatistics::setPushTagCounter(
-        [&](const std::string& path, bool isPush) { counted.push_back(path + (isPush ? " push" : " plain")); });
     struct Case {
         const char* name;
         const char* playType;
@@ -176,17 +183,18 @@ TEST_F(PlayRecordTest, PushTagCounting)
         const char* expected; // "" when nothing is counted
         const char* idAfter;
     } cases[] = {
-        {"by short id", "rv", "100-200", "10", "100-200 push", ""},
-        {"by guid", "ra", "100-200", "c007a299-6342-564a-af71-d1366f519d7b", "100-200 push", ""},
-        {"another push", "rv", "100-200", "99", "100-200 plain", ""},
-        {"no push", "rv", "100-200", "", "100-200 plain", ""},
+        {"by short id", "rv", "100-200", "10", "PSP 100_200 1", ""},
+        {"by guid", "ra", "100-200", "c007a299-6342-564a-af71-d1366f519d7b", "PSP 100_200 1", ""},
+        {"another push", "rv", "100-200", "99", "SP 100_200 1", ""},
+        {"no push", "rv", "100-200", "", "SP 100_200 1", ""},
         {"empty channel", "rv", "", "10", "", ""},
         {"live", "lv", "100-200", "10", "", "10"},
         {"audio programme", "fm", "", "10", "", "10"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        counted.clear();
+        PushTag::deleteAllLogModel("SP");
+        PushTag::deleteAllLogModel("PSP");
         state->pushTagID = c.pushId;
         auto info = std::make_shared<VideoLogInfo>();
         info->initData();
@@ -196,13 +204,16 @@ TEST_F(PlayRecordTest, PushTagCounting)
         info->playType = c.playType;
         info->channel = c.channel;
         LogStatistics::sendLogWithVideoInfo(info);
-        EXPECT_EQ(counted, *c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
+        EXPECT_EQ(counters(), *c.expected ? std::vector<std::string>{c.expected} : std::vector<std::string>{});
         EXPECT_EQ(state->pushTagID, c.idAfter);
     }
 
     // A marked path (a "lianbo" item whose path holds "_" and the id) asks for the
-    // video's details and counts the video's own channel path.
-    counted.clear();
+    // video's details and counts the video's own channel.
+    PushTag::deleteAllLogModel("SP");
+    server->setFault(
+        sandbox::rolePath(sandbox::Role::Api, "api/videoGuid"),
+        sandbox::Fault{.body = R"({"guid": "c007a299-6342-564a-af71-d1366f519d7b", "searchPath": "3-17"})"});
     state->pushTagID = "100";
     auto info = std::make_shared<VideoLogInfo>();
     info->initData();
@@ -212,8 +223,8 @@ TEST_F(PlayRecordTest, PushTagCounting)
     info->channel = "12766_100-200";
     LogStatistics::sendLogWithVideoInfo(info);
     EXPECT_EQ(state->pushTagID, "");
-    EXPECT_TRUE(waitFor([&] { return !counted.empty(); }));
-    EXPECT_EQ(counted, std::vector<std::string>{"1/5/ push"});
+    EXPECT_TRUE(waitFor([&] { return !counters().empty(); }));
+    EXPECT_EQ(counters(), std::vector<std::string>{"PSP 3_17 1"});
 }
 
 // Only records with an id are sent; every play, live and audio too, adds to the total;

@@ -29,14 +29,12 @@ protected:
         LogStatistics::launchAppID.clear();
         LogStatistics::startAppTime = LogStatistics::endAppTime = LogStatistics::totalPlayTime = 0;
         LogStatistics::startNewsSDKTime = LogStatistics::endNewsSDKTime = 0;
-        LogStatistics::setPushTagCounter(nullptr);
     }
 
     void TearDown() override
     {
         // Let requests still on their way finish before the store goes.
         waitFor([] { return false; }, 0.2);
-        LogStatistics::setPushTagCounter(nullptr);
         PlayContext::setCurrent(nullptr);
         net::Reachability::setOverride(std::nullopt);
         ApiStoreTest::TearDown();
