@@ -6,10 +6,12 @@ using store::AttributeType;
 
 store::EntityDescription IntelligentStaticInfo::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("logInfo", AttributeType::Text)
-        .attribute("type", AttributeType::Text)
-        .objectClass<IntelligentStaticInfo>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/IntelligentStaticInfo.def"
+    e.objectClass<IntelligentStaticInfo>();
+    return e;
 }
 
 void IntelligentStaticInfo::saveIntelligentStaticInfoWithLogInfo(const std::string& logInfo, const std::string& type)

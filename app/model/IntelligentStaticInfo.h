@@ -18,10 +18,8 @@ public:
     static constexpr const char* kEntityName = "IntelligentStaticInfo";
     static store::EntityDescription entityDescription();
 
-    // The record dictionary as JSON text.
-    OV_TEXT_ATTRIBUTE(logInfo, setLogInfo)
-    // The log type as decimal text, "0" to "3".
-    OV_TEXT_ATTRIBUTE(type, setType)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/IntelligentStaticInfo.def"
 
     // Stores one record and saves at once; nothing for an empty JSON text.
     static void saveIntelligentStaticInfoWithLogInfo(const std::string& logInfo, const std::string& type);

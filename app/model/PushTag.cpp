@@ -8,12 +8,12 @@ using store::AttributeType;
 
 store::EntityDescription PushTag::entityDescription()
 {
-    return store::EntityDescription(kEntityName)
-        .attribute("searchPath", AttributeType::Text)
-        .attribute("type", AttributeType::Text)
-        .attribute("times", AttributeType::Text)
-        .attribute("recordTime", AttributeType::Date)
-        .objectClass<PushTag>();
+    store::EntityDescription e(kEntityName);
+#define OV_ATTRIBUTE(type, name, setter, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#define OV_COLUMN(type, name, ...) OV_DESCRIBE_ATTRIBUTE(e, type, name, __VA_ARGS__)
+#include "app/model/PushTag.def"
+    e.objectClass<PushTag>();
+    return e;
 }
 
 void PushTag::savePushTagInfo(const std::string& searchPath, const std::string& type, double recordTime, int32_t times)

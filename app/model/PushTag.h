@@ -15,14 +15,8 @@ public:
     static constexpr const char* kEntityName = "PushTag";
     static store::EntityDescription entityDescription();
 
-    // The channel id made from the play's channel path.
-    OV_TEXT_ATTRIBUTE(searchPath, setSearchPath)
-    // "SP" or "PSP".
-    OV_TEXT_ATTRIBUTE(type, setType)
-    // The number of counted plays, as decimal text.
-    OV_TEXT_ATTRIBUTE(times, setTimes)
-    // When the channel was last counted.
-    OV_DATE_ATTRIBUTE(recordTime, setRecordTime)
+#define OV_ATTRIBUTE OV_ATTRIBUTE_ACCESSORS
+#include "app/model/PushTag.def"
 
     // Adds `times` to the counter of the channel and type, stamped with `recordTime`;
     // nothing for an empty channel id or type. Saves at once.

@@ -25,7 +25,9 @@
 #include "app/model/OVVideoInfo.h"
 #include "app/model/OVWeMediaInfo.h"
 #include "app/model/OVWeMeidaChannelInfo.h"
+#include "app/model/IntelligentStaticInfo.h"
 #include "app/model/PlayRecord.h"
+#include "app/model/PushTag.h"
 #include "app/model/Statistics.h"
 #include "tests/model/ModelTest.h"
 
@@ -190,6 +192,14 @@ template <class T> struct EntityRows;
 #define ENTITY_LIST "app/model/LogModel.def"
 #include "tests/model/EntityListRows.inc"
 
+#define ENTITY IntelligentStaticInfo
+#define ENTITY_LIST "app/model/IntelligentStaticInfo.def"
+#include "tests/model/EntityListRows.inc"
+
+#define ENTITY PushTag
+#define ENTITY_LIST "app/model/PushTag.def"
+#include "tests/model/EntityListRows.inc"
+
 template <class T> class EntityList : public ModelTest {
 };
 using Entities =
@@ -197,7 +207,8 @@ using Entities =
                      NewsChannel, OVLoginUserInfo, FMResourceInfo, FMFileInfo, OVHomeWeMediaBodyInfo, OVLiveChannelInfo,
                      FMRecommendHeader, FMRecommendBody, FMColumnList, FMColumnInfo, ADNormalList, ADNormalInfo,
                      ADVideoInfo, LaunchADInfo, ADCount, ADServiceImpress, OVHomeTopicInfo, OVWeMediaInfo,
-                     OVWeMeidaChannelInfo, OVHomeWeMediaInfo, OVLiveRecommendInfo, Statistics, LogModel>;
+                     OVWeMeidaChannelInfo, OVHomeWeMediaInfo, OVLiveRecommendInfo, Statistics, LogModel,
+                     IntelligentStaticInfo, PushTag>;
 TYPED_TEST_SUITE(EntityList, Entities);
 
 } // namespace
