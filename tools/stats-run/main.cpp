@@ -16,13 +16,13 @@
 #include "app/foundation/PlayContext.h"
 #include "app/model/OrvelDB.h"
 #include "app/model/Statistics.h"
-#include "app/stats/ActionLogInfo.h"
 #include "app/stats/CollectVideoInfo.h"
 #include "app/stats/DownloadLogInfo.h"
+#include "app/stats/IntelligentLogInfo.h"
 #include "app/stats/LogStatistics.h"
 #include "app/stats/OVPlayContinueLog.h"
 #include "app/stats/OpenPushLogInfo.h"
-#include "app/stats/PageLogInfo.h"
+#include "app/stats/OVLogsObject.h"
 #include "app/stats/RSSLogInfo.h"
 #include "app/stats/ShareLogInfo.h"
 #include "app/stats/VideoLogInfo.h"
@@ -103,11 +103,11 @@ int main()
     auto continuous = std::make_shared<OVPlayContinueLog>();
     continuous->setContinueInfoWithWithVideo(LogItem(base::Value::object()), "picPlayer", "61", "4");
     LogStatistics::sendLogWithContinueInfo(continuous);
-    auto page = std::make_shared<PageLogInfo>();
-    page->pageID = "ch_1";
-    page->title = "首页 #1";
-    page->dur = "12";
-    LogStatistics::sendLogWithPage(page);
+    OVLogsObject::initPageLogInfoWhenAPPActive();
+    OVLogsObject::beginShowPage("home_ch_1");
+    OVLogsObject::sendPageLogForChannelPage();
+    say("recommendation engine: the launch");
+    IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiLaunch();
     LogStatistics::sendLogWithLoginSuccess("orvel", true);
     LogStatistics::sendLogWithRegisterSuccess("phone", false);
     auto share = std::make_shared<ShareLogInfo>();
@@ -127,7 +127,7 @@ int main()
     base::RunLoop::main().runFor(3.5);
 
     setOnline(false);
-    say("play record, action record, the end of the news tab and of the use, and an ad tap while offline");
+    say("play record, action record, a search, the end of the news tab and of the use, and an ad tap while offline");
     auto play = std::make_shared<VideoLogInfo>();
     play->initData();
     play->ID = play->VGUID = "c007a299-6342-564a-af71-d1366f519d7b";
@@ -136,19 +136,17 @@ int main()
     play->lengthType = "s";
     play->playTime = 8;
     LogStatistics::sendLogWithVideoInfo(play);
-    auto action = std::make_shared<ActionLogInfo>();
-    action->ID = "12";
-    action->actStatus = "on";
-    action->pageID = "vod";
-    LogStatistics::sendLogWithAction(action);
+    OVLogsObject::sendActionLogEventType(143);
+    IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiSearchWithKeyWord("天气");
     LogStatistics::sendEndAppLogForNewsSDK();
     LogStatistics::sendADClickLog("3", "ad1", "c1");
     LogStatistics::savedLogWithEnterBackground();
     say("stored rows: " + std::to_string(storedRows()));
 
     setOnline(true);
-    say("resend pass");
+    say("resend pass, and a network change that takes the stored search along");
     LogStatistics::readLog();
+    IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiNetChange();
     base::RunLoop::main().runUntil([] { return storedRows() == 0; }, 10);
     say("stored rows: " + std::to_string(storedRows()));
 
