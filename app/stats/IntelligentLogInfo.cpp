@@ -50,6 +50,13 @@ uint32_t storedType(const std::string& text)
     return value >= 0 && value <= 3 ? static_cast<uint32_t>(value) : 0;
 }
 
+void sendRecord(const IntelligentLogInfo& info, IntelligentLogType type)
+{
+    const auto logType = static_cast<uint32_t>(type);
+    if (auto dic = info.getIntelligentLogInfoToDicWithType(logType))
+        IntelligentLogInfo::sendLogWithParamDic(*dic, logType);
+}
+
 } // namespace
 
 std::shared_ptr<IntelligentLogInfo> IntelligentLogInfo::initDataWithLaunch()
@@ -144,33 +151,24 @@ std::optional<base::Value> IntelligentLogInfo::getIntelligentLogInfoToDicWithTyp
 
 void IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiLaunch()
 {
-    constexpr auto type = static_cast<uint32_t>(IntelligentLogType::Launch);
-    if (auto dic = initDataWithLaunch()->getIntelligentLogInfoToDicWithType(type))
-        sendLogWithParamDic(*dic, type);
+    sendRecord(*initDataWithLaunch(), IntelligentLogType::Launch);
 }
 
 void IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiNetChange()
 {
-    constexpr auto type = static_cast<uint32_t>(IntelligentLogType::Change);
-    if (auto dic = initDataWithChange()->getIntelligentLogInfoToDicWithType(type))
-        sendLogWithParamDic(*dic, type);
+    sendRecord(*initDataWithChange(), IntelligentLogType::Change);
 }
 
 void IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiSearchWithKeyWord(const std::string& keyword)
 {
-    constexpr auto type = static_cast<uint32_t>(IntelligentLogType::Search);
-    if (auto dic = initDataWithSearchWithKeyword(keyword)->getIntelligentLogInfoToDicWithType(type))
-        sendLogWithParamDic(*dic, type);
+    sendRecord(*initDataWithSearchWithKeyword(keyword), IntelligentLogType::Search);
 }
 
 void IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiOperationWithOperation(
     uint32_t operation, const std::string& keyword, const std::string& title, const std::string& type,
     const std::string& act, const std::string& duration)
 {
-    constexpr auto logType = static_cast<uint32_t>(IntelligentLogType::Operation);
-    if (auto dic = initDataWithOperation(operation, keyword, title, type, act, duration)
-                       ->getIntelligentLogInfoToDicWithType(logType))
-        sendLogWithParamDic(*dic, logType);
+    sendRecord(*initDataWithOperation(operation, keyword, title, type, act, duration), IntelligentLogType::Operation);
 }
 
 void IntelligentLogInfo::sendLogWithParamDic(const base::Value& dic, uint32_t logType)
