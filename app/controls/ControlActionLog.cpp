@@ -1,5 +1,7 @@
 #include "app/controls/ControlActionLog.h"
 
+#include "app/stats/OVLogsObject.h"
+
 namespace ControlActionLog {
 
 namespace {
@@ -19,6 +21,8 @@ void send(int eventType)
 {
     if (sender())
         sender()(eventType);
+    else
+        OVLogsObject::sendActionLogEventType(eventType);
 }
 
 } // namespace ControlActionLog

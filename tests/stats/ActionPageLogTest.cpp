@@ -8,6 +8,8 @@
 #include "app/model/OVVideoInfo.h"
 #include "app/stats/OVLogsObject.h"
 
+#include <sstream>
+
 using namespace statstest;
 
 namespace {
@@ -87,6 +89,51 @@ TEST_F(ActionPageLogTest, ActionEventsByNumber)
         OVLogsObject::sendActionLogEventType(c.event);
         EXPECT_EQ(taken(), *c.expected ? Records{c.expected} : Records{});
     }
+}
+
+// The whole table, number by number: "id" or "id/act", "-" where the id carries a value.
+TEST_F(ActionPageLogTest, EventTableFromOneToTheEnd)
+{
+    std::istringstream expected(
+        "home live news sub mine ch_news_manager ch_news_nav ch_nav ch_add audio_entry tv_guide "
+        "tv_item tv_all wemedia comment_icon - fm_more new_ver/yes new_ver/no ch_news_close "
+        "ch_news_item_drag ch_news_item ch_news_edit/yes ch_news_edit/no ch_close ch_edit/yes "
+        "ch_edit/no ch_more ch_my_item/no ch_my_item_drag ch_my_item/yes ch_rec_item "
+        "live_tv_item live_tab live_tab_drag live_epg live_epg_close sub_login sub_item sub_all "
+        "sub_media sub_orvel_all sub_orvel_item sub_rec_more sub_rec_wemedia "
+        "sub_rec_wemedia_item - wemedia_sort_new wemedia_sort_hot my_avatar my_login_text "
+        "my_history my_cache my_favorite my_sub my_sub_login my_sub_item my_mark - my_setting "
+        "feedback feedback_submit qqgroup tab_video tab_audio my_edit/yes my_edit/no "
+        "my_edit_finish/yes my_edit_finish/no my_choose/yes my_choose/no my_delete/yes "
+        "my_delete/no my_clear/yes my_clear/no cache_start_all/yes cache_start_all/no "
+        "cache_pause_all/yes cache_pause_all/no set_mobile_cache/yes set_mobile_cache/no "
+        "set_mobile_cache/cancel set_push/yes set_push/no set_cache_clear set_check_ver about "
+        "about_welcome logout/yes night/yes night/no login_reg login_wx login_qq login_sina "
+        "account_edit account_clear pwd_edit pwd_clear verify_edit verify_clear verify_refresh "
+        "pwd_forget login_enter reg_protocol/yes reg_protocol/no reg_protocol_view reg_getsms "
+        "reg_finish search_edit search_clear search_cancel search - search_his_clear/yes "
+        "search_his_clear/no - - search_wemedia_all video_brief/yes video_brief/no comment_icon "
+        "share_wx_quick share_wxf_quick share_sina_quick share_qq_quick wemedia wemedia_sub "
+        "play_item_more reply praise comment_retry comment_input cache collect comment_send "
+        "mute/yes mute/no play_ad_detail play_ad_click a_v_switch/yes a_v_switch/no "
+        "play_pause/yes play_pause/no play_retry play_continue progress_drag full_screen "
+        "volume_drag brightness_drag play_gesture_drag def def_item vr_glass/yes vr_glass/no "
+        "vr_move/yes vr_move/no back_drag episode detail share_wx share_wxf share_sina share_qq "
+        "share_qqzone share_alipay share_copy h5_browser h5_refresh h5_cancel sina_platform "
+        "sina_send copy snapshot back search_entry pull_refresh pull_more share wemedia_sub/yes "
+        "wemedia_sub/no push/yes push/no h5_more launch jump_launch_ad ");
+    std::string entry;
+    ActionLogEventType event = 0;
+    while (expected >> entry) {
+        ++event;
+        SCOPED_TRACE(event);
+        const auto found = ActionLogEvents::lookup(event);
+        const std::string got = std::string(*found.id ? found.id : "-") + (*found.act ? "/" : "") + found.act;
+        EXPECT_EQ(got, entry);
+    }
+    EXPECT_EQ(event, 186);
+    EXPECT_STREQ(ActionLogEvents::lookup(187).id, "");
+    EXPECT_STREQ(ActionLogEvents::lookup(0).id, "");
 }
 
 TEST_F(ActionPageLogTest, ActionEventsCarryingAValue)

@@ -56,6 +56,7 @@ TEST_F(PushTagTest, ChannelIdOfAPath)
 TEST_F(PushTagTest, CountedPerChannelAndType)
 {
     plays("1-5-7", 2);
+    const double counted = clock->now();
     plays("1-5-7", 1, true);
     plays("100", 3); // no channel id: not counted
     plays("", 1);
@@ -64,7 +65,7 @@ TEST_F(PushTagTest, CountedPerChannelAndType)
     ASSERT_TRUE(sp && psp);
     EXPECT_EQ(sp->times(), "2");
     EXPECT_EQ(psp->times(), "1");
-    EXPECT_EQ(sp->recordTime(), clock->now() - 1);
+    EXPECT_EQ(sp->recordTime(), counted);
     EXPECT_EQ(OrvelDB::context().count(PushTag::kEntityName), 2u);
     // The counters are saved: a reopened store has them.
     store.reset();
