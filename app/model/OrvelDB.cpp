@@ -31,6 +31,8 @@
 #include "app/model/OVWeMeidaChannelInfo.h"
 #include "app/model/PlayRecord.h"
 #include "app/model/PushTag.h"
+#include "app/model/OVTabbarSubItem.h"
+#include "app/model/OVTabbarUpdate.h"
 #include "app/model/Statistics.h"
 #include "platform/base/Log.h"
 
@@ -69,6 +71,8 @@ void OrvelDB::registerEntities(store::Model& model)
         LogModel::entityDescription(),
         IntelligentStaticInfo::entityDescription(),
         PushTag::entityDescription(),
+        OVTabbarUpdate::entityDescription(),
+        OVTabbarSubItem::entityDescription(),
     };
     for (const auto& entity : entities)
         if (!model.find(entity.name()))

@@ -10,11 +10,20 @@
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
-namespace ui {
-class Window;
+namespace base {
+struct Notification;
 }
+namespace media {
+struct RemoteControlEvent;
+}
+namespace ui {
+class NavigationController;
+class View;
+class Window;
+} // namespace ui
 
 class OVTabBarViewController;
+class OVTabController;
 class OVTabbarUpdate;
 
 // The application delegate and the one application-wide state holder. It lives for
@@ -84,7 +93,57 @@ public:
     bool isInReview() const { return m_isInReview; }
     void setIsInReview(bool inReview) { m_isInReview = inReview; }
 
+    // ---- Tab root and tab-bar skin ----
+    // Makes the tab root (once), puts its tab controller in the window and lays the
+    // lights-off masks over it.
+    void setRootViewController();
+    // The tab root's tab controller, or nothing before it exists.
+    std::shared_ptr<OVTabController> getCurrentTabController() const;
+    // A full-screen player is presented over the navigation controller.
+    bool isShowingFullPlayer(const ui::NavigationController& nav) const;
+    // Drops the skin in tabbarUpdateInfo unless it is in its period now and complete.
+    void checkTabbarUpdateInfo();
+    // Fetches a skin icon into the icon cache unless it is already in its memory.
+    void downloadTabbarPicture(const std::string& address);
+    // The version check run when the tab root first shows; installed with the update alerts.
+    void checkSoftUpdate();
+    std::function<void()> softUpdateCheck;
+
+    // ---- Lights-off masks and the control bar ----
+    std::shared_ptr<ui::View> topMaskView();
+    std::shared_ptr<ui::View> bottomMaskView();
+    // The lights-off control bar, made on first use (hidden, on the window).
+    std::shared_ptr<ui::View> bigControlView();
+    // What the player controls make as the control bar; a plain view until they install it.
+    static void setBigControlViewMaker(std::function<std::shared_ptr<ui::View>()> maker);
+    // On "showMaskView": dims the top and the tab bar (0.5 s) and starts the page "play_night".
+    void showMaskView();
+    // On "hiddenMaskView": lifts the masks (0.2 s) and starts again the page they covered.
+    void hiddenMaskView();
+    // A tap on a mask: the list player shows its controls.
+    void showPlayerControlView() override;
+    void showBigControlView(bool animated);
+    void hiddenBigControlView(bool animated);
+
+    // ---- Remote control and volume ----
+    // While audio plays the delegate receives the remote-control events and hands them to
+    // the audio player (which installs the handler).
+    void registeriPodCenter();
+    void dealWithiPodCenter();
+    void unRegisteiPodCenter();
+    void remoteControlReceivedWithEvent(const media::RemoteControlEvent& event);
+    std::function<void(const media::RemoteControlEvent&)> audioRemoteControlHandler;
+    // Keeps a reported system volume; a volume other than 0 posts "didChangeVolume".
+    void volumeChanged(const base::Notification& notification);
+    // Observes "showMaskView", "hiddenMaskView" and the system volume (start-up does this).
+    void observeShellNotifications();
+
 private:
     std::string m_serverVersion;
     bool m_isInReview = false;
+    std::shared_ptr<ui::View> m_topMaskView;
+    std::shared_ptr<ui::View> m_bottomMaskView;
+    std::shared_ptr<ui::View> m_bigControlView;
+    // The masks' fade in ended and "play_night" began.
+    bool m_nightPageBegun = false;
 };

@@ -28,6 +28,8 @@
 #include "app/model/IntelligentStaticInfo.h"
 #include "app/model/PlayRecord.h"
 #include "app/model/PushTag.h"
+#include "app/model/OVTabbarSubItem.h"
+#include "app/model/OVTabbarUpdate.h"
 #include "app/model/Statistics.h"
 #include "tests/model/ModelTest.h"
 
@@ -199,6 +201,12 @@ template <class T> struct EntityRows;
 #define ENTITY PushTag
 #define ENTITY_LIST "app/model/PushTag.def"
 #include "tests/model/EntityListRows.inc"
+#define ENTITY OVTabbarUpdate
+#define ENTITY_LIST "app/model/OVTabbarUpdate.def"
+#include "tests/model/EntityListRows.inc"
+#define ENTITY OVTabbarSubItem
+#define ENTITY_LIST "app/model/OVTabbarSubItem.def"
+#include "tests/model/EntityListRows.inc"
 
 template <class T> class EntityList : public ModelTest {
 };
@@ -208,7 +216,7 @@ using Entities =
                      FMRecommendHeader, FMRecommendBody, FMColumnList, FMColumnInfo, ADNormalList, ADNormalInfo,
                      ADVideoInfo, LaunchADInfo, ADCount, ADServiceImpress, OVHomeTopicInfo, OVWeMediaInfo,
                      OVWeMeidaChannelInfo, OVHomeWeMediaInfo, OVLiveRecommendInfo, Statistics, LogModel,
-                     IntelligentStaticInfo, PushTag>;
+                     IntelligentStaticInfo, PushTag, OVTabbarUpdate, OVTabbarSubItem>;
 TYPED_TEST_SUITE(EntityList, Entities);
 
 } // namespace
