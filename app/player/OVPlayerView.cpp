@@ -7,6 +7,7 @@
 #include "app/player/OVQueuePlayer.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
+#include "app/stats/VideoLogInfo.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
@@ -28,6 +29,8 @@ OVPlayerView::OVPlayerView() = default;
 OVPlayerView::~OVPlayerView()
 {
     removeOVPlayerNotification();
+    removeListenNotifiation();
+    removeSuViewtimer();
     stopStallTimer(m_bNtimer);
     stopStallTimer(m_ratetimer);
     stopTimeOutTimer();
@@ -75,6 +78,19 @@ std::shared_ptr<OVPlayerView> OVPlayerView::initWithFrame(const ui::Rect& frame,
     player->durTime = 0;
     player->isManualDealloc = false;
     player->isSendBackGroundLog = false;
+    player->logInfo = std::make_shared<VideoLogInfo>();
+    if (auto window = ui::Window::keyWindow()) {
+        player->saveStatusBarHidden = window->statusBarHidden();
+        player->saveStatusBarStyle = static_cast<int>(window->statusBarStyle());
+    }
+    player->addListenNotifiation();
+    // Once the host has put the view in place, the player takes its frame and orientation.
+    std::weak_ptr<OVPlayerView> weak = player;
+    player->m_suViewTimer = base::Timer::scheduled(0.1, true, [weak](base::Timer&) {
+        auto self = weak.lock();
+        if (self && self->view()->superview())
+            self->orientationView();
+    });
     return player;
 }
 
@@ -161,6 +177,7 @@ void OVPlayerView::registerNotifications()
     add(kApplicationWillEnterForegroundNotification, &OVPlayerView::willEnterForeground);
     add(kDidChangeVolumeNotification, &OVPlayerView::volumeChange);
     add(kNetworkChangedReachableViaNoNetNotification, &OVPlayerView::netWorkDidChange);
+    add(ui::kDidChangeStatusBarOrientationNotification, &OVPlayerView::statusBarOrientationChange);
 }
 
 void OVPlayerView::removeOVPlayerNotification()

@@ -27,8 +27,12 @@ namespace ui {
 class Image;
 }
 
+class ADVideoInfo;
 class OVQueuePlayer;
 class OVVideoFile;
+class VideoLogInfo;
+class playerViewDelegate;
+class PlayItemInfo;
 class PlayerControlLayer;
 class PlayingVideoObject;
 
@@ -56,6 +60,13 @@ enum PlayLogStatus : int64_t {
     PlayLogStatusBackground = 5,
     PlayLogStatusActive = 6,
     PlayLogStatusAudioVideoSwitch = 8,
+};
+
+// Slider events the control layer sends with playerViewEventType.
+enum PlayerSliderEvent : unsigned {
+    PlayerSliderEventBegin = 8,
+    PlayerSliderEventMoving = 9,
+    PlayerSliderEventEnd = 10,
 };
 
 // The video player: one per hosting screen. It plays one item at a time on a queue
@@ -94,6 +105,10 @@ public:
     void resetPlayerOptionItem();
     // Steps the play context to the next row of its list and plays it.
     void playNextVideo();
+    // Audio play of an item through the background audio player.
+    void playAudioWithObject(const std::shared_ptr<base::Object>& object, bool isRetry);
+    // A playing page takes over the audio started from the floating audio entry.
+    void playAudioFromAudioEnter();
     // The loading view's picture in list play.
     void setListStyleBigPicture(const std::string& url);
 
@@ -154,14 +169,94 @@ public:
     bool isAutoRate() const { return m_isAutoRate; }
     void setIsAutoRate(bool value);
 
-    // ---- Around the play ----
+    // ---- Pre-roll ads ----
+    // Sets the ad type and the item's fields in the video-ad context.
+    void changeVideoADType(const std::shared_ptr<PlayingVideoObject>& item);
+    // The feature plays without pre-roll ads.
+    bool needSkipAdverts();
+    // Counts the play in the ad context, then asks for the ads of a feature item.
+    void prepareAdvertsForFeature(const std::shared_ptr<media::Asset>& featureAsset);
+    void requestAdvertInfoWithFeatureItem(const std::shared_ptr<media::PlayerItem>& featureItem);
+    using AdListCallback = std::function<void(std::optional<std::vector<std::shared_ptr<ADVideoInfo>>>)>;
+    void requestAllADInfoWithCallbackBlcok(AdListCallback callback);
+    void requestADInfoWithCallbackBlcok(const AdListCallback&) { }
+    // The ads and their items of one request, then the feature's item.
+    struct AdvertBundle {
+        std::vector<std::shared_ptr<ADVideoInfo>> advert_infos;
+        std::vector<std::shared_ptr<media::PlayerItem>> advert_items;
+        std::shared_ptr<media::PlayerItem> feature_item;
+    };
+    void readyToPlayAdvertsAndFeature(AdvertBundle& bundle);
+    // Orders the ads by sequence, sponsors' head ads last, keeping the items aligned.
+    static void reorderWithAdInfos(std::vector<std::shared_ptr<ADVideoInfo>>& infos,
+                                   std::vector<std::shared_ptr<media::PlayerItem>>& items);
+    // A new queue player holding the list (ads, then the feature); nothing fails the play.
+    void addADItemsToQueue(const std::optional<std::vector<std::shared_ptr<media::PlayerItem>>>& list);
+
+    // ---- Control events (the control layer's reports) ----
+    void playerViewDealActionEventButton(PlayerControlLayer& control, ui::Button* button, unsigned eventType) override;
+    bool answersSliderEvents() const override { return true; }
+    void playerViewEventType(PlayerControlLayer& control, unsigned eventType) override;
+    void playerViewWithRate(PlayerControlLayer& control, const std::string& title) override;
+    void playerViewSontrolViewPlayButtonStatus(ui::Button& playButton) override;
+    void didBeginSeekToTime();
+    void updateShowTime();
+    void didSeekToTime();
+    void commonRetryAction(bool fromAudio);
+    void changePlayMode();
+    void changeToVideo();
+    void changeToAudio();
+    void changeDeviceOrientationFull();
+
+    // ---- Play logs ----
     int64_t logStatus() const { return m_logStatus; }
     // Records the log status; the play logs go out at the points it marks.
-    void setLogStatus(int64_t status) { m_logStatus = status; }
+    void setLogStatus(int64_t status);
+    void sendLog(const std::shared_ptr<PlayItemInfo>& context);
+    float logPlayTime();
+    // The continue-play record of the span ending in the orientation left ("vPlayer", "hPlayer").
+    void sendContinueLog(const std::string& type);
+    std::shared_ptr<VideoLogInfo> logInfo;
+
+    // ---- Orientation, full screen and hosting ----
+    void deviceOrientation(int64_t orientation, bool animation);
+    void orientationView();
+    void statusBarOrientationChange();
+    void fullScreenAction();
+    void minScreenActionIsEnd(bool isEnd);
+    void backAction();
+    void backNavigationBar();
+    void setNavigationBarHidden(bool hidden);
+    std::shared_ptr<ui::ViewController> ViewController();
+    void showShareAction();
+    void hiddenShareAction();
+    void showWebViewWithPlayerEvent(unsigned event);
+    void removeSuViewtimer();
+
+    std::weak_ptr<playerViewDelegate> delegate;
+    std::function<void()> backClickBlock;
+    std::function<void(bool isFullScreen)> playEndBlock;
+    std::function<void(const std::shared_ptr<base::Object>& item)> playNextBlock;
+    std::function<void(bool isFullScreen)> changeOrientationBlock;
+    bool saveStatusBarHidden = false;
+    int saveStatusBarStyle = 0;
+
+    // ---- Item end, visibility and teardown ----
+    void moviePlayDidEnd();
+    void jumpToNextVideo();
+    void setIsViewShowing(bool showing);
+    void addListenNotifiation();
+    void removeListenNotifiation();
+    void handleRouteChange(int reason);
     void cancelVideoPlayerItem();
     void addRequestOperation(const std::shared_ptr<net::Task>& task);
     void cancelRequestOperation();
+    void deallocObject();
     void registerAudioSession();
+    // The ad context's lists kept while the hosting screen is hidden.
+    std::vector<std::shared_ptr<base::Object>> saveItems;
+    std::vector<std::shared_ptr<ADVideoInfo>> saveADItems;
+    int64_t saveADIndex = 0;
 
     // ---- Data ----
     std::shared_ptr<OVQueuePlayer> videoPlayer;
@@ -184,7 +279,7 @@ public:
     double cMTimeRange = 0;
     double ADTotalTime = 0;
 
-    // The hosting screen is on screen.
+    // The hosting screen is on screen (setIsViewShowing changes it).
     bool isViewShowing = true;
     bool isPauseByUser = false;
     bool isAutoPlay = false;
@@ -228,11 +323,14 @@ private:
     void playWithFileChoice(const std::shared_ptr<PlayingVideoObject>& item, bool isRetry,
                             std::function<void(OVPlayerView&, const std::shared_ptr<OVVideoFile>&, float)> onSuccess);
     void failLater();
-    void handOverFeature(const std::shared_ptr<media::Asset>& featureAsset);
+    void handOverFeature(const std::shared_ptr<media::Asset>& featureAsset, bool withAdverts);
     void sendExposures(const std::string& addresses);
     double durationForFraction() const;
     bool blocksResumption() const { return isPauseByUser || isEnterBackground || isShowWebView; }
     void stopStallTimer(std::shared_ptr<base::Timer>& timer);
+    void saveADCountOfCurrentAd();
+    void restartPositionObserverForAd();
+    void queueAdverts(const std::vector<std::shared_ptr<media::PlayerItem>>& list);
     std::shared_ptr<base::Timer> makeStallTimer(int ticksToFire, void (OVPlayerView::*flagSetter)(bool),
                                                 bool (OVPlayerView::*flagGetter)() const, void (OVPlayerView::*stop)());
 
@@ -249,4 +347,9 @@ private:
     std::shared_ptr<media::PlayerItem> m_observedItem;
     std::vector<uint64_t> m_itemObserverTokens;
     std::vector<uint64_t> m_notificationTokens;
+    uint64_t m_routeChangeToken = 0;
+    uint64_t m_itemEndToken = 0;
+    uint64_t m_orientationToken = 0;
+    std::shared_ptr<base::Timer> m_suViewTimer;
+    bool m_isTornDown = false;
 };

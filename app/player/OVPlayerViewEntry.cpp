@@ -16,6 +16,7 @@
 #include "app/model/OVVideoFile.h"
 #include "app/model/PlayRecord.h"
 #include "app/model/PlayingVideoObject.h"
+#include "app/player/OVAudioPlayerManager.h"
 #include "app/player/OVQueuePlayer.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
@@ -89,6 +90,7 @@ void OVPlayerView::playWithFileChoice(
     const std::shared_ptr<PlayingVideoObject>& item, bool isRetry,
     std::function<void(OVPlayerView&, const std::shared_ptr<OVVideoFile>&, float)> onSuccess)
 {
+    changeVideoADType(item);
     controlView()->setNavTitle(item->title);
     std::weak_ptr<OVPlayerView> weak = std::static_pointer_cast<OVPlayerView>(shared_from_this());
     getVieoFileWithVideo(item, isRetry,
@@ -217,35 +219,43 @@ void OVPlayerView::playeVideoWithTitle(const std::string& title, const std::opti
         setPlayState(PlayerPlayStateFailed);
         return;
     }
-    // Pre-roll ads are not queued: the feature goes to the queue player directly.
-    isUserRetry = false;
-    isResume = false;
-    controlView()->hiddenADView();
-    if (offline) {
-        setSinglePlayerItem(media::PlayerItem::make(asset));
+    if (needSkipAdverts()) {
+        isUserRetry = false;
+        isResume = false;
+        controlView()->hiddenADView();
+        if (offline)
+            setSinglePlayerItem(media::PlayerItem::make(asset));
+        else
+            handOverFeature(asset, false);
     } else {
-        handOverFeature(asset);
+        handOverFeature(asset, true);
+    }
+    // Only addresses on the web are probed; an offline file has no server.
+    if (!offline) {
         CommonNetwork::requestIPAddressWithUrl(address, [address](std::optional<std::string> ip) {
             PlayRecord::saveInfoWithItem(address, ip.value_or(""));
         });
     }
 }
 
-void OVPlayerView::handOverFeature(const std::shared_ptr<media::Asset>& featureAsset)
+void OVPlayerView::handOverFeature(const std::shared_ptr<media::Asset>& featureAsset, bool withAdverts)
 {
     std::weak_ptr<OVPlayerView> weak = std::static_pointer_cast<OVPlayerView>(shared_from_this());
-    videoPlayer->checkResourceAvailable(featureAsset, [weak, featureAsset](bool available) {
+    videoPlayer->checkResourceAvailable(featureAsset, [weak, featureAsset, withAdverts](bool available) {
         auto self = weak.lock();
-        if (!self)
+        if (!self || self->m_isTornDown)
             return;
         if (!available) {
-            self->setPlayState(PlayerPlayStateFailed);
+            self->addADItemsToQueue(std::nullopt);
             return;
         }
         // The answer for an address that is no longer the one to play is dropped.
         if (featureAsset->url() != self->currentUrl || !self->videoPlayer)
             return;
-        self->setSinglePlayerItem(media::PlayerItem::make(featureAsset));
+        if (withAdverts)
+            self->prepareAdvertsForFeature(featureAsset);
+        else
+            self->setSinglePlayerItem(media::PlayerItem::make(featureAsset));
     });
 }
 
@@ -315,4 +325,42 @@ void OVPlayerView::playNextVideo()
         }
     }
     playVideoWithObject(context->playVideo, false);
+}
+
+void OVPlayerView::playAudioWithObject(const std::shared_ptr<base::Object>& object, bool isRetry)
+{
+    if (!isRetry)
+        ++continueNum;
+    resetPlayerOptionItem();
+    controlView()->removeErrorView();
+    startTimeOutTimer();
+    playObject = normalise(object);
+    if (!playObject) {
+        failLater();
+        return;
+    }
+    auto control = controlView();
+    control->setAudioBackgroundHidden(false);
+    control->updateAudioImageView(playObject);
+    justPauseVideo();
+    OVAudioPlayerManager::shareObject()->playAudio(PlayItemInfo::shareObject()->playVideo,
+                                                   std::static_pointer_cast<OVPlayerView>(shared_from_this()));
+}
+
+void OVPlayerView::playAudioFromAudioEnter()
+{
+    auto context = PlayItemInfo::shareObject();
+    context->isAudioMode = true;
+    controlView()->removeErrorView();
+    playObject = normalise(context->playVideo);
+    if (!playObject) {
+        failLater();
+        return;
+    }
+    auto control = controlView();
+    auto audio = OVAudioPlayerManager::shareObject();
+    control->setAudioBackgroundHidden(false);
+    control->updateAudioImageView(playObject);
+    control->currentItemTime = static_cast<float>(audio->progress());
+    audio->playingAudioWithVideoPlayer(std::static_pointer_cast<OVPlayerView>(shared_from_this()));
 }

@@ -12,10 +12,12 @@
 #include "app/foundation/GeneralUtils.h"
 #include "app/model/ADVideoInfo.h"
 #include "app/model/OVADConfigVideo.h"
+#include "app/player/OVAudioPlayerManager.h"
 #include "app/player/OVQueuePlayer.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/media/ImageGenerator.h"
 #include "platform/media/MediaNames.h"
 #include "platform/media/PlayerItem.h"
@@ -74,6 +76,11 @@ void OVPlayerView::addPlayerObserverWithItem(const std::shared_ptr<media::Player
                 self->observeValueForKeyPath(keyPath);
         }));
     }
+    m_itemEndToken = base::NotificationCenter::defaultCenter().addObserver(
+        this, media::PlayerItemDidPlayToEndTimeNotification, item, [weak](const base::Notification&) {
+            if (auto self = weak.lock())
+                self->moviePlayDidEnd();
+        });
 }
 
 void OVPlayerView::removeObserver()
@@ -87,6 +94,9 @@ void OVPlayerView::removeObserver()
     }
     m_itemObserverTokens.clear();
     m_observedItem.reset();
+    if (m_itemEndToken)
+        base::NotificationCenter::defaultCenter().removeObserver(m_itemEndToken);
+    m_itemEndToken = 0;
 }
 
 double OVPlayerView::durationForFraction() const
@@ -118,6 +128,12 @@ void OVPlayerView::observeValueForKeyPath(const std::string& keyPath)
             ++rateCount;
     } else if (keyPath == media::StatusKey) {
         if (current && current->status() == media::PlayerItemStatus::ReadyToPlay) {
+            // An ad without a length of its own takes its item's once that is known.
+            if (auto ad = OVADConfigVideo::shareInstance()->currentInfo; ad && isADPlaying() && !(ad->duration > 0)) {
+                double d = current->duration().seconds();
+                if (std::isfinite(d) && d > 0)
+                    ad->duration = d;
+            }
             isFirstFrame = true;
             if (!blocksResumption()) {
                 setPlayState(PlayerPlayStateReady);
@@ -256,6 +272,8 @@ void OVPlayerView::setPlayState(int64_t state)
         if (!isPauseByUser)
             controlView()->activityStartAnimatingInMidway(false);
     } else if (state == PlayerPlayStateFailed) {
+        if (context->isAudioMode)
+            OVAudioPlayerManager::shareObject()->stop();
         bool adWasPlaying = isADPlaying();
         cancelRequestOperation();
         streamNoFound();
@@ -458,6 +476,18 @@ void OVPlayerView::retryAction(bool userRetry)
 {
     isDragingSlider = false;
     isPauseByUser = false;
+    auto context = PlayItemInfo::shareObject();
+    if (context->isAudioMode) {
+        controlView()->removeErrorView();
+        controlView()->activityStartAnimating();
+        if (!DeviceInfo::isNetWorkAvaliable() && !PlayItemInfo::isPlayDownLoadType()) {
+            failLater();
+            return;
+        }
+        context->start = controlView()->currentItemTime;
+        playAudioWithObject(context->playVideo, true);
+        return;
+    }
     controlView()->activityStartAnimating();
     if (!PlayItemInfo::isPlayDownLoadType() && !isCanContinueExecutiveWithIsRetry(true)) {
         controlView()->activityStartAnimating();
@@ -567,11 +597,15 @@ std::shared_ptr<media::PlayerItem> OVPlayerView::getQueuePlayingItem() const
 
 double OVPlayerView::getPlayItemDuration() const
 {
+    if (PlayItemInfo::shareObject()->isAudioMode)
+        return OVAudioPlayerManager::shareObject()->duration();
     return duration;
 }
 
 double OVPlayerView::getPlayItemCurrentTime() const
 {
+    if (PlayItemInfo::shareObject()->isAudioMode)
+        return OVAudioPlayerManager::shareObject()->progress();
     if (!videoPlayer)
         return 0;
     double t = videoPlayer->currentTime().seconds();
@@ -621,7 +655,6 @@ bool OVPlayerView::isADPlaying() const
 
 bool OVPlayerView::isFristADPlaying() const
 {
-    auto current = videoPlayer ? videoPlayer->currentItem() : nullptr;
     const auto& items = OVADConfigVideo::shareInstance()->items;
-    return current && !items.empty() && items.front() == current;
+    return playerItem && !items.empty() && items.front() == playerItem;
 }

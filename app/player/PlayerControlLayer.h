@@ -30,7 +30,7 @@ public:
     virtual void setPlayButtonHidden(bool /*hidden*/) { }
     virtual void setNavTitle(const std::string& /*title*/) { }
     // Error view styles: 0 no network, 1 mobile network, 2 loading failed.
-    virtual void showErrorViewStyle(int /*style*/) { }
+    virtual void showErrorViewStyle(int style) { m_failStyle = static_cast<unsigned>(style); }
     virtual void removeErrorView() { }
     // The slow-network hint.
     virtual void showBadNetAlertView() { }
@@ -69,6 +69,27 @@ public:
     // The progress slider's value, 0...1.
     virtual float bottomSliderValue() const { return 0; }
 
+    // ---- Bars, pre-roll overlay, audio mode and error view ----
+    virtual void showADView() { }
+    // The pre-roll overlay's look for an ad of that style (1 countdown and detail, 2 sponsor).
+    virtual void beforeViewSetInterfaceStyle(unsigned /*style*/) { }
+    // A definition change is loading.
+    virtual bool activityIsChangingDataRate() const { return false; }
+    // Cancels the pending hiding of the bars.
+    virtual void cancelDelayFunction() { }
+    virtual void hideControlView() { }
+    virtual void hideBadNetAlertView() { }
+    // The audio background's turning cover.
+    virtual void removeRotationAnimation() { }
+    virtual void setStopRotationAnimation(bool /*stop*/) { }
+    // The audio background's title and pictures for the item.
+    virtual void updateAudioImageView(const std::shared_ptr<base::Object>& /*item*/) { }
+    // The error view's style now shown (0 no network, 1 mobile network, 2 failed).
+    virtual unsigned getCurrentFailStyle() const { return m_failStyle; }
+    // The progress slider's value, 0...1.
+    virtual double getCurrentProgressSliderValue() const { return bottomSliderValue(); }
+
 private:
     bool m_isFullScreen = false;
+    unsigned m_failStyle = 2;
 };

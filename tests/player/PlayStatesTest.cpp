@@ -129,6 +129,8 @@ TEST_F(PlayStatesTest, StallsAreCountedByTheirLength)
         EXPECT_EQ(context->liveStuckCount, c.stuckCount);
         EXPECT_TRUE(player->isPlayingInfo());
         OVADConfigVideo::shareInstance()->items.clear();
+        // The host closes each case's player before the next, so no earlier item ends meanwhile.
+        player->deallocObject();
     }
 }
 

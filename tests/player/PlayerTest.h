@@ -14,17 +14,22 @@
 #include "app/model/OVSccVideoInfo.h"
 #include "app/model/OVVideoInfo.h"
 #include "app/model/OrvelDB.h"
+#include "app/player/OVAudioPlayerManager.h"
 #include "app/player/OVPlayerView.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Settings.h"
 #include "platform/media/AudioSession.h"
+#include "platform/media/NowPlayingInfoCenter.h"
+#include "platform/media/RemoteCommandCenter.h"
 #include "platform/media/PlayerBackend.h"
 #include "platform/media/ScriptedBackend.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
 #include "platform/ui/gfx/TextMeasurer.h"
+#include "app/api/ApiHosts.h"
+#include "sandbox/Server.h"
 #include "tests/support/TestEnv.h"
 
 namespace playertest {
@@ -66,6 +71,39 @@ public:
     {
         calls.push_back(std::string("updateVRShareButtonHidden ") + (hidden ? "YES" : "NO"));
     }
+    void activityStopAnimating() override { calls.push_back("stopAnimating"); }
+    void showADView() override { calls.push_back("showADView"); }
+    void hiddenADView() override { calls.push_back("hiddenADView"); }
+    void beforeViewSetInterfaceStyle(unsigned style) override { calls.push_back("style " + std::to_string(style)); }
+    void beforeViewSetTimeValue(int seconds) override { calls.push_back("time " + std::to_string(seconds)); }
+    bool activityIsChangingDataRate() const override { return changingRate; }
+    void cancelDelayFunction() override { calls.push_back("cancelDelayFunction"); }
+    void hideControlView() override { calls.push_back("hideControlView"); }
+    void hideBadNetAlertView() override { calls.push_back("hideBadNetAlertView"); }
+    void removeRotationAnimation() override { calls.push_back("removeRotationAnimation"); }
+    void setStopRotationAnimation(bool stop) override { calls.push_back(stop ? "stopRotation" : "turnCover"); }
+    void updateAudioImageView(const std::shared_ptr<base::Object>&) override { calls.push_back("audioImage"); }
+    void setAudioBackgroundHidden(bool hidden) override
+    {
+        calls.push_back(hidden ? "audioBackground hidden" : "audioBackground shown");
+    }
+    void updatePlayButtonState(bool playing) override { calls.push_back(playing ? "button playing" : "button paused"); }
+    unsigned getCurrentFailStyle() const override
+    {
+        return errorStyles.empty() ? 2u : static_cast<unsigned>(errorStyles.back());
+    }
+    double getCurrentProgressSliderValue() const override { return sliderValue; }
+    void updatePlayTime(float time, float duration) override
+    {
+        PlayerControlLayer::updatePlayTime(time, duration);
+        shownTime = time;
+        shownDuration = duration;
+    }
+
+    bool changingRate = false;
+    double sliderValue = 0;
+    float shownTime = -1;
+    float shownDuration = -1;
 
     size_t count(const std::string& call) const
     {
@@ -99,7 +137,10 @@ protected:
         PlayContext::setCurrent(nullptr);
         context = PlayItemInfo::shareObject();
         OVADConfigVideo::shareInstance()->items.clear();
+        OVADConfigVideo::shareInstance()->setAdInfoList({});
         OVADConfigVideo::shareInstance()->currentInfo.reset();
+        OVADConfigVideo::shareInstance()->interface.reset();
+        OVADConfigVideo::shareInstance()->headAD.reset();
         settings().setString("defaultUsetype", "mp4500k");
         settings().setString("defaultLiveUseType", "video");
         PlayerControlLayer::setMaker([this] {
@@ -111,8 +152,14 @@ protected:
 
     void TearDown() override
     {
+        for (auto& player : players)
+            player->deallocObject();
         players.clear();
         layers.clear();
+        OVAudioPlayerManager::shareObject()->stop();
+        OVAudioPlayerManager::shareObject()->playerView.reset();
+        media::RemoteCommandCenter::shared().reset();
+        media::NowPlayingInfoCenter::defaultCenter().reset();
         PlayerControlLayer::setMaker(nullptr);
         media::PlayerBackend::setCurrent(nullptr);
         backend.reset();
@@ -213,6 +260,55 @@ protected:
     std::shared_ptr<PlayItemInfo> context;
     std::vector<std::shared_ptr<OVPlayerView>> players;
     std::vector<std::shared_ptr<RecordingControlLayer>> layers;
+};
+
+// PlayerTest with an in-process sandbox serving every host role: the pre-roll ads of
+// the given units, their pings and the statistics lines.
+class PlayerSandboxTest : public PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        server = std::make_unique<sandbox::Server>();
+        ASSERT_GT(server->start(0), 0) << server->error();
+        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+    }
+    void TearDown() override
+    {
+        for (auto& player : players)
+            player->deallocObject();
+        waitFor([] { return false; }, 0.2);
+        server.reset();
+        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        PlayerTest::TearDown();
+    }
+
+    // The video-ad request asks these units (for every ad type) of the sandbox.
+    void setAdUnits(const std::vector<std::string>& units)
+    {
+        base::Value list = base::Value::array();
+        for (const auto& unit : units)
+            list.push_back(unit);
+        base::Value head = base::Value::object();
+        for (const char* kind : {"wemedia", "focus", "lianbo", "special"})
+            head[kind] = list;
+        base::Value config = base::Value::object();
+        config["head"] = head;
+        auto ads = OVADConfigVideo::shareInstance();
+        ads->saveOVADConfigVideo(config);
+        ads->interface = server->baseUrl() + "/ad/mvad?appid=lanyu&os=ios";
+    }
+
+    // The query values of `key` in the requests of a path, in arrival order.
+    std::vector<std::string> seenParams(sandbox::Role role, const std::string& path, const std::string& key) const
+    {
+        std::vector<std::string> values;
+        for (const auto& r : server->requests(role, path))
+            values.push_back(r.param(key));
+        return values;
+    }
+
+    std::unique_ptr<sandbox::Server> server;
 };
 
 } // namespace playertest
