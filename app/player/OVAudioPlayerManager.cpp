@@ -21,6 +21,7 @@
 #include "platform/media/AudioSession.h"
 #include "platform/media/MediaNames.h"
 #include "platform/media/MoviePlayer.h"
+#include "platform/media/MprisService.h"
 #include "platform/media/NowPlayingInfoCenter.h"
 #include "platform/media/RemoteCommandCenter.h"
 #include "platform/ui/ImageLoader.h"
@@ -120,7 +121,26 @@ void OVAudioPlayerManager::setAudioEntry(std::weak_ptr<AudioEntry> entry)
 void OVAudioPlayerManager::setUp()
 {
     setUpSession();
+    // Desktop panels and media keys reach the player through the session bus, when there is one.
+    media::MprisService::shared().start();
+    observeSession();
+    std::weak_ptr<OVAudioPlayerManager> weak = self<OVAudioPlayerManager>();
+    OVLogsObject::setAudioPlayerSource({[weak]() -> std::shared_ptr<base::Object> {
+                                            auto manager = weak.lock();
+                                            return manager ? manager->audioVideo : nullptr;
+                                        },
+                                        [weak] {
+                                            auto manager = weak.lock();
+                                            return manager ? manager->duration() : 0.0;
+                                        }});
+}
+
+void OVAudioPlayerManager::observeSession()
+{
     auto& center = base::NotificationCenter::defaultCenter();
+    for (uint64_t token : m_sessionTokens)
+        center.removeObserver(token);
+    m_sessionTokens.clear();
     std::weak_ptr<OVAudioPlayerManager> weak = self<OVAudioPlayerManager>();
     m_sessionTokens.push_back(
         center.addObserver(media::PlayerItemFailedToPlayToEndTimeNotification, [weak](const base::Notification&) {
@@ -142,14 +162,6 @@ void OVAudioPlayerManager::setUp()
         }));
     m_sessionTokens.push_back(center.addObserver(this, media::AudioSessionMediaServicesWereResetNotification, session,
                                                  [](const base::Notification&) { setUpSession(); }));
-    OVLogsObject::setAudioPlayerSource({[weak]() -> std::shared_ptr<base::Object> {
-                                            auto manager = weak.lock();
-                                            return manager ? manager->audioVideo : nullptr;
-                                        },
-                                        [weak] {
-                                            auto manager = weak.lock();
-                                            return manager ? manager->duration() : 0.0;
-                                        }});
 }
 
 // ---- Remote commands and now-playing information ----
@@ -259,6 +271,9 @@ bool OVAudioPlayerManager::playAudio(const std::shared_ptr<base::Object>& item,
                                      const std::shared_ptr<OVPlayerView>& view)
 {
     stop();
+    // The session's notices are observed afresh at each start (an observer list that
+    // was emptied meanwhile loses nothing).
+    observeSession();
     playerView = view;
     if (!item) {
         failView();
@@ -310,6 +325,17 @@ std::shared_ptr<media::MoviePlayer> OVAudioPlayerManager::makeStreamPlayer()
                                                     if (manager)
                                                         manager->loadStateDidChange(weakPlayer.lock());
                                                 }));
+    m_playerTokens.push_back(center.addObserver(
+        this, media::MoviePlayerPlaybackStateDidChangeNotification, player, [weakPlayer](const base::Notification&) {
+            auto sender = weakPlayer.lock();
+            if (!sender)
+                return;
+            auto state = sender->playbackState();
+            media::MprisService::shared().setPlaybackStatus(
+                state == media::MoviePlayer::PlaybackStatePlaying      ? "Playing"
+                    : state == media::MoviePlayer::PlaybackStatePaused ? "Paused"
+                                                                       : "Stopped");
+        }));
     m_playerTokens.push_back(center.addObserver(this, media::MoviePlayerPlaybackDidFinishNotification, player,
                                                 [weak, weakPlayer](const base::Notification&) {
                                                     auto manager = weak.lock();
@@ -593,6 +619,7 @@ void OVAudioPlayerManager::removeAudioPlayer(bool unbind)
     for (uint64_t token : m_playerTokens)
         center.removeObserver(token);
     m_playerTokens.clear();
+    media::MprisService::shared().setPlaybackStatus("Stopped");
     hideEntry(true);
     dealWithiPodCenter();
     unRegisteiPod(appResponder());

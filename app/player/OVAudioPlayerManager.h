@@ -98,6 +98,7 @@ public:
 
 private:
     void setUp();
+    void observeSession();
     void playAudioWithMedia(const std::shared_ptr<base::Object>& item);
     std::shared_ptr<media::MoviePlayer> makeStreamPlayer();
     void loadStateDidChange(const std::shared_ptr<media::MoviePlayer>& sender);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -34,11 +37,18 @@ public:
     std::vector<Entry> journal() const;
     void reset();
 
+    // Called (on the setting thread, after the change) whenever the information is set
+    // or cleared; the session-bus publisher listens so.
+    uint64_t addChangeListener(std::function<void()> listener);
+    void removeChangeListener(uint64_t token);
+
 private:
     NowPlayingInfoCenter() = default;
     mutable std::mutex m_mutex;
     Entry m_current;
     std::vector<Entry> m_journal;
+    std::map<uint64_t, std::shared_ptr<std::function<void()>>> m_listeners;
+    uint64_t m_nextToken = 1;
 };
 
 } // namespace media
