@@ -27,6 +27,7 @@
 #include "platform/media/ScriptedBackend.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
+#include "platform/ui/Orientation.h"
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "app/api/ApiHosts.h"
 #include "sandbox/Server.h"
@@ -160,6 +161,7 @@ protected:
         OVAudioPlayerManager::shareObject()->playerView.reset();
         media::RemoteCommandCenter::shared().reset();
         media::NowPlayingInfoCenter::defaultCenter().reset();
+        ui::Orientation::shared().reset();
         PlayerControlLayer::setMaker(nullptr);
         media::PlayerBackend::setCurrent(nullptr);
         backend.reset();
