@@ -26,14 +26,49 @@ const char* const kFontFiles[] = {
     "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc",    "/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf",
     "/usr/share/fonts/truetype/noto/NotoSans-Medium.ttf",     "/usr/share/fonts/truetype/noto/NotoSans-Bold.ttf",
 };
+// Their folders, whose fontconfig caches the system keeps.
+const char* const kFontDirs[] = {"/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/noto"};
+
+// Only the pinned files, and of the CJK collections (ten faces each) only the simplified
+// Chinese faces: every face of a folder's cache is offered, these rules keep the ones in use.
+std::string selectionRules()
+{
+    std::string xml = "<fontconfig>"
+                      "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
+                      "<selectfont><rejectfont><glob>*</glob><pattern></pattern></rejectfont><acceptfont>";
+    for (const char* f : kFontFiles)
+        xml += std::string("<glob>") + f + "</glob>";
+    for (const char* family : {Font::systemFamily(), Font::latinFamily(FontWeight::Regular)})
+        xml += std::string("<pattern><patelt name=\"family\"><string>") + family + "</string></patelt></pattern>";
+    return xml + "</acceptfont></selectfont></fontconfig>";
+}
 
 FcConfig* projectConfig()
 {
     static FcConfig* config = [] {
         FcConfig* c = FcConfigCreate();
-        for (const char* f : kFontFiles)
-            if (fileExists(f))
-                FcConfigAppFontAddFile(c, reinterpret_cast<const FcChar8*>(f));
+        std::string rules = selectionRules();
+        FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse);
+        // Reading the folders' caches takes a few milliseconds; without a current cache
+        // fontconfig would scan every font of both folders, so the pinned files are read
+        // directly instead (a few hundred milliseconds, every face of the collections).
+        bool cached = true;
+        for (const char* dir : kFontDirs) {
+            FcCache* cache = FcDirCacheLoad(reinterpret_cast<const FcChar8*>(dir), c, nullptr);
+            if (!cache) {
+                cached = false;
+                break;
+            }
+            FcDirCacheUnload(cache);
+        }
+        if (cached) {
+            for (const char* dir : kFontDirs)
+                FcConfigAppFontAddDir(c, reinterpret_cast<const FcChar8*>(dir));
+        } else {
+            for (const char* f : kFontFiles)
+                if (fileExists(f))
+                    FcConfigAppFontAddFile(c, reinterpret_cast<const FcChar8*>(f));
+        }
         return c;
     }();
     return config;

@@ -155,7 +155,10 @@ std::string HeadlessHost::writeShot(const std::string& name)
     if (m_shotsDir.empty())
         return "";
     layoutAll();
+    double started = base::Clock::current().monotonic();
     auto image = renderScreen();
+    double drawn = base::Clock::current().monotonic();
+    m_lastDrawSeconds = drawn - started;
     if (!image)
         return "";
     // numbered shots follow those already in the folder (another run may write there too)
@@ -165,6 +168,7 @@ std::string HeadlessHost::writeShot(const std::string& name)
         base::logWarning("headless: could not write " + path);
         return "";
     }
+    m_lastWriteSeconds = base::Clock::current().monotonic() - drawn;
     m_shots.push_back(path);
     return path;
 }
@@ -242,7 +246,9 @@ void HeadlessHost::run(double maxSeconds, double quietSeconds)
             lastChange = -1;
             std::string path = writeShot();
             if (!path.empty())
-                std::printf("lanyu: screen settled, wrote %s\n", path.c_str());
+                std::printf("lanyu: screen settled, wrote %s (drawn in %.1f ms, then written on the main thread in "
+                            "%.1f ms)\n",
+                            path.c_str(), m_lastDrawSeconds * 1000, m_lastWriteSeconds * 1000);
             std::fflush(stdout);
         }
         double wait = 0.05;
@@ -255,7 +261,8 @@ void HeadlessHost::run(double maxSeconds, double quietSeconds)
     if (lastChange >= 0) {
         std::string path = writeShot();
         if (!path.empty())
-            std::printf("lanyu: wrote %s\n", path.c_str());
+            std::printf("lanyu: wrote %s (drawn in %.1f ms, then written on the main thread in %.1f ms)\n",
+                        path.c_str(), m_lastDrawSeconds * 1000, m_lastWriteSeconds * 1000);
     }
 }
 

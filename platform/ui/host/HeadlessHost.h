@@ -54,7 +54,8 @@ public:
     void setShotsDirectory(const std::string& dir);
     const std::string& shotsDirectory() const { return m_shotsDir; }
     const std::vector<std::string>& shotsWritten() const { return m_shots; }
-    // Writes the screen now; returns the file, or "" when it could not.
+    // Writes the screen now; returns the file, or "" when it could not. run() prints how
+    // long the drawing and the PNG (both on the calling thread) took.
     std::string writeShot(const std::string& name = "");
 
     // Every visible window composited, at scale (0: the screen's).
@@ -72,6 +73,8 @@ private:
     std::vector<std::string> m_shots;
     int m_shotIndex = 0;
     bool m_stop = false;
+    double m_lastDrawSeconds = 0;
+    double m_lastWriteSeconds = 0;
 };
 
 } // namespace ui
