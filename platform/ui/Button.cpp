@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
 #include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
@@ -311,22 +310,31 @@ Rect Button::titleRectForContentRect(const Rect& content) const
 
 void Button::layoutContent()
 {
-    std::ostringstream sig;
-    const Rect& b = bounds();
-    sig << b.x() << ',' << b.y() << ',' << b.width() << ',' << b.height() << '|' << state() << '|'
-        << static_cast<int>(contentHorizontalAlignment()) << static_cast<int>(contentVerticalAlignment());
-    if (m_titleLabel)
-        sig << '|' << m_titleLabel->text() << '|' << m_titleLabel->font().family() << m_titleLabel->font().pointSize()
-            << m_titleLabel->isHidden();
-    if (m_imageView)
-        sig << '|' << m_imageView->image().get() << m_imageView->isHidden();
-    sig << '|' << m_contentInsets.top << m_contentInsets.left << m_contentInsets.bottom << m_contentInsets.right
-        << m_titleInsets.top << m_titleInsets.left << m_titleInsets.bottom << m_titleInsets.right << m_imageInsets.top
-        << m_imageInsets.left << m_imageInsets.bottom << m_imageInsets.right;
-    if (sig.str() == m_laidOut)
+    LayoutInputs in;
+    in.bounds = bounds();
+    in.state = state();
+    in.horizontal = static_cast<int>(contentHorizontalAlignment());
+    in.vertical = static_cast<int>(contentVerticalAlignment());
+    if (m_titleLabel) {
+        in.hasTitle = true;
+        in.title = m_titleLabel->text();
+        const Font& font = m_titleLabel->font();
+        in.family = font.family();
+        in.weight = static_cast<int>(font.weight());
+        in.pointSize = font.pointSize();
+        in.titleHidden = m_titleLabel->isHidden();
+    }
+    if (m_imageView) {
+        in.image = m_imageView->image();
+        in.imageHidden = m_imageView->isHidden();
+    }
+    in.content = m_contentInsets;
+    in.titleInsets = m_titleInsets;
+    in.imageInsets = m_imageInsets;
+    if (m_laidOut && *m_laidOut == in)
         return;
-    m_laidOut = sig.str();
-    Rect content = contentRectForBounds(b);
+    m_laidOut = std::move(in);
+    Rect content = contentRectForBounds(m_laidOut->bounds);
     if (m_imageView)
         m_imageView->setFrame(imageRectForContentRect(content));
     if (m_titleLabel)

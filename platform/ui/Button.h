@@ -101,7 +101,23 @@ private:
     mutable std::shared_ptr<Image> m_adjustedSource;
     mutable std::shared_ptr<Image> m_adjusted;
     mutable bool m_adjustedForDisabled = false;
-    std::string m_laidOut; // what the last layout was made for
+    // What the last layout of the title and image was made for.
+    struct LayoutInputs {
+        Rect bounds;
+        unsigned state = 0;
+        int horizontal = 0, vertical = 0;
+        bool hasTitle = false;
+        std::string title;
+        std::string family;
+        int weight = 0;
+        double pointSize = 0;
+        bool titleHidden = false;
+        std::shared_ptr<Image> image; // held, so that a new image at the old address is not taken for it
+        bool imageHidden = false;
+        EdgeInsets content, titleInsets, imageInsets;
+        bool operator==(const LayoutInputs&) const = default;
+    };
+    std::optional<LayoutInputs> m_laidOut;
 };
 
 } // namespace ui

@@ -97,9 +97,41 @@ void drawLayer(GraphicsContext& ctx, View& view, bool withShadow)
         ctx.restore();
 }
 
-std::string clockText()
+// The status bar's texts, laid out again only when they change; the clock is formatted
+// once a second.
+struct StatusBarText {
+    CachedTextLayout clock;
+    CachedTextLayout battery;
+    double clockSecond = -1;
+    std::string clockText;
+};
+
+void drawCachedText(GraphicsContext& ctx, CachedTextLayout& cache, const std::string& text, const Font& font,
+                    const Color& color, const Rect& rect, TextAlignment alignment)
 {
-    return base::formatDate(base::Clock::current().now(), "HH:mm");
+    TextAttributes d;
+    d.font = font;
+    d.color = color;
+    ParagraphStyle p;
+    p.alignment = alignment;
+    d.paragraph = p;
+    TextLayoutOptions o;
+    o.width = rect.width();
+    o.height = rect.height();
+    o.maxLines = 1;
+    o.lineBreakMode = LineBreakMode::TruncateTail;
+    cache.layout(AttributedString(text), d, o);
+    ctx.drawTextLayout(cache, rect.origin, ctx.clipBounds());
+}
+
+// Whether the root's own background covers every pixel of an image of its bounds, so
+// that what the buffer held before cannot show.
+bool coversImage(const View& root, double scale)
+{
+    if (root.isHidden() || root.alpha() < 1 || root.backgroundColor().a < 1 || root.cornerRadius() > 0)
+        return false;
+    auto whole = [](double v) { return std::abs(v - std::round(v)) < 1e-6; };
+    return whole(root.bounds().width() * scale) && whole(root.bounds().height() * scale);
 }
 
 } // namespace
@@ -142,14 +174,21 @@ void Renderer::drawStatusBar(GraphicsContext& ctx, View& view)
     for (int i = 0; i < 5; ++i)
         ctx.fillEllipse(Rect(6 + i * 6.5, 7, 5.5, 5.5), ink);
     // time, centred
-    Font font = Font::systemMedium(12);
-    ctx.drawText(clockText(), font, ink, Rect(0, 2, w, 16), TextAlignment::Center, 1);
+    thread_local StatusBarText text;
+    double now = base::Clock::current().now();
+    double second = std::floor(now);
+    if (second != text.clockSecond) {
+        text.clockSecond = second;
+        text.clockText = base::formatDate(now, "HH:mm");
+    }
+    drawCachedText(ctx, text.clock, text.clockText, Font::systemMedium(12), ink, Rect(0, 2, w, 16),
+                   TextAlignment::Center);
     // battery: outline, charge and nub
     Rect body(w - 31, 5.5, 22, 10);
     ctx.strokeRoundedRect(body, 2.5, ink, 1);
     ctx.fillRoundedRect(Rect(body.x() + 2, body.y() + 2, body.width() - 4, body.height() - 4), 1, ink);
     ctx.fillRoundedRect(Rect(body.maxX() + 1, body.y() + 3, 1.5, 4), 0.75, ink);
-    ctx.drawText("100%", Font::system(11), ink, Rect(w - 68, 3, 34, 15), TextAlignment::Right, 1);
+    drawCachedText(ctx, text.battery, "100%", Font::system(11), ink, Rect(w - 68, 3, 34, 15), TextAlignment::Right);
     ctx.restore();
 }
 
@@ -167,7 +206,8 @@ std::shared_ptr<Image> Renderer::render(View& root, double scale)
     if (m_last && m_last.use_count() == 1 && m_last->pixelWidth() == pw && m_last->pixelHeight() == ph
         && m_last->scale() == scale) {
         img = m_last;
-        std::memset(img->mutableData(), 0, static_cast<size_t>(pw) * ph * 4);
+        if (!coversImage(root, scale))
+            std::memset(img->mutableData(), 0, static_cast<size_t>(pw) * ph * 4);
     } else {
         img = Image::create(pw, ph, scale);
     }
