@@ -241,10 +241,15 @@ ObjectList Context::fetchResolved(const Entity& e, const CompiledPredicate& pred
     std::string sql = "SELECT " + e.selectList + " FROM " + e.quotedName;
     if (!pred.matchesAll())
         sql += " WHERE " + pred.sql();
+    // Equal keys keep the stored order (ascending row ids). When the last key sorts
+    // descending the rows are read by descending row id, so that SQLite can walk an index
+    // backwards instead of sorting in a temporary tree, and each run of equal keys is
+    // turned round here; a page cut inside such a run reads the run to its end first.
+    const bool turnTies = !sort.empty() && !sort.back().ascending;
     sql += " ORDER BY ";
     for (const auto& k : sort)
         sql += detail::quoteName(e.columns[static_cast<size_t>(k.column)].name) + (k.ascending ? " ASC, " : " DESC, ");
-    sql += detail::quoteName(detail::kPrimaryKey);
+    sql += detail::quoteName(detail::kPrimaryKey) + (turnTies ? " DESC" : "");
 
     // With unsaved changes the file's rows are merged with the changed rows in memory,
     // so the page is cut afterwards; enough file rows are read to fill it.
@@ -255,6 +260,14 @@ ObjectList Context::fetchResolved(const Entity& e, const CompiledPredicate& pred
         sqlOffset = static_cast<int64_t>(offset);
     } else if (limit) {
         sqlLimit = static_cast<int64_t>(offset + limit + st.updated.size() + st.deleted.size());
+    }
+    // Rows to read before the end of a run of equal keys may end the reading.
+    size_t wanted = 0;
+    if (turnTies) {
+        if (sqlLimit >= 0)
+            wanted = static_cast<size_t>(sqlLimit + sqlOffset);
+        sqlLimit = -1;
+        sqlOffset = 0;
     }
     if (sqlLimit >= 0 || sqlOffset > 0)
         sql += " LIMIT ? OFFSET ?";
@@ -269,8 +282,60 @@ ObjectList Context::fetchResolved(const Entity& e, const CompiledPredicate& pred
         s.bind(static_cast<int>(pred.binds().size()) + 1, FieldValue(sqlLimit));
         s.bind(static_cast<int>(pred.binds().size()) + 2, FieldValue(sqlOffset));
     }
+    auto keysOf = [&sort, &s] {
+        std::vector<FieldValue> keys;
+        keys.reserve(sort.size());
+        for (const auto& k : sort)
+            keys.push_back(s.column(k.column + 1));
+        return keys;
+    };
+    auto sameKeys = [&sort](const std::vector<FieldValue>& a, const std::vector<FieldValue>& b) {
+        for (size_t i = 0; i < sort.size(); ++i)
+            if (FieldValue::compare(a[i], b[i]) != 0)
+                return false;
+        return true;
+    };
     ObjectList out;
+    size_t read = 0;
+    std::vector<FieldValue> lastKeys;
+    // Rows before the offset become objects only when they share the keys of the first
+    // row at the offset: turned round, that run's first rows read land in the page.
+    bool skipAhead = turnTies && !pending && offset > 0;
+    size_t skipped = 0;
+    std::vector<int64_t> runIds;
+    std::vector<FieldValue> runKeys;
     while (s.step()) {
+        if (wanted) {
+            if (read >= wanted) {
+                if (!sameKeys(keysOf(), lastKeys))
+                    break;
+            } else if (read + 1 == wanted) {
+                lastKeys = keysOf();
+            }
+            ++read;
+        }
+        if (skipAhead) {
+            if (skipped + runIds.size() < offset) {
+                std::vector<FieldValue> keys = keysOf();
+                if (runIds.empty() || !sameKeys(keys, runKeys)) {
+                    skipped += runIds.size();
+                    runIds.clear();
+                    runKeys = std::move(keys);
+                }
+                runIds.push_back(s.columnInt(0));
+                continue;
+            }
+            // the first row at the offset
+            if (!runIds.empty() && sameKeys(keysOf(), runKeys)) {
+                for (int64_t id : runIds)
+                    if (auto o = objectWithID(e, id))
+                        out.push_back(std::move(o));
+            } else {
+                skipped += runIds.size();
+            }
+            runIds.clear();
+            skipAhead = false;
+        }
         if (pending) {
             auto it = st.objects.find(s.columnInt(0));
             if (it != st.objects.end()) {
@@ -284,6 +349,30 @@ ObjectList Context::fetchResolved(const Entity& e, const CompiledPredicate& pred
     }
     if (!s.ok())
         base::logError("store: query on " + e.name + " failed: " + m_db->lastError());
+    if (turnTies && !pending) {
+        // Clean rows hold the file's values: each run of equal keys in ascending row ids.
+        auto equalKeys = [&sort](const ObjectPtr& a, const ObjectPtr& b) {
+            for (const auto& k : sort)
+                if (FieldValue::compare(a->m_values[static_cast<size_t>(k.column)],
+                                        b->m_values[static_cast<size_t>(k.column)])
+                    != 0)
+                    return false;
+            return true;
+        };
+        for (auto run = out.begin(); run != out.end();) {
+            auto end = run + 1;
+            while (end != out.end() && equalKeys(*run, *end))
+                ++end;
+            std::reverse(run, end);
+            run = end;
+        }
+        size_t cut = offset - skipped;
+        if (cut >= out.size())
+            return {};
+        out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(cut));
+        if (limit && out.size() > limit)
+            out.resize(limit);
+    }
     if (!pending)
         return out;
 

@@ -171,6 +171,34 @@ TEST_F(ContextTest, SortedPagesAgreeBeforeAndAfterSaving)
     ASSERT_TRUE(ctx().save());
     EXPECT_EQ(texts(ctx().fetch(ties), "title"), (std::vector<std::string>{"x1", "x2", "x3"}));
     EXPECT_THROW(ctx().findAllSorted("Item", "noSuchKey", true), std::logic_error);
+
+    // Descending pages cut inside runs of equal keys keep that order too, unsaved and saved.
+    const double times[] = {9, 8, 8, 8, 8, 7, 7};
+    for (int i = 0; i < 7; ++i)
+        item(label("y", i), "31", times[i]);
+    struct Page {
+        size_t limit, offset;
+        std::vector<std::string> titles;
+    };
+    const Page pages[] = {
+        {2, 0, {"y0", "y1"}},
+        {2, 2, {"y2", "y3"}},
+        {3, 4, {"y4", "y5", "y6"}},
+        {1, 5, {"y5"}},
+        {0, 3, {"y3", "y4", "y5", "y6"}},
+        {2, 7, {}},
+    };
+    for (bool saved : {false, true}) {
+        if (saved) {
+            ASSERT_TRUE(ctx().save());
+        }
+        for (const auto& p : pages) {
+            SCOPED_TRACE(::testing::Message() << "saved " << saved << ", limit " << p.limit << ", offset " << p.offset);
+            FetchRequest r{
+                "Item", Predicate::format("channelId == %@", "31"), {{"localTime", false}}, p.limit, p.offset};
+            EXPECT_EQ(texts(ctx().fetch(r), "title"), p.titles);
+        }
+    }
 }
 
 TEST_F(ContextTest, OneRowIsOneObjectWhileHeld)
