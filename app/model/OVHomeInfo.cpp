@@ -44,7 +44,7 @@ bool acceptable(const OVHomeInfo& row, const std::string& showType)
         return false;
     if (row.meb_guid().empty() && row.itemId().empty())
         return false;
-    if (row.title().empty() || row.infoId().empty())
+    if (row.textView("title").empty() || row.infoId().empty())
         return false;
     if (row.filterInReviewDataWithSearchPath(row.meb_searchPath()))
         return false;
@@ -158,8 +158,9 @@ OVHomeInfoList OVHomeInfo::saveInfoWithArray(const base::Value& items, int refre
         row->setRefreshType(refreshType);
 
         bool pictureBeside = (showType == "mix" && row->showType() == "standard") || showType == "column";
-        row->setLines(TitleLineCount::count(
-            row->title(), pictureBeside ? TitleLineCount::Layout::PictureBeside : TitleLineCount::Layout::FullWidth));
+        row->setLines(TitleLineCount::count(row->textView("title"),
+                                            pictureBeside ? TitleLineCount::Layout::PictureBeside
+                                                          : TitleLineCount::Layout::FullWidth));
         added.push_back(std::move(row));
     }
     return added;

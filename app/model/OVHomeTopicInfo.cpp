@@ -76,14 +76,15 @@ OVHomeTopicInfoList OVHomeTopicInfo::saveInfoWithArray(const base::Value& items,
         row->setChannelId(channelId);
         row->setIsHeader(isHeader);
         if (!GeneralUtils::checkMemberTypeIsLegal(row->getOptString("memberType")) || row->itemId().empty()
-            || row->title().empty()) {
+            || row->textView("title").empty()) {
             ctx.deleteObject(row);
             continue;
         }
         row->setLocalTime(base::Clock::current().now());
         bool pictureBeside = showType == "column" || (showType == "mix" && row->showType() == "standard");
-        row->setLines(TitleLineCount::count(
-            row->title(), pictureBeside ? TitleLineCount::Layout::PictureBeside : TitleLineCount::Layout::FullWidth));
+        row->setLines(TitleLineCount::count(row->textView("title"),
+                                            pictureBeside ? TitleLineCount::Layout::PictureBeside
+                                                          : TitleLineCount::Layout::FullWidth));
         added.push_back(std::move(row));
     }
     return added;

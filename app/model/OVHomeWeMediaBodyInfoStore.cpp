@@ -48,7 +48,7 @@ OVHomeWeMediaBodyInfoList OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(
             row->setWeMediaName(account->name());
             row->setWeMediaHeadPic(account->headPic());
         }
-        if (row->title().empty() || row->meb_guid().empty() || row->itemId().empty()) {
+        if (row->textView("title").empty() || row->meb_guid().empty() || row->itemId().empty()) {
             ctx.deleteObject(row);
             continue;
         }
@@ -62,7 +62,7 @@ OVHomeWeMediaBodyInfoList OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(
         row->setVideoFiles(files ? OVVideoFile::saveWeMediaVideofileInfo(*files, row->memberType() == "vrvideo")
                                  : OVVideoFileList());
         row->setRequestType(requestType);
-        row->setLines(TitleLineCount::count(row->title(), TitleLineCount::Layout::PictureBeside));
+        row->setLines(TitleLineCount::count(row->textView("title"), TitleLineCount::Layout::PictureBeside));
         kept.push_back(std::move(row));
     }
     return kept;

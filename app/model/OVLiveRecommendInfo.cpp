@@ -45,8 +45,8 @@ OVLiveRecommendInfoList OVLiveRecommendInfo::saveOVLiveRecommendInfo(const base:
             continue;
         }
         row->setIndex(next++);
-        if (!row->title().empty())
-            row->setLines(TitleLineCount::countForWidth(row->title(), titleWidth()));
+        if (std::string_view title = row->textView("title"); !title.empty())
+            row->setLines(TitleLineCount::countForWidth(title, titleWidth()));
         added.push_back(std::move(row));
     }
     if (!added.empty())

@@ -38,7 +38,7 @@ std::shared_ptr<OVVideoInfo> OVVideoInfo::importVideo(const base::Value& dict, b
 
 void OVVideoInfo::computeLines()
 {
-    std::string text = title().empty() ? name() : title();
+    std::string_view text = textView("title").empty() ? textView("name") : textView("title");
     if (text.empty())
         return;
     setLines(TitleLineCount::count(text, TitleLineCount::Layout::PictureBeside));

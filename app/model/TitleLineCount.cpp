@@ -1,6 +1,7 @@
 #include "app/model/TitleLineCount.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "app/foundation/GeneralUtils.h"
@@ -48,12 +49,24 @@ int count(std::string_view title, Layout layout)
     return countForWidth(title, titleWidth(layout));
 }
 
+size_t measuredLength(double width)
+{
+    double perLine = std::max(width, 1.0) / (kNarrowestAdvance * fontSize());
+    double units = std::ceil((kMostLinesShown + 1) * perLine);
+    return std::min(kMeasuredLength, static_cast<size_t>(units));
+}
+
 int countForWidth(std::string_view title, double width)
 {
     ui::Font font = GeneralUtils::getSystemFontWith(fontSize(), true);
-    // Cheap test first: a title of at most kMeasuredLength bytes has no more units than that.
-    std::string prefix =
-        title.size() <= kMeasuredLength ? std::string(title) : base::utf16Substr(title, 0, kMeasuredLength);
+    size_t length = measuredLength(width);
+    // Cheap test first: a title of at most `length` bytes has no more units than that.
+    std::string_view prefix = title;
+    std::string cut;
+    if (title.size() > length) {
+        cut = base::utf16Substr(title, 0, length);
+        prefix = cut;
+    }
     return GeneralUtils::getTextLineNumberWithFont(font, static_cast<float>(width), std::numeric_limits<float>::max(),
                                                    prefix);
 }

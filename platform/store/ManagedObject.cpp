@@ -75,6 +75,12 @@ std::string ManagedObject::getString(std::string_view key, const std::string& fa
     return v.isNull() ? fallback : v.toText();
 }
 
+std::string_view ManagedObject::textView(std::string_view key) const
+{
+    const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];
+    return v.isText() ? std::string_view(v.text()) : std::string_view();
+}
+
 std::optional<std::string> ManagedObject::getOptString(std::string_view key) const
 {
     const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];

@@ -45,6 +45,9 @@ public:
     bool isNull(std::string_view key) const;
     std::string getString(std::string_view key, const std::string& fallback = "") const;
     std::optional<std::string> getOptString(std::string_view key) const;
+    // A text value where it is kept, without a copy ("" when not text): for checking or
+    // measuring a text that may be large. Valid until the attribute is set again.
+    std::string_view textView(std::string_view key) const;
     int64_t getInt(std::string_view key, int64_t fallback = 0) const;
     std::optional<int64_t> getOptInt(std::string_view key) const;
     double getDouble(std::string_view key, double fallback = 0) const;

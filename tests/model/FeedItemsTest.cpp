@@ -361,13 +361,15 @@ public:
 
 } // namespace
 
-// A row shows a few lines of its title, so a title is measured on its first
-// kMeasuredLength UTF-16 units only: a huge title is stored whole but costs no more to save.
+// A row shows a few lines of its title, so a title is measured on as many UTF-16 units as
+// one line more can hold: a huge title is stored whole but costs no more to save.
 TEST_F(FeedItemsTest, LongTitlesAreMeasuredOnABoundedPrefix)
 {
     auto recording = std::make_shared<RecordingMeasurer>();
     ui::ScopedTextMeasurer scope(recording);
-    const size_t limit = TitleLineCount::kMeasuredLength;
+    const size_t limit =
+        TitleLineCount::measuredLength(TitleLineCount::titleWidth(TitleLineCount::Layout::PictureBeside));
+    ASSERT_LT(limit, TitleLineCount::kMeasuredLength);
     const std::string emoji = "\xF0\x9F\x98\x80"; // two UTF-16 units
     struct Case {
         const char* name;
@@ -392,5 +394,28 @@ TEST_F(FeedItemsTest, LongTitlesAreMeasuredOnABoundedPrefix)
         EXPECT_LE(recording->longest, limit);
         EXPECT_EQ(rows[0]->title().size(), c.title.size()); // stored whole
         EXPECT_EQ(rows[0]->lines(), TitleLineCount::count(c.measured, TitleLineCount::Layout::PictureBeside));
+    }
+}
+
+// The prefix is long enough on every screen: a title of the narrowest glyphs the list font
+// draws, cut to the measured length, still takes more lines than a row shows.
+TEST_F(FeedItemsTest, TheMeasuredPrefixFillsMoreLinesThanARowShows)
+{
+    ui::ScopedTextMeasurer scope(ui::TextMeasurer::pango());
+    const char* const narrow[] = {"i", "l", ".", "'", "|", "!", "i ", "1"};
+    for (const char* mode : {"1242x2208", "1125x2001", "750x1334", "640x1136", "none"}) {
+        useProfile(mode);
+        for (auto layout : {TitleLineCount::Layout::FullWidth, TitleLineCount::Layout::PictureBeside}) {
+            double width = TitleLineCount::titleWidth(layout);
+            size_t length = TitleLineCount::measuredLength(width);
+            EXPECT_LE(length, 600u) << mode;
+            for (const char* glyph : narrow) {
+                SCOPED_TRACE(::testing::Message() << mode << " width " << width << " glyph '" << glyph << "'");
+                std::string title;
+                while (title.size() < 2 * length)
+                    title += glyph;
+                EXPECT_GT(TitleLineCount::countForWidth(title, width), TitleLineCount::kMostLinesShown);
+            }
+        }
     }
 }
