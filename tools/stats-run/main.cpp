@@ -150,8 +150,10 @@ int main()
     base::RunLoop::main().runUntil([] { return storedRows() == 0; }, 10);
     say("stored rows: " + std::to_string(storedRows()));
 
-    // Let the last answers come back before the store closes.
-    base::RunLoop::main().runFor(0.5);
+    // Stored recommendation records leave the store as they are handed to the sender, before
+    // their request has gone out: give the last requests and answers time on a busy machine
+    // before the store closes and the process ends.
+    base::RunLoop::main().runFor(3);
     store.reset();
     store::Store::closeDefault();
     std::filesystem::remove_all(home);
