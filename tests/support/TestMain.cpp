@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "platform/base/RunLoop.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 // Every test binary checks that ctest handed it the environment the build sets for each
 // test: the sanitizer options, and where the source tree and the package's artwork are.
@@ -27,5 +32,13 @@ int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
     base::RunLoop::main().bindToCurrentThread();
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The shared pool's and the transfer engine's detached threads may still be running when
+    // the tests end; tearing the process's statics down under them is a race of the ending
+    // process, not of the code under test. Check for leaks now, then end without it.
+#if defined(__SANITIZE_ADDRESS__)
+    __lsan_do_leak_check();
+#endif
+    std::fflush(nullptr);
+    std::_Exit(result);
 }
