@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/controls/OVPlayerControlView.h"
+#include "app/home/OVHomeViewController.h"
 #include "app/model/ModelInstall.h"
 #include "app/playing/PlayingGallery.h"
 #include "platform/base/AppHome.h"
@@ -204,6 +205,8 @@ int main(int argc, char** argv)
     installModel();
     // every player gets the full control layer
     OVPlayerControlView::install();
+    // the home tab's root screen: the channel pager
+    OVHomeViewController::install();
     std::printf("lanyu: app home %s\n", base::AppHome::root().c_str());
 
     bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))

@@ -1,0 +1,437 @@
+#include "app/home/OVHomeViewController.h"
+
+#include "app/api/CommonNetwork.h"
+#include "app/api/LaunchInfo.h"
+#include "app/foundation/AppState.h"
+#include "app/foundation/DeviceInfo.h"
+#include "app/foundation/GeneralUtils.h"
+#include "app/home/OVChNavMaskView.h"
+#include "app/model/OVChannelInfo.h"
+#include "app/model/OrvelDB.h"
+#include "app/shell/OVNavController.h"
+#include "app/stats/OVLogsObject.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/Settings.h"
+#include "platform/net/Task.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Orientation.h"
+#include "platform/ui/PanGestureRecognizer.h"
+#include "platform/ui/PageContainer.h"
+
+namespace {
+
+constexpr int kActionMenuItem = 8;
+constexpr int kActionChannelEdit = 9;
+// The channel that is loaded again after two hours away.
+constexpr const char* kRefreshedChannel = "20";
+
+OVHomeViewController::ChannelEditorMaker& editorMaker()
+{
+    static OVHomeViewController::ChannelEditorMaker maker;
+    return maker;
+}
+
+OVHomeViewController::ItemRouter& itemRouter()
+{
+    static OVHomeViewController::ItemRouter router;
+    return router;
+}
+
+} // namespace
+
+OVHomeViewController::OVHomeViewController() = default;
+
+OVHomeViewController::~OVHomeViewController()
+{
+    if (homeDataTask)
+        homeDataTask->cancel();
+    if (weMediaDataTask)
+        weMediaDataTask->cancel();
+}
+
+void OVHomeViewController::install()
+{
+    OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Home,
+                                               [] { return ui::ViewController::make<OVHomeViewController>(); });
+}
+
+void OVHomeViewController::setChannelEditorMaker(ChannelEditorMaker maker)
+{
+    editorMaker() = std::move(maker);
+}
+
+void OVHomeViewController::setItemRouter(ItemRouter router)
+{
+    itemRouter() = std::move(router);
+}
+
+std::weak_ptr<OVHomeViewController> OVHomeViewController::weakSelf()
+{
+    return std::dynamic_pointer_cast<OVHomeViewController>(shared_from_this());
+}
+
+unsigned OVHomeViewController::supportedInterfaceOrientations() const
+{
+    return ui::InterfaceOrientationMaskPortrait;
+}
+
+std::string OVHomeViewController::channelId()
+{
+    auto channel = channelAtCurrentIndex();
+    return channel ? channel->channelId() : std::string();
+}
+
+std::shared_ptr<OVChannelInfo> OVHomeViewController::channelAtCurrentIndex()
+{
+    const int index = currentIndex();
+    if (index < 0 || size_t(index) >= menuList.size())
+        return nullptr;
+    return menuList[size_t(index)];
+}
+
+std::shared_ptr<HomeBaseViewController> OVHomeViewController::currentPage()
+{
+    return std::dynamic_pointer_cast<HomeBaseViewController>(currentViewController());
+}
+
+std::shared_ptr<HomeBaseViewController> OVHomeViewController::pageShowing(const std::string& id)
+{
+    auto page = currentPage();
+    return page && page->channelId() == id ? page : nullptr;
+}
+
+// ---- set-up -----------------------------------------------------------------------------------
+
+void OVHomeViewController::viewDidLoad()
+{
+    ui::PageContainerController::viewDidLoad();
+    getChannelListData();
+    loadLocalData();
+
+    auto box = container();
+    auto menu = box->titleMenu();
+    menu->setSelectedItemScale(1);
+    box->setMenuHeight(44);
+    box->setMenuBelowStatusBar(true);
+    const ui::Color bar = ui::Color::rgba255(249, 249, 249);
+    box->setHeaderBackgroundColor(bar);
+    box->setMenuBackgroundColor(bar);
+    menu->setLayoutStyle(ui::TitleMenuLayoutStyle::ByTitle);
+    menu->setSliderHidden(true);
+    menu->setMenuInsets(ui::EdgeInsets{0, 0, 0, 15});
+    view()->setBackgroundColor(ui::Color::white());
+
+    reloadData();
+    integrateComponents();
+}
+
+void OVHomeViewController::getChannelListData()
+{
+    auto list = OVChannelInfo::getOrderedChannedls();
+    if (list.empty()) {
+        // nothing stored: the built-in channels, and the server's set for next time
+        OrvelDB::context().truncate(OVChannelInfo::kEntityName);
+        OrvelDB::save();
+        OVChannelInfo::initOVChannelInfoOnlyOnce();
+        list = OVChannelInfo::getOrderedChannedls();
+        CommonNetwork::requestOVChannelInfoIsRecommend(true, std::nullopt, std::nullopt, [](auto) {});
+    }
+    menuList = std::move(list);
+}
+
+void OVHomeViewController::reloadCurrentOrderChannels()
+{
+    menuList = OVChannelInfo::getOrderedChannedls();
+    reloadData();
+}
+
+void OVHomeViewController::integrateComponents()
+{
+    const auto profile = base::DeviceProfile::current();
+    const double shorter = std::min(profile.pointWidth, profile.pointHeight);
+    auto gap = std::make_shared<ui::View>(ui::Rect(0, 0, 34, 44));
+    gap->setBackgroundColor(ui::Color::clear());
+    container()->setRightMenuItem(gap);
+    auto end = std::make_shared<OVChNavMaskView>(ui::Rect(shorter - 62, 0, 62, 44));
+    auto weak = weakSelf();
+    end->enterIconBut()->addTarget(
+        [weak](ui::Control&) {
+            if (auto home = weak.lock())
+                home->showChannelEditAction();
+        },
+        ui::ControlEventTouchUpInside);
+    container()->setRightMaskView(end);
+    m_rightMask = end;
+}
+
+// ---- the container -----------------------------------------------------------------------------
+
+std::vector<std::string> OVHomeViewController::menuTitles(ui::PageContainer&)
+{
+    std::vector<std::string> titles;
+    for (const auto& channel : menuList)
+        titles.push_back(channel->channelName());
+    return titles;
+}
+
+std::shared_ptr<ui::View> OVHomeViewController::menuItemAtIndex(ui::PageContainer& box, int)
+{
+    if (auto reused = box.dequeueReusableMenuItem(kMenuItemIdentifier))
+        return reused;
+    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
+    button->setTitleColor(ui::Color::rgba255(54, 54, 54), ui::ControlStateNormal);
+    button->setTitleColor(ui::Color::rgba255(245, 67, 67), ui::ControlStateSelected);
+    button->titleLabel()->setFont(GeneralUtils::getSystemFontWith(17, false));
+    ui::PageContainer::setReuseIdentifier(*button, kMenuItemIdentifier);
+    return button;
+}
+
+std::shared_ptr<base::Object> OVHomeViewController::pageAtIndex(ui::PageContainer& box, int index)
+{
+    if (index < 0 || size_t(index) >= menuList.size())
+        return nullptr;
+    const auto& channel = menuList[size_t(index)];
+    const char* identifier =
+        index == 0 ? OVRecomViewController::kReuseIdentifier : OVChannelViewController::kReuseIdentifier;
+    auto page = std::dynamic_pointer_cast<HomeBaseViewController>(box.dequeueReusablePage(identifier));
+    if (!page) {
+        if (index == 0)
+            page = ui::ViewController::make<OVRecomViewController>();
+        else
+            page = ui::ViewController::make<OVChannelViewController>();
+        ui::PageContainer::setReuseIdentifier(*page, identifier);
+    }
+    const std::string id = channel->channelId();
+    page->setMenuInfo(channel);
+    page->setDelegate(std::dynamic_pointer_cast<HomeBaseDelegate>(shared_from_this()));
+    page->setChannelId(id);
+    page->view();
+    auto body = channelBodyInfo.find(id);
+    page->setBodyList(body != channelBodyInfo.end() ? body->second : nullptr);
+    auto accounts = channelWeMediaInfo.find(id);
+    page->setWeMediaList(channel->showType() == "column" && accounts != channelWeMediaInfo.end()
+                             ? accounts->second
+                             : std::vector<std::shared_ptr<OVWeMediaInfo>>());
+    auto header = channelHeaderInfo.find(id);
+    page->setHeaderList(header != channelHeaderInfo.end() ? header->second : HomeList());
+    page->resetTableViewContentOffset(GeneralUtils::getPageContentOffsetY(0, id));
+    page->updateWaitingView();
+    return page;
+}
+
+bool OVHomeViewController::channelTwentyNeedsRefresh()
+{
+    return channelId() == kRefreshedChannel && GeneralUtils::isNeedRefreshWithChannelId(kRefreshedChannel, false);
+}
+
+void OVHomeViewController::autoReuqestHomePageList()
+{
+    if (channelTwentyNeedsRefresh())
+        hasRequestDic.erase(kRefreshedChannel);
+}
+
+void OVHomeViewController::pageDidAppear(ui::PageContainer& box, base::Object& shown, int index)
+{
+    ui::PageContainerController::pageDidAppear(box, shown, index);
+    const std::string id = channelId();
+    if (id.empty())
+        return;
+    autoReuqestHomePageList();
+    if (!hasRequestDic.count(id))
+        requestHomeDataWith(0);
+    currentChannel = channelAtCurrentIndex();
+    if (auto state = AppState::current())
+        state->echannelId = currentChannel ? currentChannel->channelId() : std::string();
+    if (ViewControllerBase::isViewShow(*this))
+        OVLogsObject::beginShowPage("home_ch_" + id);
+    if (!hasRequestDic.count("weMedia_" + id) && currentChannel && currentChannel->showType() == "column")
+        requestHomeWeMediaData(0);
+    if (auto* page = dynamic_cast<HomeBaseViewController*>(&shown)) {
+        ViewControllerBase::setIsViewShow(*page, true);
+        page->tableView()->setScrollsToTop(true);
+        page->resetTableViewContentOffset(GeneralUtils::getPageContentOffsetY(0, id));
+    }
+}
+
+void OVHomeViewController::pageDidDisappear(ui::PageContainer& box, base::Object& gone, int index)
+{
+    if (weMediaDataTask)
+        weMediaDataTask->cancel();
+    if (homeDataTask)
+        homeDataTask->cancel();
+    ViewControllerBase::clearOperationArray(*this);
+    auto* page = dynamic_cast<HomeBaseViewController*>(&gone);
+    saveCurrentTableViewOffset(page);
+    if (page) {
+        ViewControllerBase::setIsViewShow(*page, false);
+        page->tableView()->setScrollsToTop(false);
+        if (page->channelId() == kRefreshedChannel)
+            GeneralUtils::savePageTimeStampWithChannelId(kRefreshedChannel);
+        page->hiddenTableRefreshView(1, 0);
+        page->hiddenTableRefreshView(2, 0);
+    }
+    ui::PageContainerController::pageDidDisappear(box, gone, index);
+    if (ViewControllerBase::isViewShow(*this)) {
+        auto logs = OVLogsObject::shareObject();
+        if (logs && logs->currentPageId != logs->fromPageId)
+            OVLogsObject::sendPageLogForChannelPage();
+    }
+}
+
+void OVHomeViewController::menuItemSelected(ui::PageContainer& box, ui::View&, int index)
+{
+    if (index != box.currentIndex()) {
+        OVLogsObject::sendActionLogEventType(kActionMenuItem);
+        return;
+    }
+    if (auto page = currentPage())
+        page->tableAutoRefresh(false);
+}
+
+// ---- operations -------------------------------------------------------------------------------
+
+void OVHomeViewController::tableAutoRefresh()
+{
+    if (auto page = currentPage())
+        page->tableAutoRefresh(true);
+}
+
+void OVHomeViewController::scrollToSelectChannel(long index)
+{
+    reloadCurrentOrderChannels();
+    if (index < 0 || size_t(index) >= menuList.size())
+        return;
+    currentChannel = menuList[size_t(index)];
+    switchToIndex(int(index), true);
+}
+
+void OVHomeViewController::saveCurrentTableViewOffset(HomeBaseViewController* page)
+{
+    if (!page || !page->menuInfo)
+        return;
+    GeneralUtils::savePageContentOffsetY(0, page->channelId(), int64_t(page->tableView()->contentOffset().y));
+}
+
+void OVHomeViewController::savePageExitTime()
+{
+    if (channelId() == kRefreshedChannel)
+        GeneralUtils::savePageTimeStampWithChannelId(kRefreshedChannel);
+}
+
+void OVHomeViewController::showChannelEditAction()
+{
+    OVLogsObject::sendActionLogEventType(kActionChannelEdit);
+    auto& settings = base::Settings::standard();
+    if (auto launch = LaunchInfo::sharedInstance(); launch && launch->channelUpdate)
+        settings.setString("channelUpdate", *launch->channelUpdate);
+    settings.setBool("hasfirstShowRedDot", true);
+    settings.synchronize();
+    if (!editorMaker())
+        return;
+    auto editor = editorMaker()(currentChannel);
+    if (!editor)
+        return;
+    editor->setHidesBottomBarWhenPushed(true);
+    ViewControllerBase::pushViewController(*this, editor, false);
+}
+
+// ---- the pages' requests --------------------------------------------------------------------
+
+void OVHomeViewController::tapActionWithObject(const std::shared_ptr<base::Object>& item)
+{
+    if (itemRouter())
+        itemRouter()(*this, item);
+}
+
+void OVHomeViewController::tapActionWithWeMedia(const std::shared_ptr<base::Object>& item)
+{
+    if (itemRouter())
+        itemRouter()(*this, item);
+}
+
+void OVHomeViewController::requestDataPullOrNormal(unsigned refreshType)
+{
+    requestHomeDataWith(refreshType);
+    auto channel = channelAtCurrentIndex();
+    if (refreshType == 0 && channel && channel->showType() == "column")
+        requestHomeWeMediaData(0);
+}
+
+void OVHomeViewController::requestMoreData(const std::string& lastId)
+{
+    if (currentChannel && currentChannel->showType() == "fm") {
+        // the audio channel never pages
+        if (auto page = currentPage())
+            page->hiddenTableRefreshView(2, 2);
+        return;
+    }
+    const std::string id = channelId();
+    if (id.empty())
+        return;
+    if (lastId.empty()) {
+        // nothing to page after: the footer must not spin on
+        if (auto page = currentPage())
+            page->hiddenTableRefreshView(2, 2);
+        return;
+    }
+    if (homeDataTask)
+        homeDataTask->cancel();
+    requestHomeInfo(id, lastId, 2);
+}
+
+// ---- life cycle -------------------------------------------------------------------------------
+
+void OVHomeViewController::viewWillAppear(bool animated)
+{
+    ui::PageContainerController::viewWillAppear(animated);
+    ViewControllerBase::setIsViewShow(*this, true);
+    ViewControllerBase::addNotificationCenter(*this);
+    if (auto nav = navigationController())
+        nav->setNavigationBarHidden(true, false);
+    if (auto end = std::dynamic_pointer_cast<OVChNavMaskView>(m_rightMask))
+        end->showChanelUpdateRedDotViewOrNot(LaunchInfo::channelUpdateShowRedDotOrNot()
+                                             || !base::Settings::standard().getBool("hasfirstShowRedDot"));
+    if (channelTwentyNeedsRefresh())
+        requestHomeDataWith(0);
+    // horizontal swipes go to the pages, not to the swipe-back
+    if (auto nav = std::dynamic_pointer_cast<OVNavController>(navigationController()); nav && nav->recognizer)
+        nav->view()->removeGestureRecognizer(nav->recognizer.get());
+}
+
+void OVHomeViewController::viewDidAppear(bool animated)
+{
+    ui::PageContainerController::viewDidAppear(animated);
+    auto state = AppState::current();
+    if (state) {
+        state->echannelId.clear();
+        if (currentChannel)
+            state->echannelId = currentChannel->channelId();
+    }
+    if (!menuList.empty())
+        OVLogsObject::beginShowPage("home_ch_" + channelId());
+}
+
+void OVHomeViewController::viewWillDisappear(bool animated)
+{
+    ui::PageContainerController::viewWillDisappear(animated);
+    if (homeDataTask)
+        homeDataTask->cancel();
+    if (weMediaDataTask)
+        weMediaDataTask->cancel();
+    ViewControllerBase::clearOperationArray(*this);
+    saveCurrentTableViewOffset(currentPage().get());
+    savePageExitTime();
+    ViewControllerBase::removeNotificationCenter(*this);
+    if (auto nav = std::dynamic_pointer_cast<OVNavController>(navigationController()); nav && nav->recognizer)
+        nav->view()->addGestureRecognizer(nav->recognizer);
+    OVLogsObject::sendPageLogForChannelPage();
+    ViewControllerBase::setIsViewShow(*this, false);
+}
+
+void OVHomeViewController::applicationDidBecomeActive(const base::Notification&)
+{
+    if (channelTwentyNeedsRefresh())
+        requestHomeDataWith(0);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/api/ApiHosts.h"
+#include "app/api/CommonNetwork.h"
+#include "app/home/HomeBaseViewController.h"
+#include "app/home/OVHomeViewController.h"
+#include "app/shell/OVNavController.h"
+#include "platform/net/Reachability.h"
+#include "platform/ui/TopMessage.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "sandbox/Server.h"
+#include "tests/cells/CellsTest.h"
+
+// The home pager in a headless window (750×1334 unless a test picks another), on a
+// sandbox that every host role points at, with the network up.
+class HomeTest : public CellsTest {
+protected:
+    void SetUp() override
+    {
+        CellsTest::SetUp();
+        server = std::make_unique<sandbox::Server>();
+        ASSERT_GT(server->start(0), 0) << server->error();
+        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        state->reachability = net::Reachability::forInternet();
+        net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
+        state->networkStatus = 2;
+    }
+
+    void TearDown() override
+    {
+        home.reset();
+        nav.reset();
+        host.reset();
+        ui::TopMessage::reset();
+        server.reset();
+        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        net::Reachability::setOverride(std::nullopt);
+        CellsTest::TearDown();
+    }
+
+    // The pager on screen in its navigation controller, laid out.
+    void showHome(const std::string& mode = "750x1334")
+    {
+        useProfile(mode);
+        host = std::make_unique<ui::HeadlessHost>(base::DeviceProfile::current());
+        home = ui::ViewController::make<OVHomeViewController>();
+        nav = std::make_shared<OVNavController>(home);
+        host->window()->setRootViewController(nav);
+        host->settle();
+    }
+
+    std::shared_ptr<HomeBaseViewController> page() { return home->currentPage(); }
+
+    // Runs the main loop until the pager's list request has been answered.
+    bool waitForList()
+    {
+        auto task = home->homeDataTask;
+        return task && waitFor([&] { return task->state() == net::Task::State::Completed; });
+    }
+
+    // The item ids of a page's rows ("flag" for the marker, "ad" for an ad).
+    static std::vector<std::string> rowIds(const HomeBaseViewController& shown);
+
+    // The home-list requests the sandbox saw, as "channel/operation/position".
+    std::vector<std::string> listRequests();
+
+    static std::string snapshotFile(const std::string& name)
+    {
+        const std::string dir = LANYU_SNAPSHOT_DIR;
+        std::filesystem::create_directories(dir);
+        return dir + "/" + name + ".png";
+    }
+
+    std::unique_ptr<sandbox::Server> server;
+    std::unique_ptr<ui::HeadlessHost> host;
+    std::shared_ptr<OVHomeViewController> home;
+    std::shared_ptr<OVNavController> nav;
+};
