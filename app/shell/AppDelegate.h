@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/foundation/AppState.h"
+#include "app/shell/OVAudioEnterView.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
@@ -16,9 +17,14 @@ struct Notification;
 namespace media {
 struct RemoteControlEvent;
 }
+namespace services {
+class LocationManager;
+}
 namespace ui {
+class Image;
 class NavigationController;
 class View;
+class ViewController;
 class Window;
 } // namespace ui
 
@@ -30,7 +36,7 @@ class OVTabbarUpdate;
 // the whole process; every subsystem reaches it through shared() and reads or writes
 // the fields below. Flags start false, numbers 0 and objects empty until start-up sets
 // them. The fields the foundation services read live in AppState, which this is.
-class AppDelegate : public AppState {
+class AppDelegate : public AppState, public OVAudioEnterViewDelegate {
 public:
     // The process's delegate, made and installed as the state holder on first use.
     static std::shared_ptr<AppDelegate> shared();
@@ -87,11 +93,39 @@ public:
     std::shared_ptr<OVTabbarUpdate> tabbarUpdateInfo;
     bool isNeedCancelTabInfo = false;
 
-    // Setting either of these recomputes the review state (the version check does).
+    // Setting either of these recomputes the review state.
     const std::string& serverVersion() const { return m_serverVersion; }
-    void setServerVersion(std::string version) { m_serverVersion = std::move(version); }
+    void setServerVersion(std::string version);
     bool isInReview() const { return m_isInReview; }
-    void setIsInReview(bool inReview) { m_isInReview = inReview; }
+    void setIsInReview(bool inReview);
+    // Review mode: in review and the running version numerically newer than the server's
+    // newest. Before the server's version is known the running one counts as newer, so
+    // the state follows isInReview alone. Kept under "CurrentVersionIsReviewing".
+    void updateReviewState();
+
+    // ---- Floating audio entry ----
+    // Made on first use, with this as its delegate; every call starts its disc turning.
+    std::shared_ptr<OVAudioEnterView> audioEnterView();
+    // A tap on the entry: on a tab showing only its root screen, that screen reopens the
+    // audio's player; with a screen pushed on the tab nothing happens.
+    void tapAudioEnterViewEnterPlayerVC() override;
+
+    // ---- Location ----
+    // Made on first use with the best accuracy.
+    std::shared_ptr<services::LocationManager> locationManager();
+    // Stops locating and drops the manager (the next fix makes a new one).
+    void stopLocation();
+
+    // ---- First screens ----
+    // The launch-ad screen (an ad address or "", seconds, the launch image as placeholder),
+    // installed at start-up. Without one the tab root comes at once.
+    using LaunchScreenMaker = std::function<std::shared_ptr<ui::ViewController>(
+        const std::string& adUrl, double seconds, std::shared_ptr<ui::Image> placeholder)>;
+    static void setLaunchScreenMaker(LaunchScreenMaker maker);
+    // The launch image for the screen's longer side in points.
+    static std::string launchImageName();
+    // The crash-recovery screen goes on into the application: the launch-ad screen again.
+    void restartInitViewControllers();
 
     // ---- Tab root and tab-bar skin ----
     // Makes the tab root (once), puts its tab controller in the window and lays the
@@ -139,7 +173,13 @@ public:
     void observeShellNotifications();
 
 private:
+    // The launch-ad screen in a navigation controller with its bar hidden as the window's
+    // root; the tab root when no launch-ad screen is installed.
+    void showLaunchScreen();
+
     std::string m_serverVersion;
+    std::shared_ptr<OVAudioEnterView> m_audioEnterView;
+    std::shared_ptr<services::LocationManager> m_locationManager;
     bool m_isInReview = false;
     std::shared_ptr<ui::View> m_topMaskView;
     std::shared_ptr<ui::View> m_bottomMaskView;

@@ -104,11 +104,15 @@ void AppDelegate::downloadTabbarPicture(const std::string& address)
     auto cache = OVTabController::iconCache();
     if (!cache || cache->memoryContains(address))
         return;
-    ui::ImageLoader::shared().load(
+    // The loader drops a load whose token nobody holds: the load holds its own token
+    // until it ends.
+    auto keep = std::make_shared<std::shared_ptr<ui::ImageLoader::Token>>();
+    *keep = ui::ImageLoader::shared().load(
         address,
-        [cache, address](std::shared_ptr<ui::Image> image, const auto&, bool) {
+        [cache, address, keep](std::shared_ptr<ui::Image> image, const auto&, bool) {
             if (image)
                 cache->store(address, image);
+            keep->reset();
         },
         cache);
 }

@@ -2,6 +2,7 @@
 
 #include "app/foundation/AppState.h"
 #include "app/shell/AppDelegate.h"
+#include "app/stats/OVLogsObject.h"
 #include "platform/net/Task.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Transition.h"
@@ -212,6 +213,29 @@ void removeNetStatusNotification(ui::ViewController& screen)
 {
     for (const char* name : kNetworkNames)
         base::NotificationCenter::defaultCenter().removeObserver(&screen, name);
+}
+
+namespace {
+
+AudioEnterRouter& audioEnterRouter()
+{
+    static AudioEnterRouter router;
+    return router;
+}
+
+} // namespace
+
+void showPlayerPlayAuioFromAudioEnter(ui::ViewController& screen)
+{
+    OVLogsObject::sendActionLogEventType(10);
+    AppDelegate::shared()->isFromAudioEnter = true;
+    if (const auto& router = audioEnterRouter())
+        router(screen);
+}
+
+void setAudioEnterRouter(AudioEnterRouter router)
+{
+    audioEnterRouter() = std::move(router);
 }
 
 } // namespace ViewControllerBase

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,15 @@ void popToViewController(ui::ViewController& screen, const std::shared_ptr<ui::V
                          bool fromBottom);
 // Dismisses a screen alone in its navigation controller, else pops it animated.
 void backAction(ui::ViewController& screen);
+
+// ---- Routing ----
+// Reopens the player screen of what the floating audio entry plays: records the entry
+// tap, marks the player as opened from the entry and hands the screen to the audio
+// router, which picks the player by what plays.
+void showPlayerPlayAuioFromAudioEnter(ui::ViewController& screen);
+using AudioEnterRouter = std::function<void(ui::ViewController& screen)>;
+// Installed by the item router at start-up; until then the tap changes only the flags.
+void setAudioEnterRouter(AudioEnterRouter router);
 
 // ---- Observers (the screen must implement Observer to be told) ----
 void addNotificationCenter(ui::ViewController& screen);
