@@ -1,11 +1,14 @@
 // The home pager against the sandbox: stored rows at once, the first page, newer items on
 // a pull-down and more on paging; no network; late replies; each page's offset.
+#include <cstdlib>
+
 #include "app/foundation/OVRefreshFooter.h"
 #include "app/foundation/OVRefreshHeader.h"
 #include "app/foundation/OVWaitingView.h"
 #include "app/model/OVHomeInfo.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Task.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "sandbox/Fault.h"
@@ -173,10 +176,63 @@ TEST_F(HomeFeedTest, EachPageKeepsItsOffset)
     EXPECT_EQ(page()->tableView()->contentOffset().y, 120);
 }
 
-// The home screen with channel "20" and channel "21" on both phones, for a look by eye.
+// A re-tap of the home tab loads the channel from the start; a tap on the title shown
+// pulls down for newer items.
+TEST_F(HomeFeedTest, TabReTapReloadsAndATapOnTheShownTitlePullsDown)
+{
+    showHome();
+    ASSERT_TRUE(waitForList());
+    server->clearRequests();
+    home->tableAutoRefresh();
+    advance(0);
+    base::RunLoop::main().drain();
+    ASSERT_TRUE(page()->isLoadingData);
+    ASSERT_TRUE(waitForList());
+    home->container()->titleMenu()->onItemTapped(0);
+    advance(0);
+    base::RunLoop::main().drain();
+    ASSERT_TRUE(waitForList());
+    EXPECT_EQ(listRequests(), (std::vector<std::string>{"20/default/", "20/down/"}));
+    EXPECT_FALSE(page()->isLoadingData);
+}
+
+// A failed pull-down keeps the rows and is closed as failed, not as the end of the list;
+// a mixed channel offers its new-content button.
+TEST_F(HomeFeedTest, AFailedPullDownKeepsTheRowsAndClosesAsFailed)
+{
+    showHome();
+    ASSERT_TRUE(waitForList());
+    const auto shown = rowIds(*page());
+    sandbox::Fault broken;
+    broken.status = 500;
+    server->setFault(sandbox::rolePath(sandbox::Role::Api, "api/homePageList"), broken);
+    page()->refreshPullingloadData();
+    ASSERT_TRUE(waitForList());
+    EXPECT_FALSE(page()->isLoadingData);
+    EXPECT_EQ(rowIds(*page()), shown);
+    EXPECT_NE(page()->tableView()->footerView->state(), ui::RefreshState::NoMoreData);
+    advance(0.3);
+    EXPECT_EQ(page()->newButton()->alpha(), 1);
+    EXPECT_EQ(page()->newButton()->frame().y(), 0);
+    advance(3.3);
+    EXPECT_EQ(page()->newButton()->alpha(), 0);
+}
+
+// The home screen with channels "20", "21" and "23" on both phones, for a look by eye.
 TEST_F(HomeFeedTest, HomeScreenOnBothPhones)
 {
     ui::ScopedTextMeasurer realText(ui::TextMeasurer::pango());
+    // the pictures made by scripts/make-media, when this machine has them
+    const char* cache = std::getenv("LANYU_MEDIA_CACHE");
+    const std::string media =
+        cache && *cache ? cache : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.cache/lanyu-media";
+    if (std::filesystem::is_directory(media + "/pic")) {
+        sandbox::Server::Options options;
+        options.mediaDir = media;
+        server = std::make_unique<sandbox::Server>(options);
+        ASSERT_GT(server->start(0), 0) << server->error();
+        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+    }
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);
         showHome(mode);
@@ -190,6 +246,12 @@ TEST_F(HomeFeedTest, HomeScreenOnBothPhones)
         waitFor([] { return false; }, 1.0);
         host->settle();
         EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile(std::string("home-picture-") + mode), scale));
+        home->switchToIndex(3, false);
+        ASSERT_EQ(home->channelId(), "23");
+        ASSERT_TRUE(waitForList());
+        waitFor([] { return false; }, 1.0);
+        host->settle();
+        EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile(std::string("home-audio-") + mode), scale));
         home.reset();
         nav.reset();
         host.reset();

@@ -9,6 +9,7 @@
 #include "app/api/CommonNetwork.h"
 #include "app/home/HomeBaseViewController.h"
 #include "app/home/OVHomeViewController.h"
+#include "app/model/ModelInstall.h"
 #include "app/shell/OVNavController.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/TopMessage.h"
@@ -24,6 +25,7 @@ protected:
     void SetUp() override
     {
         CellsTest::SetUp();
+        installModel();
         server = std::make_unique<sandbox::Server>();
         ASSERT_GT(server->start(0), 0) << server->error();
         ApiHosts::setSandboxBaseUrl(server->baseUrl());
