@@ -176,14 +176,17 @@ TEST_F(HomeFeedTest, EachPageKeepsItsOffset)
     EXPECT_EQ(page()->tableView()->contentOffset().y, 120);
 }
 
-// A re-tap of the home tab loads the channel from the start; a tap on the title shown
-// pulls down for newer items.
-TEST_F(HomeFeedTest, TabReTapReloadsAndATapOnTheShownTitlePullsDown)
+// In the tab root the home tab shows the pager; a re-tap of the home tab loads the channel
+// from the start and a tap on the title shown pulls down for newer items.
+TEST_F(HomeFeedTest, TheHomeTabShowsThePagerAndReloadsOnItsTaps)
 {
-    showHome();
+    showTabRoot();
+    ASSERT_TRUE(home);
     ASSERT_TRUE(waitForList());
+    EXPECT_EQ(rowIds(*page()).size(), 20u);
     server->clearRequests();
-    home->tableAutoRefresh();
+    auto tabs = tabRoot->tabBarController();
+    tabRoot->tabBarControllerDidSelect(*tabs, *tabs->selectedViewController());
     advance(0);
     base::RunLoop::main().drain();
     ASSERT_TRUE(page()->isLoadingData);
@@ -235,7 +238,7 @@ TEST_F(HomeFeedTest, HomeScreenOnBothPhones)
     }
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);
-        showHome(mode);
+        showTabRoot(mode);
         ASSERT_TRUE(waitForList());
         waitFor([] { return false; }, 1.0); // pictures
         host->settle();
@@ -253,7 +256,7 @@ TEST_F(HomeFeedTest, HomeScreenOnBothPhones)
         host->settle();
         EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile(std::string("home-audio-") + mode), scale));
         home.reset();
-        nav.reset();
+        tabRoot.reset();
         host.reset();
     }
 }

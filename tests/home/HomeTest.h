@@ -10,7 +10,10 @@
 #include "app/home/HomeBaseViewController.h"
 #include "app/home/OVHomeViewController.h"
 #include "app/model/ModelInstall.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/OVNavController.h"
+#include "app/shell/OVTabBarViewController.h"
+#include "app/shell/OVTabController.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/Window.h"
@@ -38,6 +41,12 @@ protected:
     {
         home.reset();
         nav.reset();
+        if (tabRoot)
+            OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Home, nullptr);
+        tabRoot.reset();
+        if (app)
+            base::NotificationCenter::defaultCenter().removeObserver(app.get());
+        app.reset();
         host.reset();
         ui::TopMessage::reset();
         server.reset();
@@ -54,6 +63,24 @@ protected:
         home = ui::ViewController::make<OVHomeViewController>();
         nav = std::make_shared<OVNavController>(home);
         host->window()->setRootViewController(nav);
+        host->settle();
+    }
+
+    // The application's tab root with the pager installed in its home tab, on screen.
+    void showTabRoot(const std::string& mode = "750x1334")
+    {
+        useProfile(mode);
+        host = std::make_unique<ui::HeadlessHost>(base::DeviceProfile::current());
+        // the tab root reads the application delegate: it takes the state holder's place
+        AppState::setCurrent(nullptr);
+        app = AppDelegate::shared();
+        app->autoLayoutSize = state->autoLayoutSize;
+        app->reachability = state->reachability;
+        app->window = host->window();
+        OVHomeViewController::install();
+        tabRoot = std::make_shared<OVTabBarViewController>();
+        host->window()->setRootViewController(tabRoot->tabBarController());
+        home = std::dynamic_pointer_cast<OVHomeViewController>(tabRoot->homeViewController);
         host->settle();
     }
 
@@ -83,4 +110,6 @@ protected:
     std::unique_ptr<ui::HeadlessHost> host;
     std::shared_ptr<OVHomeViewController> home;
     std::shared_ptr<OVNavController> nav;
+    std::shared_ptr<OVTabBarViewController> tabRoot;
+    std::shared_ptr<AppDelegate> app;
 };
