@@ -176,6 +176,26 @@ TEST_F(HomeFeedTest, EachPageKeepsItsOffset)
     EXPECT_EQ(page()->tableView()->contentOffset().y, 120);
 }
 
+// Channel "20" shown again more than two hours after it was left loads from the start;
+// any other return keeps its rows.
+TEST_F(HomeFeedTest, ChannelTwentyReloadsAfterTwoHoursAway)
+{
+    showHome();
+    ASSERT_TRUE(waitForList());
+    for (double away : {7199.0, 7201.0}) {
+        SCOPED_TRACE(away);
+        home->switchToIndex(1, false); // leaving "20" stamps it
+        waitForList();
+        server->clearRequests();
+        clock->setNow(clock->now() + away);
+        home->switchToIndex(0, false);
+        if (away > 7200) {
+            ASSERT_TRUE(waitForList());
+        }
+        EXPECT_EQ(listRequests(), away > 7200 ? std::vector<std::string>{"20/default/"} : std::vector<std::string>{});
+    }
+}
+
 // In the tab root the home tab shows the pager; a re-tap of the home tab loads the channel
 // from the start and a tap on the title shown pulls down for newer items.
 TEST_F(HomeFeedTest, TheHomeTabShowsThePagerAndReloadsOnItsTaps)
