@@ -8,6 +8,8 @@
 #include "app/home/OVChNavMaskView.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OrvelDB.h"
+#include "app/player/OVAudioPlayerManager.h"
+#include "app/shell/AppDelegate.h"
 #include "app/shell/OVNavController.h"
 #include "app/stats/OVLogsObject.h"
 #include "platform/base/DeviceProfile.h"
@@ -395,6 +397,9 @@ void OVHomeViewController::viewWillAppear(bool animated)
                                              || !base::Settings::standard().getBool("hasfirstShowRedDot"));
     if (channelTwentyNeedsRefresh())
         requestHomeDataWith(0);
+    if (auto audio = OVAudioPlayerManager::shareObject(); audio && audio->isAudioPlaying())
+        if (auto app = std::dynamic_pointer_cast<AppDelegate>(AppState::current()))
+            app->audioEnterView()->showAudioEnter();
     // horizontal swipes go to the pages, not to the swipe-back
     if (auto nav = std::dynamic_pointer_cast<OVNavController>(navigationController()); nav && nav->recognizer)
         nav->view()->removeGestureRecognizer(nav->recognizer.get());
