@@ -1184,3 +1184,18 @@ void OVPlayerControlView::beforeViewSetTimeValue(int seconds)
 {
     beforeView->setTimeValue(seconds);
 }
+
+void OVPlayerControlView::beforeViewSetInterfaceStyle(unsigned style)
+{
+    beforeView->setInterfaceStyle(style);
+}
+
+bool OVPlayerControlView::bottomVRMotionSelected() const
+{
+    return bottomView->vrMotionButton->isSelected();
+}
+
+bool OVPlayerControlView::bottomVRGlassSelected() const
+{
+    return bottomView->vrGlassButton->isSelected();
+}

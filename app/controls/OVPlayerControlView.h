@@ -153,7 +153,10 @@ public:
     bool activityIsLogoShow() const override;
     bool activityIsBigPicShow() const override;
     void beforeViewSetTimeValue(int seconds) override;
+    void beforeViewSetInterfaceStyle(unsigned style) override;
     float bottomSliderValue() const override;
+    bool bottomVRMotionSelected() const override;
+    bool bottomVRGlassSelected() const override;
 
 private:
     std::shared_ptr<OVPayerControlDelegate> controlDelegate() const;

@@ -24,6 +24,7 @@
 #include "platform/media/MprisService.h"
 #include "platform/media/NowPlayingInfoCenter.h"
 #include "platform/media/RemoteCommandCenter.h"
+#include "platform/services/CallCenter.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/gfx/Image.h"
@@ -125,6 +126,19 @@ void OVAudioPlayerManager::setUp()
     media::MprisService::shared().start();
     observeSession();
     std::weak_ptr<OVAudioPlayerManager> weak = self<OVAudioPlayerManager>();
+    callCenter = services::CallCenter::make();
+    // the events come on the telephony's queue; the player is the main thread's
+    callCenter->setCallEventHandler([weak](const services::CallCenter::Call& call) {
+        using State = services::CallCenter::CallState;
+        if (call.state != State::Incoming && call.state != State::Disconnected)
+            return;
+        bool incoming = call.state == State::Incoming;
+        bool lineFree = services::CallCenter::currentCalls().empty();
+        base::dispatch::main([weak, incoming, lineFree] {
+            if (auto manager = weak.lock())
+                manager->handleCallEvent(incoming, lineFree);
+        });
+    });
     OVLogsObject::setAudioPlayerSource({[weak]() -> std::shared_ptr<base::Object> {
                                             auto manager = weak.lock();
                                             return manager ? manager->audioVideo : nullptr;
@@ -528,6 +542,7 @@ void OVAudioPlayerManager::progressTick()
 
 void OVAudioPlayerManager::play()
 {
+    m_pausedByCall = false;
     if (!m_audioPlayer || isAudioPlaying())
         return;
     if (auto view = playerView.lock())
@@ -537,6 +552,7 @@ void OVAudioPlayerManager::play()
 
 void OVAudioPlayerManager::pause()
 {
+    m_pausedByCall = false;
     if (m_audioPlayer)
         m_audioPlayer->pause();
     if (auto view = playerView.lock())
@@ -546,12 +562,14 @@ void OVAudioPlayerManager::pause()
 
 void OVAudioPlayerManager::resume()
 {
+    m_pausedByCall = false;
     if (m_audioPlayer)
         m_audioPlayer->play();
 }
 
 void OVAudioPlayerManager::resumeOrPause()
 {
+    m_pausedByCall = false;
     if (!m_audioPlayer)
         return;
     if (isAudioPlaying()) {
@@ -610,6 +628,7 @@ void OVAudioPlayerManager::sendAudioLogIfPlayed()
 
 void OVAudioPlayerManager::removeAudioPlayer(bool unbind)
 {
+    m_pausedByCall = false;
     stopProgressTimer();
     auto player = std::move(m_audioPlayer);
     m_audioPlayer.reset();
@@ -633,6 +652,8 @@ void OVAudioPlayerManager::removeAudioPlayer(bool unbind)
 void OVAudioPlayerManager::remoteControlReceivedWithEvent(const media::RemoteControlEvent& event)
 {
     isBgPause = false;
+    // the user's own command: the end of a call no longer resumes
+    m_pausedByCall = false;
     if (event.type != media::RemoteControlEvent::TypeRemoteControl)
         return;
     auto view = playerView.lock();
@@ -671,6 +692,20 @@ void OVAudioPlayerManager::remoteControlReceivedWithEvent(const media::RemoteCon
 void OVAudioPlayerManager::auidoNetWorkChangedNeedToFail()
 {
     failView();
+}
+
+void OVAudioPlayerManager::handleCallEvent(bool incoming, bool lineFree)
+{
+    if (incoming) {
+        if (isAudioPlaying()) {
+            pause();
+            m_pausedByCall = true;
+        }
+        return;
+    }
+    // a call ended: audio the call paused plays on once the line is free
+    if (lineFree && m_pausedByCall && isAudioPause())
+        resume();
 }
 
 void OVAudioPlayerManager::handleRouteChange(int reason)

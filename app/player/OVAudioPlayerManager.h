@@ -18,6 +18,9 @@ struct RemoteControlEvent;
 namespace ui {
 class Image;
 }
+namespace services {
+class CallCenter;
+}
 
 class OVPlayerView;
 class PlayingVideoObject;
@@ -92,6 +95,9 @@ public:
     std::shared_ptr<PlayingVideoObject> saveMedia;
     // A remote pause; cleared at the start of every remote command.
     bool isBgPause = false;
+    // The telephone's call events: an incoming call pauses the audio, which plays on when
+    // the last call has ended unless something else moved it meanwhile.
+    std::shared_ptr<services::CallCenter> callCenter;
 
     OVAudioPlayerManager();
     ~OVAudioPlayerManager() override;
@@ -108,6 +114,7 @@ private:
     void sendAudioLogIfPlayed();
     void removeAudioPlayer(bool unbind);
     void handleRouteChange(int reason);
+    void handleCallEvent(bool incoming, bool lineFree);
     void stepTo(bool next, bool fromRemote);
     void playWithPlayingObject(const std::shared_ptr<base::Object>& item);
     void failView();
@@ -116,4 +123,6 @@ private:
     std::vector<uint64_t> m_playerTokens;
     std::vector<uint64_t> m_sessionTokens;
     std::shared_ptr<base::Timer> m_progressTimer;
+    // The audio was paused by an incoming call and nothing has moved it since.
+    bool m_pausedByCall = false;
 };

@@ -15,6 +15,7 @@
 #include "platform/media/MediaNames.h"
 #include "platform/media/PlayerLayer.h"
 #include "platform/net/Task.h"
+#include "platform/services/IdleTimer.h"
 #include "platform/ui/Constraint.h"
 #include "platform/ui/Orientation.h"
 #include "platform/ui/Screen.h"
@@ -24,10 +25,27 @@ namespace {
 constexpr long kControlViewTag = 1000000;
 } // namespace
 
+namespace {
+// Players made and not yet torn down.
+int g_idleTimerHolds = 0;
+} // namespace
+
 OVPlayerView::OVPlayerView() = default;
+
+void OVPlayerView::holdIdleTimer(bool hold)
+{
+    if (hold == m_holdsIdleTimer)
+        return;
+    m_holdsIdleTimer = hold;
+    g_idleTimerHolds += hold ? 1 : -1;
+    // The timer comes back on only when the last player goes: a page's player torn down
+    // while the feed's still plays leaves the screen awake.
+    services::IdleTimer::shared().setIdleTimerDisabled(g_idleTimerHolds > 0);
+}
 
 OVPlayerView::~OVPlayerView()
 {
+    holdIdleTimer(false);
     removeOVPlayerNotification();
     removeListenNotifiation();
     removeSuViewtimer();
@@ -44,6 +62,8 @@ std::shared_ptr<OVPlayerView> OVPlayerView::initWithFrame(const ui::Rect& frame,
     auto view = ui::View::make();
     view->setFrame(frame);
     player->setView(view);
+    // the screen does not lock while a player is in use
+    player->holdIdleTimer(true);
     player->contentView = ui::View::make();
     player->contentView->setFrame(frame);
     player->isCommenting = false;

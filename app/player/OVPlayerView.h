@@ -35,6 +35,8 @@ class playerViewDelegate;
 class PlayItemInfo;
 class PlayerControlLayer;
 class PlayingVideoObject;
+class VRLibrary;
+struct VRConfig;
 
 // Play states: 0 failed, 1 buffering, 2 ready (playing, or paused by the user or
 // while its screen is hidden).
@@ -266,6 +268,9 @@ public:
     std::shared_ptr<ui::View> contentView;
     std::vector<std::shared_ptr<net::Task>> adRquestOPArray;
     std::shared_ptr<net::Task> adOperation;
+    // The 360-degree renderer of VR items and what it is built from.
+    std::shared_ptr<VRLibrary> vrLibrary;
+    std::shared_ptr<VRConfig> vrConfig;
 
     std::shared_ptr<PlayingVideoObject> playObject;
     std::shared_ptr<base::Object> currentVideo;
@@ -311,6 +316,8 @@ public:
 
 private:
     void registerNotifications();
+    // Keeps the screen from locking while this player exists.
+    void holdIdleTimer(bool hold);
     void removeOVPlayerNotification();
     void userUpdateLayoutSubviews();
     void setPlayer(const std::shared_ptr<OVQueuePlayer>& player);
@@ -352,4 +359,5 @@ private:
     uint64_t m_orientationToken = 0;
     std::shared_ptr<base::Timer> m_suViewTimer;
     bool m_isTornDown = false;
+    bool m_holdsIdleTimer = false;
 };

@@ -77,7 +77,7 @@ bool OVPlayerView::needSkipAdverts()
     if (PlayItemInfo::isPlayListType() || PlayItemInfo::isPlayVRType() || PlayItemInfo::isPlayVRVideoType()
         || PlayItemInfo::isPlayLiveType())
         return true;
-    if (controlView()->activityIsChangingDataRate())
+    if (controlView()->isChangingDataRate())
         return true;
     if (isUserRetry)
         return true;

@@ -20,6 +20,7 @@
 #include "app/player/OVQueuePlayer.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
+#include "app/player/VRLibrary.h"
 #include "platform/base/Files.h"
 #include "platform/base/Strings.h"
 #include "platform/media/Asset.h"
@@ -268,6 +269,19 @@ void OVPlayerView::setSinglePlayerItem(const std::shared_ptr<media::PlayerItem>&
     playerItem = item;
     videoPlayer->pause();
     videoPlayer->replaceCurrentItemWithPlayerItem(item);
+    if (PlayItemInfo::isPlayVRType() || PlayItemInfo::isPlayVRVideoType()) {
+        // the renderer is built again for the new item when play starts
+        vrLibrary.reset();
+        if (!vrConfig)
+            vrConfig = std::make_shared<VRConfig>();
+        vrConfig->video = videoPlayer->currentItem();
+        vrConfig->player = weak_from_this();
+        vrConfig->container = view();
+        vrConfig->pinchEnabled = true;
+        vrConfig->displayMode = VRDisplayMode::Normal;
+        vrConfig->projection = VRProjection::Sphere;
+        vrConfig->interactive = VRInteractiveMode::Motion;
+    }
     videoPlayer->setActionAtItemEnd(media::QueuePlayer::ActionAtItemEnd::Pause);
     playerItem = videoPlayer->currentItem();
     addPlayerObserverWithItem(playerItem);

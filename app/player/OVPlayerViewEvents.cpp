@@ -12,6 +12,7 @@
 #include "app/player/OVQueuePlayer.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
+#include "app/player/VRLibrary.h"
 #include "app/player/playerViewDelegate.h"
 #include "app/stats/OVLogsObject.h"
 #include "platform/base/Clock.h"
@@ -77,8 +78,12 @@ void OVPlayerView::playerViewDealActionEventButton(PlayerControlLayer& /*control
         break;
     case 4: backAction(); break;
     case 6:
+        if (vrLibrary)
+            vrLibrary->switchDisplayMode(isSelected(button) ? VRDisplayMode::Glass : VRDisplayMode::Normal);
+        break;
     case 7:
-        // The 360-degree renderer is not built here, so its display and motion modes have nothing to switch.
+        if (vrLibrary)
+            vrLibrary->switchInteractiveMode(isSelected(button) ? VRInteractiveMode::Motion : VRInteractiveMode::Touch);
         break;
     case 12: showShareAction(); break;
     case 13: commonRetryAction(false); break;

@@ -13,6 +13,7 @@
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
+#include "app/player/VRLibrary.h"
 #include "app/player/playerViewDelegate.h"
 #include "platform/base/Dispatch.h"
 #include "platform/ui/Constraint.h"
@@ -94,6 +95,12 @@ void OVPlayerView::statusBarOrientationChange()
         remakeFrameConstraints(*view(), 0, 0, bounds.size.width, bounds.size.height);
         if (playerType == 1)
             setNavigationBarHidden(true);
+        // the motion steering starts again in the new orientation
+        if ((PlayItemInfo::isPlayVRType() || PlayItemInfo::isPlayVRVideoType()) && vrLibrary
+            && controlView()->bottomVRMotionSelected()) {
+            vrLibrary->switchInteractiveMode(VRInteractiveMode::Touch);
+            vrLibrary->switchInteractiveMode(VRInteractiveMode::Motion);
+        }
     } else if (portrait) {
         backNavigationBar();
         if (window) {

@@ -277,11 +277,14 @@ void OVPlayerView::deallocObject()
         playerItem->asset()->cancelLoading();
         playerItem.reset();
     }
+    vrLibrary.reset();
+    vrConfig.reset();
     playObject.reset();
     removeListenNotifiation();
     saveItems.clear();
     saveADItems.clear();
     saveADIndex = 0;
+    holdIdleTimer(false);
 
     if (!audio->isAudioPlaying()) {
         context->playVideo.reset();

@@ -16,6 +16,7 @@
 #include "app/player/OVQueuePlayer.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
+#include "app/player/VRLibrary.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/media/ImageGenerator.h"
@@ -437,6 +438,18 @@ void OVPlayerView::playVideo()
         videoPlayer->seekToTime(media::Time::withSeconds(context->start, 1000000000));
         context->start = 0;
         context->setVideoLogStartTime(0);
+    }
+    if (PlayItemInfo::isPlayVRType() || PlayItemInfo::isPlayVRVideoType()) {
+        auto controls = controlView();
+        if (!vrLibrary && vrConfig) {
+            vrLibrary = std::make_shared<VRLibrary>(*vrConfig);
+            vrLibrary->switchDisplayMode(VRDisplayMode::Normal);
+            vrLibrary->switchInteractiveMode(controls->bottomVRMotionSelected() ? VRInteractiveMode::Motion
+                                                                                : VRInteractiveMode::Touch);
+        }
+        if (vrLibrary)
+            vrLibrary->switchDisplayMode(controls->bottomVRGlassSelected() ? VRDisplayMode::Glass
+                                                                           : VRDisplayMode::Normal);
     }
     removeAllTimer();
     controlView()->activityStopAnimating();

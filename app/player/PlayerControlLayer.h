@@ -74,7 +74,10 @@ public:
     // The pre-roll overlay's look for an ad of that style (1 countdown and detail, 2 sponsor).
     virtual void beforeViewSetInterfaceStyle(unsigned /*style*/) { }
     // A definition change is loading.
-    virtual bool activityIsChangingDataRate() const { return false; }
+    virtual bool isChangingDataRate() { return false; }
+    // The bottom bar's VR buttons: motion steering and the split view for glasses.
+    virtual bool bottomVRMotionSelected() const { return false; }
+    virtual bool bottomVRGlassSelected() const { return false; }
     // Cancels the pending hiding of the bars.
     virtual void cancelDelayFunction() { }
     virtual void hideControlView() { }

@@ -217,3 +217,31 @@ TEST_F(ControlsTest, AdDetailButtonMovesInFullScreen)
 }
 
 } // namespace
+
+// The player reaches the overlay's style, the loading definition change and the VR buttons
+// only through the layer's player-side interface: each must reach the real overlay.
+TEST_F(ControlsTest, PlayerSideInterfaceReachesTheOverlays)
+{
+    PlayerControlLayer& asPlayerSees = *layer;
+    asPlayerSees.beforeViewSetInterfaceStyle(2);
+    EXPECT_EQ(layer->beforeView->interfaceStyle(), 2u);
+    EXPECT_TRUE(layer->beforeView->timeLabel->isHidden());
+    asPlayerSees.beforeViewSetInterfaceStyle(1);
+    EXPECT_FALSE(layer->beforeView->adDetailButton->isHidden());
+
+    EXPECT_FALSE(asPlayerSees.isChangingDataRate());
+    layer->activityStopAnimating();
+    goFullScreen();
+    layer->setDataRateList(std::vector<std::string>{"mp41M", "mp4500k"});
+    layer->dataRateView->changeVideoRate("mp41M");
+    EXPECT_TRUE(asPlayerSees.isChangingDataRate());
+
+    for (bool motion : {false, true}) {
+        for (bool glass : {false, true}) {
+            layer->bottomView->vrMotionButton->setSelected(motion);
+            layer->bottomView->vrGlassButton->setSelected(glass);
+            EXPECT_EQ(asPlayerSees.bottomVRMotionSelected(), motion);
+            EXPECT_EQ(asPlayerSees.bottomVRGlassSelected(), glass);
+        }
+    }
+}

@@ -10,6 +10,7 @@
 #include "platform/media/MediaNames.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/MprisService.h"
+#include "platform/services/CallCenter.h"
 #include "platform/ui/Button.h"
 #include "tests/player/PlayerTest.h"
 
@@ -330,4 +331,50 @@ TEST_F(MprisTest, PanelsSeeTheTitleAndDriveThePlay)
     call("Play");
     advance(0.1);
     EXPECT_FALSE(manager->audioPlayer());
+}
+
+// An incoming call pauses the audio; it plays on when the last call ends, unless the user
+// moved it meanwhile. Calls while nothing plays change nothing.
+TEST_F(AudioPlayerTest, CallsPauseAudioAndItPlaysOnAfterwards)
+{
+    using State = services::CallCenter::CallState;
+    services::CallCenter::reset();
+    auto call = [this](const std::string& id, State state) {
+        // delivered on the telephony's queue, then handled on the main thread
+        services::CallCenter::simulateCall(id, state);
+        services::CallCenter::flush();
+        advance(0.1);
+    };
+    auto player = makePlayer();
+    auto& audio = manager;
+    auto row = audioRow("a1", "http://127.0.0.1:9/a/a1.mp3", 300);
+    context->playVideo = row;
+    ASSERT_TRUE(audio->playAudio(row, player));
+    advance(1);
+    ASSERT_TRUE(audio->isAudioPlaying());
+
+    call("c1", State::Incoming);
+    EXPECT_TRUE(audio->isAudioPause());
+    call("c2", State::Incoming);
+    call("c1", State::Connected);
+    call("c1", State::Disconnected);
+    EXPECT_TRUE(audio->isAudioPause()) << "a second call is still on the line";
+    call("c2", State::Disconnected);
+    EXPECT_TRUE(audio->isAudioPlaying());
+
+    // the user played and paused again during the call: it stays paused
+    call("c3", State::Incoming);
+    audio->resumeOrPause();
+    audio->resumeOrPause();
+    call("c3", State::Disconnected);
+    EXPECT_TRUE(audio->isAudioPause());
+
+    // paused before the call: the call's end does not start it
+    call("c4", State::Incoming);
+    call("c4", State::Disconnected);
+    EXPECT_TRUE(audio->isAudioPause());
+    EXPECT_EQ(
+        services::CallCenter::journal(),
+        (std::vector<std::string>{"Incoming c1", "Incoming c2", "Connected c1", "Disconnected c1", "Disconnected c2",
+                                  "Incoming c3", "Disconnected c3", "Incoming c4", "Disconnected c4"}));
 }

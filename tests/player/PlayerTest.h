@@ -77,7 +77,9 @@ public:
     void hiddenADView() override { calls.push_back("hiddenADView"); }
     void beforeViewSetInterfaceStyle(unsigned style) override { calls.push_back("style " + std::to_string(style)); }
     void beforeViewSetTimeValue(int seconds) override { calls.push_back("time " + std::to_string(seconds)); }
-    bool activityIsChangingDataRate() const override { return changingRate; }
+    bool isChangingDataRate() override { return changingRate; }
+    bool bottomVRMotionSelected() const override { return vrMotion; }
+    bool bottomVRGlassSelected() const override { return vrGlass; }
     void cancelDelayFunction() override { calls.push_back("cancelDelayFunction"); }
     void hideControlView() override { calls.push_back("hideControlView"); }
     void hideBadNetAlertView() override { calls.push_back("hideBadNetAlertView"); }
@@ -102,6 +104,8 @@ public:
     }
 
     bool changingRate = false;
+    bool vrMotion = false;
+    bool vrGlass = false;
     double sliderValue = 0;
     float shownTime = -1;
     float shownDuration = -1;
