@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <tuple>
+#include <utility>
 
 namespace web {
 
@@ -58,6 +60,12 @@ struct EngineState {
     WebKitCookieManager* cookies = nullptr;
     // What the jar held when it was last copied into the engine.
     std::string pushedCookies;
+    // A hidden blank page whose web process is started ahead: the next view is made
+    // related to it and so takes that process instead of waiting for a new one.
+    GtkWidget* spareWindow = nullptr;
+    WebKitWebView* spare = nullptr;
+    bool spareReady = false;
+    guint spareSource = 0;
 };
 
 EngineState& engine()
@@ -110,6 +118,79 @@ void onCookiesChanged(WebKitCookieManager*, gpointer)
     pullCookies();
 }
 
+WebKitSettings* makeSettings()
+{
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_user_agent_with_application_details(settings, "LanyuVideo", nullptr);
+    return settings;
+}
+
+// Text in the system font, so the process has its fonts before the first real page.
+void loadSparePage(WebKitWebView* view)
+{
+    webkit_web_view_load_html(view, "<p style=\"font:16px sans-serif\">&#28572;a</p>", nullptr);
+}
+
+// Starts the web process of the next view: a blank page in a hidden window of its own.
+void startSpare()
+{
+    auto& e = engine();
+    if (!e.running || e.spare)
+        return;
+    WebKitSettings* settings = makeSettings();
+    e.spare =
+        WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "settings", settings, nullptr));
+    g_object_unref(settings);
+    e.spareReady = false;
+    e.spareWindow = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(e.spareWindow), GTK_WIDGET(e.spare));
+    gtk_widget_set_size_request(GTK_WIDGET(e.spare), 1, 1);
+    gtk_widget_show_all(e.spareWindow);
+    g_signal_connect(e.spare, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+                         if (event == WEBKIT_LOAD_FINISHED)
+                             engine().spareReady = true;
+                     }),
+                     &e);
+    // a process that dies before it is used is started again
+    g_signal_connect(e.spare, "web-process-terminated",
+                     G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
+                         engine().spareReady = false;
+                         loadSparePage(view);
+                     }),
+                     &e);
+    loadSparePage(e.spare);
+}
+
+// Hands the spare page (its process running or starting) to a new view, and starts the
+// next one once the loop is idle.
+std::pair<GtkWidget*, WebKitWebView*> takeSpare()
+{
+    auto& e = engine();
+    if (!e.spare)
+        startSpare();
+    std::pair<GtkWidget*, WebKitWebView*> taken{e.spareWindow, e.spare};
+    if (e.spare)
+        g_signal_handlers_disconnect_by_data(e.spare, &e);
+    e.spare = nullptr;
+    e.spareWindow = nullptr;
+    e.spareReady = false;
+    if (!e.spareSource)
+        e.spareSource = g_idle_add_full(
+            G_PRIORITY_LOW,
+            [](gpointer) -> gboolean {
+                engine().spareSource = 0;
+                startSpare();
+                return G_SOURCE_REMOVE;
+            },
+            nullptr, nullptr);
+    return taken;
+}
+
 } // namespace
 
 bool Engine::start()
@@ -142,6 +223,7 @@ bool Engine::start()
     webkit_web_context_set_cache_model(e.context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
     base::RunLoop::main().setPump(std::make_shared<GLibPump>());
     e.running = true;
+    startSpare();
     // cookies kept from an earlier run reach the HTTP sessions too
     pullCookies();
     return true;
@@ -150,6 +232,11 @@ bool Engine::start()
 bool Engine::isRunning()
 {
     return engine().running;
+}
+
+bool Engine::isNextPageReady()
+{
+    return engine().spareReady;
 }
 
 std::string Engine::failure()
@@ -369,6 +456,9 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
+    // The blank page whose process this view took.
+    GtkWidget* m_spareWindow = nullptr;
+    WebKitWebView* m_spare = nullptr;
     WebKitUserContentManager* m_content = nullptr;
     std::string m_token = randomToken();
     std::set<std::string> m_handlers;
@@ -387,15 +477,17 @@ WebKitBackend::WebKitBackend()
     auto& e = engine();
     m_scale = std::max(1, int(std::lround(ui::Screen::main().scale())));
     m_content = webkit_user_content_manager_new();
-    m_view = WEBKIT_WEB_VIEW(
-        g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "user-content-manager", m_content, nullptr));
-    WebKitSettings* settings = webkit_web_view_get_settings(m_view);
-    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    webkit_settings_set_enable_javascript(settings, TRUE);
-    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
-    webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
-    webkit_settings_set_enable_developer_extras(settings, FALSE);
-    webkit_settings_set_user_agent_with_application_details(settings, "LanyuVideo", nullptr);
+    // Related to the spare page, the view takes the web process started for it; the page
+    // itself stays with the view until the view goes.
+    std::tie(m_spareWindow, m_spare) = takeSpare();
+    WebKitSettings* settings = makeSettings();
+    if (m_spare)
+        m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", m_content, "settings",
+                                              settings, "related-view", m_spare, nullptr));
+    else
+        m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "user-content-manager",
+                                              m_content, "settings", settings, nullptr));
+    g_object_unref(settings);
 
     m_window = gtk_offscreen_window_new();
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
@@ -445,6 +537,8 @@ WebKitBackend::~WebKitBackend()
     g_signal_handlers_disconnect_by_data(m_content, this);
     webkit_web_view_stop_loading(m_view);
     gtk_widget_destroy(m_window);
+    if (m_spareWindow)
+        gtk_widget_destroy(m_spareWindow);
     g_object_unref(m_content);
 }
 
