@@ -2,7 +2,9 @@
 // Users start from user_accounts.json and live in memory (AccountStore). Every reply is
 // {"code": 1 or 0, "msgcode": n, "message": text, "data": {...}}; msgcode 8002 means the
 // session is unknown or expired.
+#include "platform/base/UrlCoding.h"
 #include "sandbox/AccountCaptcha.h"
+#include "sandbox/AccountSessions.h"
 #include "sandbox/AccountStore.h"
 #include "sandbox/Endpoints.h"
 
@@ -16,12 +18,21 @@ constexpr int kExpired = 8002;
 
 struct Accounts {
     AccountStore store;
+    AccountSessions sessions;
     std::once_flag seeded;
 
     AccountStore& of(const Call& call)
     {
-        std::call_once(seeded, [&] { store.seed(call.content.get("user_accounts")); });
+        std::call_once(seeded, [&] {
+            store.seed(call.content.get("user_accounts"));
+            sessions.seed(call.content.get("social_accounts"));
+        });
         return store;
+    }
+    AccountSessions& sessionsOf(const Call& call)
+    {
+        of(call);
+        return sessions;
     }
 };
 
@@ -42,6 +53,7 @@ base::Value userData(const AccountStore::User& user, const std::string& token = 
     if (!token.empty())
         data["token"] = token;
     data["userId"] = user.userId;
+    data["guid"] = user.userId;
     data["uname"] = user.uname;
     data["nickname"] = user.nickname;
     data["avatar"] = user.avatar;
@@ -68,17 +80,45 @@ Reply codeRefused(AccountStore::CodeCheck check)
     return answer(0, 1003, "验证码错误");
 }
 
+constexpr const char* kFindPasswordText =
+    "请输入注册时使用的手机号码或电子邮箱，我们将发送重设密码的方法。如无法收到，请联系客服。";
+constexpr const char* kAgreementText =
+    "欢迎注册澜屿通行证。注册即表示您同意遵守本协议：请妥善保管账号与密码，不得发布违法或侵权内容；"
+    "我们依法保护您的个人信息，仅在提供服务所需的范围内使用。";
+
+// The account server's own pages (forgotten password, registration agreement).
+Reply accountPage(const std::string& title, const std::string& text)
+{
+    return Reply::text("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><title>"
+                           + title + "</title></head><body style=\"font-family: sans-serif; margin: 16px\"><h2>" + title
+                           + "</h2><p>" + text + "</p></body></html>",
+                       "text/html; charset=utf-8");
+}
+
 } // namespace
 
 void addAccountEndpoints(Endpoints& e)
 {
     auto accounts = std::make_shared<Accounts>();
 
+    // Three wrong passwords for a name in a row, and its next logins need the code of the
+    // captcha picture last sent to the same browser session.
     e.add(Role::User, "api/simplelogin", [accounts](const Call& call) {
         auto& store = accounts->of(call);
-        auto user = store.login(call.param("u"), call.param("k"));
-        if (!user)
+        auto& sessions = accounts->sessionsOf(call);
+        const std::string name = call.param("u");
+        if (sessions.needsCaptcha(name)
+            && !sessions.takeCaptcha(AccountSessions::sessionOf(call.request), call.param("auth")))
+            return answer(0, 1010, "验证码错误", base::Value{{"authcode", 1}});
+        auto user = store.login(name, call.param("k"));
+        if (!user) {
+            sessions.addFailure(name);
+            if (sessions.needsCaptcha(name))
+                return answer(0, 1001, "用户名或密码错误", base::Value{{"authcode", 1}});
             return answer(0, 1001, "用户名或密码错误");
+        }
+        sessions.clearFailures(name);
         return signedIn(store, *user, "登录成功");
     });
 
@@ -143,6 +183,8 @@ void addAccountEndpoints(Endpoints& e)
             return answer(0, kExpired, "登录已过期，请重新登录");
         base::Value data = userData(*user);
         data["mobile"] = user->mobile;
+        // The avatar's address as the user-information reply carries it: percent-encoded.
+        data["image"] = base::urlEncode(user->avatar);
         return answer(1, 0, "", std::move(data));
     });
 
@@ -153,13 +195,23 @@ void addAccountEndpoints(Endpoints& e)
         return answer(1, 0, "", base::Value{{"realNameStatus", user->mobile.empty() ? 1 : 0}});
     });
 
+    // "uid" carries the network's token here: 1 for a network account that has an account
+    // here, 0 for one that has none yet; a token the network never gave is refused.
     e.add(Role::User, "api/checktrdptybind", [accounts](const Call& call) {
-        auto user = accounts->of(call).socialAccount(call.param("sns"), call.param("uid"), "", false);
-        return answer(1, 0, "", base::Value{{"bind", user ? 1 : 0}});
+        auto social = accounts->sessionsOf(call).accountOfToken(call.param("sns"), call.param("uid"));
+        if (!social)
+            return answer(2, 1011, "第三方授权无效");
+        auto user = accounts->of(call).socialAccount(social->sns, social->uid, "", false);
+        return answer(user ? 1 : 0, 0, "", base::Value{{"bind", user ? 1 : 0}});
     });
 
+    // Registration and login name the network account by its uid, proven by its token.
     e.add(Role::User, "api/trdptyreg", [accounts](const Call& call) {
         auto& store = accounts->of(call);
+        if (!accounts->sessionsOf(call).isProven(call.param("sns"), call.param("uid"), call.param("token")))
+            return answer(0, 1011, "第三方授权无效");
+        if (store.socialAccount(call.param("sns"), call.param("uid"), "", false))
+            return answer(0, 1012, "第三方账号已绑定");
         auto user = store.socialAccount(call.param("sns"), call.param("uid"), call.param("n"), true);
         if (!user)
             return answer(0, 1008, "第三方账号信息不完整");
@@ -168,6 +220,8 @@ void addAccountEndpoints(Endpoints& e)
 
     e.add(Role::User, "api/trdptylogin", [accounts](const Call& call) {
         auto& store = accounts->of(call);
+        if (!accounts->sessionsOf(call).isProven(call.param("sns"), call.param("uid"), call.param("token")))
+            return answer(0, 1011, "第三方授权无效");
         auto user = store.socialAccount(call.param("sns"), call.param("uid"), "", false);
         if (!user)
             return answer(0, 1005, "该账号尚未绑定");
@@ -186,12 +240,25 @@ void addAccountEndpoints(Endpoints& e)
         return answer(1, 0, "头像已更新");
     });
 
+    // The picture's code is kept for the browser session; a request without one gets a new
+    // session cookie with it.
     e.add(Role::User, "index.php/public/authcode", [accounts](const Call& call) {
         Reply reply;
         reply.contentType = "image/png";
-        reply.body = captchaPng(accounts->of(call).newCaptcha());
+        const std::string code = accounts->of(call).newCaptcha();
+        std::string session = AccountSessions::sessionOf(call.request);
+        if (session.empty()) {
+            session = AccountSessions::newSessionId();
+            reply.headers.emplace_back(
+                "Set-Cookie", std::string(AccountSessions::kCookieName) + "=" + session + "; Path=/; HttpOnly");
+        }
+        accounts->sessionsOf(call).setCaptcha(session, code);
+        reply.body = captchaPng(code);
         return reply;
     });
+
+    e.add(Role::User, "muser/findpass", [](const Call&) { return accountPage("找回密码", kFindPasswordText); });
+    e.add(Role::User, "muser/agreement", [](const Call&) { return accountPage("澜屿通行证注册协议", kAgreementText); });
 }
 
 } // namespace sandbox
