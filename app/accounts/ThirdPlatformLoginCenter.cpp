@@ -164,9 +164,12 @@ void ThirdPlatformLoginCenter::validate(const services::SocialUser& user, int pl
                     self->finish(chain, false, kLoginFailed);
                     break;
                 }
+                self->m_roundWaiting = true;
                 base::dispatch::after(kValidationRetryDelay, [weak, user, platform, chain, round] {
-                    if (auto again = weak.lock())
+                    if (auto again = weak.lock()) {
+                        again->m_roundWaiting = false;
                         again->validate(user, platform, chain, round + 1);
+                    }
                 });
                 break;
             default: self->finish(chain, false, kLoginFailed); break;

@@ -38,6 +38,9 @@ public:
     static constexpr int kMaxValidationRounds = 5;
     static constexpr double kValidationRetryDelay = 2.0;
 
+    // A "try again" round waits for its time.
+    bool isWaitingForValidationRound() const { return m_roundWaiting; }
+
     // The "sns" value, the stored user type and the login-record kind of a network.
     static std::string snsOf(int platform);
     static int userTypeOf(int platform);
@@ -61,4 +64,5 @@ private:
 
     uint64_t m_chain = 0;
     bool m_finished = true;
+    bool m_roundWaiting = false;
 };

@@ -55,7 +55,7 @@ protected:
         store = OrvelDB::open(&error);
         ASSERT_TRUE(store) << error;
         setNetwork(true);
-        services::SharingClient::shared().reset();
+        registerNetworks();
         ui::TopMessage::reset();
         web::WebView::setBackendFactory([this] {
             auto backend = std::make_unique<web::ScriptedBackend>();
@@ -101,6 +101,15 @@ protected:
         app->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
         app->window = host->window();
         app->reachability = net::Reachability::forInternet();
+    }
+
+    // The sharing client fresh, with the three networks of the login registered.
+    static void registerNetworks()
+    {
+        namespace sp = services::platform;
+        auto& client = services::SharingClient::shared();
+        client.reset();
+        client.registerApp("lanyu-test", {sp::SinaWeibo, sp::Wechat, sp::QQ}, {}, {});
     }
 
     void setNetwork(bool on)
