@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/gfx/Image.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -74,6 +75,10 @@ void OVImgTextView::layoutSubviews()
     const ui::Rect b = bounds();
     m_imageView->setFrame(ui::Rect(b.minX() + (b.width() - m_imgWh) / 2, b.minY(), m_imgWh, m_imgWh));
     m_imageView->setCornerRadius(m_imgWh / 2);
+    // The title keeps its one line whole: as wide as its text, centred under the picture,
+    // past the tile's sides when it must (the tile does not clip).
     const double lineHeight = std::ceil(m_titleLabel->font().lineHeight());
-    m_titleLabel->setFrame(ui::Rect(b.minX(), b.minY() + m_imgWh + kTitleGap, b.width(), lineHeight));
+    const double width = std::max(b.width(), std::ceil(m_titleLabel->sizeThatFits(ui::Size{1e6, lineHeight}).width));
+    m_titleLabel->setFrame(
+        ui::Rect(b.minX() + (b.width() - width) / 2, b.minY() + m_imgWh + kTitleGap, width, lineHeight));
 }

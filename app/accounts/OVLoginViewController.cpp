@@ -69,7 +69,11 @@ void notice(const std::string& text)
 
 } // namespace
 
-OVLoginViewController::OVLoginViewController() = default;
+OVLoginViewController::OVLoginViewController()
+{
+    // The form starts below the navigation bar (the phone insets a scroll view under a bar).
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
 
 OVLoginViewController::~OVLoginViewController()
 {

@@ -10,7 +10,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/TopMessage.h"
 
-OVSimpleWebViewController::OVSimpleWebViewController() = default;
+OVSimpleWebViewController::OVSimpleWebViewController()
+{
+    // The page starts below the navigation bar (the phone insets a page's scrolling under a bar).
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
 
 OVSimpleWebViewController::~OVSimpleWebViewController()
 {

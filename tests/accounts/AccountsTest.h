@@ -123,6 +123,9 @@ protected:
         auto caller = ui::ViewController::make();
         caller->view()->setBackgroundColor(ui::Color::white());
         nav = std::make_shared<OVNavController>(caller);
+        // What an earlier navigation controller left in the window (its slide background) goes.
+        for (const auto& view : std::vector<std::shared_ptr<ui::View>>(host->window()->subviews()))
+            view->removeFromSuperview();
         host->window()->setRootViewController(nav);
         host->settle();
         return caller;
