@@ -491,27 +491,26 @@ void OVLoginViewController::updateLoginButtonFromFields()
     loginButtonIsCanLogin(filled);
 }
 
-bool OVLoginViewController::textFieldShouldBeginEditing(ui::TextField& field)
+void OVLoginViewController::sendFieldEvent(const ui::TextField& field, int account, int password, int captcha)
 {
     auto form = orvelLoginView();
     if (&field == form->accountTextField->textField.get())
-        OVLogsObject::sendActionLogEventType(kAccountEditEvent);
+        OVLogsObject::sendActionLogEventType(account);
     else if (&field == form->secretTextField->textField.get())
-        OVLogsObject::sendActionLogEventType(kPasswordEditEvent);
+        OVLogsObject::sendActionLogEventType(password);
     else if (&field == form->autorTextField->textField.get())
-        OVLogsObject::sendActionLogEventType(kCaptchaEditEvent);
+        OVLogsObject::sendActionLogEventType(captcha);
+}
+
+bool OVLoginViewController::textFieldShouldBeginEditing(ui::TextField& field)
+{
+    sendFieldEvent(field, kAccountEditEvent, kPasswordEditEvent, kCaptchaEditEvent);
     return true;
 }
 
 bool OVLoginViewController::textFieldShouldClear(ui::TextField& field)
 {
-    auto form = orvelLoginView();
-    if (&field == form->accountTextField->textField.get())
-        OVLogsObject::sendActionLogEventType(kAccountClearEvent);
-    else if (&field == form->secretTextField->textField.get())
-        OVLogsObject::sendActionLogEventType(kPasswordClearEvent);
-    else if (&field == form->autorTextField->textField.get())
-        OVLogsObject::sendActionLogEventType(kCaptchaClearEvent);
+    sendFieldEvent(field, kAccountClearEvent, kPasswordClearEvent, kCaptchaClearEvent);
     return true;
 }
 

@@ -83,6 +83,8 @@ private:
                    const std::string& realNameStatus);
     void getPhotoAddress(const std::string& token, std::function<void(const base::Value&)> block);
     void thirdPlatformLoginByPlatfrom(int platform);
+    // The action-log event of the row the field belongs to.
+    void sendFieldEvent(const ui::TextField& field, int account, int password, int captcha);
     void addKeyBoardObserve();
     void removeKeyBoardObserve();
     std::shared_ptr<OVLoginViewController> self();
