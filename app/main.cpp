@@ -9,16 +9,17 @@
 #include "app/controls/OVPlayerControlView.h"
 #include "app/home/OVHomeViewController.h"
 #include "app/model/ModelInstall.h"
+#include "app/player/OVAudioPlayerManager.h"
+#include "app/player/PlayItemInfo.h"
 #include "app/playing/PlayingGallery.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/OVTabBarViewController.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
-#include "platform/ui/Constraint.h"
-#include "platform/ui/gfx/Font.h"
 #include "platform/ui/host/HeadlessHost.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/host/SdlHost.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -103,19 +104,41 @@ bool parse(int argc, char** argv, Args& a)
     return true;
 }
 
-// Shown until the app's screens are in place.
-std::shared_ptr<ui::View> placeholderRoot()
+// The background audio player as the shell's life cycle asks after it.
+class AudioPlayerForShell : public ShellAudioPlayer {
+public:
+    bool isAudioPlaying() const override { return OVAudioPlayerManager::shareObject()->isAudioPlaying(); }
+    bool isAudioPause() const override { return OVAudioPlayerManager::shareObject()->isAudioPause(); }
+    bool isBgPause() const override { return OVAudioPlayerManager::shareObject()->isBgPause; }
+    void setIsBgPause(bool paused) override { OVAudioPlayerManager::shareObject()->isBgPause = paused; }
+    void resume() override { OVAudioPlayerManager::shareObject()->resume(); }
+    void stop() override { OVAudioPlayerManager::shareObject()->stop(); }
+    void auidoNetWorkChangedNeedToFail() override
+    {
+        OVAudioPlayerManager::shareObject()->auidoNetWorkChangedNeedToFail();
+    }
+    bool isAudioMode() const override { return PlayItemInfo::shareObject()->isAudioMode; }
+    bool isPlayDownLoadType() const override { return PlayItemInfo::isPlayDownLoadType(); }
+};
+
+// The root screens of the five tabs. A tab whose subsystem has not installed its screen
+// shows a blank one.
+void installTabScreens()
 {
-    auto root = std::make_shared<ui::View>();
-    root->setBackgroundColor(ui::Color::rgb(0xd8262c));
-    auto name = std::make_shared<ui::Label>();
-    name->setText("澜屿视频");
-    name->setFont(ui::Font::systemMedium(32));
-    name->setTextColor(ui::Color::white());
-    name->setTextAlignment(ui::TextAlignment::Center);
-    root->addSubview(name);
-    name->makeConstraints([&](ui::ConstraintMaker& make) { make.center.equalTo(root); });
-    return root;
+    // the home tab's root screen: the channel pager
+    OVHomeViewController::install();
+}
+
+// The application's start-up in the host's window, then its first activation.
+std::shared_ptr<AppDelegate> startApp(const std::shared_ptr<ui::Window>& window)
+{
+    installTabScreens();
+    AppDelegate::setAudioPlayer(std::make_shared<AudioPlayerForShell>());
+    auto app = AppDelegate::shared();
+    app->window = window;
+    app->didFinishLaunchingWithOptions({});
+    app->applicationDidBecomeActive();
+    return app;
 }
 
 // N key: real links → no network → mobile → Wi-Fi → real links.
@@ -140,11 +163,9 @@ std::string cycleNetwork()
     return label;
 }
 
-// The app's root, or a gallery of views in its place.
-std::shared_ptr<ui::View> rootFor(const Args& a)
+// A gallery of views in place of the app.
+std::shared_ptr<ui::View> galleryRoot()
 {
-    if (a.gallery != "playing")
-        return placeholderRoot();
     std::string error;
     if (!PlayingGallery::prepare(&error))
         std::fprintf(stderr, "lanyu: the gallery has no store (%s)\n", error.c_str());
@@ -169,14 +190,20 @@ int runHeadless(const Args& a)
     std::string shots = shotsFolder(a);
     ui::HeadlessHost host;
     host.setShotsDirectory(shots);
-    host.setRootView(rootFor(a));
-    if (a.gallery == "playing")
+    std::shared_ptr<AppDelegate> app;
+    if (a.gallery == "playing") {
+        host.setRootView(galleryRoot());
         for (const std::string& file : PlayingGallery::writePages(shots))
             std::printf("lanyu: wrote %s\n", file.c_str());
+    } else {
+        app = startApp(host.window());
+    }
     std::printf("lanyu: headless, screenshots in %s\n", std::filesystem::absolute(shots).string().c_str());
     std::fflush(stdout);
     double seconds = a.keepRunning ? a.seconds : (a.seconds >= 0 ? a.seconds : 0.5);
     host.run(seconds);
+    if (app)
+        app->applicationWillTerminate();
     return 0;
 }
 
@@ -205,8 +232,6 @@ int main(int argc, char** argv)
     installModel();
     // every player gets the full control layer
     OVPlayerControlView::install();
-    // the home tab's root screen: the channel pager
-    OVHomeViewController::install();
     std::printf("lanyu: app home %s\n", base::AppHome::root().c_str());
 
     bool display = (std::getenv("DISPLAY") && *std::getenv("DISPLAY"))
@@ -225,10 +250,17 @@ int main(int argc, char** argv)
         std::printf("lanyu: no display (%s); running headless instead\n", error.c_str());
         return runHeadless(args);
     }
-    sdl->setRootView(rootFor(args));
+    std::shared_ptr<AppDelegate> app;
+    if (args.gallery == "playing")
+        sdl->setRootView(galleryRoot());
+    else
+        app = startApp(sdl->window());
     sdl->setNetworkCycleHandler(cycleNetwork);
     if (args.screenshotAfter >= 0)
         sdl->screenshotAfter(args.screenshotAfter);
     sdl->quitAfter(args.quitAfter);
-    return sdl->run();
+    const int status = sdl->run();
+    if (app)
+        app->applicationWillTerminate();
+    return status;
 }

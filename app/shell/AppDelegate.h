@@ -5,9 +5,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "app/foundation/AlertViewDelegate.h"
 #include "app/foundation/AppState.h"
 #include "app/shell/OVAudioEnterView.h"
+#include "platform/services/Location.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 
@@ -16,9 +19,6 @@ struct Notification;
 }
 namespace media {
 struct RemoteControlEvent;
-}
-namespace services {
-class LocationManager;
 }
 namespace ui {
 class Image;
@@ -31,15 +31,143 @@ class Window;
 class OVTabBarViewController;
 class OVTabController;
 class OVTabbarUpdate;
+class iPhoneConfigure;
+class UpdateInfo;
+
+// What the life cycle asks of the background audio player (the player installs it).
+class ShellAudioPlayer {
+public:
+    virtual ~ShellAudioPlayer() = default;
+    virtual bool isAudioPlaying() const = 0;
+    virtual bool isAudioPause() const = 0;
+    // Paused from the remote controls.
+    virtual bool isBgPause() const = 0;
+    virtual void setIsBgPause(bool paused) = 0;
+    virtual void resume() = 0;
+    virtual void stop() = 0;
+    // The player view bound to the audio, if any, goes to its failed state.
+    virtual void auidoNetWorkChangedNeedToFail() = 0;
+    // The play context is in audio mode, and plays an offline item.
+    virtual bool isAudioMode() const = 0;
+    virtual bool isPlayDownLoadType() const = 0;
+};
+
+// What the life cycle asks of the offline download manager (it installs it).
+class ShellDownloadQueue {
+public:
+    virtual ~ShellDownloadQueue() = default;
+    // Resumes the queue of downloads waiting for a network.
+    virtual void autoDownloadReadyVideo() = 0;
+    virtual void cancelCurrentDownload() = 0;
+};
+
+// How the process was entered: a push payload, a link, a handed-over activity.
+struct LaunchOptions {
+    std::optional<base::Value> remoteNotification;
+    std::optional<std::string> url;
+    std::optional<std::string> sourceApplication;
+    // The handed-over activity's type: "NSUserActivityTypeBrowsingWeb" or a search result.
+    std::optional<std::string> userActivityType;
+};
 
 // The application delegate and the one application-wide state holder. It lives for
 // the whole process; every subsystem reaches it through shared() and reads or writes
 // the fields below. Flags start false, numbers 0 and objects empty until start-up sets
 // them. The fields the foundation services read live in AppState, which this is.
-class AppDelegate : public AppState, public OVAudioEnterViewDelegate {
+class AppDelegate : public AppState,
+                    public OVAudioEnterViewDelegate,
+                    public AlertViewDelegate,
+                    public services::LocationManagerDelegate {
 public:
     // The process's delegate, made and installed as the state holder on first use.
     static std::shared_ptr<AppDelegate> shared();
+
+    // ---- Start-up ----
+    // The launch, once per process: per-run settings, install time, definitions, the
+    // store, built-in channels, outside clients, the watches, the start-up requests and
+    // the first screen. Returns true.
+    bool didFinishLaunchingWithOptions(const LaunchOptions& options);
+    // The payload, link or activity the process was entered with, and the launch kind.
+    void applyLaunchOptions(const LaunchOptions& options);
+    void initApplication();
+    void initData();
+    void initFirstLogInData();
+    void initSDK();
+    void deleteRubbshData();
+    void addSnapshotEventHandleForApp();
+    void changeBackgroundForNavigationBar();
+    // Starts the reachability watch of the API host.
+    void checkNetwork();
+    // Learns the server's newest version once.
+    void requestServiceVersion();
+    // The first root: the crash-recovery screen after repeated store crashes, else the
+    // launch-ad screen.
+    void initViewController();
+    void initAudioSessionNotification();
+    void orientChange(const base::Notification& notification);
+    // The default definition chosen by the remote configuration.
+    static void applyDefinitionRule(const std::shared_ptr<iPhoneConfigure>& configure);
+    // The crash-recovery screen, installed at start-up; it calls restartInitViewControllers.
+    static void setCrashScreenMaker(std::function<std::shared_ptr<ui::ViewController>()> maker);
+    // Registers the social networks with the sharing client (installed with the sharing).
+    static void setSharePlatformInitializer(std::function<void()> initializer);
+    // The usage-analytics key (24 hexadecimal digits).
+    static std::string analyticsKey();
+    static std::string idfaString();
+    static std::string idfvString();
+    static std::string macString();
+
+    // ---- Life cycle and network watch ----
+    void applicationWillResignActive();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+    void applicationDidBecomeActive();
+    void applicationWillTerminate();
+    void handleEventsForBackgroundURLSession(std::function<void()> completion);
+    // Portrait, landscape left and right (never upside down).
+    unsigned supportedInterfaceOrientations() const;
+    void applicationDidReceiveMemoryWarning();
+    void reachabilityChanged(const base::Notification& notification);
+    void sendLaunchApp(const base::Value& addressDic);
+    void sendEndStat();
+    void sendOpenPushLog();
+    void sendLocalNotification();
+    void resetIOS7BadegNumber();
+    void resuemAudioPlay();
+    // The services above the shell that the life cycle drives; absent ones are skipped.
+    static void setAudioPlayer(std::shared_ptr<ShellAudioPlayer> player);
+    static std::shared_ptr<ShellAudioPlayer> audioPlayer();
+    static void setDownloadQueue(std::shared_ptr<ShellDownloadQueue> queue);
+    static std::shared_ptr<ShellDownloadQueue> downloadQueue();
+    // The push registration with the current region tags (installed with the push handling).
+    std::function<void()> sendTokenHandler;
+    void sendToken();
+
+    // ---- Location ----
+    // Asks for permission and starts one fix; with services off the fix fails at once.
+    void authorizeLocation();
+    void locationManagerDidUpdateLocations(const std::vector<services::Coordinate>& locations) override;
+    void locationManagerDidFailWithError(const std::string& error) override;
+    // Keeps the coordinates, stops locating and turns the position into a region.
+    void getLocationInfo(const services::Coordinate& location);
+    // The region's settings, the push region tags and the waiting launch record.
+    void didReverseGeocode(const std::vector<services::Placemark>& placemarks, const std::string& error);
+
+    // ---- Version update and alerts ----
+    void showUpdateViewWithVersion(const std::string& version, const std::string& content);
+    // {"message", "tag", "title"}: the alert of the tag, shown with this as its delegate.
+    void showAlertwithDic(const base::Value& dic);
+    void alertViewClickedButtonAtIndex(base::Object& alert, long buttonIndex) override;
+    void pushControlOptionWithMessage(const std::string& message);
+    void checkUpdateAndLaunchRequestStatus();
+    // The update reply: the alert when due, then "bFirstLogin" for this version.
+    void handleUpdateInfo(const std::shared_ptr<UpdateInfo>& info);
+    // Opens the push payload's item (installed with the push handling).
+    std::function<void(const std::string& pushId)> pushSingleResourceHandler;
+    // The application's page in the store.
+    static std::string appStoreUrl();
+    // The black layer under the forced-update alert, once laid.
+    std::shared_ptr<ui::View> forceUpdateLayer;
 
     // Removes the per-run settings (paging offsets, page stamps, ad stamps, flag rows,
     // mixed-channel times, the saved volume) and writes the settings.
@@ -111,7 +239,7 @@ public:
     void tapAudioEnterViewEnterPlayerVC() override;
 
     // ---- Location ----
-    // Made on first use with the best accuracy.
+    // Made on first use with the best accuracy and this as its delegate.
     std::shared_ptr<services::LocationManager> locationManager();
     // Stops locating and drops the manager (the next fix makes a new one).
     void stopLocation();
@@ -139,7 +267,8 @@ public:
     void checkTabbarUpdateInfo();
     // Fetches a skin icon into the icon cache unless it is already in its memory.
     void downloadTabbarPicture(const std::string& address);
-    // The version check run when the tab root first shows; installed with the update alerts.
+    // The version check run when the tab root first shows (a test may put its own in
+    // softUpdateCheck).
     void checkSoftUpdate();
     std::function<void()> softUpdateCheck;
 

@@ -59,6 +59,7 @@ void AppDelegate::setRootViewController()
     if (!tabViewController)
         tabViewController = std::make_shared<OVTabBarViewController>();
     auto tabs = tabViewController->tabBarController();
+    isDidfinishLaunch = false;
     if (!window)
         return;
     window->setRootViewController(tabs);
@@ -115,12 +116,6 @@ void AppDelegate::downloadTabbarPicture(const std::string& address)
             keep->reset();
         },
         cache);
-}
-
-void AppDelegate::checkSoftUpdate()
-{
-    if (softUpdateCheck)
-        softUpdateCheck();
 }
 
 // ---- Lights-off masks and the control bar ----

@@ -80,6 +80,7 @@ std::shared_ptr<services::LocationManager> AppDelegate::locationManager()
 {
     if (!m_locationManager) {
         m_locationManager = std::make_shared<services::LocationManager>();
+        m_locationManager->setDelegate(std::weak_ptr<services::LocationManagerDelegate>(self<AppDelegate>()));
         m_locationManager->setDesiredAccuracy(0);
     }
     return m_locationManager;

@@ -27,10 +27,37 @@ OVNavController::OVNavController(const std::shared_ptr<ui::ViewController>& root
 
 OVNavController::~OVNavController() = default;
 
+namespace {
+
+std::optional<OVNavController::BarAppearance>& appearance()
+{
+    static std::optional<OVNavController::BarAppearance> look;
+    return look;
+}
+
+} // namespace
+
+void OVNavController::setBarAppearance(std::optional<BarAppearance> look)
+{
+    appearance() = std::move(look);
+}
+
+std::optional<OVNavController::BarAppearance> OVNavController::barAppearance()
+{
+    return appearance();
+}
+
 void OVNavController::viewDidLoad()
 {
     ui::NavigationController::viewDidLoad();
     navigationBar()->setBarTintColor(ui::Color(249 / 255.0, 249 / 255.0, 249 / 255.0, 1));
+    if (auto look = barAppearance()) {
+        navigationBar()->setTintColor(look->tint);
+        navigationBar()->setTranslucent(look->translucent);
+        ui::TextAttributes title = navigationBar()->titleTextAttributes();
+        title.color = look->titleColor;
+        navigationBar()->setTitleTextAttributes(title);
+    }
     // This controller's own swipe replaces the platform's edge swipe.
     interactivePopGestureRecognizer()->setEnabled(false);
     recognizer = std::make_shared<ui::PanGestureRecognizer>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/GestureRecognizer.h"
@@ -29,6 +30,16 @@ class OVNavController : public ui::NavigationController, public ui::GestureRecog
 public:
     explicit OVNavController(const std::shared_ptr<ui::ViewController>& root);
     ~OVNavController() override;
+
+    // The look start-up gives the bars of navigation controllers made after it: item and
+    // title colour, and an opaque bar.
+    struct BarAppearance {
+        ui::Color tint;
+        bool translucent = false;
+        ui::Color titleColor;
+    };
+    static void setBarAppearance(std::optional<BarAppearance> appearance);
+    static std::optional<BarAppearance> barAppearance();
 
     // Swipe-back allowed (true from creation; screens turn it off and on).
     bool ov_canDragBack = true;

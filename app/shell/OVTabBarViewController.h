@@ -22,6 +22,8 @@ public:
     virtual void setIsStopFull(bool /*stop*/) { }
     // Home: the list player shows its controls (a tap on a lights-off mask).
     virtual void showPlayerControlView() { }
+    // Live: its player fills the screen (the status bar is hidden then).
+    virtual bool isFullScreen() const { return false; }
 };
 
 // The application's root: five tabs (home, news, live, subscribe, mine), each a root

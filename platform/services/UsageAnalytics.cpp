@@ -1,0 +1,42 @@
+#include "platform/services/UsageAnalytics.h"
+
+namespace services {
+
+UsageAnalytics& UsageAnalytics::shared()
+{
+    static UsageAnalytics analytics;
+    return analytics;
+}
+
+void UsageAnalytics::start(const Config& config)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_config = config;
+}
+
+std::optional<UsageAnalytics::Config> UsageAnalytics::config() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_config;
+}
+
+void UsageAnalytics::sendActivation(const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_activations.push_back(url);
+}
+
+std::vector<std::string> UsageAnalytics::activations() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_activations;
+}
+
+void UsageAnalytics::reset()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_config.reset();
+    m_activations.clear();
+}
+
+} // namespace services
