@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "app/foundation/AppState.h"
+#include "platform/base/Json.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OrvelDB.h"

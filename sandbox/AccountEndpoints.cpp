@@ -5,6 +5,7 @@
 #include "platform/base/UrlCoding.h"
 #include "sandbox/AccountCaptcha.h"
 #include "sandbox/AccountSessions.h"
+#include "platform/base/Json.h"
 #include "sandbox/AccountStore.h"
 #include "sandbox/Endpoints.h"
 

@@ -1,4 +1,5 @@
 #include "sandbox/AccountSessions.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Clock.h"
 

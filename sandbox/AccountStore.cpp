@@ -1,4 +1,5 @@
 #include "sandbox/AccountStore.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/Digest.h"

@@ -3,6 +3,7 @@
 // the tracking pings; and the ad reports: ad counters, exposure uploads and the signed
 // device-information upload.
 #include "platform/base/Digest.h"
+#include "platform/base/Json.h"
 #include "platform/base/Strings.h"
 #include "sandbox/Endpoints.h"
 

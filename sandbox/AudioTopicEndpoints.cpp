@@ -6,6 +6,7 @@
 //   topic_details.json  {"topics": {itemId: {..., "subTopicList": [{..., "videos": [guid, ...]}]}}}:
 //                       each sub-topic's videos come from videos.json by guid
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 

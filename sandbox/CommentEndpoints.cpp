@@ -2,6 +2,7 @@
 // The newest comments come from comment_newest.json; the XML records are made from
 // videoxml_records.json ({"records": [{"Guid", "Name", "PlayerUrl"}]}).
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Digest.h"
 #include "platform/base/UrlCoding.h"

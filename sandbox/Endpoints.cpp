@@ -1,4 +1,5 @@
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 #include <sstream>
 

@@ -1,4 +1,5 @@
 #include "sandbox/Fault.h"
+#include "platform/base/Json.h"
 
 namespace sandbox {
 

@@ -3,6 +3,7 @@
 //   home/<channelId>.json: {"showType", "header": [...], "bodyList": [...], "newer": [...]}
 // A channel without a document of its own gets home/_default.
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 

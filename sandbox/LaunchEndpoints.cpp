@@ -2,6 +2,7 @@
 // tab-bar skin, function switches, ad configuration and news channels. Each reply
 // is a content document as it stands.
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 namespace sandbox {
 

@@ -4,6 +4,7 @@
 //   live_bills.json      {"bills": {channelId: [{"programTitle", "start": "HH:mm", "end": "HH:mm"}]}}:
 //                        each channel's programmes of any day; "24:00" ends at the next midnight
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 #include <chrono>

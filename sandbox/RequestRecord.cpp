@@ -1,4 +1,5 @@
 #include "sandbox/RequestRecord.h"
+#include "platform/base/Json.h"
 
 #include <strings.h>
 

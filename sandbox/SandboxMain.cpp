@@ -6,6 +6,7 @@
 //   --fault JSON   a fault switch, {"path": "/api/api/homePageList", "status": 500}; repeatable
 // Prints "port N" on a line of its own once it listens, and runs until SIGINT or SIGTERM.
 #include "sandbox/Server.h"
+#include "platform/base/Json.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,4 +1,5 @@
 #include "sandbox/Server.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Log.h"
 #include "platform/base/UrlCoding.h"

@@ -2,6 +2,7 @@
 // lines, push registration, the recommendation-engine log (the ad reports are with
 // the ads). They are accepted and kept in the request log.
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 namespace sandbox {
 

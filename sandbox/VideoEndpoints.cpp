@@ -3,6 +3,7 @@
 // and a "shortId"; suggestions from suggest.json (a list of phrases), hot words
 // from hotwords.json (the reply as it stands).
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 #include <cctype>

@@ -7,6 +7,7 @@
 // api/subscribeInfo, api/weMediaList, api/searchWeMedia and api/subscribeWeMedia
 // report them.
 #include "sandbox/Endpoints.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 #include <cctype>

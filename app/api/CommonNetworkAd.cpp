@@ -1,6 +1,7 @@
 // Ad requests: the ads of a configured slot, topic ads, launch ads and cover stories,
 // and the pre-roll ads of all ad units.
 #include "app/api/CommonNetwork.h"
+#include "platform/base/Json.h"
 #include "app/api/CommonNetworkAdAddress.h"
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/Printf.h"

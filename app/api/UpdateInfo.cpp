@@ -1,4 +1,5 @@
 #include "app/api/UpdateInfo.h"
+#include "platform/base/Json.h"
 
 #include <mutex>
 

@@ -1,4 +1,5 @@
 #include "app/api/iPhoneConfigure.h"
+#include "platform/base/Json.h"
 
 #include <mutex>
 

@@ -1,4 +1,5 @@
 #include "app/controls/VQADBeforeView.h"
+#include "platform/base/Json.h"
 
 #include "app/controls/ControlMetrics.h"
 #include "app/foundation/GeneralUtils.h"
@@ -163,8 +164,8 @@ void VQADBeforeView::addListenNotifiation()
     base::NotificationCenter::defaultCenter().addObserver(
         this, media::AudioSessionRouteChangeNotification, media::AudioSession::sharedInstance(),
         [this](const base::Notification& note) {
-            const auto& reason = note.userInfo.is_object()
-                ? note.userInfo.value(media::AudioSessionRouteChangeReasonKey, base::Value())
+            const auto& reason = note.userInfo->is_object()
+                ? note.userInfo->value(media::AudioSessionRouteChangeReasonKey, base::Value())
                 : base::Value();
             handleRouteChange(reason.is_number() ? reason.get<int>() : -1);
         });

@@ -34,7 +34,7 @@ public:
     double startPlayTime = 0;
     double diffPlayTime = 0;
     // Last location: "x" latitude, "y" longitude; null before the first fix.
-    base::Value cooridinate;
+    base::HeldValue cooridinate;
     // The reachability watch of the main API host; empty until the shell starts it.
     std::shared_ptr<net::Reachability> reachability;
     // The carrier and radio object; dropped while in the background, made on demand.

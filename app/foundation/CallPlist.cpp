@@ -1,4 +1,5 @@
 #include "app/foundation/CallPlist.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/AppBundle.h"
 #include "app/foundation/GeneralUtils.h"

@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 
 #include "app/foundation/AppState.h"
+#include "platform/base/Json.h"
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/TelephonyNetworkInfo.h"

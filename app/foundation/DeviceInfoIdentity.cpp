@@ -3,6 +3,7 @@
 #include <random>
 
 #include "app/foundation/DeviceInfo.h"
+#include "platform/base/Json.h"
 #include "app/foundation/Encrypt.h"
 #include "app/foundation/OVKeyChain.h"
 #include "app/foundation/Printf.h"

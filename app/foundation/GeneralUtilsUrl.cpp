@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "app/foundation/AddressEscape.h"
+#include "platform/base/Json.h"
 #include "app/foundation/AppState.h"
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/Encrypt.h"
@@ -160,8 +161,8 @@ std::optional<base::Value> GeneralUtils::getUSerCommentParams(const base::Value&
     si["device"] = correspondVersion();
     si["lang"] = preferredLanguages().front();
     out["si"] = std::move(si);
-    if (auto state = AppState::current(); state && state->cooridinate.is_object()) {
-        for (const auto& [key, value] : state->cooridinate.items())
+    if (auto state = AppState::current(); state && state->cooridinate->is_object()) {
+        for (const auto& [key, value] : state->cooridinate->items())
             out[key] = value;
     }
     return out;

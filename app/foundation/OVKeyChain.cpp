@@ -1,4 +1,5 @@
 #include "app/foundation/OVKeyChain.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Keychain.h"
 #include "platform/base/Log.h"

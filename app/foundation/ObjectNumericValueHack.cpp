@@ -1,4 +1,5 @@
 #include "app/foundation/ObjectNumericValueHack.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/StringUtil.h"
 

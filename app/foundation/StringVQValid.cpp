@@ -1,4 +1,5 @@
 #include "app/foundation/StringVQValid.h"
+#include "platform/base/Json.h"
 
 namespace StringVQValid {
 

@@ -1,4 +1,5 @@
 #include "app/model/ADHeadInfo.h"
+#include "platform/base/Json.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "app/model/ADNormalList.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/GeneralUtils.h"
 #include "app/model/OVADConfigSubInfo.h"

@@ -1,4 +1,5 @@
 #include "app/model/ADPauseInfo.h"
+#include "platform/base/Json.h"
 
 std::shared_ptr<ADPauseInfo> ADPauseInfo::saveADPauseInfo(const base::Value& dict)
 {

@@ -1,4 +1,5 @@
 #include "app/model/ADServiceImpress.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/Printf.h"

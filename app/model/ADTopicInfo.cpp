@@ -1,4 +1,5 @@
 #include "app/model/ADTopicInfo.h"
+#include "platform/base/Json.h"
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "app/model/FMColumnInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OrvelDB.h"
 #include "platform/store/Predicate.h"

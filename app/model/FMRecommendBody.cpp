@@ -1,4 +1,5 @@
 #include "app/model/FMRecommendBody.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OrvelDB.h"
 

@@ -1,4 +1,5 @@
 #include "app/model/FMRecommendHeader.h"
+#include "platform/base/Json.h"
 
 #include <set>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/base/Json.h"
 
 // Plain models made from a reply dictionary whose keys equal the property names, and
 // written back as JSON. A model class lists its properties once:

@@ -1,4 +1,5 @@
 #include "app/model/LaunchADInfo.h"
+#include "platform/base/Json.h"
 
 #include <random>
 

@@ -1,4 +1,5 @@
 #include "app/model/ModelResources.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/AppBundle.h"
 #include "platform/base/PropertyList.h"

@@ -1,4 +1,5 @@
 #include "app/model/NewsChannel.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 

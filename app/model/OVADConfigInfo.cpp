@@ -1,4 +1,5 @@
 #include "app/model/OVADConfigInfo.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "app/model/OVADConfigSubInfo.h"
+#include "platform/base/Json.h"
 
 namespace {
 

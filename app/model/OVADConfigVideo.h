@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/foundation/VideoAdContext.h"
+#include "platform/base/Json.h"
 #include "app/model/ADHeadInfo.h"
 #include "app/model/ADPauseInfo.h"
 #include "platform/base/Value.h"

@@ -1,4 +1,5 @@
 #include "app/model/OVHomeInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/AppState.h"
 #include "app/foundation/GeneralUtils.h"

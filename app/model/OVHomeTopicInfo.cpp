@@ -1,4 +1,5 @@
 #include "app/model/OVHomeTopicInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/GeneralUtils.h"
 #include "app/model/OrvelDB.h"

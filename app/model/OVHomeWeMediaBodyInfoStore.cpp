@@ -1,4 +1,5 @@
 #include "app/model/OVHomeWeMediaBodyInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/GeneralUtils.h"
 #include "app/model/OVHomeWeMediaInfo.h"

@@ -1,4 +1,5 @@
 #include "app/model/OVLiveChannelInfo.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 #include "app/model/OVLiveRecommendInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/StringVQValid.h"

@@ -1,4 +1,5 @@
 #include "app/model/OVLoginUserInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OrvelDB.h"
 #include "platform/base/Keychain.h"

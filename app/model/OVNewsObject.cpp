@@ -1,4 +1,5 @@
 #include "app/model/OVNewsObject.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/AppState.h"
 

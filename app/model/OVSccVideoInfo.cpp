@@ -1,4 +1,5 @@
 #include "app/model/OVSccVideoInfo.h"
+#include "platform/base/Json.h"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "app/model/OVSearchVideo.h"
+#include "platform/base/Json.h"
 
 #include "app/model/TitleLineCount.h"
 

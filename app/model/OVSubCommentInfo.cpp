@@ -1,4 +1,5 @@
 #include "app/model/OVSubCommentInfo.h"
+#include "platform/base/Json.h"
 
 std::shared_ptr<OVSubCommentInfo> OVSubCommentInfo::subCommentWithDictionary(const base::Value& dict)
 {

@@ -1,4 +1,5 @@
 #include "app/model/OVSubTopicDetailInfo.h"
+#include "platform/base/Json.h"
 
 std::shared_ptr<OVSubTopicDetailInfo> OVSubTopicDetailInfo::saveSubTopicDetailInfo(const base::Value& dict,
                                                                                    const std::string& shareUrlPrefix,

@@ -1,4 +1,5 @@
 #include "app/model/OVTabbarUpdate.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OrvelDB.h"
 

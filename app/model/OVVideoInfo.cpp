@@ -1,4 +1,5 @@
 #include "app/model/OVVideoInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OrvelDB.h"
 #include "app/model/TitleLineCount.h"

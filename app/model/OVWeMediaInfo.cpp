@@ -1,4 +1,5 @@
 #include "app/model/OVWeMediaInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OVLoginUserInfo.h"
 #include "app/model/OrvelDB.h"

@@ -1,4 +1,5 @@
 #include "app/model/OVWeMeidaChannelInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OrvelDB.h"
 

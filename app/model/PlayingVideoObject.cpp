@@ -1,4 +1,5 @@
 #include "app/model/PlayingVideoObject.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/AppState.h"
 #include "app/model/DownloadManagerContext.h"

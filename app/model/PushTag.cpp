@@ -1,4 +1,5 @@
 #include "app/model/PushTag.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OrvelDB.h"
 #include "platform/base/Value.h"

@@ -1,4 +1,5 @@
 #include "app/player/OVAudioPlayerManager.h"
+#include "platform/base/Json.h"
 
 #include <cmath>
 #include <cstdio>
@@ -167,7 +168,7 @@ void OVAudioPlayerManager::observeSession()
             auto manager = weak.lock();
             if (!manager)
                 return;
-            const auto& info = note.userInfo;
+            const base::Value& info = note.userInfo;
             int reason = 0;
             if (info.is_object() && info.contains(media::AudioSessionRouteChangeReasonKey)
                 && info[media::AudioSessionRouteChangeReasonKey].is_number_integer())

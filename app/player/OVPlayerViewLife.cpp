@@ -2,6 +2,7 @@
 // ad to feature, feature to the next item or the host), the hosting screen coming and
 // going, the audio route, and the teardown.
 #include "app/player/OVPlayerView.h"
+#include "platform/base/Json.h"
 
 #include <cmath>
 #include <cstdio>
@@ -202,9 +203,9 @@ void OVPlayerView::addListenNotifiation()
             if (!self)
                 return;
             int reason = 0;
-            if (note.userInfo.is_object() && note.userInfo.contains(media::AudioSessionRouteChangeReasonKey)
-                && note.userInfo[media::AudioSessionRouteChangeReasonKey].is_number_integer())
-                reason = note.userInfo[media::AudioSessionRouteChangeReasonKey].get<int>();
+            if (note.userInfo->is_object() && note.userInfo->contains(media::AudioSessionRouteChangeReasonKey)
+                && (*note.userInfo)[media::AudioSessionRouteChangeReasonKey].is_number_integer())
+                reason = (*note.userInfo)[media::AudioSessionRouteChangeReasonKey].get<int>();
             self->handleRouteChange(reason);
         });
 }

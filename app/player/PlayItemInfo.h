@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/foundation/PlayContext.h"
+#include "platform/base/Json.h"
 #include "platform/base/Value.h"
 
 class FMColumnInfo;

@@ -11,6 +11,7 @@
 #include "app/foundation/AppState.h"
 #include "app/shell/OVAudioEnterView.h"
 #include "platform/services/Location.h"
+#include "platform/base/Json.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
 

@@ -1,6 +1,7 @@
 // The application delegate's location: one fix per activation, its region by reverse
 // geocoding, the settings the region fills and the launch record that waits for it.
 #include "app/foundation/GeneralUtils.h"
+#include "platform/base/Json.h"
 #include "app/shell/AppDelegate.h"
 #include "platform/base/Settings.h"
 
@@ -41,7 +42,7 @@ void AppDelegate::locationManagerDidUpdateLocations(const std::vector<services::
 
 void AppDelegate::getLocationInfo(const services::Coordinate& location)
 {
-    cooridinate = {{"x", location.latitude}, {"y", location.longitude}};
+    cooridinate = base::Value{{"x", location.latitude}, {"y", location.longitude}};
     base::Settings& settings = base::Settings::standard();
     settings.setDouble("latitude", location.latitude);
     settings.setDouble("longitude", location.longitude);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/foundation/GeneralUtils.h"
+#include "platform/base/Json.h"
 #include "app/foundation/LightsOffMask.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/OVTabbarUpdate.h"

@@ -1,4 +1,5 @@
 #include "app/stats/IntelligentLogInfo.h"
+#include "platform/base/Json.h"
 
 #include <cstdio>
 

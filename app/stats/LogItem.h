@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "platform/base/Object.h"
+#include "platform/base/Json.h"
 #include "platform/base/Value.h"
 
 // What a record object is filled from: a model object (feed item, video details, live

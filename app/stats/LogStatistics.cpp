@@ -1,5 +1,6 @@
 // The record's sending, the offline queue and the resend pass.
 #include "app/stats/LogStatistics.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,7 @@
 // The record kinds: one template per kind, the time of use and of play, and the play
 // record's side effects (push tags, the play count, the play-time total).
 #include "app/stats/LogStatistics.h"
+#include "platform/base/Json.h"
 
 #include "app/api/CommonNetwork.h"
 #include "app/foundation/AppState.h"

@@ -2,6 +2,7 @@
 // news-app stream (launch and end, switched by the remote configuration) and the
 // news-SDK stream (entry, stay, pages, list items and ads).
 #include "app/stats/LogStatistics.h"
+#include "platform/base/Json.h"
 
 #include "app/api/CommonNetwork.h"
 #include "app/api/iPhoneConfigure.h"

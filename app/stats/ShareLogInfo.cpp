@@ -1,4 +1,5 @@
 #include "app/stats/ShareLogInfo.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVLiveChannelInfo.h"

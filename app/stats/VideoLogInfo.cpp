@@ -1,4 +1,5 @@
 #include "app/stats/VideoLogInfo.h"
+#include "platform/base/Json.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,4 +1,5 @@
 #include "platform/base/Keychain.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Base64.h"

@@ -1,4 +1,5 @@
 #include "platform/base/Limits.h"
+#include "platform/base/Json.h"
 
 namespace base::limits {
 

@@ -1,5 +1,7 @@
 #include "platform/base/NotificationCenter.h"
 
+#include "platform/base/Json.h"
+
 #include <algorithm>
 
 namespace base {
@@ -40,6 +42,11 @@ void NotificationCenter::removeObserver(const void* observer, const std::string&
         return;
     std::lock_guard<std::mutex> lock(m_mutex);
     std::erase_if(m_entries, [&](const Entry& e) { return e.observer == observer && e.name == name; });
+}
+
+void NotificationCenter::post(const std::string& name, const std::shared_ptr<Object>& object)
+{
+    post(Notification{name, object, Value()});
 }
 
 void NotificationCenter::post(const std::string& name, const std::shared_ptr<Object>& object, const Value& userInfo)

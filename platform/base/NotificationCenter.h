@@ -15,7 +15,7 @@ namespace base {
 struct Notification {
     std::string name;
     std::shared_ptr<Object> object;
-    Value userInfo;
+    HeldValue userInfo;
 };
 
 // Named notifications, delivered synchronously on the posting thread.
@@ -37,8 +37,8 @@ public:
     void removeObserver(const void* observer);
     void removeObserver(const void* observer, const std::string& name);
 
-    void post(const std::string& name, const std::shared_ptr<Object>& object = nullptr,
-              const Value& userInfo = Value());
+    void post(const std::string& name, const std::shared_ptr<Object>& object = nullptr);
+    void post(const std::string& name, const std::shared_ptr<Object>& object, const Value& userInfo);
     void post(const Notification& n);
 
     size_t observerCount(const std::string& name) const;

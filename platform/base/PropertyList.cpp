@@ -1,4 +1,5 @@
 #include "platform/base/PropertyList.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Base64.h"
 #include "platform/base/DateFormat.h"

@@ -1,5 +1,7 @@
 #include "platform/base/Settings.h"
 
+#include "platform/base/Json.h"
+
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
@@ -69,7 +71,7 @@ void Settings::flushPending()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     // Pending changes go to the home they were made in, and never recreate a home that has gone away.
-    if (m_loaded && m_dirty && fs::isDirectory(folderOf(m_path)) && fs::writeFileAtomic(m_path, toJson(m_values, 1)))
+    if (m_loaded && m_dirty && fs::isDirectory(folderOf(m_path)) && fs::writeFileAtomic(m_path, toJson(*m_values, 1)))
         m_dirty = false;
 }
 
@@ -79,7 +81,7 @@ void Settings::ensureLoadedLocked() const
         return;
     if (m_loaded && m_dirty && fs::isDirectory(folderOf(m_path))) {
         // The home changed under pending changes: they belong to the old home.
-        fs::writeFileAtomic(m_path, toJson(m_values, 1));
+        fs::writeFileAtomic(m_path, toJson(*m_values, 1));
     }
     loadLocked();
 }
@@ -133,7 +135,7 @@ bool Settings::writeSnapshot()
         ensureLoadedLocked();
         if (!m_dirty)
             return true;
-        text = toJson(m_values, 1);
+        text = toJson(*m_values, 1);
         path = m_path;
         generation = m_generation;
         m_dirty = false;
@@ -151,14 +153,14 @@ bool Settings::contains(const std::string& key) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    return base::has(m_values, key);
+    return base::has(*m_values, key);
 }
 
 std::optional<Value> Settings::object(const std::string& key) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    if (const Value* v = base::find(m_values, key))
+    if (const Value* v = base::find(*m_values, key))
         return *v;
     return std::nullopt;
 }
@@ -167,21 +169,21 @@ std::string Settings::getString(const std::string& key, const std::string& fallb
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    return base::getOptString(m_values, key).value_or(fallback);
+    return base::getOptString(*m_values, key).value_or(fallback);
 }
 
 std::optional<std::string> Settings::getOptString(const std::string& key) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    return base::getOptString(m_values, key);
+    return base::getOptString(*m_values, key);
 }
 
 bool Settings::getBool(const std::string& key, bool fallback) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    const Value* v = base::find(m_values, key);
+    const Value* v = base::find(*m_values, key);
     if (!v || !(v->is_boolean() || v->is_number() || v->is_string()))
         return fallback;
     return asBool(*v, fallback);
@@ -191,7 +193,7 @@ int64_t Settings::getInt(const std::string& key, int64_t fallback) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    const Value* v = base::find(m_values, key);
+    const Value* v = base::find(*m_values, key);
     if (!v || !(v->is_boolean() || v->is_number() || v->is_string()))
         return fallback;
     return asInt(*v, fallback);
@@ -201,7 +203,7 @@ double Settings::getDouble(const std::string& key, double fallback) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    const Value* v = base::find(m_values, key);
+    const Value* v = base::find(*m_values, key);
     if (!v || !(v->is_boolean() || v->is_number() || v->is_string()))
         return fallback;
     return asDouble(*v, fallback);
@@ -211,7 +213,7 @@ std::optional<double> Settings::getDate(const std::string& key) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    const Value* v = base::find(m_values, key);
+    const Value* v = base::find(*m_values, key);
     if (!v || !v->is_number())
         return std::nullopt;
     return v->get<double>();
@@ -221,7 +223,7 @@ std::optional<Value> Settings::getArray(const std::string& key) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    if (const Value* v = base::getArray(m_values, key))
+    if (const Value* v = base::getArray(*m_values, key))
         return *v;
     return std::nullopt;
 }
@@ -230,7 +232,7 @@ std::optional<Value> Settings::getDictionary(const std::string& key) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    if (const Value* v = base::getObject(m_values, key))
+    if (const Value* v = base::getObject(*m_values, key))
         return *v;
     return std::nullopt;
 }
@@ -243,7 +245,7 @@ void Settings::setObject(const std::string& key, const Value& value)
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    m_values[key] = value;
+    (*m_values)[key] = value;
     changedLocked();
 }
 
@@ -293,7 +295,7 @@ void Settings::remove(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    if (m_values.erase(key))
+    if (m_values->erase(key))
         changedLocked();
 }
 
@@ -302,8 +304,8 @@ std::vector<std::string> Settings::keys() const
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
     std::vector<std::string> out;
-    out.reserve(m_values.size());
-    for (auto it = m_values.begin(); it != m_values.end(); ++it)
+    out.reserve(m_values->size());
+    for (auto it = m_values->begin(); it != m_values->end(); ++it)
         out.push_back(it.key());
     return out;
 }
@@ -312,7 +314,7 @@ Value Settings::dictionaryRepresentation() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
-    return m_values;
+    return *m_values;
 }
 
 bool Settings::synchronize()

@@ -79,7 +79,7 @@ private:
     mutable std::mutex m_mutex;
     // serialises file writes so an older snapshot never lands after a newer one
     std::mutex m_writeMutex;
-    mutable Value m_values;
+    mutable HeldValue m_values;
     mutable std::string m_path;
     mutable uint64_t m_generation = 0;
     mutable bool m_loaded = false;

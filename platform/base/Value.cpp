@@ -1,5 +1,7 @@
 #include "platform/base/Value.h"
 
+#include "platform/base/Json.h"
+
 #include "platform/base/Limits.h"
 
 #include <cctype>
@@ -8,6 +10,45 @@
 #include <limits>
 
 namespace base {
+
+HeldValue::HeldValue()
+    : m_value(std::make_unique<Value>())
+{
+}
+HeldValue::HeldValue(const Value& value)
+    : m_value(std::make_unique<Value>(value))
+{
+}
+HeldValue::HeldValue(Value&& value)
+    : m_value(std::make_unique<Value>(std::move(value)))
+{
+}
+HeldValue::HeldValue(const HeldValue& other)
+    : m_value(std::make_unique<Value>(other.get()))
+{
+}
+HeldValue::HeldValue(HeldValue&& other) noexcept = default;
+HeldValue& HeldValue::operator=(const HeldValue& other)
+{
+    if (this != &other)
+        get() = other.get();
+    return *this;
+}
+HeldValue& HeldValue::operator=(HeldValue&& other) noexcept = default;
+HeldValue::~HeldValue() = default;
+
+const Value& HeldValue::get() const
+{
+    static const Value null;
+    return m_value ? *m_value : null;
+}
+
+Value& HeldValue::get()
+{
+    if (!m_value)
+        m_value = std::make_unique<Value>();
+    return *m_value;
+}
 
 std::optional<Value> parseJson(std::string_view text)
 {

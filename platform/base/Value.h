@@ -1,11 +1,13 @@
 #pragma once
 
-// Dictionaries and arrays from JSON, settings and property lists. The full
-// nlohmann header is needed only where values are built or walked in depth;
-// the forgiving getters below cover what most code reads.
-#include <nlohmann/json.hpp>
+// Dictionaries and arrays from JSON, settings and property lists. This header
+// only names the type: code that builds, walks or copies values includes
+// platform/base/Json.h, which brings the whole JSON library (a few seconds of
+// compile time a file), so headers that only pass values on stay cheap.
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,32 @@
 namespace base {
 
 using Value = nlohmann::ordered_json;
+
+// A value kept behind a pointer, for structures in widely included headers
+// (notifications, settings) that hold one without the JSON library. Reads as
+// the value it holds; a moved-from holder reads as null.
+class HeldValue {
+public:
+    HeldValue();
+    HeldValue(const Value& value);
+    HeldValue(Value&& value);
+    HeldValue(const HeldValue& other);
+    HeldValue(HeldValue&& other) noexcept;
+    HeldValue& operator=(const HeldValue& other);
+    HeldValue& operator=(HeldValue&& other) noexcept;
+    ~HeldValue();
+
+    const Value& get() const;
+    Value& get();
+    operator const Value&() const { return get(); }
+    const Value& operator*() const { return get(); }
+    Value& operator*() { return get(); }
+    const Value* operator->() const { return &get(); }
+    Value* operator->() { return &get(); }
+
+private:
+    std::unique_ptr<Value> m_value;
+};
 
 // Parse JSON text; malformed text gives std::nullopt, never throws.
 std::optional<Value> parseJson(std::string_view text);

@@ -1,4 +1,5 @@
 #include "platform/media/AudioSession.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"

@@ -1,4 +1,5 @@
 #include "platform/media/MoviePlayer.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Clock.h"
 #include "platform/base/NotificationCenter.h"

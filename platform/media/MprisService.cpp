@@ -1,4 +1,5 @@
 #include "platform/media/MprisService.h"
+#include "platform/base/Json.h"
 
 #include <gio/gio.h>
 

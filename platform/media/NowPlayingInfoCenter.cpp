@@ -1,4 +1,5 @@
 #include "platform/media/NowPlayingInfoCenter.h"
+#include "platform/base/Json.h"
 
 namespace media {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/base/Json.h"
 
 namespace ui {
 class Image;

@@ -1,4 +1,5 @@
 #include "platform/media/PlayerItem.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"

@@ -1,4 +1,5 @@
 #include "platform/net/Request.h"
+#include "platform/base/Json.h"
 
 namespace net {
 

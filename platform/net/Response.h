@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/Value.h"
+#include "platform/base/Json.h"
 #include "platform/net/Headers.h"
 
 #include <cstdint>

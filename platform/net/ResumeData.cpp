@@ -1,4 +1,5 @@
 #include "platform/net/ResumeData.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/AppHome.h"
 #include "platform/base/PropertyList.h"

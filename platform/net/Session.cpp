@@ -1,4 +1,5 @@
 #include "platform/net/Session.h"
+#include "platform/base/Json.h"
 
 #include "platform/net/Engine.h"
 

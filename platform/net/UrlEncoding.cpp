@@ -1,4 +1,5 @@
 #include "platform/net/UrlEncoding.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/UrlCoding.h"
 

@@ -1,4 +1,5 @@
 #include "platform/services/SharingClient.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Dispatch.h"
 

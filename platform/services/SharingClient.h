@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/base/Json.h"
 
 namespace services {
 

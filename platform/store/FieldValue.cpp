@@ -1,4 +1,5 @@
 #include "platform/store/FieldValue.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Value.h"
 

@@ -1,4 +1,5 @@
 #include "platform/ui/Keyboard.h"
+#include "platform/base/Json.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,5 @@
 #include "platform/ui/Orientation.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/Keyboard.h"

@@ -1,4 +1,5 @@
 #include "platform/web/ScriptedBackend.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Screen.h"

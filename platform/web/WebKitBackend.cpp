@@ -1,4 +1,5 @@
 #include "platform/web/WebKitBackend.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Log.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/base/Value.h"
+#include "platform/base/Json.h"
 
 namespace web {
 

@@ -1,4 +1,5 @@
 #include "platform/web/WebView.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Dispatch.h"
 #include "platform/ui/gfx/GraphicsContext.h"

@@ -1,6 +1,7 @@
 // Ad reports: the ad counters, the exposure batches, the tracking pings and the signed
 // device upload, as the sandbox sees them and as the store keeps them.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/api/CommonNetworkADContext.h"
 #include "app/foundation/GeneralUtils.h"

@@ -2,6 +2,7 @@
 // the sandbox sees, what each callback gets and what is stored; and the player page's
 // ad chooser running on these requests.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/api/CommonNetworkADContext.h"
 #include "app/model/ADNormalInfo.h"

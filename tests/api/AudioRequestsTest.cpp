@@ -1,5 +1,6 @@
 // The audio home, a column's programme pages, a programme's audio pages and a column's details.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/api/NetFailure.h"
 #include "app/model/FMColumnInfo.h"

@@ -1,6 +1,7 @@
 // The newest comments, praise and sending of a comment: what the comment service sees,
 // what each callback receives, and the sign the service checks.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OVCommentInfo.h"
 #include "platform/base/RunLoop.h"

@@ -1,6 +1,7 @@
 // Launch and configuration requests: what the sandbox sees, what each callback gets,
 // and what the launch reply stores and starts.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/api/LaunchInfo.h"
 #include "app/api/UpdateInfo.h"

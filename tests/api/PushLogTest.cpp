@@ -1,6 +1,7 @@
 // Push registration, statistics lines and the recommendation-engine log: what the
 // sandbox sees and what the push callback receives.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/AppBundle.h"
 #include "tests/support/LogCapture.h"

@@ -1,6 +1,7 @@
 // The remote configuration: launch information, update information and the function
 // switches with their sampling.
 #include "app/api/Configure.h"
+#include "platform/base/Json.h"
 #include "app/api/LaunchInfo.h"
 #include "app/api/UpdateInfo.h"
 #include "app/api/iPhoneConfigure.h"

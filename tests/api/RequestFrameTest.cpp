@@ -1,6 +1,7 @@
 // The request frame: the shared session re-armed on every call, replies on the main
 // queue, one completion per request, cancelling, and how replies are judged.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/api/NetFailure.h"
 #include "platform/base/Dispatch.h"

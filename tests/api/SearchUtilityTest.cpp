@@ -1,6 +1,7 @@
 // Search suggestions and hot words, play counting, the ranged media probe and the DNS
 // diagnosis: what the sandbox sees and what each callback receives.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/RunLoop.h"
 

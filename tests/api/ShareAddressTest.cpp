@@ -1,6 +1,7 @@
 // A video's share address from its XML record: the path made from the guid, what the
 // callback receives, and records that are broken or hostile.
 #include "platform/base/Limits.h"
+#include "platform/base/Json.h"
 #include "tests/api/ApiTest.h"
 
 #include "platform/base/RunLoop.h"

@@ -1,6 +1,7 @@
 // Round trips with the sandbox's account server: login, registration with its SMS code,
 // phone binding; the session token stays in the keychain and no secret reaches a log.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OVLoginUserInfo.h"
 #include "platform/base/AppHome.h"

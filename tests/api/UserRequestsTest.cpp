@@ -1,6 +1,7 @@
 // The account requests of the user centre: what the account server sees, what each
 // callback receives, the login check and the captcha picture.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OVLoginUserInfo.h"
 #include "platform/base/RunLoop.h"

@@ -1,5 +1,6 @@
 // Video details, related videos, search result pages and feedback.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OVSccVideoInfo.h"
 #include "app/model/OVSearchResult.h"

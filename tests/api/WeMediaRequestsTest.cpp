@@ -1,6 +1,7 @@
 // Self-media requests: what the sandbox sees, what each callback receives for every kind
 // of reply and for a cancel, what is stored, and the follow round trip.
 #include "tests/api/ApiTest.h"
+#include "platform/base/Json.h"
 
 #include "app/api/NetFailure.h"
 #include "app/model/OVHomeWeMediaInfo.h"

@@ -1,4 +1,5 @@
 #include "platform/base/Limits.h"
+#include "platform/base/Json.h"
 #include "platform/base/PropertyList.h"
 #include "platform/base/Value.h"
 

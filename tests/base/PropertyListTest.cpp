@@ -1,4 +1,5 @@
 #include "platform/base/AppHome.h"
+#include "platform/base/Json.h"
 #include "platform/base/Files.h"
 #include "platform/base/PropertyList.h"
 #include "tests/support/TestEnv.h"

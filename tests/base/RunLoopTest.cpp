@@ -1,4 +1,5 @@
 #include "platform/base/Dispatch.h"
+#include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "tests/support/TestEnv.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/cells/OrvelADBannerCell.h"
+#include "platform/base/Json.h"
 #include "app/cells/OrvelADBigPicCell.h"
 #include "app/cells/OrvelADNormalCell.h"
 #include "app/cells/OrvelADPhotosCell.h"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/cells/PictureCellDelegate.h"
+#include "platform/base/Json.h"
 #include "app/cells/RuradUdadiPictureCell.h"
 #include "app/model/OVGrayList.h"
 #include "platform/ui/Button.h"

@@ -1,5 +1,6 @@
 // The loading view's looks, the error view's styles and the pre-roll overlay.
 #include "tests/controls/ControlsTest.h"
+#include "platform/base/Json.h"
 
 #include "platform/media/AudioSession.h"
 

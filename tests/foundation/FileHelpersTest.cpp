@@ -1,4 +1,5 @@
 #include "app/foundation/CallPlist.h"
+#include "platform/base/Json.h"
 #include "app/foundation/DiskSpace.h"
 #include "app/foundation/GeneralUtils.h"
 #include "platform/base/AppHome.h"

@@ -1,4 +1,5 @@
 #include "app/foundation/GeneralUtils.h"
+#include "platform/base/Json.h"
 #include "app/foundation/MutableArrayNoRetain.h"
 #include "app/foundation/ObjectNumericValueHack.h"
 #include "tests/foundation/FoundationTest.h"

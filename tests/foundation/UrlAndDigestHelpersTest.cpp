@@ -1,4 +1,5 @@
 #include "app/foundation/Encrypt.h"
+#include "platform/base/Json.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/StringFormat.h"
 #include "tests/foundation/FoundationTest.h"
@@ -134,7 +135,7 @@ TEST_F(Urls, AccountParameterSet)
     EXPECT_FALSE(out->contains("x"));
     EXPECT_FALSE(in.contains("si"));
 
-    state->cooridinate = {{"x", 39.9}, {"y", 116.4}};
+    state->cooridinate = base::Value{{"x", 39.9}, {"y", 116.4}};
     out = GeneralUtils::getUSerCommentParams(in);
     EXPECT_EQ((*out)["x"], 39.9);
     EXPECT_EQ((*out)["y"], 116.4);

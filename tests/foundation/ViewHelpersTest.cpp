@@ -1,4 +1,5 @@
 #include "app/foundation/AlertViewDelegate.h"
+#include "platform/base/Json.h"
 #include "app/foundation/ArraySlice.h"
 #include "app/foundation/ColorUtil.h"
 #include "app/foundation/GeneralUtils.h"

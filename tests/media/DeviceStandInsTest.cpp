@@ -1,5 +1,6 @@
 // The audio session, system volume, now-playing information and remote commands.
 #include "tests/media/MediaTestSupport.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/ADNormalList.h"
+#include "platform/base/Json.h"
 #include "app/model/ADTopicInfo.h"
 #include "app/model/ADVideoInfo.h"
 #include "app/model/OVADConfigSubInfo.h"

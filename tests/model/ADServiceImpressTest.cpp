@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/DeviceInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/ADCount.h"
 #include "app/model/ADServiceImpress.h"
 #include "platform/net/Reachability.h"

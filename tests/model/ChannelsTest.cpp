@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/ModelResources.h"
+#include "platform/base/Json.h"
 #include "app/model/NewsChannel.h"
 #include "app/model/OVChannelInfo.h"
 #include "tests/model/ModelTest.h"

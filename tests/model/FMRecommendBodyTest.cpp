@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "app/model/FMRecommendBody.h"
+#include "platform/base/Json.h"
 #include "app/model/FMRecommendHeader.h"
 #include "tests/model/ModelTest.h"
 

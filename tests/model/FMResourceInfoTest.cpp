@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/FMColumnInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/FMColumnList.h"
 #include "app/model/FMRecommendBody.h"
 #include "app/model/FMResourceInfo.h"

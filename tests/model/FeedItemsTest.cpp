@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/GeneralUtils.h"
+#include "platform/base/Json.h"
 #include "app/foundation/Printf.h"
 #include "app/model/OVGrayList.h"
 #include "app/model/OVHomeInfo.h"

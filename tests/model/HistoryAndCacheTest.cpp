@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/FMFileInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/FMResourceInfo.h"
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVHomeWeMediaBodyInfo.h"

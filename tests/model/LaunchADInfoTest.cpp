@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/model/LaunchADInfo.h"
+#include "platform/base/Json.h"
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/ImageCache.h"
 #include "tests/model/ModelTest.h"

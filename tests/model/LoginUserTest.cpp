@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/foundation/DeviceInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/OVLoginUserInfo.h"
 #include "platform/base/Files.h"
 #include "platform/base/Keychain.h"

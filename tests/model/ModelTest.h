@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/foundation/AppState.h"
+#include "platform/base/Json.h"
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/DownloadManagerContext.h"

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "app/model/ADNormalList.h"
+#include "platform/base/Json.h"
 #include "app/model/OVADConfigInfo.h"
 #include "platform/net/Reachability.h"
 #include "tests/model/FakeADRequestContext.h"

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "app/foundation/DeviceInfo.h"
+#include "platform/base/Json.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/PlayContext.h"
 #include "app/model/ADVideoInfo.h"

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "app/foundation/GeneralUtils.h"
+#include "platform/base/Json.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/OVCommentInfo.h"
 #include "platform/ui/gfx/Font.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/OVHomeTopicInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/OVTopicDetailInfo.h"
 #include "tests/model/ModelTest.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/OVCurrentLiveScheduleInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/OVLiveChannelInfo.h"
 #include "app/model/OVLiveRecommendInfo.h"
 #include "app/foundation/OrvelLayoutSize.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/OVSearchResult.h"
+#include "platform/base/Json.h"
 #include "tests/model/ModelTest.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/OVHomeWeMediaInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/OVLoginUserInfo.h"
 #include "app/model/OVWeMediaInfo.h"
 #include "app/model/OVWeMeidaChannelInfo.h"

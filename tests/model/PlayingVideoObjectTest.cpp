@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/FMFileInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/FMResourceInfo.h"
 #include "app/model/OVGrayList.h"
 #include "app/model/OVHomeInfo.h"

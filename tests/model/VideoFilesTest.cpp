@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/model/OVHomeInfo.h"
+#include "platform/base/Json.h"
 #include "app/model/OVVideoFile.h"
 #include "app/model/OVVideoInfo.h"
 #include "tests/model/ModelTest.h"

@@ -1,4 +1,5 @@
 #include "tests/net/NetFixture.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Value.h"
 

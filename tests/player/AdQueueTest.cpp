@@ -2,6 +2,7 @@
 // feature with their counters and pings; when they are skipped, the ad type of the
 // request, and the queue of an empty reply.
 #include "app/model/ADCount.h"
+#include "platform/base/Json.h"
 #include "app/model/ADVideoInfo.h"
 #include "app/model/PlayingVideoObject.h"
 #include "platform/media/PlayerItem.h"

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "app/model/OVVideoFile.h"
+#include "platform/base/Json.h"
 #include "platform/media/MediaNames.h"
 #include "platform/media/MoviePlayer.h"
 #include "platform/media/MprisService.h"

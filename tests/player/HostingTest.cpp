@@ -1,6 +1,7 @@
 // Orientation and full screen with the host's callbacks, the list's full screen, the
 // back action and the pre-roll ad's landing page.
 #include "app/model/ADCount.h"
+#include "platform/base/Json.h"
 #include "app/model/ADVideoInfo.h"
 #include "app/player/playerViewDelegate.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,7 @@
 // The end of an item (next list row, the host's callbacks, the comment input, VR
 // video), the hosting screen coming and going, the headphones, and the teardown.
 #include "app/model/ADVideoInfo.h"
+#include "platform/base/Json.h"
 #include "app/player/playerViewDelegate.h"
 #include "platform/media/MediaNames.h"
 #include "platform/media/PlayerItem.h"

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "app/model/OVHomeTopicInfo.h"
+#include "platform/base/Json.h"
 #include "platform/media/MediaLocation.h"
 #include "platform/media/PlayerItem.h"
 #include "tests/player/PlayerTest.h"

@@ -1,4 +1,5 @@
 #include "sandbox/Content.h"
+#include "platform/base/Json.h"
 #include "sandbox/Media.h"
 
 #include "tests/sandbox/SandboxTest.h"

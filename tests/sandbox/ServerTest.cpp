@@ -1,4 +1,5 @@
 #include "tests/sandbox/SandboxTest.h"
+#include "platform/base/Json.h"
 
 #include "platform/base/Value.h"
 

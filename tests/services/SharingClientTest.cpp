@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "platform/base/RunLoop.h"
+#include "platform/base/Json.h"
 #include "platform/services/SharingClient.h"
 #include "tests/support/TestEnv.h"
 

@@ -1,6 +1,7 @@
 // The lights-off masks with their page records, the control bar, remote-control events
 // and the volume watch.
 #include "tests/shell/ShellTest.h"
+#include "platform/base/Json.h"
 
 #include "app/shell/OVTabBarViewController.h"
 #include "platform/media/MediaNames.h"

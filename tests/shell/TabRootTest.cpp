@@ -1,6 +1,7 @@
 // The five-tab root: tab switches and what they send and start, the switch to live, the
 // launch ad's page, and the icons drawn by default or from a server skin.
 #include "tests/shell/ShellTest.h"
+#include "platform/base/Json.h"
 
 #include "app/model/LaunchADInfo.h"
 #include "app/model/OVTabbarUpdate.h"

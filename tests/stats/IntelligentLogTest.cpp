@@ -1,6 +1,7 @@
 // Recommendation-engine records: the keys of each type, sent as JSON or kept while
 // offline and sent after the next record that goes out, and the play context's tag.
 #include "tests/stats/StatsTest.h"
+#include "platform/base/Json.h"
 
 #include <algorithm>
 

@@ -1,6 +1,7 @@
 // The news tab's two streams: their own parameter sets, their records, the news-app
 // switch, and the way each goes (GET or POST, at once or stored).
 #include "tests/stats/StatsTest.h"
+#include "platform/base/Json.h"
 
 #include "app/api/iPhoneConfigure.h"
 #include "app/foundation/AppBundle.h"

@@ -1,6 +1,7 @@
 // The play record filled from each kind of played item, and what a play record does
 // besides its line: push-tag counting and the play-time total.
 #include "tests/stats/StatsTest.h"
+#include "platform/base/Json.h"
 
 #include "app/model/FMResourceInfo.h"
 #include "app/model/OVHomeInfo.h"

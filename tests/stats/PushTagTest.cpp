@@ -1,6 +1,7 @@
 // Push tags: plays counted per channel and type, and the tags named after the channel
 // counted most recently at least the configured number of times.
 #include "tests/stats/StatsTest.h"
+#include "platform/base/Json.h"
 
 #include "app/api/iPhoneConfigure.h"
 #include "app/model/PushTag.h"

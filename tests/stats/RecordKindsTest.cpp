@@ -1,6 +1,7 @@
 // Every record kind in its template: golden texts of the records as stored offline, the
 // escaping of the record's separators, and the base parameters a record goes out with.
 #include "tests/stats/StatsTest.h"
+#include "platform/base/Json.h"
 
 #include "app/foundation/AppBundle.h"
 #include "app/stats/ActionLogInfo.h"

@@ -1,6 +1,7 @@
 // The record objects' fill rules: share and continuous-play records by the class of
 // the item they are filled from.
 #include "tests/stats/StatsTest.h"
+#include "platform/base/Json.h"
 
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVHomeWeMediaBodyInfo.h"

@@ -1,4 +1,5 @@
 #include "tests/store/StoreTestSupport.h"
+#include "platform/base/Json.h"
 
 #include <cmath>
 #include <limits>

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "platform/web/ScriptedBackend.h"
+#include "platform/base/Json.h"
 #include "platform/web/WebView.h"
 #include "tests/support/TestEnv.h"
 #include "tests/web/WebRecorder.h"

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/base/AppHome.h"
+#include "platform/base/Json.h"
 #include "platform/base/Clock.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/CookieJar.h"

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/api/CommonNetwork.h"
+#include "platform/base/Json.h"
 #include "app/api/iPhoneConfigure.h"
 #include "app/foundation/AppState.h"
 #include "app/foundation/PlayContext.h"
