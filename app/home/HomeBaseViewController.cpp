@@ -15,6 +15,7 @@
 #include "app/cells/OrvelADNormalCell.h"
 #include "app/cells/OrvelADPhotosCell.h"
 #include "app/foundation/DeviceInfo.h"
+#include "app/player/OVPlayerView.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/OVDisplayer.h"
 #include "app/foundation/OVFocusBottomView.h"
@@ -40,6 +41,7 @@
 #include "app/model/OVWeMediaInfo.h"
 #include "app/shell/ViewControllerBase.h"
 #include "app/stats/OVLogsObject.h"
+#include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Log.h"
 #include "platform/ui/Button.h"
@@ -86,7 +88,12 @@ constexpr size_t kPageFullCount = 7;
 } // namespace
 
 HomeBaseViewController::HomeBaseViewController() = default;
-HomeBaseViewController::~HomeBaseViewController() = default;
+HomeBaseViewController::~HomeBaseViewController()
+{
+    cancelDelayFunction();
+    if (m_playerView)
+        m_playerView->deallocObject();
+}
 
 unsigned HomeBaseViewController::supportedInterfaceOrientations() const
 {
@@ -95,6 +102,11 @@ unsigned HomeBaseViewController::supportedInterfaceOrientations() const
 
 void HomeBaseViewController::setChannelId(const std::string& channelId)
 {
+    // a page reused for another channel keeps none of the last channel's ads
+    if (channelId != m_channelId) {
+        focusAdvertList.clear();
+        bodyAdListDic.clear();
+    }
     m_channelId = channelId;
     base::logDebug("channel id : " + channelId);
 }
@@ -314,6 +326,8 @@ void HomeBaseViewController::updateFooterForCount()
 
 void HomeBaseViewController::setBodyList(std::shared_ptr<const HomeList> list)
 {
+    if (isPictureChannel())
+        hiddenAllMaskView();
     m_bodyList = list ? std::move(list) : std::make_shared<HomeList>();
     computeLastId();
     homeAdapter();
@@ -328,7 +342,7 @@ void HomeBaseViewController::setPullBodyList(std::shared_ptr<const HomeList> lis
     const std::string oldLastId = m_lastId;
     m_bodyList = list ? std::move(list) : std::make_shared<HomeList>();
     computeLastId();
-    homeAdapter();
+    insertBodyAd();
     updateDataLoadFailedView();
     updateFooterForCount();
     const size_t newCount = m_bodyList->size();
@@ -351,6 +365,7 @@ void HomeBaseViewController::setPullBodyList(std::shared_ptr<const HomeList> lis
 void HomeBaseViewController::setHeaderList(const HomeList& list)
 {
     m_headerList = homeAdapter()->isMixChannel() ? HomeList() : list;
+    insertFocusAdvert();
     reloadDisplayer();
     updateDataLoadFailedView();
 }
@@ -549,6 +564,8 @@ void HomeBaseViewController::refreshPullingloadData()
         return;
     isLoadingMore = false;
     isLoadingData = true;
+    if (isPictureChannel())
+        deallocPicturePlayer();
     const unsigned kind = m_isTabBarRefresh ? 0 : 1;
     m_isTabBarRefresh = false;
     p->requestDataPullOrNormal(kind);
@@ -691,7 +708,9 @@ std::shared_ptr<ui::TableViewCell> HomeBaseViewController::cellForRowAtIndexPath
             },
             ui::ControlEventTouchUpInside);
     } else if (auto picture = std::dynamic_pointer_cast<RuradUdadiPictureCell>(cell)) {
-        picture->showElementView();
+        picture->delegate = std::dynamic_pointer_cast<PictureCellDelegate>(shared_from_this());
+        if (!m_savePlayIndex)
+            picture->showElementView();
     }
     return cell;
 }
@@ -799,11 +818,6 @@ void HomeBaseViewController::didSelectRowAtIndexPath(ui::TableView& table, const
     p->tapActionWithObject(item);
 }
 
-void HomeBaseViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollView)
-{
-    m_saveTableOffset = scrollView.contentOffset().y;
-}
-
 // ---- carousel ---------------------------------------------------------------------------------
 
 int64_t HomeBaseViewController::numberOfImagesInDisplayer(VTDisplayer&)
@@ -831,22 +845,6 @@ void HomeBaseViewController::displayerLoadImage(VTDisplayer&, std::shared_ptr<ui
     imageView->setContentMode(ui::ContentMode::ScaleAspectFill);
     imageView->setClipsToBounds(true);
     FeedCellParts::loadPicture(*imageView, url, "home_pic_default");
-}
-
-void HomeBaseViewController::displayerDidDisplayImageWithIndex(VTDisplayer& shown, int64_t index)
-{
-    if (&shown != m_displayer.get() || index < 0 || size_t(index) >= m_headerList.size())
-        return;
-    const auto& item = m_headerList[size_t(index)];
-    std::string title;
-    if (auto info = std::dynamic_pointer_cast<OVHomeInfo>(item))
-        title = info->title();
-    else if (auto topic = std::dynamic_pointer_cast<OVHomeTopicInfo>(item))
-        title = topic->title();
-    else if (auto ad = std::dynamic_pointer_cast<ADNormalInfo>(item))
-        title = ad->text();
-    m_displayer->bottomView()->setFocusInfo(item);
-    m_displayer->topView()->setText(title);
 }
 
 void HomeBaseViewController::displayerDidSelectedImageAtIndex(VTDisplayer&, int64_t index)
@@ -909,8 +907,11 @@ void HomeBaseViewController::recommendColumnClick(const std::shared_ptr<FMRecomm
 
 void HomeBaseViewController::viewWillAppear(bool animated)
 {
+    ViewControllerBase::registerNetStatusNotification(*this);
     ViewControllerBase::setIsViewShow(*this, true);
     ui::ViewController::viewWillAppear(animated);
+    if (isPictureChannel() && !m_playerView)
+        resetTableViewContentOffset(GeneralUtils::getPageContentOffsetY(0, m_channelId));
     updateTableViewFrame();
     auto root = view();
     if (homeAdapter()->isColumnChannel()) {
@@ -935,8 +936,14 @@ void HomeBaseViewController::viewWillAppear(bool animated)
             if (v)
                 v->removeFromSuperview();
     }
+    // back from a detail screen that took the player over: the list's player stops
+    if (m_isNoGapPlay)
+        resetPictureCell(nullptr, false);
+    m_isNoGapPlay = false;
     m_saveTableOffset = 0;
     m_isTabBarRefresh = false;
+    continueDate = base::Clock::current().now();
+    continueNum = 0;
 }
 
 void HomeBaseViewController::viewWillDisappear(bool animated)
@@ -944,6 +951,16 @@ void HomeBaseViewController::viewWillDisappear(bool animated)
     ui::ViewController::viewWillDisappear(animated);
     ViewControllerBase::setIsViewShow(*this, false);
     hiddenIsHaveNewsetInfoView();
+    cancelDelayFunction();
+    if (isPictureChannel()) {
+        hiddenAllMaskView();
+        sendContinueLog();
+        // full screen and a detail screen keep the player
+        if (!m_fullVC && !m_isNoGapPlay) {
+            deallocPicturePlayer();
+            tableView()->reloadData();
+        }
+    }
     if (menuInfo)
         GeneralUtils::savePageContentOffsetY(0, m_channelId, int64_t(tableView()->contentOffset().y));
 }
@@ -952,6 +969,9 @@ void HomeBaseViewController::viewDidDisappear(bool animated)
 {
     ViewControllerBase::setIsViewShow(*this, false);
     ui::ViewController::viewDidDisappear(animated);
+    // full screen still hears of network changes
+    if (!m_fullVC)
+        ViewControllerBase::removeNetStatusNotification(*this);
 }
 
 void OVRecomViewController::viewWillAppear(bool animated)

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/cells/PictureCellDelegate.h"
 #include "app/foundation/OVHorizontalViewDelegate.h"
 #include "app/foundation/OVLoadDataFailView.h"
 #include "app/foundation/OVTableView.h"
@@ -11,13 +16,19 @@
 #include "app/foundation/VTDisplayerDelegate.h"
 #include "app/home/FMHomeHeaderViewDelegate.h"
 #include "app/home/HomePageAdapter.h"
+#include "app/player/playerViewDelegate.h"
+#include "app/shell/ViewControllerBase.h"
 #include "platform/ui/ViewController.h"
 
 namespace ui {
 class Button;
 }
+class ADNormalInfo;
 class OVChannelInfo;
 class OVDisplayer;
+class OVListFullPlayerViewController;
+class OVPlayerView;
+class RuradUdadiPictureCell;
 class OVHomeWeMediaView;
 class OVWaitingView;
 class OVWeMediaInfo;
@@ -35,6 +46,14 @@ public:
     virtual void requestDataPullOrNormal(unsigned /*refreshType*/) { }
     // More rows after the last content row.
     virtual void requestMoreData(const std::string& /*lastId*/) { }
+    // The share button of a picture row: the share panel for the item.
+    virtual void sharePictureVideo(const std::shared_ptr<base::Object>& /*item*/) { }
+    // The comment (isComment) or detail area of a picture row: the item's player screen,
+    // with the list's player when the tapped row was playing, else null.
+    virtual void tapBigPictureAction(const std::shared_ptr<base::Object>& /*item*/,
+                                     const std::shared_ptr<OVPlayerView>& /*player*/, bool /*isComment*/)
+    {
+    }
 };
 
 // A text handed to tapActionWithObject (the strip's "全部").
@@ -62,7 +81,10 @@ class HomeBaseViewController : public ui::ViewController,
                                public VTDisplayerDelegate,
                                public OVHorizontalViewDelegate,
                                public OVLoadDataFailViewDelegate,
-                               public FMHomeHeaderViewDelegate {
+                               public FMHomeHeaderViewDelegate,
+                               public PictureCellDelegate,
+                               public playerViewDelegate,
+                               public ViewControllerBase::Observer {
 public:
     HomeBaseViewController();
     ~HomeBaseViewController() override;
@@ -124,6 +146,74 @@ public:
     // The saved offset, at most the last screenful.
     void resetTableViewContentOffset(int64_t offset);
 
+    // ---- feed ads ----
+    // The header ads handed by the pager (one at a time; empty for none).
+    std::vector<std::shared_ptr<ADNormalInfo>> focusAdvertList;
+    // Rotation indexes handed with the ads.
+    int32_t focusAdvertIndex = 0;
+    int32_t bodyAdvertIndex = 0;
+    // The body ads by their slot's ad id.
+    std::map<std::string, std::shared_ptr<ADNormalInfo>> bodyAdListDic;
+    // A new header ad list: the previous list's first ad leaves the carousel, the new ads
+    // join it at their positions and send their exposure again when shown.
+    void setFocusAdvertList(const std::vector<std::shared_ptr<ADNormalInfo>>& list);
+    void setBodyAdListDic(const std::map<std::string, std::shared_ptr<ADNormalInfo>>& dic);
+    // One slot's ad (null: the slot shows none); the rows are placed again.
+    void setAdvertListDicWithPostion(const std::string& key, const std::shared_ptr<ADNormalInfo>& ad);
+    // The header ads into the carousel's list at their 1-based positions (else last).
+    void insertFocusAdvert();
+    // The body ads among the rows at their slots' 1-based rows, counted around the marker.
+    void insertBodyAd();
+    void setCurrentHeadAdSended(bool sended);
+
+    // ---- playing inside a picture row ----
+    void pictureCellClick(ui::Button& button, RuradUdadiPictureCell& cell) override;
+    void playVideoWithCell(RuradUdadiPictureCell& cell, bool isFromFullScreen);
+    void initPlayerView();
+    // isNetChange: called for a change of network.
+    void startPlayerVideo(bool isNetChange);
+    void startPlayMediaForDemand();
+    void resumePlayForDemand();
+    void deallocPicturePlayer();
+    // Stops the row's play when its row left the screen.
+    void stopTableCellPlayer();
+    // Every visible picture row but `cell` shows its elements again; unless isFullScreen,
+    // the player is torn down when there is such a row.
+    void resetPictureCell(RuradUdadiPictureCell* cell, bool isFullScreen);
+    void resetPictureCellWithNoGap(RuradUdadiPictureCell* cell);
+    void autoPlayNext(int32_t row);
+    // The offset that brings row n to the top.
+    float getCellAllHeight(int32_t count);
+    // Scrolls to the offset in 0.5 s, then runs the block.
+    void tableViewContentAnimalWithOffset(double offset, std::function<void()> block);
+    void sendContinueLog();
+    void playEnded(bool isFullScreen);
+    void showListFullScreen() override;
+    bool answersShowListMinScreen() const override { return true; }
+    void showListMinScreen(bool isFullScreen, bool isEnd) override;
+    void playerCloseLightAction() override;
+    // A change of network while on screen or full screen: the player starts again as the
+    // network allows.
+    void showNetworkChangeAlert(const base::Notification& notification) override;
+    std::shared_ptr<OVPlayerView> playerView() const { return m_playerView; }
+    std::shared_ptr<OVListFullPlayerViewController> fullVC() const { return m_fullVC; }
+    std::optional<ui::IndexPath> savePlayIndex() const { return m_savePlayIndex; }
+    int32_t saveTableIndex() const { return m_saveTableIndex; }
+    bool isNoGapPlay() const { return m_isNoGapPlay; }
+    int32_t continueNum = 0;
+    std::optional<double> continueDate;
+    double durTime = 0;
+
+    // ---- lights-off masks ----
+    void sendShowMaskViewNotification();
+    void sendShowMaskViewNotificationDelay();
+    void sendShowPlayerMaskViewNotification();
+    void hiddenAllMaskView();
+    void closeLightAction();
+    // Drops every delayed call aimed at the page.
+    void cancelDelayFunction();
+    void showPlayerControlView();
+
     // ---- placeholders ----
     void updateWaitingView();
     void updateLoadFaildView();
@@ -155,6 +245,8 @@ public:
                               const ui::IndexPath& indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView& tableView, const ui::IndexPath& indexPath) override;
     void scrollViewWillBeginDragging(ui::ScrollView& scrollView) override;
+    void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+    void scrollViewDidEndDragging(ui::ScrollView& scrollView, bool willDecelerate) override;
 
     // ---- adapter, carousel, strip and audio headers ----
     std::shared_ptr<const HomeList> homePageAdapterDataArray() override { return m_bodyList; }
@@ -188,6 +280,14 @@ private:
     void removeDisplayer();
     std::shared_ptr<base::Object> itemAt(const ui::IndexPath& indexPath) const;
     std::shared_ptr<HomeBaseDelegate> pager() const { return delegate.lock(); }
+    std::weak_ptr<HomeBaseViewController> weakPage();
+    bool isPictureChannel();
+    // A delayed call aimed at the page (dropped by cancelDelayFunction).
+    void performAfterDelay(double seconds, void (HomeBaseViewController::*method)());
+    // The list player plays in a picture channel while the page is on screen.
+    bool canDimNow();
+    void markSeen(RuradUdadiPictureCell& cell);
+    void postMask(const char* name, bool withRow);
 
     std::string m_channelId;
     std::shared_ptr<const HomeList> m_bodyList = std::make_shared<HomeList>();
@@ -207,6 +307,14 @@ private:
     std::shared_ptr<OVDisplayer> m_displayer;
     std::shared_ptr<OVHomeWeMediaView> m_weMediaView;
     std::shared_ptr<ui::Button> m_newButton;
+    std::shared_ptr<OVPlayerView> m_playerView;
+    std::weak_ptr<RuradUdadiPictureCell> m_videoCell;
+    std::optional<ui::IndexPath> m_savePlayIndex;
+    int32_t m_saveTableIndex = 0;
+    bool m_isNoGapPlay = false;
+    std::shared_ptr<OVListFullPlayerViewController> m_fullVC;
+    std::vector<uint64_t> m_delayed;
+    std::weak_ptr<ui::Button> m_lightButton;
 };
 
 // Page 0 of the home pager: its carousel does not advance by itself.

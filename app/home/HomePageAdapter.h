@@ -73,6 +73,10 @@ public:
     static double getCellHeightWihtShowType(const std::string& showType, long lines);
     double getADCellHeightWihtShowType(const std::string& showType, long lines, bool isHiddenTitle) const;
 
+    // An ad shown: its exposure once (until isSended is cleared), its page view, its count
+    // and its service record every time.
+    static void reportImpression(ADNormalInfo& ad);
+
     std::shared_ptr<OVChannelInfo> menuInfo;
     std::shared_ptr<const HomeList> dataArray;
     std::shared_ptr<OVTableView> tableView;
@@ -86,7 +90,6 @@ private:
     std::shared_ptr<ui::TableViewCell> getHomeDataTableViewCellWithADModel(const std::shared_ptr<base::Object>& item,
                                                                            const ui::IndexPath& indexPath);
     std::shared_ptr<ui::TableViewCell> audioCell(const ui::IndexPath& indexPath);
-    static void reportImpression(ADNormalInfo& ad);
 
     std::weak_ptr<HomePageAdapterDatasource> m_dataSource;
 };

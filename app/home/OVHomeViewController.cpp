@@ -41,6 +41,12 @@ OVHomeViewController::ItemRouter& itemRouter()
     return router;
 }
 
+OVHomeViewController::PlayerScreenRouter& playerScreenRouter()
+{
+    static OVHomeViewController::PlayerScreenRouter router;
+    return router;
+}
+
 } // namespace
 
 OVHomeViewController::OVHomeViewController() = default;
@@ -67,6 +73,11 @@ void OVHomeViewController::setChannelEditorMaker(ChannelEditorMaker maker)
 void OVHomeViewController::setItemRouter(ItemRouter router)
 {
     itemRouter() = std::move(router);
+}
+
+void OVHomeViewController::setPlayerScreenRouter(PlayerScreenRouter router)
+{
+    playerScreenRouter() = std::move(router);
 }
 
 std::weak_ptr<OVHomeViewController> OVHomeViewController::weakSelf()
@@ -268,6 +279,7 @@ void OVHomeViewController::pageDidDisappear(ui::PageContainer& box, base::Object
     saveCurrentTableViewOffset(page);
     if (page) {
         ViewControllerBase::setIsViewShow(*page, false);
+        page->resetPictureCell(nullptr, false);
         page->tableView()->setScrollsToTop(false);
         if (page->channelId() == kRefreshedChannel)
             GeneralUtils::savePageTimeStampWithChannelId(kRefreshedChannel);
@@ -293,6 +305,12 @@ void OVHomeViewController::menuItemSelected(ui::PageContainer& box, ui::View&, i
 }
 
 // ---- operations -------------------------------------------------------------------------------
+
+void OVHomeViewController::showPlayerControlView()
+{
+    if (auto page = currentPage())
+        page->showPlayerControlView();
+}
 
 void OVHomeViewController::tableAutoRefresh()
 {
@@ -350,6 +368,15 @@ void OVHomeViewController::tapActionWithObject(const std::shared_ptr<base::Objec
 void OVHomeViewController::tapActionWithWeMedia(const std::shared_ptr<base::Object>& item)
 {
     if (itemRouter())
+        itemRouter()(*this, item);
+}
+
+void OVHomeViewController::tapBigPictureAction(const std::shared_ptr<base::Object>& item,
+                                               const std::shared_ptr<OVPlayerView>& player, bool isComment)
+{
+    if (playerScreenRouter())
+        playerScreenRouter()(*this, item, player, isComment);
+    else if (itemRouter())
         itemRouter()(*this, item);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/home/HomeBaseViewController.h"
+#include "app/model/ADNormalInfo.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/ViewControllerBase.h"
 #include "platform/ui/PageContainerController.h"
@@ -14,6 +15,7 @@
 namespace net {
 class Task;
 }
+class OVADConfigSubInfo;
 class OVChannelInfo;
 class OVWeMediaInfo;
 
@@ -56,7 +58,7 @@ public:
 
     // ---- operations ----
     void tableAutoRefresh() override;
-    void showPlayerControlView() override { }
+    void showPlayerControlView() override;
     void scrollToSelectChannel(long index);
     void reloadCurrentOrderChannels();
     void saveCurrentTableViewOffset(HomeBaseViewController* page);
@@ -71,15 +73,52 @@ public:
     void requestHomeInfo(const std::string& channelId, const std::string& lastId, unsigned refreshType);
     void requestHomeWeMediaData(unsigned refreshType);
 
+    // ---- feed ads ----
+    // After a first load or a pull-down: the header ad and one ad per body slot of the
+    // channel on screen, from a fresh list when the slot's cached one has expired, else the
+    // next ad of the cached list.
+    void requestAdvertInfo();
+    // A fresh list for a placeholder ad of the slot (type 0 header, 1 body), asked of the
+    // "more" address; its first ad is handed over, nothing is cached.
+    void requestMoreADWithPositionId(const std::shared_ptr<OVADConfigSubInfo>& slot, unsigned type,
+                                     const std::string& channel);
+    // Hand-overs to the current page, dropped unless it is the page of the channel.
+    void configViewControllerFocusADWiht(const ADNormalInfoList& ads, int64_t index, const std::string& channel);
+    void configViewControllerBodyADWihtPostion(const std::string& adId, const std::shared_ptr<ADNormalInfo>& ad,
+                                               int64_t index, const std::string& channel);
+    // Drops a channel's cached lists: type 1 the header lists, 0 the body lists, any other
+    // both (keys are matched by containment).
+    void removeChannelInfoAD(unsigned type, const std::string& channel);
+    // The slot's ads keyed by its ad id when they may be cached (ads, a place and an order
+    // set, a channel and an ad id); empty otherwise.
+    static std::map<std::string, ADNormalInfoList> createrBodyADDicWithArray(const ADNormalInfoList& ads,
+                                                                             const OVADConfigSubInfo& slot);
+    static std::string getFocusAdvertKey(const std::string& channel);
+    static std::string getBodyAdvertKeyWithPostion(const std::string& channel, const std::string& adId);
+    static std::string getFocusIndexKey(const std::string& channel);
+    static std::string getBodyAdvertIndexKeyWith(const std::string& channel, const std::string& adId);
+    // Fetched lists (the header ads under the focus key, a body slot's ads under its body
+    // key) and the index of the ad last shown of each.
+    std::map<std::string, ADNormalInfoList> adInfoDic;
+    std::map<std::string, int64_t> showIndexDic;
+
     // ---- HomeBaseDelegate ----
     void tapActionWithObject(const std::shared_ptr<base::Object>& item) override;
     void tapActionWithWeMedia(const std::shared_ptr<base::Object>& item) override;
     void requestDataPullOrNormal(unsigned refreshType) override;
     void requestMoreData(const std::string& lastId) override;
+    void tapBigPictureAction(const std::shared_ptr<base::Object>& item, const std::shared_ptr<OVPlayerView>& player,
+                             bool isComment) override;
 
     // Where taps on items go (the router of the application shell, installed at start-up).
     using ItemRouter = std::function<void(ui::ViewController& from, const std::shared_ptr<base::Object>& item)>;
     static void setItemRouter(ItemRouter router);
+    // Where a picture row's detail or comment tap goes: the video's player screen, taking
+    // over the list's player (when not null) without a gap. Without one the item router
+    // opens the item.
+    using PlayerScreenRouter = std::function<void(ui::ViewController& from, const std::shared_ptr<base::Object>& item,
+                                                  const std::shared_ptr<OVPlayerView>& player, bool isComment)>;
+    static void setPlayerScreenRouter(PlayerScreenRouter router);
 
     // ---- the container ----
     std::vector<std::string> menuTitles(ui::PageContainer& container) override;
@@ -116,6 +155,12 @@ private:
                      const std::string& lastId, unsigned refreshType, std::shared_ptr<const HomeList> body,
                      bool bodyGiven, const HomeList& header, const std::optional<std::string>& failure, bool topic);
     std::weak_ptr<OVHomeViewController> weakSelf();
+    void requestAdList(const std::shared_ptr<OVADConfigSubInfo>& slot, unsigned type, const std::string& channel);
+    void focusListArrived(const std::shared_ptr<OVADConfigSubInfo>& slot, const ADNormalInfoList& ads,
+                          const std::string& channel);
+    void bodyListArrived(const std::shared_ptr<OVADConfigSubInfo>& slot, const ADNormalInfoList& ads,
+                         const std::string& channel);
+    std::shared_ptr<HomeBaseViewController> adPage(const std::string& channel);
 
     std::shared_ptr<ui::View> m_rightMask;
 };

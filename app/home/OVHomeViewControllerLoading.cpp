@@ -3,6 +3,7 @@
 // page of that channel while it shows.
 #include "app/api/CommonNetwork.h"
 #include "app/api/NetFailure.h"
+#include "app/foundation/AppState.h"
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/home/OVHomeViewController.h"
@@ -183,6 +184,10 @@ void OVHomeViewController::listArrived(const std::string& id, const std::shared_
     const bool hasBody = bodyGiven && !body->empty();
     if (channel && (channel->showType() == "mix" ? hasBody : hasBody || !header.empty()))
         hasRequestDic[id] = true;
+    // the feed ads, after a first load or a pull-down (never during store review)
+    auto app = AppState::current();
+    if (refreshType != 2 && !(app && app->isRealInReview))
+        requestAdvertInfo();
     if (!page)
         return;
     if (!topic && channel && channel->showType() == "column")

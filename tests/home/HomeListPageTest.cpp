@@ -82,12 +82,14 @@ TEST_F(HomeListPageTest, AppendedRowsAreInsertedOnlyWhenTheLastRowChanged)
     EXPECT_EQ(table->numberOfRowsInSection(0), 15);
     EXPECT_EQ(table->cellForRowAtIndexPath({0, 0}), firstCell);
 
-    // nothing new at the end (ads and the marker do not count): no row inserted
+    // nothing new at the end (ads and the marker do not count): no row inserted; the ad
+    // no slot of the channel places leaves the list
     longer.push_back(anAd());
     longer.push_back(HomeListFlag::shared());
     page->setPullBodyList(std::make_shared<const HomeList>(longer));
     EXPECT_EQ(page->lastId(), "r15");
-    EXPECT_EQ(table->numberOfRowsInSection(0), 17);
+    EXPECT_EQ(page->bodyList()->size(), 16u);
+    EXPECT_EQ(table->numberOfRowsInSection(0), 16);
 
     page->setBodyList(std::make_shared<const HomeList>(HomeList{anAd(), HomeListFlag::shared()}));
     EXPECT_EQ(page->lastId(), "");
