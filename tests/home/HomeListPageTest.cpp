@@ -2,6 +2,8 @@
 // loading flags, the new-content button, taps and the prefetch of picture channels.
 #include "app/foundation/OVRefreshFooter.h"
 #include "app/model/ADNormalInfo.h"
+#include "app/foundation/OVDisplayer.h"
+#include "app/model/OVADConfigInfo.h"
 #include "app/model/OVGrayList.h"
 #include "platform/ui/Button.h"
 #include "tests/home/HomeTest.h"
@@ -162,6 +164,188 @@ TEST_F(HomeListPageTest, PictureChannelsAskForMoreFiveRowsBeforeTheEnd)
     EXPECT_TRUE(pager->asked.empty());
     page->willDisplayCell(*table, *cell, {0, 7});
     EXPECT_EQ(pager->asked, (std::vector<std::string>{"more r12"}));
+}
+
+// Feed ads handed in by the pager, placed by the channel's configured slots.
+class HomeListAdsTest : public HomeListPageTest {
+protected:
+    void TearDown() override
+    {
+        OVADConfigInfo::shareInstance()->saveADInfo(base::Value::object());
+        HomeListPageTest::TearDown();
+    }
+
+    // Body slots of channel "21" at the given 1-based rows, ad ids "s<row>".
+    static void bodySlots(const std::vector<int>& rowsAt)
+    {
+        base::Value slots = base::Value::array();
+        for (int at : rowsAt)
+            slots.push_back(
+                base::Value{{"channelId", "21"}, {"pos", "1"}, {"index", std::to_string(at)}, {"adId", slotId(at)}});
+        OVADConfigInfo::shareInstance()->saveADInfo(base::Value{{"textbar", slots}});
+    }
+    static std::string slotId(int at) { return "s" + std::to_string(at); }
+
+    static std::shared_ptr<ADNormalInfo> ad(const std::string& id, int position = 0)
+    {
+        auto made = OrvelDB::context().create<ADNormalInfo>(ADNormalInfo::kEntityName);
+        made->setAdId(id);
+        made->setPosition(position);
+        return made;
+    }
+
+    // Where the ads stand in the page's rows.
+    static std::vector<size_t> adRows(const HomeBaseViewController& page)
+    {
+        std::vector<size_t> at;
+        const auto& list = *page.bodyList();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (std::dynamic_pointer_cast<ADNormalInfo>(list[i]))
+                at.push_back(i);
+        return at;
+    }
+};
+
+TEST_F(HomeListAdsTest, BodyAdsStandAtTheirSlotsCountedAroundTheMarker)
+{
+    struct Case {
+        int marker; // the marker's index among the rows, -1 for none
+        std::vector<int> slots;
+        std::vector<size_t> expected;
+    };
+    for (const Case& c : {Case{-1, {3, 6}, {2, 5}}, Case{3, {3, 6}, {2, 6}}, Case{-1, {11}, {10}}, Case{-1, {12}, {}},
+                          Case{-1, {0, 3}, {2}}}) {
+        SCOPED_TRACE(testing::PrintToString(c.slots) + " marker " + std::to_string(c.marker));
+        bodySlots(c.slots);
+        auto page = makePage("mix");
+        HomeList list(*rows(10));
+        if (c.marker >= 0)
+            list.insert(list.begin() + c.marker, HomeListFlag::shared());
+        page->setBodyList(std::make_shared<const HomeList>(list));
+        for (int at : c.slots)
+            page->setAdvertListDicWithPostion(slotId(at), ad(slotId(at)));
+        EXPECT_EQ(adRows(*page), c.expected);
+        EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), int(page->bodyList()->size()));
+        // placing again moves the ads, never doubles them
+        page->insertBodyAd();
+        EXPECT_EQ(adRows(*page), c.expected);
+    }
+}
+
+TEST_F(HomeListAdsTest, ASlotWithoutAnAdShowsNoneAndAppendedRowsKeepTheAds)
+{
+    bodySlots({3, 6});
+    auto page = makePage("picture");
+    page->setBodyList(rows(10));
+    page->setAdvertListDicWithPostion("s3", ad("s3"));
+    page->setAdvertListDicWithPostion("s6", ad("s6"));
+    page->setAdvertListDicWithPostion("s3", nullptr);
+    EXPECT_EQ(adRows(*page), (std::vector<size_t>{5}));
+    // more rows from the pager (without ads): the ads are placed again
+    HomeList longer(*rows(10));
+    const auto more = rows(5, 11);
+    longer.insert(longer.end(), more->begin(), more->end());
+    page->setPullBodyList(std::make_shared<const HomeList>(longer));
+    EXPECT_EQ(adRows(*page), (std::vector<size_t>{5}));
+    EXPECT_EQ(page->bodyList()->size(), 16u);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 16);
+}
+
+TEST_F(HomeListAdsTest, HeaderAdsJoinTheCarouselAtTheirPosition)
+{
+    struct Case {
+        int position;
+        size_t expected;
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{0, 3}, Case{9, 3}, Case{-1, 3}}) {
+        SCOPED_TRACE(c.position);
+        auto page = makePage("picture");
+        page->setHeaderList(*rows(3));
+        auto shown = ad("h", c.position);
+        page->setFocusAdvertList({shown});
+        ASSERT_EQ(page->headerList().size(), 4u);
+        EXPECT_EQ(page->headerList()[c.expected], shown);
+        // a new header list keeps the ad; the pager's next ad takes the old one's place
+        page->setHeaderList(*rows(3));
+        EXPECT_EQ(page->headerList()[c.expected], shown);
+        auto next = ad("h2", c.position);
+        page->setFocusAdvertList({next});
+        EXPECT_EQ(page->headerList().size(), 4u);
+        EXPECT_EQ(page->headerList()[c.expected], next);
+        page->setFocusAdvertList({});
+        EXPECT_EQ(page->headerList().size(), 3u);
+    }
+    // a mixed channel has no carousel
+    auto mixed = makePage("mix");
+    mixed->setFocusAdvertList({ad("h")});
+    EXPECT_TRUE(mixed->headerList().empty());
+}
+
+// A page reused for another channel shows none of the last channel's ads.
+TEST_F(HomeListAdsTest, AReusedPageForgetsTheLastChannelsAds)
+{
+    bodySlots({3});
+    auto page = makePage("picture");
+    page->setBodyList(rows(10));
+    page->setHeaderList(*rows(2));
+    page->setAdvertListDicWithPostion("s3", ad("s3"));
+    page->setFocusAdvertList({ad("h", 1)});
+    page->setMenuInfo(channel("22", "picture"));
+    page->setChannelId("22");
+    page->setBodyList(rows(10));
+    page->setHeaderList(*rows(2));
+    EXPECT_TRUE(adRows(*page).empty());
+    EXPECT_EQ(page->headerList().size(), 2u);
+}
+
+// The carousel reports an ad it shows while it is on screen: its exposure once per list
+// handed over, its page view every time.
+TEST_F(HomeListAdsTest, CarouselAdExposuresOncePerListAndPageViewsEveryTime)
+{
+    useProfile("1242x2208");
+    host = std::make_unique<ui::HeadlessHost>(base::DeviceProfile::current());
+    auto page = ui::ViewController::make<OVChannelViewController>();
+    page->setMenuInfo(channel("21", "picture"));
+    page->setChannelId("21");
+    page->setDelegate(pager);
+    host->window()->setRootViewController(page);
+    host->settle();
+    page->setBodyList(rows(20));
+    page->setHeaderList(*rows(2));
+    auto shown = ad("h", 1);
+    shown->setImpression(server->baseUrl() + "/ad/ping?ev=imp&ad=h");
+    shown->setAdpvurl(server->baseUrl() + "/ad/ping?ev=pv&ad=h");
+    auto pings = [&](const std::string& kind) {
+        size_t n = 0;
+        for (const auto& r : server->requests(sandbox::Role::Ad, "ping"))
+            n += r.param("ev") == kind;
+        return n;
+    };
+    auto table = page->tableView();
+    // scrolled past the carousel on this screen: the page it shows on arrival reports nothing
+    table->setContentOffset(ui::Point(0, 250));
+    page->setFocusAdvertList({shown});
+    auto carousel = page->displayer();
+    page->displayerDidDisplayImageWithIndex(*carousel, 0);
+    table->setContentOffset(ui::Point(0, 200));
+    page->displayerDidDisplayImageWithIndex(*carousel, 0);
+    page->displayerDidDisplayImageWithIndex(*carousel, 0);
+    ASSERT_TRUE(waitFor([&] { return pings("pv") == 2; }));
+    EXPECT_EQ(pings("imp"), 1u);
+    // the pager hands the ad again: the carousel shows it at once and its exposure goes again
+    page->setFocusAdvertList({shown});
+    ASSERT_TRUE(waitFor([&] { return pings("pv") == 3 && pings("imp") == 2; }));
+    // a header item of an outside ad service reports its addresses every time it shows
+    auto outside = rows(1)->front();
+    auto info = std::static_pointer_cast<OVHomeInfo>(outside);
+    info->setMeb_clickType("gout");
+    info->setMeb_impressions(server->baseUrl() + "/ad/ping?ev=out1|||" + server->baseUrl() + "/ad/ping?ev=out2");
+    page->setFocusAdvertList({});
+    table->setContentOffset(ui::Point(0, 900));
+    page->setHeaderList({outside});
+    page->displayerDidDisplayImageWithIndex(*page->displayer(), 0);
+    EXPECT_TRUE(waitFor([&] { return pings("out1") == 2 && pings("out2") == 2; }));
+    EXPECT_EQ(pings("imp"), 2u);
 }
 
 } // namespace
