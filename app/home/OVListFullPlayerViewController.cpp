@@ -14,7 +14,13 @@ void OVListFullPlayerViewController::loadView()
 
 unsigned OVListFullPlayerViewController::supportedInterfaceOrientations() const
 {
-    return ui::InterfaceOrientationMaskAllButUpsideDown;
+    return ui::InterfaceOrientationMaskLandscape;
+}
+
+ui::InterfaceOrientation OVListFullPlayerViewController::preferredInterfaceOrientationForPresentation() const
+{
+    const auto turned = ui::interfaceOrientationFor(ui::Orientation::shared().deviceOrientation());
+    return ui::isLandscape(turned) ? turned : ui::InterfaceOrientation::LandscapeRight;
 }
 
 void OVListFullPlayerViewController::setPlayerView(const std::shared_ptr<OVPlayerView>& player)

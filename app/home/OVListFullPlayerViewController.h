@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/ui/Orientation.h"
 #include "platform/ui/ViewController.h"
 
 class OVPlayerView;
@@ -18,7 +19,9 @@ public:
 
     void loadView() override;
     bool prefersStatusBarHidden() const override { return true; }
+    // Landscape only: presenting the page turns the screen, as the device was turned.
     unsigned supportedInterfaceOrientations() const override;
+    ui::InterfaceOrientation preferredInterfaceOrientationForPresentation() const override;
 
 private:
     std::weak_ptr<OVPlayerView> m_player;
