@@ -709,8 +709,19 @@ std::shared_ptr<ui::TableViewCell> HomeBaseViewController::cellForRowAtIndexPath
             ui::ControlEventTouchUpInside);
     } else if (auto picture = std::dynamic_pointer_cast<RuradUdadiPictureCell>(cell)) {
         picture->delegate = std::dynamic_pointer_cast<PictureCellDelegate>(shared_from_this());
-        if (!m_savePlayIndex)
+        // a reload may hand the playing row another cell: the player follows its row, and a
+        // cell reused for another row gives the player up and shows its picture again
+        auto shown = m_playerView ? m_playerView->view() : nullptr;
+        if (shown && m_savePlayIndex && indexPath.row == m_savePlayIndex->row) {
+            if (shown->superview() != picture->playBlackView)
+                picture->setPlayerView(shown);
+            picture->hiddenElementView();
+            m_videoCell = picture;
+        } else {
+            if (shown && shown->superview() == picture->playBlackView)
+                picture->removePlayerView();
             picture->showElementView();
+        }
     }
     return cell;
 }

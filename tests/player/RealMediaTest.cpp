@@ -1,9 +1,5 @@
 // A clip from the sandbox plays to its end in the headless host on the real decoder,
 // and its pictures reach the screen.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <filesystem>
 
 #include "app/model/PlayRecord.h"
@@ -17,30 +13,11 @@
 #include "platform/ui/Window.h"
 #include "sandbox/Server.h"
 #include "tests/player/PlayerTest.h"
-
-extern char** environ;
+#include "tests/support/Ffmpeg.h"
 
 namespace {
 
 using playertest::PlayerTest;
-
-// Runs ffmpeg without a shell; true when it succeeded.
-bool ffmpeg(std::vector<std::string> args)
-{
-    args.insert(args.begin(), {"ffmpeg", "-v", "error", "-nostdin", "-y"});
-    std::vector<char*> argv;
-    for (auto& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 class RealMediaTest : public PlayerTest {
 protected:
@@ -52,17 +29,7 @@ protected:
         mediaDir = home->path() + "/sandbox-media";
         std::filesystem::create_directories(mediaDir + "/vod");
         // 2 s, 64x48: the left half green, the right half red; a tone beside it
-        ASSERT_TRUE(ffmpeg({"-f",         "lavfi",
-                            "-i",         "color=c=red:s=64x48:r=25:d=2,drawbox=x=0:y=0:w=32:h=48:color=green:t=fill",
-                            "-f",         "lavfi",
-                            "-i",         "sine=frequency=440:duration=2",
-                            "-c:v",       "libx264",
-                            "-preset",    "ultrafast",
-                            "-pix_fmt",   "yuv420p",
-                            "-g",         "25",
-                            "-c:a",       "aac",
-                            "-shortest",  "-movflags",
-                            "+faststart", mediaDir + "/vod/clip1_500k.mp4"}));
+        ASSERT_TRUE(testsupport::makeTwoColourClip(mediaDir + "/vod/clip1_500k.mp4"));
         sandbox::Server::Options options;
         options.mediaDir = mediaDir;
         server = std::make_unique<sandbox::Server>(options);
