@@ -14,6 +14,8 @@
 #include "app/playing/PlayingGallery.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
+#include "app/shell/RouterScreens.h"
+#include "app/shell/ViewControllerBase.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/RunLoop.h"
@@ -121,12 +123,39 @@ public:
     bool isPlayDownLoadType() const override { return PlayItemInfo::isPlayDownLoadType(); }
 };
 
+// The play context as the item router reads and writes it.
+class PlayContextForRouter : public RouterPlayContext {
+public:
+    std::shared_ptr<base::Object> playVideo() const override { return PlayItemInfo::shareObject()->playVideo; }
+    void setPlayVideo(const std::shared_ptr<base::Object>& item) override
+    {
+        PlayItemInfo::shareObject()->playVideo = item;
+    }
+    void setLogChannelId(const std::string& channelId) override
+    {
+        PlayItemInfo::shareObject()->logChannelId = channelId;
+    }
+    void playFromTableInfos(const std::shared_ptr<base::Object>& item) override
+    {
+        auto context = PlayItemInfo::shareObject();
+        context->videoList = context->tableInfos;
+        for (size_t i = 0; i < context->videoList.size(); ++i)
+            if (context->videoList[i] == item)
+                context->playIndex = static_cast<int64_t>(i);
+    }
+};
+
 // The root screens of the five tabs. A tab whose subsystem has not installed its screen
-// shows a blank one.
+// shows a blank one; the live tab a stand-in until the live subsystem lands.
 void installTabScreens()
 {
-    // the home tab's root screen: the channel pager
+    // the home tab's root screen: the channel pager, whose rows open through the item router
     OVHomeViewController::install();
+    OVHomeViewController::setItemRouter([](ui::ViewController& from, const std::shared_ptr<base::Object>& item) {
+        ViewControllerBase::parseAndResponseActionWith(from, item);
+    });
+    OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Live, &RouterScreens::makeLiveStandIn);
+    RouterScreens::setPlayContext(std::make_shared<PlayContextForRouter>());
 }
 
 // The application's start-up in the host's window, then its first activation.

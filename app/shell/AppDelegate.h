@@ -11,6 +11,7 @@
 #include "app/foundation/AppState.h"
 #include "app/shell/OVAudioEnterView.h"
 #include "platform/services/Location.h"
+#include "platform/services/UserNotifications.h"
 #include "platform/base/Json.h"
 #include "platform/base/Object.h"
 #include "platform/base/Value.h"
@@ -78,7 +79,8 @@ struct LaunchOptions {
 class AppDelegate : public AppState,
                     public OVAudioEnterViewDelegate,
                     public AlertViewDelegate,
-                    public services::LocationManagerDelegate {
+                    public services::LocationManagerDelegate,
+                    public services::RemoteNotificationDelegate {
 public:
     // The process's delegate, made and installed as the state holder on first use.
     static std::shared_ptr<AppDelegate> shared();
@@ -140,9 +142,56 @@ public:
     static std::shared_ptr<ShellAudioPlayer> audioPlayer();
     static void setDownloadQueue(std::shared_ptr<ShellDownloadQueue> queue);
     static std::shared_ptr<ShellDownloadQueue> downloadQueue();
-    // The push registration with the current region tags (installed with the push handling).
+    // Registers the stored token when push messages are on (a test may put its own
+    // registration in sendTokenHandler).
     std::function<void()> sendTokenHandler;
     void sendToken();
+
+    // ---- Push messages ----
+    // The token's hexadecimal digits; then sendToken.
+    void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& token) override;
+    void didFailToRegisterForRemoteNotifications(const std::string&) override { }
+    // A push in front: kept and handled; shown with badge, sound and alert (7).
+    unsigned willPresentNotification(const base::Value& payload, bool isRemote) override;
+    // A push the user opened.
+    void didReceiveNotificationResponse(const base::Value& payload, bool isRemote) override;
+    // The older receive callbacks; from system 10 on the one with a completion only completes.
+    void didReceiveRemoteNotification(const base::Value& payload);
+    void didReceiveRemoteNotification(const base::Value& payload, std::function<void(int result)> completion);
+    // Registers the token with its tags: "put", then "replace", then "savedTag".
+    void sendToken(const std::string& token);
+    // The tag list with the tag appended ("," between; an empty tag changes nothing).
+    static std::string getTag(const std::string& list, const std::string& newTag);
+    // The tags that describe the user, in their order.
+    static std::string pushTagList();
+    // Keeps a received payload and handles it.
+    void pushInfo(const base::Value& payload);
+    // Launched or resumed by the message: open it; in front: ask first.
+    void doPushNotification();
+    // {"message": the alert's text} ("推送格式error" for an alert neither text nor dictionary).
+    static base::Value alertResolve(const base::Value& alert);
+    // Posts "PushNotification" for the payload being handled (after closing a store sheet).
+    void pushSingleResource(const std::optional<std::string>& pushId);
+    // Records the first kept "awaken" payload as opened.
+    void awakenAlert(const base::Value& payload);
+    // Tells the user this version cannot play the content.
+    void pushNotSupport();
+
+    // ---- Links, universal links and system search ----
+    // The three open-URL callbacks.
+    bool openURL(const std::string& url, const std::optional<std::string>& sourceApplication = std::nullopt);
+    // Records the entry and posts "LaunchAppFromURL" for links of the application's scheme.
+    bool launchFromOutSet(const std::string& url, const std::optional<std::string>& source);
+    bool willContinueUserActivityWithType(const std::string&) const { return true; }
+    // A universal link (webpageURL) or a system-search result (userInfo).
+    bool continueUserActivity(const std::string& webpageURL, const base::Value& userInfo);
+    // Opens the waiting system-search result.
+    void launchSpotlight();
+    void pushSpotlightResource(const std::shared_ptr<base::Object>& object);
+    // Rebuilds the system search index from the stored home videos (in the background).
+    void addSearchItemsArray();
+    // The scheme link a universal link stands for; nothing when it names no content.
+    static std::optional<std::string> universalLinkTarget(const std::string& webpageURL);
 
     // ---- Location ----
     // Asks for permission and starts one fix; with services off the fix fails at once.
@@ -163,7 +212,7 @@ public:
     void checkUpdateAndLaunchRequestStatus();
     // The update reply: the alert when due, then "bFirstLogin" for this version.
     void handleUpdateInfo(const std::shared_ptr<UpdateInfo>& info);
-    // Opens the push payload's item (installed with the push handling).
+    // Opens the push payload's item (pushSingleResource unless a test puts its own here).
     std::function<void(const std::string& pushId)> pushSingleResourceHandler;
     // The application's page in the store.
     static std::string appStoreUrl();
@@ -307,7 +356,12 @@ private:
     // root; the tab root when no launch-ad screen is installed.
     void showLaunchScreen();
 
+    // Opens exactly the payload an accepted push alert showed (or drops it on "关闭").
+    void answerPushAlert(const base::Value& payload, long buttonIndex);
+
     std::string m_serverVersion;
+    // A launch or resume push waits for the tab root (one retry chain at a time).
+    bool m_pushRetryPending = false;
     std::shared_ptr<OVAudioEnterView> m_audioEnterView;
     std::shared_ptr<services::LocationManager> m_locationManager;
     bool m_isInReview = false;

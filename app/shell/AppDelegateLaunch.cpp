@@ -138,6 +138,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     applyLaunchOptions(options);
 
     phase("notification permission");
+    services::UserNotifications::shared().setDelegate(self<AppDelegate>());
     const unsigned kinds =
         services::UserNotifications::Badge | services::UserNotifications::Sound | services::UserNotifications::Alert;
     services::UserNotifications::shared().requestAuthorization(kinds, [](bool granted) {

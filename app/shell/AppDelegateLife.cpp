@@ -79,12 +79,6 @@ std::shared_ptr<ShellDownloadQueue> AppDelegate::downloadQueue()
     return installedDownloadQueue();
 }
 
-void AppDelegate::sendToken()
-{
-    if (sendTokenHandler)
-        sendTokenHandler();
-}
-
 void AppDelegate::applicationWillResignActive()
 {
     networkInfo.reset();

@@ -23,6 +23,7 @@ constexpr long kForcedUpdateTag = 2012;
 constexpr long kOptionalUpdateTag = 2013;
 constexpr double kRemindAfterSeconds = 86400;
 constexpr double kOpenPushDelay = 0.3;
+constexpr const char* kPushPayload = "pushPayload";
 
 std::string firstLoginKey()
 {
@@ -153,8 +154,13 @@ void AppDelegate::showAlertwithDic(const base::Value& dic)
         tag = dic["tag"].get<long>();
     auto alert = GeneralUtils::initAlertWithTag(tag, textOf(dic, "message"), textOf(dic, "title"),
                                                 std::weak_ptr<AlertViewDelegate>(self<AppDelegate>()));
-    if (auto view = std::dynamic_pointer_cast<ui::AlertView>(alert))
-        view->show();
+    auto view = std::dynamic_pointer_cast<ui::AlertView>(alert);
+    if (!view)
+        return;
+    // A push alert keeps the payload it asks about.
+    if (dic.is_object() && dic.contains("payload"))
+        view->setAttachment(kPushPayload, std::make_shared<base::Value>(dic["payload"]));
+    view->show();
 }
 
 void AppDelegate::alertViewClickedButtonAtIndex(base::Object& alert, long buttonIndex)
@@ -178,7 +184,11 @@ void AppDelegate::alertViewClickedButtonAtIndex(base::Object& alert, long button
         isAlertShow = false;
     } else if (isPushAlert(tag)) {
         sendLocalNotification();
-        if (buttonIndex == 1) {
+        auto payload = view ? view->attachmentOr(kPushPayload, std::shared_ptr<base::Value>()) : nullptr;
+        if (payload) {
+            answerPushAlert(*payload, buttonIndex);
+            OVLogsObject::sendActionLogEventType(buttonIndex == 1 ? 182 : 183);
+        } else if (buttonIndex == 1) {
             pushControlOptionWithMessage(view ? view->message() : "");
             OVLogsObject::sendActionLogEventType(182);
         } else {
@@ -213,8 +223,12 @@ void AppDelegate::pushControlOptionWithMessage(const std::string& message)
         const std::string id = pushID;
         base::dispatch::after(kOpenPushDelay, [weak, id] {
             auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock());
-            if (self && self->pushSingleResourceHandler)
+            if (!self)
+                return;
+            if (self->pushSingleResourceHandler)
                 self->pushSingleResourceHandler(id);
+            else
+                self->pushSingleResource(id);
         });
         kept.erase(it);
         return;

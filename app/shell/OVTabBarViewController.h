@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/base/Object.h"
 #include "platform/ui/TabBarController.h"
@@ -24,6 +25,11 @@ public:
     virtual void showPlayerControlView() { }
     // Live: its player fills the screen (the status bar is hidden then).
     virtual bool isFullScreen() const { return false; }
+    // Live: how the tab was entered (0 none, 1 home, 2 push, 3 the audio entry), the
+    // channel to select, and selecting and playing that channel.
+    virtual void setLiveFrom(long /*from*/) { }
+    virtual void setLiveChannelId(const std::string& /*channelId*/) { }
+    virtual void livePlayWhenLiveFromPush() { }
 };
 
 // The application's root: five tabs (home, news, live, subscribe, mine), each a root

@@ -165,8 +165,19 @@ void OrvelBaseViewController::viewDidLoad()
     view()->setBackgroundColor(ui::Color::white());
 }
 
+void OrvelBaseViewController::registerNoti()
+{
+    ViewControllerBase::registerNoti(*this);
+}
+
+void OrvelBaseViewController::removeNoti()
+{
+    ViewControllerBase::removeNoti(*this);
+}
+
 void OrvelBaseViewController::viewWillAppear(bool animated)
 {
+    registerNoti();
     ViewControllerBase::setIsViewShow(*this, true);
     ui::ViewController::viewWillAppear(animated);
     if (ui::Window* window = view()->window())
@@ -179,6 +190,7 @@ void OrvelBaseViewController::viewWillAppear(bool animated)
 void OrvelBaseViewController::viewWillDisappear(bool animated)
 {
     ViewControllerBase::setIsViewShow(*this, false);
+    removeNoti();
     if (auto alert = baseAlertView.lock())
         alert->dismissWithClickedButtonIndex(0, true);
     ui::ViewController::viewWillDisappear(animated);

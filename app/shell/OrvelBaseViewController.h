@@ -61,6 +61,11 @@ public:
     bool shouldAutorotate() const override { return false; }
     unsigned supportedInterfaceOrientations() const override;
 
+    // The push, link and search notices are observed while the screen shows; a screen that
+    // answers them its own way overrides these.
+    virtual void registerNoti();
+    virtual void removeNoti();
+
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;

@@ -49,3 +49,9 @@ void ShellNetworkDelegate::upLoadUserInfo()
 {
     CommonNetwork::upLoadUserInfoWith();
 }
+
+void ShellNetworkDelegate::addSearchItemsArray()
+{
+    if (auto app = m_app.lock())
+        app->addSearchItemsArray();
+}

@@ -26,6 +26,7 @@ public:
     std::shared_ptr<OVTabbarUpdate> saveTabbarUpdate(const base::Value& tarbar, bool isOnline) override;
     void requestWeMediaTypeList() override;
     void upLoadUserInfo() override;
+    void addSearchItemsArray() override;
 
 private:
     std::weak_ptr<AppDelegate> m_app;

@@ -215,27 +215,4 @@ void removeNetStatusNotification(ui::ViewController& screen)
         base::NotificationCenter::defaultCenter().removeObserver(&screen, name);
 }
 
-namespace {
-
-AudioEnterRouter& audioEnterRouter()
-{
-    static AudioEnterRouter router;
-    return router;
-}
-
-} // namespace
-
-void showPlayerPlayAuioFromAudioEnter(ui::ViewController& screen)
-{
-    OVLogsObject::sendActionLogEventType(10);
-    AppDelegate::shared()->isFromAudioEnter = true;
-    if (const auto& router = audioEnterRouter())
-        router(screen);
-}
-
-void setAudioEnterRouter(AudioEnterRouter router)
-{
-    audioEnterRouter() = std::move(router);
-}
-
 } // namespace ViewControllerBase

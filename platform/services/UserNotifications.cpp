@@ -1,8 +1,27 @@
 #include "platform/services/UserNotifications.h"
 
 #include "platform/base/Dispatch.h"
+#include "platform/base/Json.h"
 
 namespace services {
+
+namespace {
+
+// 32 bytes that stand for the token a push service would hand out.
+std::string syntheticToken()
+{
+    std::string bytes;
+    for (int i = 0; i < 32; ++i)
+        bytes.push_back(static_cast<char>((i * 37 + 11) & 0xff));
+    return bytes;
+}
+
+} // namespace
+
+UserNotifications::UserNotifications()
+    : m_token(syntheticToken())
+{
+}
 
 UserNotifications& UserNotifications::shared()
 {
@@ -34,9 +53,64 @@ void UserNotifications::requestAuthorization(unsigned options, std::function<voi
 
 void UserNotifications::registerForRemoteNotifications()
 {
+    std::string token;
+    std::weak_ptr<RemoteNotificationDelegate> delegate;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        record("registerForRemoteNotifications");
+        m_registered = true;
+        token = m_token;
+        delegate = m_delegate;
+    }
+    base::dispatch::main([delegate, token] {
+        auto d = delegate.lock();
+        if (!d)
+            return;
+        if (token.empty())
+            d->didFailToRegisterForRemoteNotifications("no device token");
+        else
+            d->didRegisterForRemoteNotificationsWithDeviceToken(token);
+    });
+}
+
+void UserNotifications::setDelegate(std::weak_ptr<RemoteNotificationDelegate> delegate)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
-    record("registerForRemoteNotifications");
-    m_registered = true;
+    m_delegate = std::move(delegate);
+}
+
+void UserNotifications::setDeviceToken(std::string bytes)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_token = std::move(bytes);
+}
+
+std::string UserNotifications::deviceToken() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_token;
+}
+
+void UserNotifications::deliverRemoteNotification(const base::Value& payload, Delivery how)
+{
+    std::weak_ptr<RemoteNotificationDelegate> delegate;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        record(how == Delivery::Foreground ? "deliver foreground" : "deliver response");
+        delegate = m_delegate;
+    }
+    base::dispatch::main([this, delegate, payload = base::Value(payload), how] {
+        auto d = delegate.lock();
+        if (!d)
+            return;
+        if (how == Delivery::Response) {
+            d->didReceiveNotificationResponse(payload, true);
+            return;
+        }
+        const unsigned options = d->willPresentNotification(payload, true);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        record("presented " + std::to_string(options));
+    });
 }
 
 bool UserNotifications::isRegisteredForRemoteNotifications() const
@@ -86,6 +160,8 @@ void UserNotifications::reset()
     m_answer = true;
     m_asked = m_granted = m_registered = false;
     m_badge = 0;
+    m_token = syntheticToken();
+    m_delegate.reset();
     m_journal.clear();
 }
 

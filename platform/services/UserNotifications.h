@@ -1,11 +1,28 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/base/Value.h"
+
 namespace services {
+
+// What the application is told about remote notifications (all on the main run loop).
+class RemoteNotificationDelegate {
+public:
+    virtual ~RemoteNotificationDelegate() = default;
+    // The token's bytes, after registerForRemoteNotifications.
+    virtual void didRegisterForRemoteNotificationsWithDeviceToken(const std::string& /*token*/) { }
+    virtual void didFailToRegisterForRemoteNotifications(const std::string& /*error*/) { }
+    // A notification arrives while the application is in front; the answer is the
+    // presentation options (Badge | Sound | Alert).
+    virtual unsigned willPresentNotification(const base::Value& /*payload*/, bool /*isRemote*/) { return 0; }
+    // The user opened a notification (the application was in the background or not running).
+    virtual void didReceiveNotificationResponse(const base::Value& /*payload*/, bool /*isRemote*/) { }
+};
 
 // The phone's notification permission, remote-notification registration and application
 // badge. No notification service runs on this machine: the user's answer to the
@@ -21,6 +38,17 @@ public:
     void requestAuthorization(unsigned options, std::function<void(bool granted)> completion);
     void registerForRemoteNotifications();
     bool isRegisteredForRemoteNotifications() const;
+    // Registering hands the delegate the device token (a synthetic one unless a test set
+    // another); an empty token makes registration fail.
+    void setDelegate(std::weak_ptr<RemoteNotificationDelegate> delegate);
+    void setDeviceToken(std::string bytes);
+    std::string deviceToken() const;
+
+    // A push message as the system hands it over: to the application in front, or as the
+    // user's tap on it. Delivered on the main run loop; nothing without a delegate.
+    enum class Delivery { Foreground, Response };
+    void deliverRemoteNotification(const base::Value& payload, Delivery how);
+
     // The badge on the application's icon.
     long applicationIconBadgeNumber() const;
     void setApplicationIconBadgeNumber(long number);
@@ -29,11 +57,12 @@ public:
 
     void setAnswer(bool granted);
     std::vector<std::string> journal() const;
-    // Not asked, not registered, no badge, the answer "granted", an empty journal.
+    // Not asked, not registered, no badge, the answer "granted", the synthetic token, no
+    // delegate, an empty journal.
     void reset();
 
 private:
-    UserNotifications() = default;
+    UserNotifications();
     void record(const std::string& entry);
 
     mutable std::mutex m_mutex;
@@ -42,6 +71,8 @@ private:
     bool m_granted = false;
     bool m_registered = false;
     long m_badge = 0;
+    std::string m_token;
+    std::weak_ptr<RemoteNotificationDelegate> m_delegate;
     std::vector<std::string> m_journal;
 };
 

@@ -1,6 +1,7 @@
 // The state holder's floating audio entry, review state, location manager, first screens
 // and skin icon downloads.
 #include "tests/shell/ShellTest.h"
+#include "tests/shell/RouterShellTest.h"
 
 #include <httplib.h>
 
@@ -8,6 +9,8 @@
 #include <thread>
 
 #include "app/shell/OVNavController.h"
+#include "app/model/FMResourceInfo.h"
+#include "app/shell/RouterScreens.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/OVTabController.h"
 #include "app/shell/ViewControllerBase.h"
@@ -25,7 +28,7 @@ class StateHolderTest : public ShellTest {
 protected:
     void TearDown() override
     {
-        ViewControllerBase::setAudioEnterRouter(nullptr);
+        RouterScreens::setPlayContext(nullptr);
         AppDelegate::setLaunchScreenMaker(nullptr);
         ShellTest::TearDown();
     }
@@ -54,11 +57,13 @@ TEST_F(StateHolderTest, AudioEntryIsMadeOnceAndTurnsOnEveryCall)
 
 TEST_F(StateHolderTest, AudioEntryTapReopensThePlayerOnlyFromATabRoot)
 {
-    std::vector<ui::ViewController*> routed;
-    ViewControllerBase::setAudioEnterRouter([&](ui::ViewController& screen) { routed.push_back(&screen); });
+    // What plays is an audio programme: the entry reopens its page.
+    auto context = std::make_shared<FakePlayContext>();
+    context->video = row<FMResourceInfo>();
+    RouterScreens::setPlayContext(context);
     // No tab root yet: nothing.
     app->tapAudioEnterViewEnterPlayerVC();
-    EXPECT_TRUE(routed.empty());
+    EXPECT_FALSE(app->isFromAudioEnter);
 
     app->setRootViewController();
     host->settle();
@@ -71,16 +76,18 @@ TEST_F(StateHolderTest, AudioEntryTapReopensThePlayerOnlyFromATabRoot)
     entry->showAudioEnter();
     host->settle();
     host->tap(ui::Point(entry->frame().midX(), entry->frame().midY()));
-    ASSERT_EQ(routed.size(), 1u);
-    EXPECT_EQ(routed[0], nav->viewControllers().front().get());
+    host->settle();
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    auto page = std::dynamic_pointer_cast<RouterStandInScreen>(nav->topViewController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->kind(), RouterScreens::Kind::FMPlayer);
+    EXPECT_EQ(page->calls(), (std::vector<std::string>{"setIsFromEnterance YES", "setModel FMResourceInfo "}));
     EXPECT_TRUE(app->isFromAudioEnter);
     EXPECT_EQ(actions(), std::vector<std::string>{"audio_entry@"});
 
     app->isFromAudioEnter = false;
-    nav->pushViewController(screen(), false);
-    host->settle();
     app->tapAudioEnterViewEnterPlayerVC();
-    EXPECT_EQ(routed.size(), 1u);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
     EXPECT_FALSE(app->isFromAudioEnter);
     EXPECT_TRUE(actions().empty());
 }
