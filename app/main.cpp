@@ -18,8 +18,10 @@
 #include "app/shell/ViewControllerBase.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
+#include "platform/services/SystemInbox.h"
 #include "platform/store/Store.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/host/SdlHost.h"
@@ -167,6 +169,16 @@ std::shared_ptr<AppDelegate> startApp(const std::shared_ptr<ui::Window>& window)
     app->window = window;
     app->didFinishLaunchingWithOptions({});
     app->applicationDidBecomeActive();
+    // Push messages, links and search results handed over by scripts/deliver.
+    static std::shared_ptr<base::Timer> inbox =
+        base::Timer::scheduled(1.0, true, [weak = std::weak_ptr(app)](base::Timer&) {
+            auto running = weak.lock();
+            if (!running)
+                return;
+            for (const auto& delivery : services::SystemInbox::take())
+                if (!running->handleSystemDelivery(delivery))
+                    std::fprintf(stderr, "lanyu: a delivery of an unknown kind was dropped\n");
+        });
     return app;
 }
 

@@ -192,6 +192,10 @@ public:
     void addSearchItemsArray();
     // The scheme link a universal link stands for; nothing when it names no content.
     static std::optional<std::string> universalLinkTarget(const std::string& webpageURL);
+    // A delivery of the system inbox: {"push": payload, "delivery": "foreground" or
+    // "response"}, {"url": link} or {"activity": {"webpageURL", "userInfo"}}. False for
+    // anything else.
+    bool handleSystemDelivery(const base::Value& delivery);
 
     // ---- Location ----
     // Asks for permission and starts one fix; with services off the fix fails at once.
@@ -358,6 +362,10 @@ private:
 
     // Opens exactly the payload an accepted push alert showed (or drops it on "关闭").
     void answerPushAlert(const base::Value& payload, long buttonIndex);
+    // Takes a kept payload out and opens it 0.3 s later.
+    void openKeptPayload(base::Value::array_t::iterator payload);
+    // Runs post at once, or once a showing store sheet has closed (and is forgotten).
+    void afterClosingStoreSheet(std::function<void()> post);
 
     std::string m_serverVersion;
     // A launch or resume push waits for the tab root (one retry chain at a time).

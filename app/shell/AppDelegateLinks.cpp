@@ -14,6 +14,7 @@
 #include "platform/base/UrlCoding.h"
 #include "platform/net/Session.h"
 #include "platform/services/SearchIndex.h"
+#include "platform/services/UserNotifications.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -274,19 +275,49 @@ void AppDelegate::pushSpotlightResource(const std::shared_ptr<base::Object>& obj
 {
     base::NotificationCenter::defaultCenter().post(ui::kKeyboardWillHideNotification);
     const base::Value info = remoteNotiUserInfo;
-    auto post = [object, info] {
+    afterClosingStoreSheet([object, info] {
         base::NotificationCenter::defaultCenter().post(ViewControllerBase::kSpotlightNotification, object, info);
-    };
-    if (auto sheet = std::dynamic_pointer_cast<ui::ViewController>(storeProductVC)) {
-        std::weak_ptr<base::Object> weak = weak_from_this();
-        sheet->dismissViewController(true, [weak, post] {
-            if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
-                self->storeProductVC.reset();
-            post();
-        });
-    } else {
+    });
+}
+
+void AppDelegate::afterClosingStoreSheet(std::function<void()> post)
+{
+    auto sheet = std::dynamic_pointer_cast<ui::ViewController>(storeProductVC);
+    if (!sheet) {
         post();
+        return;
     }
+    std::weak_ptr<base::Object> weak = weak_from_this();
+    sheet->dismissViewController(true, [weak, post] {
+        if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
+            self->storeProductVC.reset();
+        post();
+    });
+}
+
+bool AppDelegate::handleSystemDelivery(const base::Value& delivery)
+{
+    if (!delivery.is_object())
+        return false;
+    if (const base::Value* payload = base::find(delivery, "push"); payload && payload->is_object()) {
+        const std::string how = base::getString(delivery, "delivery");
+        const bool tapped = how == "response" || (how.empty() && isAppRunningInBack);
+        services::UserNotifications::shared().deliverRemoteNotification(
+            *payload,
+            tapped ? services::UserNotifications::Delivery::Response
+                   : services::UserNotifications::Delivery::Foreground);
+        return true;
+    }
+    if (const base::Value* url = base::find(delivery, "url"); url && url->is_string()) {
+        openURL(url->get<std::string>());
+        return true;
+    }
+    if (const base::Value* activity = base::find(delivery, "activity"); activity && activity->is_object()) {
+        const base::Value* info = base::find(*activity, "userInfo");
+        continueUserActivity(base::getString(*activity, "webpageURL"), info ? *info : base::Value());
+        return true;
+    }
+    return false;
 }
 
 void AppDelegate::addSearchItemsArray()

@@ -254,55 +254,14 @@ base::Value AppDelegate::alertResolve(const base::Value& alert)
     return dic;
 }
 
-void AppDelegate::answerPushAlert(const base::Value& payload, long buttonIndex)
-{
-    auto& kept = pushNotiArray.get_ref<base::Value::array_t&>();
-    auto it = std::find(kept.begin(), kept.end(), payload);
-    if (buttonIndex != 1) {
-        if (it != kept.end())
-            kept.erase(it);
-        return;
-    }
-    base::Settings& settings = base::Settings::standard();
-    settings.setInt("bFirstLogin" + DeviceInfo::GetCurSoftVersion(), 1);
-    settings.synchronize();
-    if (it == kept.end())
-        return;
-    remoteNotiUserInfo = payload;
-    pushID = text(payload, "id");
-    pushType = base::toLower(text(payload, "type"));
-    kept.erase(it);
-    std::weak_ptr<base::Object> weak = weak_from_this();
-    const std::string id = pushID;
-    base::dispatch::after(0.3, [weak, id] {
-        auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock());
-        if (!self)
-            return;
-        if (self->pushSingleResourceHandler)
-            self->pushSingleResourceHandler(id);
-        else
-            self->pushSingleResource(id);
-    });
-}
-
 void AppDelegate::pushSingleResource(const std::optional<std::string>& pushId)
 {
     if (!pushId)
         return;
     const base::Value payload = remoteNotiUserInfo;
-    auto post = [payload] {
+    afterClosingStoreSheet([payload] {
         base::NotificationCenter::defaultCenter().post(ViewControllerBase::kPushNotification, nullptr, payload);
-    };
-    if (auto sheet = std::dynamic_pointer_cast<ui::ViewController>(storeProductVC)) {
-        std::weak_ptr<base::Object> weak = weak_from_this();
-        sheet->dismissViewController(true, [weak, post] {
-            if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
-                self->storeProductVC.reset();
-            post();
-        });
-    } else {
-        post();
-    }
+    });
     sendOpenPushLog();
 }
 

@@ -1,5 +1,7 @@
 // The application delegate's version check, update alerts, review state inputs and the
 // answers to every application alert.
+#include <algorithm>
+
 #include "app/api/CommonNetwork.h"
 #include "app/api/LaunchInfo.h"
 #include "app/api/UpdateInfo.h"
@@ -209,30 +211,48 @@ void AppDelegate::pushControlOptionWithMessage(const std::string& message)
         markVersionSeen();
     auto& kept = pushNotiArray.get_ref<base::Value::array_t&>();
     for (auto it = kept.begin(); it != kept.end(); ++it) {
-        const base::Value& payload = *it;
-        std::string alertText = pushAlertText(payload);
-        pushType = base::toLower(textOf(payload, "type"));
+        std::string alertText = pushAlertText(*it);
         // A text push's alert carries no message: it is taken as the one shown.
-        if (pushType == "text")
+        if (base::toLower(textOf(*it, "type")) == "text")
             alertText = message;
-        if (alertText != message)
-            continue;
-        pushID = textOf(payload, "id");
-        remoteNotiUserInfo = payload;
-        std::weak_ptr<base::Object> weak = weak_from_this();
-        const std::string id = pushID;
-        base::dispatch::after(kOpenPushDelay, [weak, id] {
-            auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock());
-            if (!self)
-                return;
-            if (self->pushSingleResourceHandler)
-                self->pushSingleResourceHandler(id);
-            else
-                self->pushSingleResource(id);
-        });
-        kept.erase(it);
+        if (alertText == message) {
+            openKeptPayload(it);
+            return;
+        }
+    }
+}
+
+void AppDelegate::answerPushAlert(const base::Value& payload, long buttonIndex)
+{
+    auto& kept = pushNotiArray.get_ref<base::Value::array_t&>();
+    auto it = std::find(kept.begin(), kept.end(), payload);
+    if (buttonIndex != 1) {
+        if (it != kept.end())
+            kept.erase(it);
         return;
     }
+    markVersionSeen();
+    if (it != kept.end())
+        openKeptPayload(it);
+}
+
+void AppDelegate::openKeptPayload(base::Value::array_t::iterator payload)
+{
+    remoteNotiUserInfo = *payload;
+    pushType = base::toLower(textOf(*payload, "type"));
+    pushID = textOf(*payload, "id");
+    pushNotiArray.get_ref<base::Value::array_t&>().erase(payload);
+    std::weak_ptr<base::Object> weak = weak_from_this();
+    const std::string id = pushID;
+    base::dispatch::after(kOpenPushDelay, [weak, id] {
+        auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock());
+        if (!self)
+            return;
+        if (self->pushSingleResourceHandler)
+            self->pushSingleResourceHandler(id);
+        else
+            self->pushSingleResource(id);
+    });
 }
 
 void AppDelegate::checkUpdateAndLaunchRequestStatus()

@@ -134,6 +134,10 @@ void RouterStandInScreen::showCalls()
     for (const auto& line : m_calls)
         text += line + "\n";
     m_detail->setText(text);
+    // the list starts under the heading, however long it is
+    ui::Rect frame = m_detail->frame();
+    frame.size.height = m_detail->sizeThatFits(ui::Size(frame.size.width, 10000)).height;
+    m_detail->setFrame(frame);
 }
 
 void RouterStandInScreen::viewDidLoad()
@@ -147,7 +151,7 @@ void RouterStandInScreen::viewDidLoad()
     heading->setTextAlignment(ui::TextAlignment::Center);
     heading->setFont(ui::Font::system(20));
     view()->addSubview(heading);
-    m_detail = std::make_shared<ui::Label>(ui::Rect(20, 140, bounds.size.width - 40, bounds.size.height - 200));
+    m_detail = std::make_shared<ui::Label>(ui::Rect(20, 140, bounds.size.width - 40, 0));
     m_detail->setNumberOfLines(0);
     m_detail->setFont(ui::Font::system(14));
     m_detail->setTextColor(ui::Color(0.4, 0.4, 0.4, 1));

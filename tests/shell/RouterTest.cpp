@@ -17,6 +17,7 @@
 #include "app/model/OVVideoInfo.h"
 #include "app/model/OVWeMediaInfo.h"
 #include "app/shell/ViewControllerBase.h"
+#include "platform/ui/Renderer.h"
 
 using namespace shelltest;
 
@@ -274,6 +275,31 @@ TEST_F(RouterTest, ANoticeWaitsForItsScreenToShowAndIsDroppedWhenItLeaves)
     advance(1);
     host->settle();
     EXPECT_EQ(homeNav()->viewControllers().size(), 2u);
+}
+
+TEST_F(RouterTest, StandInScreensOnBothPhones)
+{
+    for (const char* mode : {"750x1334", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        useProfile(mode);
+        app->softUpdateCheck = [] {};
+        app->setRootViewController();
+        host->settle();
+        home = homeNav()->viewControllers().front();
+        ViewControllerBase::parseAndResponseActionWith(*home, feed("focus", "t42"));
+        advance(0.5);
+        host->settle();
+        auto page = std::dynamic_pointer_cast<RouterStandInScreen>(homeNav()->topViewController());
+        ASSERT_TRUE(page);
+        EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile(std::string("shell-router-topic-") + mode)));
+        homeNav()->popToRootViewControllerAnimated(false);
+        auto sheetRow = feed("adapp");
+        sheetRow->setMeb_appId("414478124");
+        ViewControllerBase::parseAndResponseActionWith(*home, sheetRow);
+        advance(0.5);
+        host->settle();
+        EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile(std::string("shell-router-store-sheet-") + mode)));
+    }
 }
 
 } // namespace
