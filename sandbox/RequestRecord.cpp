@@ -87,11 +87,11 @@ bool maskJsonText(std::string& text)
 }
 
 // True when a secret was masked.
-bool maskPairs(RequestRecord::Pairs& pairs)
+bool maskPairs(RequestRecord::Pairs& pairs, const std::string& path)
 {
     bool masked = false;
     for (auto& [k, v] : pairs) {
-        if (RequestRecord::isSecretKey(k)) {
+        if (RequestRecord::isSecretKey(k, path)) {
             v = kMask;
             masked = true;
         } else {
@@ -103,8 +103,11 @@ bool maskPairs(RequestRecord::Pairs& pairs)
 
 } // namespace
 
-bool RequestRecord::isSecretKey(const std::string& key)
+bool RequestRecord::isSecretKey(const std::string& key, const std::string& path)
 {
+    // The social-network check sends the network's access token under "uid".
+    if (path == "api/checktrdptybind" && strcasecmp(key.c_str(), "uid") == 0)
+        return true;
     // The user centre sends the password as "k", the SMS code as "cert" and the session
     // as "sid"; comments carry their signature as "skey".
     static const char* const names[] = {"k",   "cert",   "sid",  "skey",     "sign",    "token",   "password",
@@ -119,8 +122,8 @@ bool RequestRecord::isSecretKey(const std::string& key)
 RequestRecord RequestRecord::redacted() const
 {
     RequestRecord r = *this;
-    maskPairs(r.query);
-    if (maskPairs(r.form))
+    maskPairs(r.query, path);
+    if (maskPairs(r.form, path))
         r.body = "(form body with secrets, " + std::to_string(body.size()) + " bytes)";
     else
         maskJsonText(r.body);

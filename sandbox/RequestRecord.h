@@ -33,8 +33,8 @@ struct RequestRecord {
     // SMS and captcha codes, session tokens and signatures are masked, in the query, the
     // form and the raw body alike, and so are cookie and authorization headers.
     RequestRecord redacted() const;
-    // Whether a parameter of that name carries a secret.
-    static bool isSecretKey(const std::string& key);
+    // Whether a parameter of that name carries a secret (on a request to that path).
+    static bool isSecretKey(const std::string& key, const std::string& path = {});
     static RequestRecord fromValue(const base::Value& value);
 };
 
