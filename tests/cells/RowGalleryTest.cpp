@@ -16,6 +16,7 @@
 #include "app/cells/OrvelPhotosCell.h"
 #include "app/cells/RuradUdadiADCell.h"
 #include "app/cells/RuradUdadiPictureCell.h"
+#include "app/foundation/TZLabel.h"
 #include "app/model/ADNormalInfo.h"
 #include "app/model/TitleLineCount.h"
 #include "platform/base/Clock.h"
@@ -32,6 +33,16 @@
 #include "tests/support/Pictures.h"
 
 namespace {
+
+// The sandbox's pictures: a card colour for each of p01..p12 and h01..h06, as SetUp draws them.
+ui::Color cardColor(int k)
+{
+    return ui::Color::rgba255(40 + 15 * k, 90 + 9 * k, 200 - 12 * k);
+}
+ui::Color headColor(int k)
+{
+    return ui::Color::rgba255(220 - 25 * k, 120, 60 + 25 * k);
+}
 
 // Pictures for the sandbox's media folder: a coloured card with its name.
 void writePicture(const std::string& path, double width, double height, const ui::Color& color)
@@ -59,12 +70,12 @@ protected:
         for (int k = 1; k <= 12; ++k) {
             char name[32];
             std::snprintf(name, sizeof name, "/pic/p%02d.jpg", k);
-            writePicture(media + name, 320, 180, ui::Color::rgba255(40 + 15 * k, 90 + 9 * k, 200 - 12 * k));
+            writePicture(media + name, 320, 180, cardColor(k));
         }
         for (int k = 1; k <= 6; ++k) {
             char name[32];
             std::snprintf(name, sizeof name, "/pic/h%02d.jpg", k);
-            writePicture(media + name, 60, 60, ui::Color::rgba255(220 - 25 * k, 120, 60 + 25 * k));
+            writePicture(media + name, 60, 60, headColor(k));
         }
         sandbox::Server::Options options;
         options.mediaDir = media;
@@ -101,6 +112,14 @@ protected:
     std::unique_ptr<sandbox::Server> server;
 };
 
+testsupport::Rgb255 rgb255(const ui::Color& c)
+{
+    return {int(std::lround(c.r * 255)), int(std::lround(c.g * 255)), int(std::lround(c.b * 255))};
+}
+
+// How a picture from the sandbox is to look on the drawn page.
+enum class Seen { Shown, Dimmed, Covered };
+
 // A page of rows, stacked at the screen's width.
 struct Page {
     std::shared_ptr<ui::View> view = std::make_shared<ui::View>();
@@ -113,17 +132,75 @@ struct Page {
         view->addSubview(row);
         height += rowHeight;
     }
+    std::vector<std::pair<std::shared_ptr<ui::ImageView>, Seen>> looks;
+    std::vector<std::pair<std::shared_ptr<ui::Label>, ui::Color>> titles;
+
     // A picture that is to arrive from the sandbox in place of its placeholder.
-    void expect(const std::shared_ptr<ui::ImageView>& picture, const char* placeholder)
+    void expect(const std::shared_ptr<ui::ImageView>& picture, const char* placeholder, Seen seen = Seen::Shown)
     {
         pictures.emplace_back(picture, testsupport::artwork(placeholder));
+        looks.emplace_back(picture, seen);
     }
+    // A title that is to be drawn in that colour, whole inside its row.
+    void title(const std::shared_ptr<ui::Label>& label, const ui::Color& color) { titles.emplace_back(label, color); }
     bool loaded() const
     {
         for (const auto& [picture, placeholder] : pictures)
             if (picture->image() == placeholder || !picture->image())
                 return false;
         return true;
+    }
+
+    // Looks at the drawn page where a person would: each sandbox picture fills most of its
+    // place (round heads and the card's name leave the rest) in its card colour (not the placeholder, not blank), or is
+    // all but black under the lights-off mask; each title has its ink in its colour and lies inside its row and the
+    // page.
+    void look(double scale) const
+    {
+        auto drawn = ui::Renderer::renderToImage(*view, scale);
+        ASSERT_TRUE(drawn);
+        std::vector<testsupport::Rgb255> cards;
+        for (int k = 1; k <= 12; ++k)
+            cards.push_back(rgb255(cardColor(k)));
+        for (int k = 1; k <= 6; ++k)
+            cards.push_back(rgb255(headColor(k)));
+        int index = 0;
+        for (const auto& [picture, seen] : looks) {
+            SCOPED_TRACE("picture " + std::to_string(index++));
+            const auto region = testsupport::pixelsOf(*drawn, picture->convertRectTo(picture->bounds(), view.get()));
+            ASSERT_FALSE(region.empty());
+            int card = 0, dark = 0, all = 0;
+            for (int y = region.y0; y < region.y1; y += 2) {
+                for (int x = region.x0; x < region.x1; x += 2) {
+                    const auto p = testsupport::rgbAt(*drawn, x, y);
+                    ++all;
+                    card += std::any_of(cards.begin(), cards.end(), [&](auto c) { return testsupport::near(p, c, 6); });
+                    dark += std::max({p.r, p.g, p.b}) <= 40;
+                }
+            }
+            if (seen == Seen::Shown) {
+                EXPECT_GT(card, all / 3) << "of " << all;
+            } else if (seen == Seen::Dimmed) {
+                EXPECT_GT(dark, all * 9 / 10) << "of " << all;
+            }
+        }
+        for (const auto& [label, color] : titles) {
+            SCOPED_TRACE(label->text());
+            const ui::Rect place = label->convertRectTo(label->bounds(), view.get());
+            const auto ink = testsupport::inkIn(*drawn, testsupport::pixelsOf(*drawn, place), {255, 255, 255});
+            EXPECT_GT(ink.count, 0);
+            EXPECT_TRUE(testsupport::near(ink.strongest, rgb255(color), 40))
+                << ink.strongest.r << "," << ink.strongest.g << "," << ink.strongest.b;
+            std::shared_ptr<ui::View> cell = label;
+            while (cell->superview() && cell->superview() != view)
+                cell = cell->superview();
+            ASSERT_EQ(cell->superview(), view);
+            const ui::Rect rowPlace = cell->frame();
+            EXPECT_GE(place.minY(), rowPlace.minY());
+            EXPECT_LE(place.maxY(), rowPlace.maxY());
+            EXPECT_GE(place.minX(), 0);
+            EXPECT_LE(place.maxX(), view->bounds().maxX());
+        }
     }
 };
 
@@ -139,6 +216,8 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
         auto vr = load("26", "vr");
         ASSERT_TRUE(mixed.count("20_001") && mixed.count("20_017") && pictures.count("21_001") && vr.count("26_001"));
         auto mix = channel("20", "mix");
+        // an unread title's colour
+        const ui::Color titleInk = ui::Color::rgba255(38, 38, 38);
         auto twoLines = [](const std::shared_ptr<OVHomeInfo>& info, const char* one, const char* more, int from) {
             return key(info->lines() < from ? one : more);
         };
@@ -152,6 +231,7 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
             feed.add(row, twoLines(mixed[id], "NormalCell_height", "NormalCell_height_more", 3));
             feed.expect(row->picImgView, "home_normal_default");
             feed.expect(row->iconImageView, "home_pgc_default");
+            feed.title(row->titleLabel, titleInk);
         }
         feed.add(std::make_shared<OrvelFlagCell>(ui::TableViewCellStyle::Default, OrvelFlagCell::kReuseIdentifier),
                  key("Flag_toast_height"));
@@ -160,6 +240,7 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
                 std::make_shared<OrvelPhotosCell>(ui::TableViewCellStyle::Default, OrvelPhotosCell::kReuseIdentifier);
             row->setCellObjectModel(mixed["20_004"], mix, false);
             feed.add(row, twoLines(mixed["20_004"], "PhotosCell_height", "PhotosCell_height_more", 2));
+            feed.title(row->titleLabel, titleInk);
             for (const auto& picture : {row->firstImageView, row->secondImageView, row->thridImageView})
                 feed.expect(picture, "home_normal_default");
         }
@@ -172,6 +253,8 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
             row->setCellObjectModel(mixed[id], mix, false);
             feed.add(row, twoLines(mixed[id], "BigPicCell_height", "BigPicCell_height_more", 2));
             feed.expect(row->picImgView, "home_pic_default");
+            if (std::string(id) == "20_010")
+                feed.title(row->titleLabel, titleInk);
         }
         for (const char* id : {"20_007", "20_017"}) {
             auto row =
@@ -179,6 +262,7 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
             row->setCellObjectModel(mixed[id], mix, false);
             feed.add(row, twoLines(mixed[id], "BannerCell_height", "BannerCell_height_more", 2));
             feed.expect(row->picImgView, "home_banner_default");
+            feed.title(row->titleLabel, titleInk);
         }
 
         Page picturePage;
@@ -194,7 +278,11 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
                                                                RuradUdadiPictureCell::kReuseIdentifier);
             row->setCellObjectModel(info, menu, false, ui::IndexPath(0, static_cast<int>(rows.size())));
             picturePage.add(row, twoLines(info, "VideoPicCell_height", "VideoPicCell_height_more", 2));
-            picturePage.expect(row->picImgView, "home_pic_default");
+            // the third row plays under a player view, the fourth is dimmed (below)
+            const Seen seen = rows.size() == 2 ? Seen::Covered : rows.size() == 3 ? Seen::Dimmed : Seen::Shown;
+            picturePage.expect(row->picImgView, "home_pic_default", seen);
+            if (seen == Seen::Shown)
+                picturePage.title(row->titleLabel, titleInk);
             rows.push_back(row);
         }
         // the third row plays (a stand-in player view in its picture area) with the lights
@@ -257,6 +345,7 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
             const int lines = TitleLineCount::count(info->text(), TitleLineCount::Layout::PictureBeside);
             ads.add(row, key(lines >= 3 ? "NormalCell_height_more" : "NormalCell_height"));
             ads.expect(row->picImgView, "home_pic_default");
+            ads.title(row->titleLabel, titleInk);
         }
         {
             auto info = ad("videolarge", "跟着镜头去旅行：海岛的清晨", "p08.jpg");
@@ -279,6 +368,7 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
             ads.add(row, key("PhotosCell_height"));
             for (const auto& picture : {row->firstImageView, row->secondImageView, row->thridImageView})
                 ads.expect(picture, "home_normal_default");
+            ads.title(row->titleLabel, titleInk);
         }
         for (bool dimmed : {false, true}) {
             auto info = ad("biglarge", "城市夜景航拍，带你看不一样的灯火", "p12.jpg");
@@ -287,9 +377,11 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
                                                            OrvelADBigPicCell::kReuseIdentifier);
             row->setContentWithAdInfo(info, false);
             ads.add(row, key("BigPicCell_height"));
-            ads.expect(row->picImgView, "home_pic_default");
+            ads.expect(row->picImgView, "home_pic_default", dimmed ? Seen::Dimmed : Seen::Shown);
             if (dimmed)
                 row->showMaskView();
+            else
+                ads.title(row->titleLabel, titleInk);
         }
         advance(0.6);
 
@@ -306,6 +398,9 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
         EXPECT_TRUE(ui::snapshot(*feed.view, dir + "/cells-feed-" + mode + ".png", profile.scale));
         EXPECT_TRUE(ui::snapshot(*picturePage.view, dir + "/cells-picture-" + mode + ".png", profile.scale));
         EXPECT_TRUE(ui::snapshot(*ads.view, dir + "/cells-ads-" + mode + ".png", profile.scale));
+        feed.look(profile.scale);
+        picturePage.look(profile.scale);
+        ads.look(profile.scale);
         base::Settings::standard().setBool("closelight", false);
     }
 }
