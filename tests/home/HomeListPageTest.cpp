@@ -330,7 +330,8 @@ TEST_F(HomeListAdsTest, CarouselAdExposuresOncePerListAndPageViewsEveryTime)
     table->setContentOffset(ui::Point(0, 200));
     page->displayerDidDisplayImageWithIndex(*carousel, 0);
     page->displayerDidDisplayImageWithIndex(*carousel, 0);
-    ASSERT_TRUE(waitFor([&] { return pings("pv") == 2; }));
+    // the pings travel apart: wait for both kinds before counting
+    ASSERT_TRUE(waitFor([&] { return pings("pv") == 2 && pings("imp") >= 1; }));
     EXPECT_EQ(pings("imp"), 1u);
     // the pager hands the ad again: the carousel shows it at once and its exposure goes again
     page->setFocusAdvertList({shown});
