@@ -417,6 +417,9 @@ void OVHomeViewController::viewWillAppear(bool animated)
     ui::PageContainerController::viewWillAppear(animated);
     ViewControllerBase::setIsViewShow(*this, true);
     ViewControllerBase::addNotificationCenter(*this);
+    // Push messages, links and search results shown while the home tab is up are opened
+    // here, by the pager alone: a page observing them too would open each one twice.
+    ViewControllerBase::registerNoti(*this);
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true, false);
     if (auto end = std::dynamic_pointer_cast<OVChNavMaskView>(m_rightMask))
@@ -448,6 +451,7 @@ void OVHomeViewController::viewDidAppear(bool animated)
 void OVHomeViewController::viewWillDisappear(bool animated)
 {
     ui::PageContainerController::viewWillDisappear(animated);
+    ViewControllerBase::removeNoti(*this);
     if (homeDataTask)
         homeDataTask->cancel();
     if (weMediaDataTask)

@@ -202,4 +202,25 @@ TEST_F(HomeRoadTest, TheFirstPictureRowPlaysInItsRowAndItsPlayRecordReachesTheSe
     EXPECT_TRUE(runUntil([&] { return page->savePlayIndex() && page->savePlayIndex()->row == 1; }, 5));
 }
 
+// A link arriving while the home tab shows opens its screen once, over the home tab.
+TEST_F(HomeRoadTest, ALinkOnTheHomeTabOpensItsScreenOnce)
+{
+    OVHomeViewController::install();
+    app = AppDelegate::shared();
+    app->window = host->window();
+    ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
+    app->applicationDidBecomeActive();
+    ASSERT_TRUE(runUntil([&] { return pager() && pager()->hasRequestDic.count("20"); }, 20));
+    host->settle();
+    auto nav = pager()->navigationController();
+    ASSERT_TRUE(nav);
+    ASSERT_EQ(nav->viewControllers().size(), 1u);
+
+    EXPECT_TRUE(app->openURL("ruradUdadiPlayer://wemedia/W1/app"));
+    EXPECT_TRUE(runUntil([&] { return nav->viewControllers().size() > 1; }, 5));
+    // waiting notices are tried every 0.3 s: give a second opener time to show itself
+    runUntil([] { return false; }, 2);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
 } // namespace
