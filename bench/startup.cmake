@@ -2,7 +2,8 @@
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(STARTUP_BENCH_PANGO REQUIRED IMPORTED_TARGET pangocairo)
 add_executable(startup_bench ${CMAKE_CURRENT_LIST_DIR}/startup_bench.cpp)
-target_link_libraries(startup_bench PRIVATE lanyu_app_model lanyu_ui lanyu_ui_host PkgConfig::STARTUP_BENCH_PANGO)
+target_link_libraries(startup_bench PRIVATE ${LANYU_APP_LIBS} lanyu_ui
+                                            lanyu_ui_host lanyu_sandbox PkgConfig::STARTUP_BENCH_PANGO)
 target_compile_definitions(startup_bench PRIVATE LANYU_APP_PATH="$<TARGET_FILE:lanyu>")
 add_dependencies(startup_bench lanyu)
 lanyu_flags(startup_bench)

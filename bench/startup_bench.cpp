@@ -1,8 +1,9 @@
-// Cold start to the first drawn frame of the launch screen, headless, as whole processes:
-// the app (`lanyu --headless --seconds 0`, which draws the launch screen, writes it as a
-// PNG and exits) beside a plain Cairo+Pango program that draws and writes the same kind of
-// picture on the system's font setup. Then the app's phases, measured in a child process
-// that starts the way the app does: fonts, store, first layout, first frame, PNG.
+// Cold start to the first drawn frame, headless, as whole processes: the app (`lanyu
+// --headless --seconds 0`, which runs its whole start-up against the sandbox, draws its first
+// screen, writes it as a PNG and exits) beside a plain Cairo+Pango program that draws and
+// writes a picture of the same size on the system's font setup. Then the app's phases,
+// measured in a child process that starts the way the app does: fonts, each step of the
+// start-up order (timed from the start-up's own debug lines), first layout, first frame, PNG.
 //
 //   startup_bench [runs]        (default 15; medians are printed)
 #include <algorithm>
@@ -21,20 +22,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "app/controls/OVPlayerControlView.h"
+#include "app/home/OVHomeViewController.h"
 #include "app/model/ModelInstall.h"
-#include "app/model/OrvelDB.h"
-#include "platform/base/AppHome.h"
+#include "app/shell/AppDelegate.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 #include "platform/store/Store.h"
-#include "platform/ui/Constraint.h"
 #include "platform/ui/gfx/Font.h"
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/host/HeadlessHost.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "sandbox/Server.h"
 
 namespace {
 
@@ -111,39 +111,59 @@ int plainMain(const char* png)
     return ok ? 0 : 1;
 }
 
-// The app's start, phase by phase, printed as "phase <name> <ms>" lines.
+// The start-up's own marks ("start-up: <step>" debug lines), with their times.
+std::vector<std::pair<std::string, double>>& startupMarks()
+{
+    static std::vector<std::pair<std::string, double>> marks;
+    return marks;
+}
+
+void markSink(base::LogLevel, std::string_view line)
+{
+    constexpr std::string_view prefix = "start-up: ";
+    if (line.substr(0, prefix.size()) == prefix)
+        startupMarks().emplace_back(std::string(line.substr(prefix.size())), nowMs());
+}
+
+// The app's start, phase by phase, printed as "phase <name> <ms>" lines: the steps of the
+// start-up order each from its mark to the next.
 int phasesMain(const char* png)
 {
     double t = nowMs();
-    auto phase = [&t](const char* name) {
+    auto phase = [&t](const std::string& name) {
         double n = nowMs();
-        std::printf("phase %s %.3f\n", name, n - t);
+        std::printf("phase %s %.3f\n", name.c_str(), n - t);
         t = n;
     };
     base::RunLoop::main().bindToCurrentThread();
     installModel();
-    phase("start");
+    OVPlayerControlView::install();
+    OVHomeViewController::install();
+    phase("model");
     ui::Font::systemMedium(32).metrics();
     phase("fonts");
-    std::string error;
-    auto store = OrvelDB::open(&error);
-    if (!store) {
-        std::fprintf(stderr, "store: %s\n", error.c_str());
-        return 1;
-    }
-    phase("store");
-    // the app's launch screen (app/main.cpp)
+    // the app's start-up in the host's window (app/main.cpp)
     ui::HeadlessHost host;
-    auto root = std::make_shared<ui::View>();
-    root->setBackgroundColor(ui::Color::rgb(0xd8262c));
-    auto name = std::make_shared<ui::Label>();
-    name->setText("澜屿视频");
-    name->setFont(ui::Font::systemMedium(32));
-    name->setTextColor(ui::Color::white());
-    name->setTextAlignment(ui::TextAlignment::Center);
-    root->addSubview(name);
-    name->makeConstraints([&](ui::ConstraintMaker& make) { make.center.equalTo(root); });
-    host.window()->setRootView(root);
+    base::setLogSink(markSink);
+    auto app = AppDelegate::shared();
+    app->window = host.window();
+    app->didFinishLaunchingWithOptions({});
+    app->applicationDidBecomeActive();
+    base::setLogSink(nullptr);
+    double end = nowMs();
+    const auto& marks = startupMarks();
+    for (size_t i = 0; i < marks.size(); ++i) {
+        if (marks[i].first == "done")
+            continue;
+        double until = i + 1 < marks.size() ? marks[i + 1].second : end;
+        std::string name = "start-up:" + marks[i].first;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        std::printf("phase %s %.3f\n", name.c_str(), until - marks[i].second);
+    }
+    if (!marks.empty())
+        t = end;
+    else
+        phase("start-up");
     host.window()->layoutIfNeeded();
     phase("first-layout");
     auto image = ui::HeadlessHost::renderScreen();
@@ -151,7 +171,7 @@ int phasesMain(const char* png)
     if (!image || !image->writePng(png))
         return 1;
     phase("png");
-    store.reset();
+    app->applicationWillTerminate();
     store::Store::closeDefault();
     return 0;
 }
@@ -166,6 +186,12 @@ int main(int argc, char** argv)
         return phasesMain(argv[2]);
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
 
+    // the app starts against the sandbox, as ./run starts it
+    sandbox::Server server;
+    if (server.start(0) <= 0) {
+        std::fprintf(stderr, "startup_bench: the sandbox did not start: %s\n", server.error().c_str());
+        return 1;
+    }
     fs::path tmp = fs::temp_directory_path() / ("lanyu-startup-bench-" + std::to_string(::getpid()));
     fs::create_directories(tmp);
     std::string self = fs::canonical("/proc/self/exe").string();
@@ -176,16 +202,19 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         // a fresh app home each run, as on a first start
         std::string home = (tmp / ("home-" + std::to_string(i))).string();
-        std::map<std::string, std::string> env{{"LANYU_HOME", home}};
+        std::map<std::string, std::string> env{{"LANYU_HOME", home}, {"LANYU_SANDBOX", server.baseUrl()}};
         app.push_back(runProcess({LANYU_APP_PATH, "--headless", "--seconds", "0", "--shots", (tmp / "shots").string()},
                                  env, out));
         plain.push_back(runProcess({self, "--plain", (tmp / "plain.png").string()}, {}, out));
         env["LANYU_HOME"] = home + "-phases";
         if (runProcess({self, "--phases", (tmp / "phases.png").string()}, env, out) >= 0) {
             FILE* f = std::fopen(out.c_str(), "r");
-            char name[64];
+            char line[512], name[128];
             double ms;
-            while (f && std::fscanf(f, "phase %63s %lf\n", name, &ms) == 2) {
+            // other lines (the app's log) may come between the phases
+            while (f && std::fgets(line, sizeof line, f)) {
+                if (std::sscanf(line, "phase %127s %lf", name, &ms) != 2)
+                    continue;
                 if (!phases.count(name))
                     order.push_back(name);
                 phases[name].push_back(ms);
@@ -201,7 +230,8 @@ int main(int argc, char** argv)
         return 1;
     }
     const base::DeviceProfile& p = base::DeviceProfile::current();
-    std::printf("cold start to the launch screen's first frame written, headless, %dx%d, medians of %d runs\n",
+    std::printf("cold start, the whole start-up order against the sandbox, to the first screen's first frame\n"
+                "written (the tab root; target 300 ms), headless, %dx%d, medians of %d runs\n",
                 p.pixelWidth, p.pixelHeight, runs);
     double a = median(app), b = median(plain);
     std::printf("  app (whole process)            %8.1f ms\n", a);
@@ -211,8 +241,8 @@ int main(int argc, char** argv)
     for (const auto& name : order) {
         double m = median(phases[name]);
         total += m;
-        std::printf("  %-30s %8.1f ms\n", name.c_str(), m);
+        std::printf("  %-40s %8.1f ms\n", name.c_str(), m);
     }
-    std::printf("  %-30s %8.1f ms\n", "sum", total);
+    std::printf("  %-40s %8.1f ms\n", "sum", total);
     return 0;
 }

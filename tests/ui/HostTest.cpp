@@ -145,6 +145,22 @@ TEST_F(HostTest, ShotsAreWrittenWhenTheScreenChanges)
     EXPECT_EQ(host->shotsWritten().size(), 1u);
 }
 
+// The app's headless mode given no time (`--seconds 0`) still lays out, draws and writes
+// its first screen once before it ends.
+TEST_F(HostTest, ARunOfNoTimeWritesTheFirstScreen)
+{
+    std::string dir = home->path() + "/first-shot";
+    host->setShotsDirectory(dir);
+    auto box = std::make_shared<View>(Rect(100, 200, 50, 50));
+    box->setBackgroundColor(Color::rgb(0x00ff00));
+    root->addSubview(box);
+    host->run(0);
+    ASSERT_EQ(host->shotsWritten().size(), 1u);
+    auto shot = Image::fromFile(host->shotsWritten()[0], 2);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->colorAt(250, 450), Color::rgb(0x00ff00));
+}
+
 // Two runs writing into one folder: numbers follow the pictures already there and are
 // never taken twice, even when a run's own count is behind.
 TEST_F(HostTest, ShotNumbersFollowThoseAlreadyInTheFolder)

@@ -233,8 +233,6 @@ void HeadlessHost::run(double maxSeconds, double quietSeconds)
     double lastChange = -1;
     while (!m_stop) {
         double now = base::Clock::current().monotonic();
-        if (maxSeconds >= 0 && now - start >= maxSeconds)
-            break;
         loop.drain();
         layoutAll();
         if (Screen::main().needsDisplay()) {
@@ -251,6 +249,9 @@ void HeadlessHost::run(double maxSeconds, double quietSeconds)
                             path.c_str(), m_lastDrawSeconds * 1000, m_lastWriteSeconds * 1000);
             std::fflush(stdout);
         }
+        // checked after the pass, so that a run of no time still lays out and draws once
+        if (maxSeconds >= 0 && now - start >= maxSeconds)
+            break;
         double wait = 0.05;
         double due = loop.nextDueIn();
         if (due >= 0)
