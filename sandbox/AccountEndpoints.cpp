@@ -16,6 +16,7 @@ namespace sandbox {
 namespace {
 
 constexpr int kExpired = 8002;
+constexpr const char* kNumberTaken = "手机号码已存在";
 
 struct Accounts {
     AccountStore store;
@@ -123,28 +124,42 @@ void addAccountEndpoints(Endpoints& e)
         return signedIn(store, *user, "登录成功");
     });
 
+    // "code" 1: the number belongs to an account; 0: it is free.
     e.add(Role::User, "api/checkMobile", [accounts](const Call& call) {
         std::string mobile = call.param("u");
         if (!isMobile(mobile))
-            return answer(0, 1002, "手机号格式不正确");
-        bool registered = accounts->of(call).isRegistered(mobile);
-        return answer(1, 0, registered ? "该手机号已注册" : "该手机号可以注册",
-                      base::Value{{"registered", registered ? 1 : 0}});
+            return answer(2, 1002, "手机号格式不正确");
+        if (accounts->of(call).isRegistered(mobile))
+            return answer(1, 1006, kNumberTaken);
+        return answer(0, 0, "该手机号可以注册");
     });
 
-    // Registration ("comefrom") or binding ("sid") code.
+    // A code for registration ("comefrom") or for binding ("sid"). The first send needs
+    // the picture captcha of the browser session ("auth"); for a while after it the
+    // number may ask again without one. Each number gets a few codes per twelve hours.
     e.add(Role::User, "api/sendmsg", [accounts](const Call& call) {
         auto& store = accounts->of(call);
         std::string mobile = call.param("mobile");
         if (!isMobile(mobile))
             return answer(0, 1002, "手机号格式不正确");
-        if (call.hasParam("sid")) {
-            if (!store.userOfSession(call.param("sid")))
-                return answer(0, kExpired, "登录已过期，请重新登录");
-        } else if (store.isRegistered(mobile)) {
-            return answer(0, 1006, "该手机号已注册");
+        const bool withCaptcha = call.hasParam("auth");
+        if (withCaptcha) {
+            if (!accounts->sessionsOf(call).takeCaptcha(AccountSessions::sessionOf(call.request), call.param("auth")))
+                return answer(0, 1010, "验证码错误");
+        } else if (!store.mayResend(mobile)) {
+            return answer(0, 1013, "请输入图片验证码");
         }
-        store.sendSmsCode(mobile);
+        if (call.hasParam("sid")) {
+            auto user = store.userOfSession(call.param("sid"));
+            if (!user)
+                return answer(0, kExpired, "登录已过期，请重新登录");
+            if (store.isRegistered(mobile) && user->mobile != mobile)
+                return answer(0, 1006, kNumberTaken);
+        } else if (store.isRegistered(mobile)) {
+            return answer(0, 1006, kNumberTaken);
+        }
+        if (!store.sendSmsCode(mobile, withCaptcha))
+            return answer(0, 1014, "发送验证码次数达到上限");
         return answer(1, 0, "验证码已发送");
     });
 
@@ -154,13 +169,15 @@ void addAccountEndpoints(Endpoints& e)
         std::string password = call.param("k");
         if (!isMobile(mobile))
             return answer(0, 1002, "手机号格式不正确");
-        if (password.size() < 6)
-            return answer(0, 1007, "密码至少6位");
+        if (password.size() < 6 || password.size() > 20)
+            return answer(0, 1007, "密码格式不正确");
         if (store.isRegistered(mobile))
-            return answer(0, 1006, "该手机号已注册");
+            return answer(0, 1006, kNumberTaken);
         auto check = store.checkSmsCode(mobile, call.param("cert"));
+        if (check == AccountStore::CodeCheck::Expired)
+            return answer(0, 1004, "验证码已过期，请重新获取");
         if (check != AccountStore::CodeCheck::Ok)
-            return codeRefused(check);
+            return answer(0, 1003, "验证码不正确");
         return signedIn(store, store.registerMobile(mobile, password), "注册成功");
     });
 
@@ -174,7 +191,7 @@ void addAccountEndpoints(Endpoints& e)
         if (check != AccountStore::CodeCheck::Ok)
             return codeRefused(check);
         if (!store.bindMobile(user->userId, mobile))
-            return answer(0, 1006, "该手机号已绑定其他账号");
+            return answer(0, 1006, kNumberTaken);
         return answer(1, 0, "绑定成功");
     });
 

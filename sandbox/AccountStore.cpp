@@ -187,12 +187,20 @@ bool AccountStore::setAvatar(const std::string& userId, const std::string& avata
     return true;
 }
 
-void AccountStore::sendSmsCode(const std::string& mobile)
+bool AccountStore::sendSmsCode(const std::string& mobile, bool captchaPassed)
 {
     std::string code = randomDigits(6);
     {
         std::lock_guard lock(m_mutex);
-        m_codes[mobile] = {code, now() + kSmsLifetime};
+        const double t = now();
+        auto& sends = m_sends[mobile];
+        std::erase_if(sends, [t](double sent) { return sent <= t - kSmsLimitWindow; });
+        if (sends.size() >= static_cast<size_t>(kSmsSendsPerWindow))
+            return false;
+        sends.push_back(t);
+        m_codes[mobile] = {code, t + kSmsLifetime};
+        if (captchaPassed)
+            m_resendUntil[mobile] = t + kResendWindow;
     }
     {
         std::lock_guard lock(g_outboxMutex);
@@ -200,6 +208,14 @@ void AccountStore::sendSmsCode(const std::string& mobile)
     }
     // The sandbox's own log: where a tester reads the code the phone would have received.
     std::cerr << "lanyu-sandbox: SMS to " << maskedMobile(mobile) << ": 验证码 " << code << "，5分钟内有效\n";
+    return true;
+}
+
+bool AccountStore::mayResend(const std::string& mobile)
+{
+    std::lock_guard lock(m_mutex);
+    auto it = m_resendUntil.find(mobile);
+    return it != m_resendUntil.end() && now() < it->second;
 }
 
 AccountStore::CodeCheck AccountStore::checkSmsCode(const std::string& mobile, const std::string& code)

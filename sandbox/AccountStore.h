@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace sandbox {
 
@@ -27,6 +28,12 @@ public:
     };
 
     static constexpr double kSmsLifetime = 300;
+    // Codes sent to one number within the window; past that the number waits.
+    static constexpr int kSmsSendsPerWindow = 5;
+    static constexpr double kSmsLimitWindow = 12 * 3600;
+    // After a send that passed the picture captcha, the number may ask again without one
+    // for this long (the SMS step's resend).
+    static constexpr double kResendWindow = 1800;
     static constexpr double kSessionLifetime = 30 * 24 * 3600;
 
     // Users of the sample content: {"users": [{"userId", "mobile", "nickname", "salt", "passwordHash"}]}.
@@ -47,8 +54,11 @@ public:
 
     enum class CodeCheck { Ok, Wrong, Expired };
     // Sends a new six-digit code to the phone: printed to the sandbox's stderr and put in
-    // the outbox (never in the app's log).
-    void sendSmsCode(const std::string& mobile);
+    // the outbox (never in the app's log). False, and nothing sent, when the number has had
+    // its codes for the window. A send after a passed captcha opens the resend window.
+    bool sendSmsCode(const std::string& mobile, bool captchaPassed);
+    // True while the number may ask for a code without a captcha.
+    bool mayResend(const std::string& mobile);
     // A right code is used up.
     CodeCheck checkSmsCode(const std::string& mobile, const std::string& code);
 
@@ -76,6 +86,8 @@ private:
         double expires = 0;
     };
     std::map<std::string, SmsCode> m_codes; // by phone
+    std::map<std::string, std::vector<double>> m_sends; // by phone: times of the sends in the window
+    std::map<std::string, double> m_resendUntil; // by phone
     std::string m_captcha;
     int m_nextId = 40001;
 };

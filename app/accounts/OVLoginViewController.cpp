@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/accounts/AccountForms.h"
 #include "app/accounts/AccountStyle.h"
 #include "app/accounts/OVBindPhoneViewController.h"
 #include "app/accounts/OVLoginManager.h"
@@ -537,9 +538,7 @@ void OVLoginViewController::textFieldDidEndEditing(ui::TextField&)
 bool OVLoginViewController::textFieldShouldChangeCharacters(ui::TextField& field, ui::TextRange range,
                                                             const std::string& replacement)
 {
-    // A change at the start of the text greys what remains while the start is being deleted.
-    if (range.location == 0)
-        field.setTextColor(replacement.empty() ? AccountStyle::disabledGrey() : AccountStyle::bodyText());
+    AccountForms::colourFieldOnChange(field, range, replacement, AccountStyle::disabledGrey());
     return true;
 }
 

@@ -17,7 +17,9 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVNavController.h"
 #include "app/stats/LogStatistics.h"
+#include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/Files.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Settings.h"
@@ -27,6 +29,7 @@
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Animation.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -133,6 +136,36 @@ protected:
 
     std::shared_ptr<ui::ViewController> top() const { return nav ? nav->topViewController() : nullptr; }
 
+    // The centre of a view in window points, laid out first.
+    ui::Point centerOf(const ui::View& view)
+    {
+        host->settle();
+        const ui::Rect r = host->window()->convertRectFrom(view.bounds(), &view);
+        return ui::Point{r.minX() + r.width() / 2, r.minY() + r.height() / 2};
+    }
+
+    // Types into a field as a person would: focus, then the keys.
+    void typeInto(ui::TextField& field, const std::string& text)
+    {
+        field.becomeFirstResponder();
+        host->typeText(text);
+    }
+
+    // The files of the app's home, but for the keychain, that hold the text.
+    static std::vector<std::string> filesHolding(const std::string& text)
+    {
+        base::Settings::standard().synchronize();
+        std::vector<std::string> out;
+        for (const auto& file : std::filesystem::recursive_directory_iterator(base::AppHome::root())) {
+            if (!file.is_regular_file() || file.path().filename() == "keychain.json")
+                continue;
+            auto bytes = base::fs::readFile(file.path().string());
+            if (bytes && bytes->find(text) != std::string::npos)
+                out.push_back(file.path().string());
+        }
+        return out;
+    }
+
     // Runs the main loop (real time for the sandbox, no clock movement) until pred holds.
     bool settleUntil(const std::function<bool()>& pred, double seconds = 10)
     {
@@ -168,6 +201,17 @@ protected:
             host->settle();
         }
         return out;
+    }
+
+    // The banners of a reply being handled: waits (real time) for the first when some are
+    // expected, else gives the reply a moment to show any.
+    std::vector<std::string> noticesOfReply(bool expectSome)
+    {
+        if (expectSome)
+            settleUntil([] { return ui::TopMessage::current() != nullptr; });
+        else
+            settleUntil([] { return false; }, 0.3);
+        return notices();
     }
 
     std::vector<sandbox::RequestRecord> seen(const std::string& path) const

@@ -45,8 +45,7 @@ protected:
     // Types into a row as a person would: focus, then the keys.
     void type(const std::shared_ptr<RegisterTextFieldView>& row, const std::string& text)
     {
-        field(row).becomeFirstResponder();
-        host->typeText(text);
+        typeInto(field(row), text);
     }
 
     void fill(const std::string& account, const std::string& password)
@@ -55,13 +54,6 @@ protected:
         field(form->secretTextField).setText("");
         type(form->accountTextField, account);
         type(form->secretTextField, password);
-    }
-
-    ui::Point centerOf(const ui::View& view)
-    {
-        host->settle();
-        const ui::Rect r = host->window()->convertRectFrom(view.bounds(), &view);
-        return ui::Point{r.minX() + r.width() / 2, r.minY() + r.height() / 2};
     }
 
     // The keyboard closes first (a touch on the form does that), then the button is tapped.
