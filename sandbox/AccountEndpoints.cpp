@@ -130,8 +130,8 @@ void addAccountEndpoints(Endpoints& e)
         if (!isMobile(mobile))
             return answer(2, 1002, "手机号格式不正确");
         if (accounts->of(call).isRegistered(mobile))
-            return answer(1, 1006, kNumberTaken);
-        return answer(0, 0, "该手机号可以注册");
+            return answer(1, 1006, kNumberTaken, base::Value{{"registered", 1}});
+        return answer(0, 0, "该手机号可以注册", base::Value{{"registered", 0}});
     });
 
     // A code for registration ("comefrom") or for binding ("sid"). The first send needs
@@ -142,6 +142,12 @@ void addAccountEndpoints(Endpoints& e)
         std::string mobile = call.param("mobile");
         if (!isMobile(mobile))
             return answer(0, 1002, "手机号格式不正确");
+        std::optional<AccountStore::User> user;
+        if (call.hasParam("sid")) {
+            user = store.userOfSession(call.param("sid"));
+            if (!user)
+                return answer(0, kExpired, "登录已过期，请重新登录");
+        }
         const bool withCaptcha = call.hasParam("auth");
         if (withCaptcha) {
             if (!accounts->sessionsOf(call).takeCaptcha(AccountSessions::sessionOf(call.request), call.param("auth")))
@@ -149,15 +155,8 @@ void addAccountEndpoints(Endpoints& e)
         } else if (!store.mayResend(mobile)) {
             return answer(0, 1013, "请输入图片验证码");
         }
-        if (call.hasParam("sid")) {
-            auto user = store.userOfSession(call.param("sid"));
-            if (!user)
-                return answer(0, kExpired, "登录已过期，请重新登录");
-            if (store.isRegistered(mobile) && user->mobile != mobile)
-                return answer(0, 1006, kNumberTaken);
-        } else if (store.isRegistered(mobile)) {
+        if (store.isRegistered(mobile) && (!user || user->mobile != mobile))
             return answer(0, 1006, kNumberTaken);
-        }
         if (!store.sendSmsCode(mobile, withCaptcha))
             return answer(0, 1014, "发送验证码次数达到上限");
         return answer(1, 0, "验证码已发送");

@@ -205,8 +205,8 @@ TEST_F(RegistrationTest, FirstStepChecksInOrder)
     }
     EXPECT_FALSE(form->agreeButton->isSelected());
     EXPECT_TRUE(seen("api/checkMobile").empty());
-    ASSERT_TRUE(settleUntil([&] { return !actionsNamed("reg_protocol").empty(); }));
-    EXPECT_EQ(actionsNamed("reg_getsms").size(), cases.size());
+    ASSERT_TRUE(settleUntil([&] { return actionsNamed("reg_getsms").size() == cases.size(); }));
+    EXPECT_EQ(actionsNamed("reg_protocol").size(), 1u);
 }
 
 // Two taps within two seconds start one chain; a registered number stops before the SMS

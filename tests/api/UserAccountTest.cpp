@@ -8,6 +8,7 @@
 #include "platform/base/Files.h"
 #include "platform/base/Keychain.h"
 #include "tests/support/LogCapture.h"
+#include "sandbox/AccountSessions.h"
 #include "sandbox/AccountStore.h"
 
 #include <optional>
@@ -51,6 +52,16 @@ protected:
         CommonNetwork::requestCheckUserLoginStatusBlock([&](int64_t s) { status = s; });
         EXPECT_TRUE(waitFor([&] { return status.has_value(); }));
         return status.value_or(-99);
+    }
+
+    // Fetches a captcha picture (its session cookie comes with it) and reads its code, as a
+    // person reads the picture.
+    std::string captcha()
+    {
+        bool done = false;
+        CommonNetwork::requestAuthcodewithBlock([&](std::shared_ptr<ui::Image>) { done = true; });
+        EXPECT_TRUE(waitFor([&] { return done; }));
+        return sandbox::AccountSessions::lastCaptcha().value_or("");
     }
 
     static int64_t code(const std::optional<base::Value>& reply) { return reply ? base::getInt(*reply, "code") : -1; }
@@ -117,7 +128,7 @@ TEST_F(UserAccountTest, RegistrationWithItsSmsCode)
     };
     auto sendCode = [&] {
         auto sent = call(&CommonNetwork::requestSendmsg,
-                         {{"mobile", phone}, {"auth", "1234"}, {"comefrom", "lanyu"}, {"pf", "iPhone"}});
+                         {{"mobile", phone}, {"auth", captcha()}, {"comefrom", "lanyu"}, {"pf", "iPhone"}});
         EXPECT_EQ(code(sent), 1) << message(sent);
         auto smsCode = sandbox::AccountStore::lastSmsCode(phone);
         EXPECT_TRUE(smsCode);
@@ -134,7 +145,7 @@ TEST_F(UserAccountTest, RegistrationWithItsSmsCode)
 
     std::string smsCode = sendCode();
     std::string wrong = smsCode == "000000" ? "000001" : "000000";
-    EXPECT_EQ(message(registerWith(wrong)), "验证码错误");
+    EXPECT_EQ(message(registerWith(wrong)), "验证码不正确");
 
     auto registered = registerWith(smsCode);
     ASSERT_EQ(code(registered), 1) << message(registered);
@@ -174,7 +185,7 @@ TEST_F(UserAccountTest, PhoneBindingOfASocialNetworkAccount)
     EXPECT_EQ(base::getInt(*stranger, "msgcode"), 8002);
     EXPECT_FALSE(sandbox::AccountStore::lastSmsCode(phone));
 
-    auto sent = call(&CommonNetwork::requestSendmsg, {{"mobile", phone}, {"auth", "1234"}, {"sid", sid}});
+    auto sent = call(&CommonNetwork::requestSendmsg, {{"mobile", phone}, {"auth", captcha()}, {"sid", sid}});
     ASSERT_EQ(code(sent), 1);
     std::string smsCode = sandbox::AccountStore::lastSmsCode(phone).value_or("");
     auto bound = call(&CommonNetwork::requestBingrealnamemobile, {{"sid", sid}, {"cert", smsCode}, {"mobile", phone}});
