@@ -19,7 +19,8 @@ SearchIndex& SearchIndex::defaultIndex()
 
 std::string SearchIndex::filePath()
 {
-    return base::fs::join(base::AppHome::ensureDir("Library/SearchIndex"), "items.json");
+    return base::fs::join(base::AppHome::ensureDir(base::fs::join(base::AppHome::library(), "SearchIndex")),
+                          "items.json");
 }
 
 void SearchIndex::saveLocked() const
