@@ -24,6 +24,7 @@ using detail::Statement;
 namespace {
 
 constexpr int kMaxImportDepth = 32;
+constexpr size_t kMostTextRoom = 2048;
 
 // A plain JSON value as a stored value; containers give nothing.
 bool plainValue(const base::Value& v, FieldValue& out)
@@ -160,7 +161,10 @@ ObjectPtr Context::create(std::string_view name)
     obj->m_entity = &e;
     obj->m_context = weak_from_this();
     obj->m_id = allocateID(e, st);
-    obj->m_values = e.defaults;
+    // Room for texts as long as the last new row's: a batch of rows alike fills each
+    // without growing it (a row holding large texts is no guide).
+    size_t room = st.inserted.empty() ? 0 : st.inserted.back()->m_values.textBytes();
+    obj->m_values = detail::Row(e.defaults, room <= kMostTextRoom ? room : 0);
     obj->m_state = State::Inserted;
     remember(st, obj);
     st.inserted.push_back(obj);
@@ -194,9 +198,10 @@ ObjectPtr Context::materialize(const Entity& e, EntityState& st, Statement& stmt
     obj->m_context = weak_from_this();
     obj->m_id = id;
     obj->m_state = State::Clean;
-    obj->m_values.reserve(e.columns.size());
+    m_rowRefs.clear();
     for (size_t c = 0; c < e.columns.size(); ++c)
-        obj->m_values.push_back(stmt.column(static_cast<int>(c + 1)));
+        m_rowRefs.push_back(stmt.columnRef(static_cast<int>(c + 1)));
+    obj->m_values = detail::Row(m_rowRefs);
     remember(st, obj);
     return obj;
 }
@@ -354,8 +359,8 @@ ObjectList Context::fetchResolved(const Entity& e, const CompiledPredicate& pred
         // Clean rows hold the file's values: each run of equal keys in ascending row ids.
         auto equalKeys = [&sort](const ObjectPtr& a, const ObjectPtr& b) {
             for (const auto& k : sort)
-                if (FieldValue::compare(a->m_values[static_cast<size_t>(k.column)],
-                                        b->m_values[static_cast<size_t>(k.column)])
+                if (FieldRef::compare(a->m_values[static_cast<size_t>(k.column)],
+                                      b->m_values[static_cast<size_t>(k.column)])
                     != 0)
                     return false;
             return true;
@@ -385,8 +390,8 @@ ObjectList Context::fetchResolved(const Entity& e, const CompiledPredicate& pred
     }
     std::stable_sort(out.begin(), out.end(), [&sort](const ObjectPtr& a, const ObjectPtr& b) {
         for (const auto& k : sort) {
-            int c = FieldValue::compare(a->m_values[static_cast<size_t>(k.column)],
-                                        b->m_values[static_cast<size_t>(k.column)]);
+            int c = FieldRef::compare(a->m_values[static_cast<size_t>(k.column)],
+                                      b->m_values[static_cast<size_t>(k.column)]);
             if (c != 0)
                 return k.ascending ? c < 0 : c > 0;
         }
@@ -567,7 +572,7 @@ void Context::applyDeleteRules(const std::vector<ObjectPtr>& batch)
                 ObjectList doomed = refs;
                 if (!r.toMany) {
                     for (const auto& o : objs) {
-                        const FieldValue& fk = o->m_values[static_cast<size_t>(r.fkColumn)];
+                        FieldRef fk = o->m_values[static_cast<size_t>(r.fkColumn)];
                         if (fk.isInt())
                             if (auto t = objectWithID(dest, fk.intValue()))
                                 doomed.push_back(t);
@@ -623,7 +628,7 @@ ObjectPtr Context::related(const ManagedObject& o, std::string_view key)
     const Relation& r = relation(o, key, false);
     if (!owns(o))
         return nullptr;
-    const FieldValue& fk = o.m_values[static_cast<size_t>(r.fkColumn)];
+    FieldRef fk = o.m_values[static_cast<size_t>(r.fkColumn)];
     if (!fk.isInt())
         return nullptr;
     return objectWithID(m_schema->entities[static_cast<size_t>(r.destination)], fk.intValue());
@@ -653,7 +658,7 @@ void Context::setRelated(ManagedObject& o, std::string_view key, const ObjectPtr
     }
     if (inv.toMany) {
         if (target) {
-            const FieldValue& cur = o.m_values[static_cast<size_t>(r.fkColumn)];
+            FieldRef cur = o.m_values[static_cast<size_t>(r.fkColumn)];
             if (cur.isInt() && cur.intValue() == target->m_id)
                 return;
             // Appended after the target's current members.
@@ -671,13 +676,13 @@ void Context::setRelated(ManagedObject& o, std::string_view key, const ObjectPtr
     }
     // One-to-one: both sides keep their key, and a previous partner on either side lets go.
     if (auto old = related(o, key); old && old != target) {
-        const FieldValue& back = old->m_values[static_cast<size_t>(inv.fkColumn)];
+        FieldRef back = old->m_values[static_cast<size_t>(inv.fkColumn)];
         if (back.isInt() && back.intValue() == o.m_id)
             old->setColumn(inv.fkColumn, FieldValue());
     }
     if (target) {
         if (auto prev = related(*target, inv.name); prev && prev.get() != &o) {
-            const FieldValue& back = prev->m_values[static_cast<size_t>(r.fkColumn)];
+            FieldRef back = prev->m_values[static_cast<size_t>(r.fkColumn)];
             if (back.isInt() && back.intValue() == target->m_id)
                 prev->setColumn(r.fkColumn, FieldValue());
         }
@@ -771,6 +776,12 @@ ObjectPtr Context::importInto(const Entity& e, const base::Value& dict, int dept
     for (size_t c = 0; c < e.attributeCount; ++c) {
         const Column& col = e.columns[c];
         const base::Value* v = entryAt(dict, col.keyPath);
+        if (v && v->is_string() && col.type == AttributeType::Text) {
+            // kept straight from the reply, without a copy on the way
+            const auto& text = v->get_ref<const std::string&>();
+            obj->setColumn(static_cast<int>(c), FieldRef::ofBytes(FieldRef::Kind::Text, text));
+            continue;
+        }
         FieldValue fv;
         if (!v || !plainValue(*v, fv))
             continue; // missing, or a container where a plain value belongs

@@ -137,6 +137,7 @@ private:
     std::shared_ptr<const detail::Schema> m_schema;
     detail::Database* m_db = nullptr;
     std::vector<EntityState> m_states;
+    std::vector<FieldRef> m_rowRefs; // a row being read, before it is kept
 };
 
 } // namespace store

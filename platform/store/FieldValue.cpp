@@ -5,7 +5,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace store {
@@ -34,55 +33,97 @@ int64_t clampToInt(double d, int64_t fallback)
 
 } // namespace
 
-int64_t FieldValue::toInt(int64_t fallback) const
+FieldRef FieldValue::ref() const
 {
     switch (m_v.index()) {
-    case 1: return intValue();
-    case 2: return clampToInt(doubleValue(), fallback);
-    case 3: return base::intValue(text());
-    default: return fallback;
-    }
-}
-
-double FieldValue::toDouble(double fallback) const
-{
-    switch (m_v.index()) {
-    case 1: return static_cast<double>(intValue());
-    case 2: return doubleValue();
-    case 3: return base::doubleValue(text());
-    default: return fallback;
+    case 1: return FieldRef::ofInt(intValue());
+    case 2: return FieldRef::ofDouble(doubleValue());
+    case 3: return FieldRef::ofBytes(FieldRef::Kind::Text, text());
+    case 4:
+        return FieldRef::ofBytes(FieldRef::Kind::Blob,
+                                 std::string_view(reinterpret_cast<const char*>(blob().data()), blob().size()));
+    default: return FieldRef();
     }
 }
 
 std::string FieldValue::toText() const
 {
-    switch (m_v.index()) {
-    case 1: return std::to_string(intValue());
-    case 2: return doubleText(doubleValue());
-    case 3: return text();
-    case 4: return std::string(blob().begin(), blob().end());
-    default: return std::string();
-    }
+    return isText() ? text() : ref().toText();
 }
 
-bool FieldValue::toBool(bool fallback) const
+int64_t FieldRef::toInt(int64_t fallback) const
 {
-    switch (m_v.index()) {
-    case 1: return intValue() != 0;
-    case 2: return doubleValue() != 0;
-    case 3: return base::asBool(base::Value(text()), fallback);
+    switch (m_kind) {
+    case Kind::Int: return m_int;
+    case Kind::Double: return clampToInt(m_double, fallback);
+    case Kind::Text: return base::intValue(m_bytes);
     default: return fallback;
     }
 }
 
-int FieldValue::compare(const FieldValue& a, const FieldValue& b)
+double FieldRef::toDouble(double fallback) const
 {
-    auto rank = [](const FieldValue& v) {
-        switch (v.m_v.index()) {
-        case 0: return 0;
-        case 1:
-        case 2: return 1;
-        case 3: return 2;
+    switch (m_kind) {
+    case Kind::Int: return static_cast<double>(m_int);
+    case Kind::Double: return m_double;
+    case Kind::Text: return base::doubleValue(m_bytes);
+    default: return fallback;
+    }
+}
+
+std::string FieldRef::toText() const
+{
+    switch (m_kind) {
+    case Kind::Int: return std::to_string(m_int);
+    case Kind::Double: return doubleText(m_double);
+    case Kind::Text:
+    case Kind::Blob: return std::string(m_bytes);
+    default: return std::string();
+    }
+}
+
+bool FieldRef::toBool(bool fallback) const
+{
+    switch (m_kind) {
+    case Kind::Int: return m_int != 0;
+    case Kind::Double: return m_double != 0;
+    case Kind::Text: return base::asBool(base::Value(std::string(m_bytes)), fallback);
+    default: return fallback;
+    }
+}
+
+FieldValue FieldRef::value() const
+{
+    switch (m_kind) {
+    case Kind::Int: return FieldValue(m_int);
+    case Kind::Double: return FieldValue(m_double);
+    case Kind::Text: return FieldValue(std::string(m_bytes));
+    case Kind::Blob: return FieldValue(Blob(m_bytes.begin(), m_bytes.end()));
+    default: return FieldValue();
+    }
+}
+
+bool FieldRef::sameAs(const FieldRef& other) const
+{
+    if (m_kind != other.m_kind)
+        return false;
+    switch (m_kind) {
+    case Kind::Int: return m_int == other.m_int;
+    case Kind::Double: return m_double == other.m_double;
+    case Kind::Text:
+    case Kind::Blob: return m_bytes == other.m_bytes;
+    default: return true;
+    }
+}
+
+int FieldRef::compare(const FieldRef& a, const FieldRef& b)
+{
+    auto rank = [](const FieldRef& v) {
+        switch (v.m_kind) {
+        case Kind::Null: return 0;
+        case Kind::Int:
+        case Kind::Double: return 1;
+        case Kind::Text: return 2;
         default: return 3;
         }
     };
@@ -93,23 +134,15 @@ int FieldValue::compare(const FieldValue& a, const FieldValue& b)
     case 0: return 0;
     case 1:
         if (a.isInt() && b.isInt())
-            return a.intValue() < b.intValue() ? -1 : (a.intValue() > b.intValue() ? 1 : 0);
+            return a.m_int < b.m_int ? -1 : (a.m_int > b.m_int ? 1 : 0);
         else {
             double x = a.toDouble(), y = b.toDouble();
             return x < y ? -1 : (x > y ? 1 : 0);
         }
-    case 2: {
-        int c = a.text().compare(b.text());
-        return c < 0 ? -1 : (c > 0 ? 1 : 0);
-    }
     default: {
-        const Blob& x = a.blob();
-        const Blob& y = b.blob();
-        size_t n = std::min(x.size(), y.size());
-        int c = n ? std::memcmp(x.data(), y.data(), n) : 0;
-        if (c == 0)
-            return x.size() < y.size() ? -1 : (x.size() > y.size() ? 1 : 0);
-        return c < 0 ? -1 : 1;
+        // texts and blobs both compare bytewise, the shorter first on a common start
+        int c = a.m_bytes.compare(b.m_bytes);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     }
 }

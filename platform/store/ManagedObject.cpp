@@ -59,7 +59,7 @@ int ManagedObject::attributeColumn(std::string_view key) const
 
 FieldValue ManagedObject::value(std::string_view key) const
 {
-    return m_values[static_cast<size_t>(attributeColumn(key))];
+    return m_values[static_cast<size_t>(attributeColumn(key))].value();
 }
 
 bool ManagedObject::isNull(std::string_view key) const
@@ -69,21 +69,21 @@ bool ManagedObject::isNull(std::string_view key) const
 
 std::string ManagedObject::getString(std::string_view key, const std::string& fallback) const
 {
-    const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];
-    if (v.isText())
-        return v.text();
-    return v.isNull() ? fallback : v.toText();
+    FieldRef v = m_values[static_cast<size_t>(attributeColumn(key))];
+    if (v.isNull())
+        return fallback;
+    return v.toText();
 }
 
 std::string_view ManagedObject::textView(std::string_view key) const
 {
-    const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];
-    return v.isText() ? std::string_view(v.text()) : std::string_view();
+    FieldRef v = m_values[static_cast<size_t>(attributeColumn(key))];
+    return v.isText() ? v.bytes() : std::string_view();
 }
 
 std::optional<std::string> ManagedObject::getOptString(std::string_view key) const
 {
-    const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];
+    FieldRef v = m_values[static_cast<size_t>(attributeColumn(key))];
     if (v.isNull())
         return std::nullopt;
     return v.toText();
@@ -96,7 +96,7 @@ int64_t ManagedObject::getInt(std::string_view key, int64_t fallback) const
 
 std::optional<int64_t> ManagedObject::getOptInt(std::string_view key) const
 {
-    const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];
+    FieldRef v = m_values[static_cast<size_t>(attributeColumn(key))];
     if (v.isNull())
         return std::nullopt;
     return v.toInt();
@@ -109,7 +109,7 @@ double ManagedObject::getDouble(std::string_view key, double fallback) const
 
 std::optional<double> ManagedObject::getOptDouble(std::string_view key) const
 {
-    const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];
+    FieldRef v = m_values[static_cast<size_t>(attributeColumn(key))];
     if (v.isNull())
         return std::nullopt;
     return v.toDouble();
@@ -122,7 +122,7 @@ bool ManagedObject::getBool(std::string_view key, bool fallback) const
 
 std::optional<bool> ManagedObject::getOptBool(std::string_view key) const
 {
-    const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];
+    FieldRef v = m_values[static_cast<size_t>(attributeColumn(key))];
     if (v.isNull())
         return std::nullopt;
     return v.toBool();
@@ -135,11 +135,11 @@ std::optional<double> ManagedObject::getDate(std::string_view key) const
 
 Blob ManagedObject::getBlob(std::string_view key) const
 {
-    const FieldValue& v = m_values[static_cast<size_t>(attributeColumn(key))];
-    if (v.isBlob())
-        return v.blob();
+    FieldRef v = m_values[static_cast<size_t>(attributeColumn(key))];
     if (v.isNull())
         return Blob();
+    if (v.isBlob())
+        return Blob(v.bytes().begin(), v.bytes().end());
     std::string s = v.toText();
     return Blob(s.begin(), s.end());
 }
@@ -150,12 +150,10 @@ void ManagedObject::setValue(std::string_view key, FieldValue value)
     setColumn(c, detail::coerce(std::move(value), m_entity->columns[static_cast<size_t>(c)].type));
 }
 
-void ManagedObject::setColumn(int column, FieldValue value)
+void ManagedObject::setColumn(int column, const FieldRef& value)
 {
-    FieldValue& slot = m_values[static_cast<size_t>(column)];
-    if (slot == value)
+    if (!m_values.set(static_cast<size_t>(column), value))
         return;
-    slot = std::move(value);
     if (m_state == State::Clean) {
         if (auto ctx = m_context.lock())
             ctx->noteChanged(*this);

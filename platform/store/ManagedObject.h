@@ -2,6 +2,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/store/FieldValue.h"
+#include "platform/store/detail/Row.h"
 
 #include <cstdint>
 #include <memory>
@@ -46,7 +47,7 @@ public:
     std::string getString(std::string_view key, const std::string& fallback = "") const;
     std::optional<std::string> getOptString(std::string_view key) const;
     // A text value where it is kept, without a copy ("" when not text): for checking or
-    // measuring a text that may be large. Valid until the attribute is set again.
+    // measuring a text that may be large. Valid until a value of the row is set.
     std::string_view textView(std::string_view key) const;
     int64_t getInt(std::string_view key, int64_t fallback = 0) const;
     std::optional<int64_t> getOptInt(std::string_view key) const;
@@ -102,14 +103,15 @@ private:
     const detail::Entity& entity() const;
     int attributeColumn(std::string_view key) const;
     // Sets a column (attribute or relation key) and tells the context it changed.
-    void setColumn(int column, FieldValue value);
+    void setColumn(int column, const FieldValue& value) { setColumn(column, value.ref()); }
+    void setColumn(int column, const FieldRef& value);
 
     std::shared_ptr<const detail::Schema> m_schema;
     const detail::Entity* m_entity = nullptr;
     std::weak_ptr<Context> m_context;
     int64_t m_id = 0;
     State m_state = State::Clean;
-    std::vector<FieldValue> m_values;
+    detail::Row m_values;
 };
 
 using ObjectPtr = std::shared_ptr<ManagedObject>;

@@ -85,26 +85,26 @@ CompareOp mirrored(CompareOp op)
     }
 }
 
-bool compareValues(CompareOp op, const FieldValue& a, const FieldValue& b)
+bool compareValues(CompareOp op, const FieldRef& a, const FieldRef& b)
 {
     switch (op) {
-    case CompareOp::Eq: return a.isNull() || b.isNull() ? a.isNull() && b.isNull() : FieldValue::compare(a, b) == 0;
-    case CompareOp::Ne: return a.isNull() || b.isNull() ? a.isNull() != b.isNull() : FieldValue::compare(a, b) != 0;
-    case CompareOp::Lt: return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) < 0;
-    case CompareOp::Le: return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) <= 0;
-    case CompareOp::Gt: return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) > 0;
-    case CompareOp::Ge: return !a.isNull() && !b.isNull() && FieldValue::compare(a, b) >= 0;
+    case CompareOp::Eq: return a.isNull() || b.isNull() ? a.isNull() && b.isNull() : FieldRef::compare(a, b) == 0;
+    case CompareOp::Ne: return a.isNull() || b.isNull() ? a.isNull() != b.isNull() : FieldRef::compare(a, b) != 0;
+    case CompareOp::Lt: return !a.isNull() && !b.isNull() && FieldRef::compare(a, b) < 0;
+    case CompareOp::Le: return !a.isNull() && !b.isNull() && FieldRef::compare(a, b) <= 0;
+    case CompareOp::Gt: return !a.isNull() && !b.isNull() && FieldRef::compare(a, b) > 0;
+    case CompareOp::Ge: return !a.isNull() && !b.isNull() && FieldRef::compare(a, b) >= 0;
     default: break;
     }
-    if (a.isNull() || b.isNull() || !b.isText() || b.text().empty())
+    if (a.isNull() || b.isNull() || !b.isText() || b.bytes().empty())
         return false;
-    std::string hay = a.toText();
-    const std::string& needle = b.text();
+    std::string number;
+    std::string_view hay = a.isNumber() ? std::string_view(number = a.toText()) : a.bytes();
+    std::string_view needle = b.bytes();
     switch (op) {
-    case CompareOp::Contains: return hay.find(needle) != std::string::npos;
-    case CompareOp::BeginsWith: return hay.size() >= needle.size() && hay.compare(0, needle.size(), needle) == 0;
-    case CompareOp::EndsWith:
-        return hay.size() >= needle.size() && hay.compare(hay.size() - needle.size(), needle.size(), needle) == 0;
+    case CompareOp::Contains: return hay.find(needle) != std::string_view::npos;
+    case CompareOp::BeginsWith: return hay.starts_with(needle);
+    case CompareOp::EndsWith: return hay.ends_with(needle);
     default: return false;
     }
 }
@@ -235,10 +235,11 @@ CompiledPredicate::Node CompiledPredicate::buildCompare(const PredicateNode& n)
             FieldValue v = resolve(*key);
             bool found = false;
             for (const auto& item : resolveList(*other))
-                found = found || (!v.isNull() && compareValues(CompareOp::Eq, v, item));
+                found = found || (!v.isNull() && compareValues(CompareOp::Eq, v.ref(), item.ref()));
             out.kind = found ? Node::Kind::True : Node::Kind::False;
         } else {
-            out.kind = compareValues(op, resolve(*key), resolve(*other)) ? Node::Kind::True : Node::Kind::False;
+            out.kind =
+                compareValues(op, resolve(*key).ref(), resolve(*other).ref()) ? Node::Kind::True : Node::Kind::False;
         }
         return out;
     }
@@ -367,12 +368,12 @@ void CompiledPredicate::emit(const Node& n, std::string& out)
     }
 }
 
-bool CompiledPredicate::matches(const std::vector<FieldValue>& row) const
+bool CompiledPredicate::matches(const Row& row) const
 {
     return eval(m_root, row);
 }
 
-bool CompiledPredicate::eval(const Node& n, const std::vector<FieldValue>& row)
+bool CompiledPredicate::eval(const Node& n, const Row& row)
 {
     switch (n.kind) {
     case Node::Kind::True: return true;
@@ -390,16 +391,16 @@ bool CompiledPredicate::eval(const Node& n, const std::vector<FieldValue>& row)
         return false;
     case Node::Kind::Compare: break;
     }
-    const FieldValue& v = row[static_cast<size_t>(n.column)];
+    const FieldRef v = row[static_cast<size_t>(n.column)];
     if (n.op == CompareOp::In) {
         if (v.isNull())
             return false;
         for (const auto& item : n.list)
-            if (!item.isNull() && FieldValue::compare(v, item) == 0)
+            if (!item.isNull() && FieldRef::compare(v, item.ref()) == 0)
                 return true;
         return false;
     }
-    return compareValues(n.op, v, n.value);
+    return compareValues(n.op, v, n.value.ref());
 }
 
 } // namespace store::detail

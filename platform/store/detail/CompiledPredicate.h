@@ -7,6 +7,7 @@
 #include "platform/store/FieldValue.h"
 #include "platform/store/Predicate.h"
 #include "platform/store/detail/PredicateTree.h"
+#include "platform/store/detail/Row.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     const std::string& sql() const { return m_sql; }
     const std::vector<FieldValue>& binds() const { return m_binds; }
     // row holds the entity's columns in schema order.
-    bool matches(const std::vector<FieldValue>& row) const;
+    bool matches(const Row& row) const;
 
 private:
     struct Node {
@@ -45,7 +46,7 @@ private:
     FieldValue resolve(const Operand& o) const;
     std::vector<FieldValue> resolveList(const Operand& o) const;
     void emit(const Node& n, std::string& out);
-    static bool eval(const Node& n, const std::vector<FieldValue>& row);
+    static bool eval(const Node& n, const Row& row);
     [[noreturn]] void fail(const std::string& why) const;
 
     const Entity& m_entity;

@@ -50,19 +50,27 @@ Statement::~Statement()
     m_stmt = nullptr;
 }
 
-void Statement::bind(int index, const FieldValue& v, Binding binding)
+void Statement::bind(int index, const FieldRef& v, Binding binding)
 {
     sqlite3_destructor_type keep = binding == Binding::Borrowed ? SQLITE_STATIC : SQLITE_TRANSIENT;
-    switch (v.storage().index()) {
-    case 0: sqlite3_bind_null(m_stmt, index); break;
-    case 1: sqlite3_bind_int64(m_stmt, index, v.intValue()); break;
-    case 2: sqlite3_bind_double(m_stmt, index, v.doubleValue()); break;
-    case 3: sqlite3_bind_text64(m_stmt, index, v.text().data(), v.text().size(), keep, SQLITE_UTF8); break;
-    case 4: sqlite3_bind_blob64(m_stmt, index, v.blob().data(), v.blob().size(), keep); break;
+    switch (v.kind()) {
+    case FieldRef::Kind::Null: sqlite3_bind_null(m_stmt, index); break;
+    case FieldRef::Kind::Int: sqlite3_bind_int64(m_stmt, index, v.intValue()); break;
+    case FieldRef::Kind::Double: sqlite3_bind_double(m_stmt, index, v.doubleValue()); break;
+    case FieldRef::Kind::Text:
+        sqlite3_bind_text64(m_stmt, index, v.bytes().data(), v.bytes().size(), keep, SQLITE_UTF8);
+        break;
+    case FieldRef::Kind::Blob: sqlite3_bind_blob64(m_stmt, index, v.bytes().data(), v.bytes().size(), keep); break;
     }
 }
 
 void Statement::bindAll(const std::vector<FieldValue>& values, int first, Binding binding)
+{
+    for (size_t i = 0; i < values.size(); ++i)
+        bind(first + static_cast<int>(i), values[i].ref(), binding);
+}
+
+void Statement::bindAll(const Row& values, int first, Binding binding)
 {
     for (size_t i = 0; i < values.size(); ++i)
         bind(first + static_cast<int>(i), values[i], binding);
@@ -74,22 +82,22 @@ bool Statement::step()
     return m_rc == SQLITE_ROW;
 }
 
-FieldValue Statement::column(int index) const
+FieldRef Statement::columnRef(int index) const
 {
     switch (sqlite3_column_type(m_stmt, index)) {
-    case SQLITE_INTEGER: return FieldValue(static_cast<int64_t>(sqlite3_column_int64(m_stmt, index)));
-    case SQLITE_FLOAT: return FieldValue(sqlite3_column_double(m_stmt, index));
+    case SQLITE_INTEGER: return FieldRef::ofInt(static_cast<int64_t>(sqlite3_column_int64(m_stmt, index)));
+    case SQLITE_FLOAT: return FieldRef::ofDouble(sqlite3_column_double(m_stmt, index));
     case SQLITE_TEXT: {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, index));
         int n = sqlite3_column_bytes(m_stmt, index);
-        return FieldValue(std::string(p ? p : "", static_cast<size_t>(n)));
+        return FieldRef::ofBytes(FieldRef::Kind::Text, p ? std::string_view(p, static_cast<size_t>(n)) : "");
     }
     case SQLITE_BLOB: {
-        const auto* p = static_cast<const uint8_t*>(sqlite3_column_blob(m_stmt, index));
+        const auto* p = static_cast<const char*>(sqlite3_column_blob(m_stmt, index));
         int n = sqlite3_column_bytes(m_stmt, index);
-        return FieldValue(p ? Blob(p, p + n) : Blob());
+        return FieldRef::ofBytes(FieldRef::Kind::Blob, p ? std::string_view(p, static_cast<size_t>(n)) : "");
     }
-    default: return FieldValue();
+    default: return FieldRef();
     }
 }
 

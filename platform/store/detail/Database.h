@@ -4,6 +4,7 @@
 // Internal to the store.
 
 #include "platform/store/FieldValue.h"
+#include "platform/store/detail/Row.h"
 
 #include <list>
 #include <memory>
@@ -39,13 +40,17 @@ public:
     // stays alive and unchanged until the statement is reset (SQLite reads it in place).
     enum class Binding { Copied, Borrowed };
     // Parameters count from 1.
-    void bind(int index, const FieldValue& v, Binding binding = Binding::Copied);
+    void bind(int index, const FieldRef& v, Binding binding = Binding::Copied);
+    void bind(int index, const FieldValue& v, Binding binding = Binding::Copied) { bind(index, v.ref(), binding); }
     void bindAll(const std::vector<FieldValue>& values, int first = 1, Binding binding = Binding::Copied);
+    void bindAll(const Row& values, int first = 1, Binding binding = Binding::Copied);
     // true while a row is ready; false at the end or on an error (see ok()).
     bool step();
     bool ok() const { return m_rc == 0 || m_rc == 100 || m_rc == 101; }
     int resultCode() const { return m_rc; }
-    FieldValue column(int index) const;
+    FieldValue column(int index) const { return columnRef(index).value(); }
+    // The column where SQLite keeps it: valid until the next step or reset.
+    FieldRef columnRef(int index) const;
     int64_t columnInt(int index) const;
     bool columnIsNull(int index) const;
     void reset();

@@ -87,13 +87,8 @@ FieldValue coerce(FieldValue v, AttributeType type)
         return v;
     switch (type) {
     case AttributeType::Text:
-        if (v.isText()) {
-            // Kept as moved in, unless it carries much spare room (rows can stay unsaved by the
-            // hundred thousand): then copied once at its size.
-            if (v.text().capacity() - v.text().size() > 15)
-                return FieldValue(std::string(v.text()));
+        if (v.isText())
             return v;
-        }
         return FieldValue(v.toText());
     case AttributeType::Int16:
     case AttributeType::Int32:
@@ -244,8 +239,10 @@ std::shared_ptr<const Schema> Schema::compile(const Model& model)
             if (!cols.empty())
                 e.indexes.push_back(std::move(cols));
         }
+        std::vector<FieldRef> defaults;
         for (const auto& c : e.columns)
-            e.defaults.push_back(c.defaultValue);
+            defaults.push_back(c.defaultValue.ref());
+        e.defaults = Row(defaults);
 
         e.quotedName = quoteName(e.name);
         std::string cols = quoteName(kPrimaryKey);

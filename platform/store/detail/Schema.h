@@ -5,6 +5,7 @@
 
 #include "platform/store/EntityDescription.h"
 #include "platform/store/Model.h"
+#include "platform/store/detail/Row.h"
 
 #include <memory>
 #include <string>
@@ -53,7 +54,7 @@ struct Entity {
     NameMap relationByName;
     int identifierColumn = -1;
     EntityDescription::Factory factory;
-    std::vector<FieldValue> defaults;
+    Row defaults; // every column's default, in order
     std::vector<std::vector<int>> indexes;
 
     std::string quotedName;
