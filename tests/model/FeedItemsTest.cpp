@@ -399,7 +399,9 @@ TEST_F(FeedItemsTest, LongTitlesAreMeasuredOnABoundedPrefix)
 }
 
 // The prefix is long enough on every screen: a title of the narrowest glyphs the list font
-// draws, cut to the measured length, still takes more lines than a row shows.
+// draws, cut to the measured length, still takes more lines than a row shows; and so does
+// any title with that many characters that take room (all but the space here), which is
+// therefore counted without being laid out.
 TEST_F(FeedItemsTest, TheMeasuredPrefixFillsMoreLinesThanARowShows)
 {
     ui::ScopedTextMeasurer scope(ui::TextMeasurer::pango());
@@ -415,8 +417,88 @@ TEST_F(FeedItemsTest, TheMeasuredPrefixFillsMoreLinesThanARowShows)
                 std::string title;
                 while (title.size() < 2 * length)
                     title += glyph;
+                EXPECT_GT(TitleLineCount::layoutLines(title.substr(0, length), width), TitleLineCount::kMostLinesShown);
                 EXPECT_GT(TitleLineCount::countForWidth(title, width), TitleLineCount::kMostLinesShown);
             }
         }
+    }
+}
+
+// With the platform's own text measurer: the longest run of a glyph that a row shows whole
+// is counted as laid out whole, and one glyph more takes more lines than the row shows,
+// whether the title's first slice (guessed from its characters) was too short or long enough.
+TEST_F(FeedItemsTest, TitlesARowShowsWholeCountAsLaidOutWhole)
+{
+    ui::ScopedTextMeasurer scope(ui::TextMeasurer::pango());
+    const char* const glyphs[] = {"i", "i ", "w", "W", "题", "，", "a题 "};
+    for (const char* mode : {"1242x2208", "640x1136"}) {
+        useProfile(mode);
+        for (auto layout : {TitleLineCount::Layout::FullWidth, TitleLineCount::Layout::PictureBeside}) {
+            double width = TitleLineCount::titleWidth(layout);
+            for (const char* glyph : glyphs) {
+                SCOPED_TRACE(::testing::Message() << mode << " width " << width << " glyph '" << glyph << "'");
+                auto title = [&](size_t n) {
+                    std::string t;
+                    for (size_t i = 0; i < n; ++i)
+                        t += glyph;
+                    return t;
+                };
+                // the longest run of at most kMostLinesShown lines, found by halving
+                size_t fits = 1, over = 1024;
+                ASSERT_LE(TitleLineCount::layoutLines(title(fits), width), TitleLineCount::kMostLinesShown);
+                ASSERT_GT(TitleLineCount::layoutLines(title(over), width), TitleLineCount::kMostLinesShown);
+                while (over - fits > 1) {
+                    size_t mid = (fits + over) / 2;
+                    (TitleLineCount::layoutLines(title(mid), width) > TitleLineCount::kMostLinesShown ? over : fits) =
+                        mid;
+                }
+                EXPECT_EQ(TitleLineCount::countForWidth(title(fits), width),
+                          TitleLineCount::layoutLines(title(fits), width));
+                EXPECT_GT(TitleLineCount::countForWidth(title(over), width), TitleLineCount::kMostLinesShown);
+            }
+        }
+    }
+}
+
+// How much of a title is laid out: all of a short one, about one line more than the row
+// shows of a long one, nothing of one whose characters surely fill more than the row, and
+// no more than the measured length of one that takes no room.
+TEST_F(FeedItemsTest, LongTitlesAreLaidOutOnASliceJustPastTheRow)
+{
+    auto recording = std::make_shared<RecordingMeasurer>();
+    ui::ScopedTextMeasurer scope(recording);
+    const double width = TitleLineCount::titleWidth(TitleLineCount::Layout::PictureBeside);
+    const size_t limit = TitleLineCount::measuredLength(width);
+    // wide glyphs filling one line more than the row shows, and a few to spare
+    const size_t slice =
+        static_cast<size_t>((TitleLineCount::kMostLinesShown + 1) * width / TitleLineCount::fontSize()) + 2;
+    auto repeat = [](std::string_view s, size_t n) {
+        std::string t;
+        for (size_t i = 0; i < n; ++i)
+            t += s;
+        return t;
+    };
+    struct Case {
+        const char* name;
+        std::string title;
+        size_t mostLaidOut;
+        int lines; // 0: more than a row shows
+    };
+    const Case cases[] = {
+        {"short", "短标题", 3, 1},
+        {"lines broken by hand", "一\n二\n三\n四\n五", 9, 5},
+        {"longer than a row shows", repeat("题", limit - 1), slice, 0},
+        {"surely longer than a row shows", repeat("题 ", limit), 0, 0},
+        {"a megabyte of characters that take no room", repeat("\u200B", 1 << 20), limit, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        recording->longest = 0;
+        int lines = TitleLineCount::countForWidth(c.title, width);
+        if (c.lines)
+            EXPECT_EQ(lines, c.lines);
+        else
+            EXPECT_GT(lines, TitleLineCount::kMostLinesShown);
+        EXPECT_LE(recording->longest, c.mostLaidOut);
     }
 }
