@@ -205,7 +205,9 @@ TEST_F(RegistrationTest, FirstStepChecksInOrder)
     }
     EXPECT_FALSE(form->agreeButton->isSelected());
     EXPECT_TRUE(seen("api/checkMobile").empty());
-    ASSERT_TRUE(settleUntil([&] { return actionsNamed("reg_getsms").size() == cases.size(); }));
+    // the records travel apart: wait for both kinds before counting
+    ASSERT_TRUE(settleUntil(
+        [&] { return actionsNamed("reg_getsms").size() == cases.size() && !actionsNamed("reg_protocol").empty(); }));
     EXPECT_EQ(actionsNamed("reg_protocol").size(), 1u);
 }
 

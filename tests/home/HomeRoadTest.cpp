@@ -101,6 +101,17 @@ protected:
         AppTest::TearDown();
     }
 
+    // Start-up, as the application runs it in its window, up to the home tab's first request.
+    void startUp()
+    {
+        OVHomeViewController::install();
+        app = AppDelegate::shared();
+        app->window = host->window();
+        ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
+        app->applicationDidBecomeActive();
+        ASSERT_TRUE(runUntil([&] { return pager() && pager()->hasRequestDic.count("20"); }, 20));
+    }
+
     std::shared_ptr<OVHomeViewController> pager()
     {
         return app && app->tabViewController
@@ -131,13 +142,7 @@ protected:
 
 TEST_F(HomeRoadTest, TheFirstPictureRowPlaysInItsRowAndItsPlayRecordReachesTheServer)
 {
-    // start-up, as the application runs it in its window
-    OVHomeViewController::install();
-    app = AppDelegate::shared();
-    app->window = host->window();
-    ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
-    app->applicationDidBecomeActive();
-    ASSERT_TRUE(runUntil([&] { return pager() && pager()->hasRequestDic.count("20"); }, 20));
+    ASSERT_NO_FATAL_FAILURE(startUp());
 
     // the home tab's first picture channel
     auto home = pager();
@@ -205,12 +210,7 @@ TEST_F(HomeRoadTest, TheFirstPictureRowPlaysInItsRowAndItsPlayRecordReachesTheSe
 // A link arriving while the home tab shows opens its screen once, over the home tab.
 TEST_F(HomeRoadTest, ALinkOnTheHomeTabOpensItsScreenOnce)
 {
-    OVHomeViewController::install();
-    app = AppDelegate::shared();
-    app->window = host->window();
-    ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
-    app->applicationDidBecomeActive();
-    ASSERT_TRUE(runUntil([&] { return pager() && pager()->hasRequestDic.count("20"); }, 20));
+    ASSERT_NO_FATAL_FAILURE(startUp());
     host->settle();
     auto nav = pager()->navigationController();
     ASSERT_TRUE(nav);

@@ -22,16 +22,6 @@ protected:
         return p;
     }
 
-    static std::vector<std::shared_ptr<ui::AlertView>> alerts() { return ui::AlertView::visibleAlerts(); }
-
-    void answer(long index)
-    {
-        auto alert = alerts().back();
-        app->alertViewClickedButtonAtIndex(*alert, index);
-        alert->dismissWithClickedButtonIndex(index, false);
-        host->settle();
-    }
-
     // The push opened through the screen in front, as the launch or a resume opens it.
     std::string open(const base::Value& p)
     {

@@ -14,6 +14,7 @@
 #include "platform/services/UsageAnalytics.h"
 #include "platform/services/UserNotifications.h"
 #include "platform/services/UrlOpener.h"
+#include "platform/ui/AlertView.h"
 #include "platform/ui/TopMessage.h"
 #include "sandbox/Server.h"
 #include "tests/shell/ShellTest.h"
@@ -96,6 +97,17 @@ protected:
             if (r.role == sandbox::roleName(role))
                 paths.push_back(r.path);
         return paths;
+    }
+
+    static std::vector<std::shared_ptr<ui::AlertView>> alerts() { return ui::AlertView::visibleAlerts(); }
+
+    // Answers the newest alert with a button and closes it.
+    void answer(long index)
+    {
+        auto alert = alerts().back();
+        app->alertViewClickedButtonAtIndex(*alert, index);
+        alert->dismissWithClickedButtonIndex(index, false);
+        host->settle();
     }
 
     std::unique_ptr<sandbox::Server> server;

@@ -31,17 +31,6 @@ protected:
         return info;
     }
 
-    static std::vector<std::shared_ptr<ui::AlertView>> alerts() { return ui::AlertView::visibleAlerts(); }
-
-    // Answers the newest alert with a button and closes it.
-    void answer(long index)
-    {
-        auto alert = alerts().back();
-        app->alertViewClickedButtonAtIndex(*alert, index);
-        alert->dismissWithClickedButtonIndex(index, false);
-        host->settle();
-    }
-
     bool versionSeen() { return base::Settings::standard().getInt("bFirstLogin7.3.0") == 1; }
 };
 
