@@ -6,12 +6,14 @@
 #include <optional>
 #include <string>
 
+#include "app/accounts/ThirdPlatformShareLogin.h"
 #include "app/controls/OVPlayerControlView.h"
 #include "app/home/OVHomeViewController.h"
 #include "app/model/ModelInstall.h"
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/playing/PlayingGallery.h"
+#include "app/share/ShareManager.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/RouterScreens.h"
@@ -164,6 +166,9 @@ void installTabScreens()
 std::shared_ptr<AppDelegate> startApp(const std::shared_ptr<ui::Window>& window)
 {
     installTabScreens();
+    // The social networks are registered at start-up; the share editor signs in through the accounts.
+    AppDelegate::setSharePlatformInitializer(&ShareManager::initSharePlatform);
+    ThirdPlatformShareLogin::install();
     AppDelegate::setAudioPlayer(std::make_shared<AudioPlayerForShell>());
     auto app = AppDelegate::shared();
     app->window = window;
