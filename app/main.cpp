@@ -18,6 +18,7 @@
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/RouterScreens.h"
 #include "app/shell/ViewControllerBase.h"
+#include "app/webpages/WebPagesInstall.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
@@ -160,6 +161,8 @@ void installTabScreens()
     });
     OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Live, &RouterScreens::makeLiveStandIn);
     RouterScreens::setPlayContext(std::make_shared<PlayContextForRouter>());
+    // the browser and the text message page
+    WebPagesInstall::install();
 }
 
 // The application's start-up in the host's window, then its first activation.

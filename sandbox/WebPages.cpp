@@ -1,9 +1,13 @@
 // Web pages for the web view: page files, a redirect, and cookies set and shown.
 #include "sandbox/Endpoints.h"
 
+#include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 namespace sandbox {
 
@@ -78,6 +82,14 @@ Reply webPage(const RequestRecord& rec, const std::string& base, const std::stri
         reply.status = 302;
         reply.headers.emplace_back("Location", to);
         return reply;
+    }
+    if (rec.path == "wait") {
+        // A slow page: answers after s seconds (at most 30).
+        double seconds = std::atof(rec.param("s").c_str());
+        if (!(seconds > 0))
+            seconds = 0;
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(seconds, 30.0)));
+        return Reply::text(plainPage("慢页面", "waited"), html);
     }
     if (rec.path == "cookie/set") {
         std::string name = rec.param("name");

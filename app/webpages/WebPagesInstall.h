@@ -1,0 +1,9 @@
+#pragma once
+
+// Makes the browser and the text message page the screens the item router, the launch ad
+// and the players open. Called once at start-up.
+namespace WebPagesInstall {
+
+void install();
+
+} // namespace WebPagesInstall
