@@ -14,6 +14,7 @@
 #include "app/player/PlayItemInfo.h"
 #include "app/playing/PlayingGallery.h"
 #include "app/share/ShareManager.h"
+#include "app/shell/ADLaunchViewController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/RouterScreens.h"
@@ -172,6 +173,8 @@ std::shared_ptr<AppDelegate> startApp(const std::shared_ptr<ui::Window>& window)
     // The social networks are registered at start-up; the share editor signs in through the accounts.
     AppDelegate::setSharePlatformInitializer(&ShareManager::initSharePlatform);
     ThirdPlatformShareLogin::install();
+    // the launch ad (or the crash-recovery screen) comes first, then the tab root
+    ADLaunchViewController::install();
     AppDelegate::setAudioPlayer(std::make_shared<AudioPlayerForShell>());
     auto app = AppDelegate::shared();
     app->window = window;

@@ -9,6 +9,7 @@
 
 #include "app/foundation/AlertViewDelegate.h"
 #include "app/foundation/AppState.h"
+#include "app/shell/DealCrashViewController.h"
 #include "app/shell/OVAudioEnterView.h"
 #include "platform/services/Location.h"
 #include "platform/services/UserNotifications.h"
@@ -80,7 +81,8 @@ class AppDelegate : public AppState,
                     public OVAudioEnterViewDelegate,
                     public AlertViewDelegate,
                     public services::LocationManagerDelegate,
-                    public services::RemoteNotificationDelegate {
+                    public services::RemoteNotificationDelegate,
+                    public DealCrashViewControllerDelegate {
 public:
     // The process's delegate, made and installed as the state holder on first use.
     static std::shared_ptr<AppDelegate> shared();
@@ -307,7 +309,7 @@ public:
     // The launch image for the screen's longer side in points.
     static std::string launchImageName();
     // The crash-recovery screen goes on into the application: the launch-ad screen again.
-    void restartInitViewControllers();
+    void restartInitViewControllers() override;
 
     // ---- Tab root and tab-bar skin ----
     // Makes the tab root (once), puts its tab controller in the window and lays the

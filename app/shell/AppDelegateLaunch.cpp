@@ -3,6 +3,7 @@
 // first screen, in that order.
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "app/api/ApiHosts.h"
 #include "app/api/CommonNetwork.h"
@@ -27,7 +28,9 @@
 #include "app/stats/IntelligentLogInfo.h"
 #include "app/stats/LogStatistics.h"
 #include "app/stats/OVLogsObject.h"
+#include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Digest.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
 #include "platform/base/NotificationCenter.h"
@@ -45,6 +48,17 @@
 #include "platform/ui/Window.h"
 
 namespace {
+
+// What identifies one writing of the crash log: its digest and the time it was written.
+std::string crashLogMark(const std::string& text)
+{
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(base::AppHome::documents() + "/crashInfo.log", ec);
+    const long long stamp = ec ? 0 : static_cast<long long>(written.time_since_epoch().count());
+    return base::md5Hex(text) + ":" + std::to_string(stamp);
+}
+
+constexpr const char* kCountedCrashLogKey = "countedCrashLog";
 
 std::function<std::shared_ptr<ui::ViewController>()>& crashScreenMaker()
 {
@@ -290,9 +304,13 @@ void AppDelegate::initData()
     iPhoneConfigure::shareInstance();
     CommonNetwork::requestiPhoneConfigureWithBlock(&AppDelegate::applyDefinitionRule);
 
-    // A store crash written to the crash log counts "1", then "2" at every later start.
+    // A store crash written to the crash log counts "1", then "2" at a later start. A log
+    // is counted once: the count the crash-recovery screen removes stays away until the
+    // store crashes again.
     const std::string crash = GeneralUtils::readCrashDataFromFile("crashInfo.log");
-    if (!crash.empty() && base::contains(crash, "CoreData")) {
+    const std::string crashMark = crash.empty() ? std::string() : crashLogMark(crash);
+    if (!crash.empty() && base::contains(crash, "CoreData") && settings.getString(kCountedCrashLogKey) != crashMark) {
+        settings.setString(kCountedCrashLogKey, crashMark);
         if (settings.contains("coreData_crash")) {
             settings.remove("coreData_crash");
             settings.setString("coreData_crash", "2");

@@ -10,6 +10,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/OVTabController.h"
+#include "app/shell/ScreenSides.h"
 #include "app/stats/OVLogsObject.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Settings.h"
@@ -25,17 +26,6 @@
 #include "platform/ui/Window.h"
 
 namespace {
-
-struct ScreenSides {
-    double shorter;
-    double longer;
-};
-
-ScreenSides screenSides()
-{
-    const ui::Rect bounds = ui::Screen::main().bounds();
-    return {std::min(bounds.width(), bounds.height()), std::max(bounds.width(), bounds.height())};
-}
 
 bool lightsOff()
 {
@@ -124,7 +114,7 @@ void AppDelegate::downloadTabbarPicture(const std::string& address)
 std::shared_ptr<ui::View> AppDelegate::topMaskView()
 {
     if (!m_topMaskView) {
-        m_topMaskView = std::make_shared<ui::View>(ui::Rect(0, 0, screenSides().shorter, kTopMaskHeight));
+        m_topMaskView = std::make_shared<ui::View>(ui::Rect(0, 0, ScreenSides::main().shorter, kTopMaskHeight));
         m_topMaskView->setBackgroundColor(ui::Color::black());
         m_topMaskView->setAlpha(0);
         auto tap = std::make_shared<ui::TapGestureRecognizer>();
@@ -139,7 +129,7 @@ std::shared_ptr<ui::View> AppDelegate::bottomMaskView()
     if (!m_bottomMaskView) {
         auto tabs = getCurrentTabController();
         const double barHeight = tabs ? tabs->tabBar()->frame().height() : ui::TabBar::kHeight;
-        const auto sides = screenSides();
+        const auto sides = ScreenSides::main();
         m_bottomMaskView =
             std::make_shared<ui::View>(ui::Rect(0, sides.longer - barHeight - 1, sides.shorter, barHeight + 1));
         m_bottomMaskView->setBackgroundColor(ui::Color::black());
@@ -163,7 +153,7 @@ std::shared_ptr<ui::View> AppDelegate::bigControlView()
         m_bigControlView = bigControlViewMaker() ? bigControlViewMaker()() : nullptr;
         if (!m_bigControlView)
             m_bigControlView = std::make_shared<ui::View>();
-        const auto sides = screenSides();
+        const auto sides = ScreenSides::main();
         const double height = OrvelLayoutSize::sizeForKey("light_controlHeightHeight");
         const double offset = OrvelLayoutSize::sizeForKey("light_controlOffset");
         m_bigControlView->setFrame(ui::Rect(0, sides.longer - height - offset, sides.shorter, height));

@@ -133,8 +133,18 @@ TEST_F(StartUpTest, StoreCrashesCountAndChooseTheFirstScreen)
         base::fs::writeFileAtomic(base::AppHome::documents() + "/crashInfo.log", "Fatal: CoreData could not fulfil"));
     app->initData();
     EXPECT_EQ(settings.getString("coreData_crash"), "1");
+    // The same log is counted once: a count removed by the crash-recovery screen stays
+    // away until the store crashes again.
+    app->initData();
+    EXPECT_EQ(settings.getString("coreData_crash"), "1");
+    ASSERT_TRUE(base::fs::writeFileAtomic(base::AppHome::documents() + "/crashInfo.log",
+                                          "Fatal: CoreData could not fulfil a fault, again"));
     app->initData();
     EXPECT_EQ(settings.getString("coreData_crash"), "2");
+    settings.remove("coreData_crash");
+    app->initData();
+    EXPECT_FALSE(settings.contains("coreData_crash"));
+    settings.setString("coreData_crash", "2");
 
     std::shared_ptr<ui::ViewController> crash, launch;
     AppDelegate::setCrashScreenMaker([&] { return crash = screen(); });
