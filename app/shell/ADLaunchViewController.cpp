@@ -12,7 +12,6 @@
 #include "app/shell/ScreenSides.h"
 #include "app/shell/DealCrashViewController.h"
 #include "app/shell/OVTabBarViewController.h"
-#include "app/shell/RouterScreens.h"
 #include "app/shell/ViewControllerBase.h"
 #include "app/shell/WelcomeViewController.h"
 #include "app/stats/OVLogsObject.h"
@@ -90,16 +89,6 @@ void ADLaunchViewController::install()
         auto crash = DealCrashViewController::make();
         crash->delegate = AppDelegate::shared();
         return std::static_pointer_cast<ui::ViewController>(crash);
-    });
-    // The browser opens only a web address of the launch ad.
-    OVTabBarViewController::setAdPageMaker([](const std::shared_ptr<LaunchADInfo>& ad) {
-        std::shared_ptr<ui::ViewController> page;
-        if (!ad || !ViewControllerBase::isWebAddress(ad->clickUrl()))
-            return page;
-        page = RouterScreens::make(RouterScreens::Kind::WebPage);
-        if (auto web = std::dynamic_pointer_cast<WebPageScreen>(page))
-            web->setContentModel(std::static_pointer_cast<base::Object>(ad));
-        return page;
     });
 }
 

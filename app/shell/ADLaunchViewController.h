@@ -37,7 +37,7 @@ public:
     ~ADLaunchViewController() override;
 
     // Start-up shows this screen (and the crash-recovery screen after repeated store
-    // crashes), and a tapped launch ad opens its page in the browser screen.
+    // crashes).
     static void install();
 
     long adTime = 0;

@@ -9,7 +9,9 @@
 #include "app/shell/OVTabController.h"
 #include "app/shell/RouterScreens.h"
 #include "app/shell/WelcomeViewController.h"
+#include "app/shell/ViewControllerBase.h"
 #include "platform/base/AppHome.h"
+#include "platform/base/Json.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageLoader.h"
@@ -33,6 +35,13 @@ protected:
         ShellStartTest::SetUp();
         app->softUpdateCheck = [] {};
         ADLaunchViewController::install();
+        // The ad's page in the router's browser screen (its stand-in here).
+        OVTabBarViewController::setAdPageMaker([](const std::shared_ptr<LaunchADInfo>& ad) {
+            auto page = RouterScreens::make(RouterScreens::Kind::WebPage);
+            if (auto web = std::dynamic_pointer_cast<WebPageScreen>(page))
+                web->setContentModel(std::static_pointer_cast<base::Object>(ad));
+            return page;
+        });
     }
 
     void TearDown() override
@@ -113,6 +122,12 @@ TEST_F(LaunchAdTest, TheAdFallsInCountsDownAndHandsOverOnce)
     startSandbox();
     const std::string picture = server->baseUrl() + "/media/pic/p02.jpg";
     storeAd("l1", picture, server->baseUrl() + "/web/ad/spring", 1, true);
+    // A link the application was opened with waits for the hand-over.
+    app->openUrlDic = base::Value{{"url", "ruradUdadiPlayer://video?guid=g1"}};
+    std::vector<base::Value> links;
+    base::NotificationCenter::defaultCenter().addObserver(
+        this, ViewControllerBase::kLaunchAppFromURLNotification, nullptr,
+        [&](const base::Notification& n) { links.push_back(*n.userInfo); });
     start();
     ASSERT_EQ(launch->adInfo->adId(), "l1");
     EXPECT_EQ(launch->adImageView()->frame(), ui::Rect(0, 0, 375, 516));
@@ -141,7 +156,13 @@ TEST_F(LaunchAdTest, TheAdFallsInCountsDownAndHandsOverOnce)
     launch->jumpADView();
     launch->enterHomePage();
     launch->uiCountdownLableSendNoticeWhenCountdownEnd();
-    advance(0.5);
+    advance(0.49);
+    EXPECT_TRUE(links.empty());
+    advance(0.01);
+    ASSERT_EQ(links.size(), 1u);
+    EXPECT_EQ(base::getString(links.front(), "url"), "ruradUdadiPlayer://video?guid=g1");
+    EXPECT_TRUE(app->openUrlDic.is_null());
+    base::NotificationCenter::defaultCenter().removeObserver(this);
     EXPECT_FALSE(launch->view()->superview());
     EXPECT_EQ(host->window()->rootViewController(), tabs);
 
