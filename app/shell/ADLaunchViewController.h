@@ -79,6 +79,8 @@ public:
     // The tag's text for the ad's source: "广告" for 1, "推广" for 2, "" for others.
     static std::string tagText(long advertSource);
     bool isHandedOver() const { return m_handedOver; }
+    // The ad's picture is being fetched.
+    bool isLoadingAd() const { return m_imageLoad != nullptr; }
 
 private:
     ADLaunchViewController() = default;

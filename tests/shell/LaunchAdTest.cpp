@@ -250,7 +250,7 @@ TEST_F(LaunchAdTest, WithNoAdToShowTheScreenEndsByItsRule)
                     (server ? server->baseUrl() : "http://127.0.0.1:9") + "/media/pic/" + c.picture, "", 1, false);
         app->isRealInReview = c.review;
         start();
-        ASSERT_TRUE(waitFor([] { return ui::ImageLoader::shared().pendingDownloads() == 0; }));
+        ASSERT_TRUE(waitFor([&] { return !launch->isLoadingAd(); }));
         host->settle();
         if (c.endsAfter > 0) {
             EXPECT_FALSE(handedOver());
