@@ -252,12 +252,14 @@ void ADLaunchViewController::viewDidLoad()
     ui::ImageLoader::setDownloadTimeout(kLaunchImageTimeout);
     std::weak_ptr<base::Object> weak = weak_from_this();
     // The launch pictures' own cache first: the stored ads' pictures were fetched into it.
+    m_loadingAd = true;
     m_imageLoad = ui::ImageLoader::shared().load(
         adInfo->image(),
         [weak](std::shared_ptr<ui::Image> image, const std::optional<net::Error>& error, bool) {
             auto self = std::dynamic_pointer_cast<ADLaunchViewController>(weak.lock());
             if (!self)
                 return;
+            self->m_loadingAd = false;
             self->m_imageLoad.reset();
             if (!image || error) {
                 self->endAfter(0.3);

@@ -80,7 +80,7 @@ public:
     static std::string tagText(long advertSource);
     bool isHandedOver() const { return m_handedOver; }
     // The ad's picture is being fetched.
-    bool isLoadingAd() const { return m_imageLoad != nullptr; }
+    bool isLoadingAd() const { return m_loadingAd; }
 
 private:
     ADLaunchViewController() = default;
@@ -97,6 +97,7 @@ private:
     std::shared_ptr<WelcomeViewController> m_welcomeView;
     std::shared_ptr<void> m_imageLoad;
     bool m_handedOver = false;
+    bool m_loadingAd = false;
     // The ad's picture arrived and was shown.
     bool m_adShown = false;
 };
