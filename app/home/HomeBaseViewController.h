@@ -192,6 +192,9 @@ public:
     bool answersShowListMinScreen() const override { return true; }
     void showListMinScreen(bool isFullScreen, bool isEnd) override;
     void playerCloseLightAction() override;
+    // The pre-roll ad's page opens in the browser over the list.
+    bool answersShowWebViewContrllerWithObject() const override { return true; }
+    void showWebViewContrllerWithObject(const std::shared_ptr<ADVideoInfo>& ad) override;
     // A change of network while on screen or full screen: the player starts again as the
     // network allows.
     void showNetworkChangeAlert(const base::Notification& notification) override;

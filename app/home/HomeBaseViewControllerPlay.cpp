@@ -15,6 +15,7 @@
 #include "app/home/HomeBaseViewController.h"
 #include "app/home/OVListFullPlayerViewController.h"
 #include "app/model/ADNormalInfo.h"
+#include "app/model/ADVideoInfo.h"
 #include "app/model/OVGrayList.h"
 #include "app/model/OVHomeInfo.h"
 #include "app/player/OVAudioPlayerManager.h"
@@ -23,6 +24,8 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/OVTabController.h"
+#include "app/shell/RouterScreens.h"
+#include "app/shell/ViewControllerBase.h"
 #include "app/stats/LogStatistics.h"
 #include "app/stats/OVLogsObject.h"
 #include "app/stats/OVPlayContinueLog.h"
@@ -649,4 +652,16 @@ void HomeBaseViewController::showPlayerControlView()
         return;
     if (auto controls = std::dynamic_pointer_cast<OVPlayerControlView>(m_playerView->controlView()))
         controls->showOrHiddenControlView();
+}
+
+void HomeBaseViewController::showWebViewContrllerWithObject(const std::shared_ptr<ADVideoInfo>& ad)
+{
+    auto page = RouterScreens::make(RouterScreens::Kind::WebPage);
+    auto web = dynamic_cast<WebPageScreen*>(page.get());
+    if (!ad || !web)
+        return;
+    // The list lets its player go when it is covered, so there is nothing to play on when
+    // the page closes: no leave callback.
+    web->setContentModel(std::shared_ptr<base::Object>(ad));
+    ViewControllerBase::pushViewController(*this, page, false);
 }

@@ -1,7 +1,9 @@
 // The router opens these screens, and what they look like on both phones.
 #include "tests/webpages/WebPagesTest.h"
 
+#include "app/home/HomeBaseViewController.h"
 #include "app/model/ADNormalInfo.h"
+#include "app/model/ADVideoInfo.h"
 #include "app/shell/RouterScreens.h"
 #include "app/webpages/TextInfoViewController.h"
 #include "app/webpages/WebPagesInstall.h"
@@ -35,6 +37,12 @@ protected:
     }
 };
 
+// A list page of the home feed.
+class ListPage : public HomeBaseViewController {
+public:
+    std::string pageIdentifier() const override { return "list"; }
+};
+
 } // namespace
 
 // A "web" push opens the browser over its page with the tab bar hidden, a "text" push the
@@ -62,6 +70,25 @@ TEST_F(RoutesAndPicturesTest, RouterOpensTheScreens)
     auto adPage = std::dynamic_pointer_cast<OVWebViewController>(top());
     ASSERT_TRUE(adPage);
     EXPECT_EQ(adPage->requestUrl(), "http://pages.test/b");
+}
+
+// A list whose player shows a pre-roll ad opens the ad's page in the browser.
+TEST_F(RoutesAndPicturesTest, PreRollAdPageFromTheList)
+{
+    auto list = ui::ViewController::make<ListPage>();
+    nav = std::make_shared<OVNavController>(list);
+    host->window()->setRootViewController(nav);
+    host->settle();
+    EXPECT_TRUE(list->answersShowWebViewContrllerWithObject());
+    auto ad = row<ADVideoInfo>();
+    ad->setClick("http://pages.test/preroll");
+    ad->setAdId("pv9");
+    list->showWebViewContrllerWithObject(ad);
+    letRun();
+    auto browser = std::dynamic_pointer_cast<OVWebViewController>(top());
+    ASSERT_TRUE(browser);
+    EXPECT_EQ(browser->requestUrl(), "http://pages.test/preroll");
+    EXPECT_EQ(browser->adId(), "pv9");
 }
 
 // The browser over a sandbox page as the real engine draws it, its failure view, and the
