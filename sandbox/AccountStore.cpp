@@ -19,7 +19,7 @@ constexpr int kHashRounds = 10000;
 std::mutex g_outboxMutex;
 std::map<std::string, std::string> g_outbox;
 
-double now()
+double accountStoreNow()
 {
     return base::Clock::current().now();
 }
@@ -147,7 +147,7 @@ std::optional<AccountStore::User> AccountStore::userOfSession(const std::string&
     auto it = m_sessions.find(token);
     if (token.empty() || it == m_sessions.end())
         return std::nullopt;
-    if (it->second.expires <= now()) {
+    if (it->second.expires <= accountStoreNow()) {
         m_sessions.erase(it);
         return std::nullopt;
     }
@@ -159,7 +159,7 @@ std::string AccountStore::openSession(const std::string& userId)
 {
     std::string token = base::hexString(randomBytes(16));
     std::lock_guard lock(m_mutex);
-    m_sessions[token] = {userId, now() + kSessionLifetime};
+    m_sessions[token] = {userId, accountStoreNow() + kSessionLifetime};
     return token;
 }
 
@@ -192,7 +192,7 @@ bool AccountStore::sendSmsCode(const std::string& mobile, bool captchaPassed)
     std::string code = randomDigits(6);
     {
         std::lock_guard lock(m_mutex);
-        const double t = now();
+        const double t = accountStoreNow();
         auto& sends = m_sends[mobile];
         std::erase_if(sends, [t](double sent) { return sent <= t - kSmsLimitWindow; });
         if (sends.size() >= static_cast<size_t>(kSmsSendsPerWindow))
@@ -215,7 +215,7 @@ bool AccountStore::mayResend(const std::string& mobile)
 {
     std::lock_guard lock(m_mutex);
     auto it = m_resendUntil.find(mobile);
-    return it != m_resendUntil.end() && now() < it->second;
+    return it != m_resendUntil.end() && accountStoreNow() < it->second;
 }
 
 AccountStore::CodeCheck AccountStore::checkSmsCode(const std::string& mobile, const std::string& code)
@@ -224,7 +224,7 @@ AccountStore::CodeCheck AccountStore::checkSmsCode(const std::string& mobile, co
     auto it = m_codes.find(mobile);
     if (it == m_codes.end() || code.empty() || !sameText(it->second.code, code))
         return CodeCheck::Wrong;
-    if (it->second.expires <= now()) {
+    if (it->second.expires <= accountStoreNow()) {
         m_codes.erase(it);
         return CodeCheck::Expired;
     }

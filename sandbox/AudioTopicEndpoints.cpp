@@ -16,7 +16,8 @@ namespace {
 
 constexpr int64_t kAudioPageSize = 10;
 
-const base::Value* entryOf(const Call& call, const char* doc, const char* table, const std::string& key)
+const base::Value* audioTopicEndpointsEntryOf(const Call& call, const char* doc, const char* table,
+                                              const std::string& key)
 {
     const base::Value* map = base::getObject(call.content.get(doc), table);
     return map && !key.empty() ? base::find(*map, key) : nullptr;
@@ -49,7 +50,7 @@ Reply fmHome(const Call& call)
 
 Reply programList(const Call& call)
 {
-    const base::Value* columns = entryOf(call, "fm_columns", "columns", call.param("cid"));
+    const base::Value* columns = audioTopicEndpointsEntryOf(call, "fm_columns", "columns", call.param("cid"));
     base::Value data = base::Value::object();
     data["reList"] = audioPage(columns, call);
     data["reListCount"] = columns && columns->is_array() ? columns->size() : 0;
@@ -58,7 +59,7 @@ Reply programList(const Call& call)
 
 Reply programAudioList(const Call& call)
 {
-    const base::Value* program = entryOf(call, "fm_programs", "programs", call.param("pid"));
+    const base::Value* program = audioTopicEndpointsEntryOf(call, "fm_programs", "programs", call.param("pid"));
     base::Value audios = base::Value::array();
     if (const base::Value* list = program ? base::getArray(*program, "audios") : nullptr)
         audios = *list;
@@ -73,7 +74,8 @@ Reply programAudioList(const Call& call)
 Reply programDetails(const Call& call)
 {
     auto pid = call.vars.find("pid");
-    const base::Value* program = entryOf(call, "fm_programs", "programs", pid == call.vars.end() ? "" : pid->second);
+    const base::Value* program =
+        audioTopicEndpointsEntryOf(call, "fm_programs", "programs", pid == call.vars.end() ? "" : pid->second);
     const base::Value* details = program ? base::getObject(*program, "details") : nullptr;
     return wrapData(details ? *details : base::Value::object());
 }
@@ -82,7 +84,7 @@ Reply programDetails(const Call& call)
 // the first page with the header for an empty position.
 Reply topicList(const Call& call)
 {
-    const base::Value* channel = entryOf(call, "topic_lists", "channels", call.param("channelId"));
+    const base::Value* channel = audioTopicEndpointsEntryOf(call, "topic_lists", "channels", call.param("channelId"));
     const base::Value* body = channel ? base::getArray(*channel, "bodyList") : nullptr;
     const base::Value* header = channel ? base::getArray(*channel, "header") : nullptr;
     int64_t pageSize = base::intValue(call.param("pageSize"));
@@ -118,7 +120,7 @@ const base::Value* videoByGuid(const Call& call, const std::string& guid)
 
 Reply detailTopic(const Call& call)
 {
-    const base::Value* topic = entryOf(call, "topic_details", "topics", call.param("itemId"));
+    const base::Value* topic = audioTopicEndpointsEntryOf(call, "topic_details", "topics", call.param("itemId"));
     if (!topic || !topic->is_object())
         return Reply::json(base::Value::object());
     base::Value reply = *topic;

@@ -34,7 +34,7 @@ static_assert(kRoles.size() == static_cast<size_t>(Role::Feedback) + 1);
 constexpr double kLiveSegmentSeconds = 2.0;
 constexpr size_t kMaxRecords = 100000;
 
-double nowSeconds()
+double serverNowSeconds()
 {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -406,7 +406,7 @@ Reply Server::Impl::answer(const RequestRecord& rec, const std::string& remoteAd
     if (const Handler* h = endpoints.find(*role, rec.path, vars)) {
         Call call{rec, content, state, std::move(vars), remoteAddr};
         Reply reply = (*h)(call);
-        reply.body = expandPlaceholders(reply.body, Expansion{base, options.mediaDir, nowSeconds()});
+        reply.body = expandPlaceholders(reply.body, Expansion{base, options.mediaDir, serverNowSeconds()});
         return reply;
     }
     if (rec.path.empty()) {
@@ -428,7 +428,7 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
     }
 
     auto rec = std::make_shared<RequestRecord>();
-    rec->time = nowSeconds();
+    rec->time = serverNowSeconds();
     rec->method = req.method;
     rec->target = req.path;
     size_t q = req.target.find('?');
@@ -482,7 +482,7 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
             int segments = countLiveSegments(options.mediaDir);
             if (segments > 0) {
                 type = "application/vnd.apple.mpegurl";
-                body.text = livePlaylist(segments, kLiveSegmentSeconds, nowSeconds());
+                body.text = livePlaylist(segments, kLiveSegmentSeconds, serverNowSeconds());
                 headers.emplace_back("Cache-Control", "no-cache");
             } else {
                 status = 404;

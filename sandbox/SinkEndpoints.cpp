@@ -8,7 +8,7 @@ namespace sandbox {
 
 namespace {
 
-Reply emptyObject(const Call&)
+Reply sinkEndpointsEmptyObject(const Call&)
 {
     return Reply::text("{}", "application/javascript");
 }
@@ -20,10 +20,10 @@ void addSinkEndpoints(Endpoints& e)
     // The client reads the reply as JSON and only tests for success.
     e.add(Role::Push, "register",
           [](const Call&) { return Reply::text(R"({"code":"200","msg":"success"})", "application/json"); });
-    e.add(Role::Stat, "appsta.js", emptyObject);
-    e.add(Role::Stat, "apperr.js", emptyObject);
-    e.add(Role::Stat2, "appsta.js", emptyObject);
-    e.add(Role::Api, "api/submitAction", emptyObject);
+    e.add(Role::Stat, "appsta.js", sinkEndpointsEmptyObject);
+    e.add(Role::Stat, "apperr.js", sinkEndpointsEmptyObject);
+    e.add(Role::Stat2, "appsta.js", sinkEndpointsEmptyObject);
+    e.add(Role::Api, "api/submitAction", sinkEndpointsEmptyObject);
 }
 
 } // namespace sandbox

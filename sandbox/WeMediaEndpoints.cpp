@@ -63,7 +63,7 @@ std::optional<base::Value> accountById(const Call& call, const std::string& id)
 }
 
 // The accounts with the asking user's follow state, a page of them after positionId.
-base::Value accountPage(const Call& call, const std::vector<base::Value>& accounts, int64_t defaultSize)
+base::Value weMediaEndpointsAccountPage(const Call& call, const std::vector<base::Value>& accounts, int64_t defaultSize)
 {
     int64_t pageSize = base::intValue(call.param("pageSize"));
     if (pageSize <= 0)
@@ -89,7 +89,7 @@ base::Value accountPage(const Call& call, const std::vector<base::Value>& accoun
     return reply;
 }
 
-std::string lowerAscii(std::string s)
+std::string weMediaEndpointsLowerAscii(std::string s)
 {
     std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
     return s;
@@ -146,7 +146,7 @@ Reply subscribeInfo(const Call& call)
 
 // "new" and "hot": pages of one account's videos (hot: most played first). "subscribe":
 // one page per followed account named in weMediaID, with its three newest videos.
-Reply videoList(const Call& call)
+Reply weMediaEndpointsVideoList(const Call& call)
 {
     const std::string type = call.param("type");
     int64_t pageNo = std::max<int64_t>(1, base::intValue(call.param("pageNo")));
@@ -213,21 +213,21 @@ Reply categoryAccounts(const Call& call)
     std::vector<base::Value> accounts;
     if (const base::Value* list = base::getArray(call.content.get("wemedia_accounts"), call.param("weMediaCid")))
         accounts.assign(list->begin(), list->end());
-    return Reply::json(accountPage(call, accounts, 18));
+    return Reply::json(weMediaEndpointsAccountPage(call, accounts, 18));
 }
 
-Reply search(const Call& call)
+Reply weMediaEndpointsSearch(const Call& call)
 {
-    std::string keyword = lowerAscii(call.param("keyword"));
+    std::string keyword = weMediaEndpointsLowerAscii(call.param("keyword"));
     std::vector<base::Value> found;
     if (!keyword.empty()) {
         for (auto& account : allAccounts(call)) {
-            if (lowerAscii(base::getString(account, "name")).find(keyword) != std::string::npos
-                || lowerAscii(base::getString(account, "abstract")).find(keyword) != std::string::npos)
+            if (weMediaEndpointsLowerAscii(base::getString(account, "name")).find(keyword) != std::string::npos
+                || weMediaEndpointsLowerAscii(base::getString(account, "abstract")).find(keyword) != std::string::npos)
                 found.push_back(account);
         }
     }
-    return Reply::json(accountPage(call, found, 20));
+    return Reply::json(weMediaEndpointsAccountPage(call, found, 20));
 }
 
 Reply followedAccounts(const Call& call)
@@ -238,10 +238,10 @@ Reply followedAccounts(const Call& call)
         if (isFollowed(call, user, base::getString(account, "weMediaID")))
             followed.push_back(account);
     }
-    return Reply::json(accountPage(call, followed, 18));
+    return Reply::json(weMediaEndpointsAccountPage(call, followed, 18));
 }
 
-Reply document(const Call& call, const char* name)
+Reply weMediaEndpointsDocument(const Call& call, const char* name)
 {
     return call.content.has(name) ? Reply::json(call.content.get(name)) : Reply::notFound();
 }
@@ -251,12 +251,14 @@ Reply document(const Call& call, const char* name)
 void addWeMediaEndpoints(Endpoints& e)
 {
     e.add(Role::Api, "api/subscribeInfo", subscribeInfo);
-    e.add(Role::Api, "api/weMediaVideoList", videoList);
-    e.add(Role::Api, "api/weMediaRecommendList", [](const Call& call) { return document(call, "wemedia_recommend"); });
+    e.add(Role::Api, "api/weMediaVideoList", weMediaEndpointsVideoList);
+    e.add(Role::Api, "api/weMediaRecommendList",
+          [](const Call& call) { return weMediaEndpointsDocument(call, "wemedia_recommend"); });
     e.add(Role::Api, "api/subscribe", subscribe);
-    e.add(Role::Api, "api/weMediaCate", [](const Call& call) { return document(call, "wemedia_categories"); });
+    e.add(Role::Api, "api/weMediaCate",
+          [](const Call& call) { return weMediaEndpointsDocument(call, "wemedia_categories"); });
     e.add(Role::Api, "api/weMediaList", categoryAccounts);
-    e.add(Role::Api, "api/searchWeMedia", search);
+    e.add(Role::Api, "api/searchWeMedia", weMediaEndpointsSearch);
     e.add(Role::Api, "api/subscribeWeMedia", followedAccounts);
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 using AccountForms::notice;
 
-enum Event : int {
+enum AuthEvent : int {
     kCodeEditEvent = 100,
     kCodeClearEvent = 101,
     kGetSmsEvent = 108,

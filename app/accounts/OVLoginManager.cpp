@@ -1,5 +1,7 @@
 #include "app/accounts/OVLoginManager.h"
 
+#include "app/accounts/AccountForms.h"
+
 #include "app/accounts/OVBindPhoneViewController.h"
 #include "app/accounts/OVLoginViewController.h"
 #include "app/api/CommonNetwork.h"
@@ -18,12 +20,9 @@ constexpr uint64_t kSubscribeEvent = 2;
 constexpr const char* kCommentNotice = "亲，登录后可发表评论";
 constexpr const char* kSubscribeNotice = "亲，登录后才可以订阅";
 
-void notice(const std::string& text)
-{
-    ui::TopMessage::show(text, ui::TopMessageType::Message);
-}
-
 } // namespace
+
+using AccountForms::notice;
 
 std::function<std::shared_ptr<ui::ViewController>()> OVLoginManager::loginScreenMaker = [] {
     return OrvelBaseViewController::initWithBackItem<OVLoginViewController>();

@@ -39,7 +39,7 @@ namespace {
 namespace sp = services::platform;
 
 // Action-log events of the screen.
-enum Event : int {
+enum LoginEvent : int {
     kRegisterEvent = 92,
     kWeChatEvent = 93,
     kQQEvent = 94,
@@ -58,17 +58,14 @@ enum Event : int {
 constexpr const char* kBusy = "系统繁忙，请稍后重试";
 constexpr const char* kTooOften = "操作过于频繁，请稍候重试";
 constexpr const char* kTooManyTries = "尝试登录次数过多，请24小时之后再尝试";
-constexpr const char* kWrongCaptcha = "验证码错误";
+constexpr const char* kOVLoginViewControllerWrongCaptcha = "验证码错误";
 constexpr const char* kLoginFailed = "登录失败";
 // A login token is longer than this.
 constexpr size_t kShortestToken = 11;
 
-void notice(const std::string& text)
-{
-    ui::TopMessage::show(text, ui::TopMessageType::Message);
-}
-
 } // namespace
+
+using AccountForms::notice;
 
 OVLoginViewController::OVLoginViewController()
 {
@@ -301,8 +298,8 @@ void OVLoginViewController::handleLoginReply(const std::optional<base::Value>& r
     const bool askedForCaptcha = data && base::getBool(*data, "authcode");
     if (askedForCaptcha || message == kTooOften || message == kTooManyTries) {
         loginButtonIsCanLogin(true);
-        if (message == kWrongCaptcha) {
-            notice(form->isShowAuthor() ? kWrongCaptcha : "请输入验证码");
+        if (message == kOVLoginViewControllerWrongCaptcha) {
+            notice(form->isShowAuthor() ? kOVLoginViewControllerWrongCaptcha : "请输入验证码");
             form->setIsShowAuthor(true);
             refreshAuthor();
         } else {

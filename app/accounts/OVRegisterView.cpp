@@ -23,8 +23,8 @@ ui::KeyboardAppearance darkKeyboard()
     return AccountForms::systemBelow("7.0") ? ui::KeyboardAppearance::Default : ui::KeyboardAppearance::Dark;
 }
 
-std::shared_ptr<RegisterTextFieldView> makeRow(const std::string& title, const std::string& placeholder,
-                                               ui::KeyboardType keyboard)
+std::shared_ptr<RegisterTextFieldView> ovRegisterViewMakeRow(const std::string& title, const std::string& placeholder,
+                                                             ui::KeyboardType keyboard)
 {
     auto row = std::make_shared<RegisterTextFieldView>();
     row->textField->setKeyboardType(keyboard);
@@ -63,17 +63,17 @@ std::shared_ptr<ui::Button> OVRegisterView::makeButton(long tag)
 void OVRegisterView::initSubViews()
 {
     ui::View* raw = this;
-    numTextField = makeRow("账号", "请输入手机号", ui::KeyboardType::PhonePad);
+    numTextField = ovRegisterViewMakeRow("账号", "请输入手机号", ui::KeyboardType::PhonePad);
     addSubview(numTextField);
 
-    pwdTwxtField = makeRow("密码", "请设置密码(6-20位字符)", ui::KeyboardType::ASCIICapable);
+    pwdTwxtField = ovRegisterViewMakeRow("密码", "请设置密码(6-20位字符)", ui::KeyboardType::ASCIICapable);
     pwdTwxtField->textField->setSecureTextEntry(true);
     pwdTwxtField->textField->setReturnKeyType(ui::ReturnKeyType::Next);
     pwdTwxtField->textField->addTarget([raw](ui::Control&) { static_cast<OVRegisterView*>(raw)->nextInput(); },
                                        ui::ControlEventEditingDidEndOnExit);
     addSubview(pwdTwxtField);
 
-    autorTextField = makeRow("验证码", "请输入验证码", ui::KeyboardType::ASCIICapable);
+    autorTextField = ovRegisterViewMakeRow("验证码", "请输入验证码", ui::KeyboardType::ASCIICapable);
     autorTextField->textField->setReturnKeyType(ui::ReturnKeyType::Done);
     autorTextField->lineView->setHidden(true);
     autorTextField->textField->addTarget([raw](ui::Control&) { static_cast<OVRegisterView*>(raw)->colseKeybord(); },

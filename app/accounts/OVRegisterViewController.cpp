@@ -23,21 +23,21 @@ namespace {
 using AccountForms::notice;
 
 // Action-log events of the screen.
-enum Event : int {
+enum RegisterEvent : int {
     kNumberEditEvent = 96,
     kNumberClearEvent = 97,
-    kPasswordEditEvent = 98,
-    kPasswordClearEvent = 99,
-    kCaptchaEditEvent = 100,
-    kCaptchaClearEvent = 101,
-    kCaptchaRefreshEvent = 102,
+    kRegisterPasswordEditEvent = 98,
+    kRegisterPasswordClearEvent = 99,
+    kRegisterCaptchaEditEvent = 100,
+    kRegisterCaptchaClearEvent = 101,
+    kRegisterCaptchaRefreshEvent = 102,
     kAgreeEvent = 105,
     kDisagreeEvent = 106,
     kAgreementEvent = 107,
     kGetSmsEvent = 108,
 };
 
-constexpr const char* kWrongCaptcha = "验证码错误";
+constexpr const char* kOVRegisterViewControllerWrongCaptcha = "验证码错误";
 
 } // namespace
 
@@ -101,7 +101,7 @@ void OVRegisterViewController::doActionWithTag(long tag, OVRegisterView& form)
     switch (tag) {
     case OVRegisterView::kCaptchaPictureTag:
     case OVRegisterView::kRefreshTag:
-        OVLogsObject::sendActionLogEventType(kCaptchaRefreshEvent);
+        OVLogsObject::sendActionLogEventType(kRegisterCaptchaRefreshEvent);
         refreshAuthCode();
         break;
     case OVRegisterView::kAgreeTag:
@@ -217,8 +217,8 @@ void OVRegisterViewController::handleSendmsgReply(const base::Value& reply, cons
         return;
     }
     const std::string message = base::getString(reply, "message");
-    if (message == kWrongCaptcha) {
-        notice(kWrongCaptcha);
+    if (message == kOVRegisterViewControllerWrongCaptcha) {
+        notice(kOVRegisterViewControllerWrongCaptcha);
         auto form = registerView();
         form->autorTextField->textField->setText("");
         form->autorTextField->textField->becomeFirstResponder();
@@ -250,13 +250,13 @@ void OVRegisterViewController::sendFieldEvent(const ui::TextField& field, int nu
 
 bool OVRegisterViewController::textFieldShouldBeginEditing(ui::TextField& field)
 {
-    sendFieldEvent(field, kNumberEditEvent, kPasswordEditEvent, kCaptchaEditEvent);
+    sendFieldEvent(field, kNumberEditEvent, kRegisterPasswordEditEvent, kRegisterCaptchaEditEvent);
     return true;
 }
 
 bool OVRegisterViewController::textFieldShouldClear(ui::TextField& field)
 {
-    sendFieldEvent(field, kNumberClearEvent, kPasswordClearEvent, kCaptchaClearEvent);
+    sendFieldEvent(field, kNumberClearEvent, kRegisterPasswordClearEvent, kRegisterCaptchaClearEvent);
     return true;
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-namespace sp = services::platform;
+namespace thirdPlatformLoginCenterSp = services::platform;
 
-constexpr const char* kLoginFailed = "登录失败";
+constexpr const char* kThirdPlatformLoginCenterLoginFailed = "登录失败";
 
 // The account server's form fields of every social-network request.
 base::Value withSource(base::Value params)
@@ -45,18 +45,18 @@ std::weak_ptr<ThirdPlatformLoginCenter> ThirdPlatformLoginCenter::weakSelf()
 
 std::string ThirdPlatformLoginCenter::snsOf(int platform)
 {
-    if (platform == sp::SinaWeibo)
+    if (platform == thirdPlatformLoginCenterSp::SinaWeibo)
         return "sina";
-    if (services::platformFamily(platform) == sp::Wechat)
+    if (services::platformFamily(platform) == thirdPlatformLoginCenterSp::Wechat)
         return "weixin";
     return "qzone";
 }
 
 int ThirdPlatformLoginCenter::userTypeOf(int platform)
 {
-    if (platform == sp::SinaWeibo)
+    if (platform == thirdPlatformLoginCenterSp::SinaWeibo)
         return 3;
-    if (services::platformFamily(platform) == sp::Wechat)
+    if (services::platformFamily(platform) == thirdPlatformLoginCenterSp::Wechat)
         return 1;
     return 2;
 }
@@ -64,9 +64,9 @@ int ThirdPlatformLoginCenter::userTypeOf(int platform)
 int ThirdPlatformLoginCenter::platformOfUserType(int64_t userType)
 {
     switch (userType) {
-    case 1: return sp::Wechat;
-    case 2: return sp::QQ;
-    case 3: return sp::SinaWeibo;
+    case 1: return thirdPlatformLoginCenterSp::Wechat;
+    case 2: return thirdPlatformLoginCenterSp::QQ;
+    case 3: return thirdPlatformLoginCenterSp::SinaWeibo;
     default: return 0;
     }
 }
@@ -107,7 +107,7 @@ void ThirdPlatformLoginCenter::loginWithPlatformType(int platform, ResultBlock b
     client.setAuthPageStyle(style);
 
     base::Value authSettings = nullptr;
-    if (platform == sp::SinaWeibo)
+    if (platform == thirdPlatformLoginCenterSp::SinaWeibo)
         authSettings = base::Value{{"scopes", base::Value::array({"follow_app_official_microblog"})}};
 
     auto weak = weakSelf();
@@ -125,7 +125,7 @@ void ThirdPlatformLoginCenter::loginWithPlatformType(int platform, ResultBlock b
                              else if (state == services::ShareState::Cancel)
                                  self->finish(chain, false, "尚未授权");
                              else
-                                 self->finish(chain, false, kLoginFailed);
+                                 self->finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
                          });
                      });
 }
@@ -142,7 +142,7 @@ void ThirdPlatformLoginCenter::validate(const services::SocialUser& user, int pl
     if (chain != m_chain)
         return;
     if (user.token.empty()) {
-        finish(chain, false, kLoginFailed);
+        finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
         return;
     }
     base::Value params{{"sns", snsOf(platform)}, {"uid", user.token}};
@@ -153,7 +153,7 @@ void ThirdPlatformLoginCenter::validate(const services::SocialUser& user, int pl
             if (!self || chain != self->m_chain)
                 return;
             if (!reply) {
-                self->finish(chain, false, kLoginFailed);
+                self->finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
                 return;
             }
             switch (base::getInt(*reply, "code")) {
@@ -161,7 +161,7 @@ void ThirdPlatformLoginCenter::validate(const services::SocialUser& user, int pl
             case 0: self->thirdPartyRegisterWithUserInfo(user, platform, chain); break;
             case -1:
                 if (round >= kMaxValidationRounds) {
-                    self->finish(chain, false, kLoginFailed);
+                    self->finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
                     break;
                 }
                 self->m_roundWaiting = true;
@@ -172,7 +172,7 @@ void ThirdPlatformLoginCenter::validate(const services::SocialUser& user, int pl
                     }
                 });
                 break;
-            default: self->finish(chain, false, kLoginFailed); break;
+            default: self->finish(chain, false, kThirdPlatformLoginCenterLoginFailed); break;
             }
         });
 }
@@ -191,7 +191,7 @@ void ThirdPlatformLoginCenter::thirdPartyRegisterWithUserInfo(const services::So
                                                  if (!self || chain != self->m_chain)
                                                      return;
                                                  if (!reply) {
-                                                     self->finish(chain, false, kLoginFailed);
+                                                     self->finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
                                                      return;
                                                  }
                                                  const int64_t code = base::getInt(*reply, "code");
@@ -204,7 +204,7 @@ void ThirdPlatformLoginCenter::thirdPartyRegisterWithUserInfo(const services::So
                                                      services::SharingClient::shared().cancelAuthorize(platform);
                                                      self->finish(chain, false, message);
                                                  } else {
-                                                     self->finish(chain, false, kLoginFailed);
+                                                     self->finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
                                                  }
                                              });
 }
@@ -226,7 +226,7 @@ void ThirdPlatformLoginCenter::thirdPartyOrvelLoginWithUserInfo(const services::
                                                   services::SharingClient::shared().cancelAuthorize(platform);
                                                   self->finish(chain, false, base::getString(*reply, "message"));
                                               } else {
-                                                  self->finish(chain, false, kLoginFailed);
+                                                  self->finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
                                               }
                                           });
 }
@@ -237,12 +237,12 @@ void ThirdPlatformLoginCenter::loginSucceeded(const services::SocialUser& user, 
     const base::Value* data = base::getObject(reply, "data");
     const std::string token = data ? base::getString(*data, "token") : "";
     if (token.empty()) {
-        finish(chain, false, kLoginFailed);
+        finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
         return;
     }
     const std::string status = base::has(*data, "realNameStatus") ? base::getString(*data, "realNameStatus") : "-1";
     if (!saveLoginInfoWithUserInfo(user, platform, token, status, base::getString(*data, "guid"))) {
-        finish(chain, false, kLoginFailed);
+        finish(chain, false, kThirdPlatformLoginCenterLoginFailed);
         return;
     }
     finish(chain, true, status);
@@ -255,7 +255,8 @@ bool ThirdPlatformLoginCenter::saveLoginInfoWithUserInfo(const services::SocialU
     if (user.nickname.empty() || user.uid.empty())
         return false;
     std::string avatar = user.icon;
-    if (platform == sp::QZone || services::platformFamily(platform) == sp::QQ)
+    if (platform == thirdPlatformLoginCenterSp::QZone
+        || services::platformFamily(platform) == thirdPlatformLoginCenterSp::QQ)
         avatar = base::getString(user.rawData, "figureurl_qq_2");
     if (base::utf16Length(avatar) > 9)
         uploadThirdUserAvatar(avatar, token);

@@ -7,7 +7,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_apiHostsMutex;
 std::optional<std::string> g_sandbox;
 
 std::string trimmed(std::string url)
@@ -20,7 +20,7 @@ std::string trimmed(std::string url)
 std::optional<std::string> sandboxBase()
 {
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_apiHostsMutex);
         if (g_sandbox)
             return g_sandbox;
     }
@@ -48,7 +48,7 @@ std::string ApiHosts::url(HostRole role, const std::string& path)
 
 void ApiHosts::setSandboxBaseUrl(std::optional<std::string> url)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_apiHostsMutex);
     g_sandbox = url ? std::optional<std::string>(trimmed(*url)) : std::nullopt;
 }
 

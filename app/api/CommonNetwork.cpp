@@ -8,7 +8,7 @@
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_commonNetworkMutex;
 double g_timeoutScale = 1;
 std::shared_ptr<CommonNetworkDelegate> g_delegate;
 
@@ -42,13 +42,13 @@ std::shared_ptr<HTTPSessionManager> CommonNetwork::networkSession(const std::opt
 
 void CommonNetwork::setTimeoutScale(double factor)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_commonNetworkMutex);
     g_timeoutScale = factor > 0 ? factor : 1;
 }
 
 double CommonNetwork::timeoutScale()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_commonNetworkMutex);
     return g_timeoutScale;
 }
 
@@ -59,13 +59,13 @@ double CommonNetwork::scaledTimeout(double seconds)
 
 void CommonNetwork::setDelegate(std::shared_ptr<CommonNetworkDelegate> delegate)
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_commonNetworkMutex);
     g_delegate = std::move(delegate);
 }
 
 std::shared_ptr<CommonNetworkDelegate> CommonNetwork::delegate()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_commonNetworkMutex);
     if (!g_delegate)
         return std::make_shared<CommonNetworkDelegate>();
     return g_delegate;

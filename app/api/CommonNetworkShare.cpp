@@ -26,7 +26,7 @@ std::string lowerAscii(std::string text)
 
 // One path segment from outside text: escaped, and never "." or ".." (which would
 // move the request to another folder).
-std::string pathSegment(const std::string& text)
+std::string commonNetworkSharePathSegment(const std::string& text)
 {
     std::string segment = base::urlEncode(text);
     if (segment == "." || segment == "..")
@@ -96,8 +96,9 @@ void CommonNetwork::requestShareAddressByGuid(const std::string& guid,
     if (base::utf16Length(guid) < kGuidLength)
         return;
     std::string lower = lowerAscii(guid);
-    std::string path = "video_info_new/" + pathSegment(base::utf16Substr(lower, 34, 1)) + "/"
-        + pathSegment(base::utf16Substr(lower, 34, 2)) + "/" + pathSegment(lower) + ".xml";
+    std::string path = "video_info_new/" + commonNetworkSharePathSegment(base::utf16Substr(lower, 34, 1)) + "/"
+        + commonNetworkSharePathSegment(base::utf16Substr(lower, 34, 2)) + "/" + commonNetworkSharePathSegment(lower)
+        + ".xml";
 
     auto manager = shareInstance()->networkSession();
     manager->responseSerializer = HTTPSessionManager::ResponseSerializer::raw();

@@ -9,7 +9,7 @@ namespace {
 
 constexpr const char* kTopicProtocol = "1.0.0";
 
-bool isNonEmptyArray(const base::Value* value)
+bool commonNetworkTopicIsNonEmptyArray(const base::Value* value)
 {
     return value && value->is_array() && !value->empty();
 }
@@ -25,14 +25,14 @@ void handleTopicReply(const std::optional<base::Value>& reply, const std::string
     } else {
         const base::Value* bodyList = base::find(*reply, "bodyList");
         const base::Value* headerList = base::find(*reply, "header");
-        if (isNonEmptyArray(bodyList))
+        if (commonNetworkTopicIsNonEmptyArray(bodyList))
             body = OVHomeTopicInfo::saveTopicInfo(*bodyList, refreshType, channelId, showType, false);
         else
             body = OVHomeTopicInfo::getBodyListWithChannelId(channelId, showType);
         // A pull-up never brings a header: the stored one stays.
         if (refreshType == 2)
             header = OVHomeTopicInfo::getHeaderListWithChannelId(channelId, showType);
-        else if (isNonEmptyArray(headerList))
+        else if (commonNetworkTopicIsNonEmptyArray(headerList))
             header = OVHomeTopicInfo::saveTopicInfo(*headerList, refreshType, channelId, showType, true);
     }
     if (!block)

@@ -15,7 +15,7 @@ namespace {
 std::mutex g_randomMutex;
 std::function<uint32_t()> g_randomSource;
 
-std::vector<std::string> listOf(const base::Value& entry, const char* key)
+std::vector<std::string> configureListOf(const base::Value& entry, const char* key)
 {
     std::string text = base::getString(entry, key);
     if (text.empty())
@@ -40,9 +40,9 @@ bool listHas(const std::vector<std::string>& list, const std::string& value)
 
 void Configure::setValue(const base::Value& entry)
 {
-    devList = listOf(entry, "devCode");
-    versionList = listOf(entry, "ver");
-    publishIDList = listOf(entry, "channelId");
+    devList = configureListOf(entry, "devCode");
+    versionList = configureListOf(entry, "ver");
+    publishIDList = configureListOf(entry, "channelId");
     if (std::string code = base::getString(entry, "funCode"); !code.empty())
         funCode = clampToInt32(base::intValue(code));
     if (std::string r = base::getString(entry, "ratio"); !r.empty())

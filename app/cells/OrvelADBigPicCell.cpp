@@ -11,7 +11,7 @@ using namespace FeedCellParts;
 
 namespace {
 
-constexpr const char* kPlaceholder = "home_pic_default";
+constexpr const char* kOrvelADBigPicCellPlaceholder = "home_pic_default";
 
 } // namespace
 
@@ -80,8 +80,8 @@ void OrvelADBigPicCell::setContentWithAdInfo(const std::shared_ptr<ADNormalInfo>
     bindTag(*tagLabel, fields);
     bindDescription(*subTitleLabel, fields.vdescription);
     if (!fields.imageURL.empty())
-        loadPicture(*picImgView, fields.imageURL, kPlaceholder);
+        loadPicture(*picImgView, fields.imageURL, kOrvelADBigPicCellPlaceholder);
     else
-        showPlaceholder(*picImgView, kPlaceholder);
+        showPlaceholder(*picImgView, kOrvelADBigPicCellPlaceholder);
     updateLayoutConstraints();
 }

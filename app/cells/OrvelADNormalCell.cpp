@@ -16,7 +16,7 @@ using namespace FeedCellParts;
 
 namespace {
 
-constexpr const char* kPlaceholder = "home_pic_default";
+constexpr const char* kOrvelADNormalCellPlaceholder = "home_pic_default";
 
 // The download address comes from the ad server: only web and store addresses are
 // handed on, never another app's scheme or a local file.
@@ -125,9 +125,9 @@ void OrvelADNormalCell::setContentWithAdInfo(const std::shared_ptr<ADNormalInfo>
     }
     bindDescription(*subTitleLabel, fields.vdescription);
     if (!fields.imageURL.empty())
-        loadPicture(*picImgView, fields.imageURL, kPlaceholder);
+        loadPicture(*picImgView, fields.imageURL, kOrvelADNormalCellPlaceholder);
     else
-        showPlaceholder(*picImgView, kPlaceholder);
+        showPlaceholder(*picImgView, kOrvelADNormalCellPlaceholder);
     updateLayoutConstraints();
 }
 

@@ -11,7 +11,7 @@ using namespace FeedCellParts;
 
 namespace {
 
-constexpr const char* kPlaceholder = "home_normal_default";
+constexpr const char* kOrvelADPhotosCellPlaceholder = "home_normal_default";
 
 } // namespace
 
@@ -97,9 +97,9 @@ void OrvelADPhotosCell::setContentWithAdInfo(const std::shared_ptr<ADNormalInfo>
     const std::shared_ptr<ui::ImageView> pictures[] = {firstImageView, secondImageView, thridImageView};
     for (size_t k = 0; k < 3; ++k) {
         if (addresses && k < addresses->size())
-            loadPicture(*pictures[k], (*addresses)[k], kPlaceholder);
+            loadPicture(*pictures[k], (*addresses)[k], kOrvelADPhotosCellPlaceholder);
         else
-            showPlaceholder(*pictures[k], kPlaceholder);
+            showPlaceholder(*pictures[k], kOrvelADPhotosCellPlaceholder);
     }
     updateLayoutConstraints();
 }

@@ -12,7 +12,7 @@ using namespace FeedCellParts;
 
 namespace {
 
-constexpr const char* kPlaceholder = "home_banner_default";
+constexpr const char* kOrvelBannerCellPlaceholder = "home_banner_default";
 
 } // namespace
 
@@ -107,11 +107,11 @@ void OrvelBannerCell::setCellObjectModel(const std::shared_ptr<base::Object>& mo
     bindTag(tagLabel, *info, menuInfo);
 
     if (auto picture = firstPicture(info->getOptString("imageList")))
-        loadPicture(*picImgView, *picture, kPlaceholder);
+        loadPicture(*picImgView, *picture, kOrvelBannerCellPlaceholder);
     else
-        showPlaceholder(*picImgView, kPlaceholder);
+        showPlaceholder(*picImgView, kOrvelBannerCellPlaceholder);
     if (!iconImageView->isHidden())
-        loadPicture(*iconImageView, info->we_headPic(), kPlaceholder);
+        loadPicture(*iconImageView, info->we_headPic(), kOrvelBannerCellPlaceholder);
     picImgView->startAnimating();
     updateLayoutConstraints();
 }

@@ -12,9 +12,9 @@ using namespace FeedCellParts;
 
 namespace {
 
-constexpr const char* kPicturePlaceholder = "home_normal_default";
+constexpr const char* kOrvelPhotosCellPicturePlaceholder = "home_normal_default";
 
-double lineHeight()
+double orvelPhotosCellLineHeight()
 {
     return isLarge() ? 12 : 11.5;
 }
@@ -102,7 +102,7 @@ void OrvelPhotosCell::configureLayoutConstraints()
 
 void OrvelPhotosCell::updateLayoutConstraints()
 {
-    const double h = lineHeight();
+    const double h = orvelPhotosCellLineHeight();
     const bool large = isLarge();
     layInfoLine({iconImageView.get(), liveTagLabel.get(), subTitleLabel.get(), playNumberLabel.get(), updateLabel.get(),
                  tagLabel.get()},
@@ -133,9 +133,9 @@ void OrvelPhotosCell::setCellObjectModel(const std::shared_ptr<base::Object>& mo
     size_t index = 0;
     for (const auto& view : {firstImageView, secondImageView, thridImageView}) {
         if (index < count)
-            loadPicture(*view, (*pictures)[index], kPicturePlaceholder);
+            loadPicture(*view, (*pictures)[index], kOrvelPhotosCellPicturePlaceholder);
         else
-            showPlaceholder(*view, kPicturePlaceholder);
+            showPlaceholder(*view, kOrvelPhotosCellPicturePlaceholder);
         ++index;
     }
     if (!iconImageView->isHidden())

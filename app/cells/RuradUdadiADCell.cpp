@@ -11,7 +11,7 @@ using namespace FeedCellParts;
 
 namespace {
 
-constexpr const char* kPlaceholder = "default_banner_bglogo";
+constexpr const char* kRuradUdadiADCellPlaceholder = "default_banner_bglogo";
 
 double stripHeight()
 {
@@ -174,9 +174,9 @@ void RuradUdadiADCell::setContentWithAdInfo(const std::shared_ptr<ADNormalInfo>&
     adInfo = ad;
     const AdFields fields = fieldsOf(ad);
     if (!fields.imageURL.empty())
-        loadPicture(*adImageView, fields.imageURL, kPlaceholder);
+        loadPicture(*adImageView, fields.imageURL, kRuradUdadiADCellPlaceholder);
     else
-        showPlaceholder(*adImageView, kPlaceholder);
+        showPlaceholder(*adImageView, kRuradUdadiADCellPlaceholder);
     titleLabel->setText(fields.text);
     if (!fields.kkrand.empty()) {
         subTitleLabel->setHidden(false);

@@ -19,7 +19,7 @@ using namespace FeedCellParts;
 
 namespace {
 
-constexpr double kMaskAlpha = 0.9;
+constexpr double kRuradUdadiPictureCellMaskAlpha = 0.9;
 
 // The row a view of it belongs to.
 RuradUdadiPictureCell* owningCell(ui::View* view)
@@ -31,7 +31,7 @@ RuradUdadiPictureCell* owningCell(ui::View* view)
     return nullptr;
 }
 
-bool lightsOff()
+bool ruradUdadiPictureCellLightsOff()
 {
     return base::Settings::standard().getBool("closelight");
 }
@@ -432,7 +432,7 @@ void RuradUdadiPictureCell::showPlayerControlView()
 
 void RuradUdadiPictureCell::fadeOut(const std::shared_ptr<ui::View>& mask)
 {
-    mask->setAlpha(kMaskAlpha);
+    mask->setAlpha(kRuradUdadiPictureCellMaskAlpha);
     std::weak_ptr<ui::View> weak = mask;
     ui::View::animate(
         0.3, 0, ui::AnimationOptionNone, [&] { mask->setAlpha(0); },
@@ -447,16 +447,16 @@ void RuradUdadiPictureCell::fadeOut(const std::shared_ptr<ui::View>& mask)
 
 void RuradUdadiPictureCell::showMaskWithAnimation()
 {
-    if (!lightsOff())
+    if (!ruradUdadiPictureCellLightsOff())
         return;
     maskView->setHidden(false);
     isShowMaskView = true;
-    ui::View::animate(0.5, 0, ui::AnimationOptionNone, [&] { maskView->setAlpha(kMaskAlpha); });
+    ui::View::animate(0.5, 0, ui::AnimationOptionNone, [&] { maskView->setAlpha(kRuradUdadiPictureCellMaskAlpha); });
 }
 
 void RuradUdadiPictureCell::hiddenMaskWithAnimation()
 {
-    if (!lightsOff() || !isShowMaskView)
+    if (!ruradUdadiPictureCellLightsOff() || !isShowMaskView)
         return;
     isShowMaskView = false;
     fadeOut(maskView);
@@ -464,7 +464,7 @@ void RuradUdadiPictureCell::hiddenMaskWithAnimation()
 
 void RuradUdadiPictureCell::showOrHiddenPlayerMaskWithAnimation(const base::Notification& notification)
 {
-    if (!lightsOff())
+    if (!ruradUdadiPictureCellLightsOff())
         return;
     if (base::asInt(notification.userInfo) == indexPath.row)
         hiddenPlayerMaskWithAnimation();
@@ -474,22 +474,23 @@ void RuradUdadiPictureCell::showOrHiddenPlayerMaskWithAnimation(const base::Noti
 
 void RuradUdadiPictureCell::showPlayerMaskWithAnimation()
 {
-    if (!lightsOff())
+    if (!ruradUdadiPictureCellLightsOff())
         return;
     maskPlayView->setHidden(false);
-    ui::View::animate(0.5, 0, ui::AnimationOptionNone, [&] { maskPlayView->setAlpha(kMaskAlpha); });
+    ui::View::animate(0.5, 0, ui::AnimationOptionNone,
+                      [&] { maskPlayView->setAlpha(kRuradUdadiPictureCellMaskAlpha); });
 }
 
 void RuradUdadiPictureCell::hiddenPlayerMaskWithAnimation()
 {
-    if (!lightsOff())
+    if (!ruradUdadiPictureCellLightsOff())
         return;
     fadeOut(maskPlayView);
 }
 
 void RuradUdadiPictureCell::hiddenPlayerMaskAuto(const base::Notification& notification)
 {
-    if (!lightsOff())
+    if (!ruradUdadiPictureCellLightsOff())
         return;
     if (base::asInt(notification.userInfo) == indexPath.row)
         fadeOut(maskPlayView);
@@ -499,10 +500,10 @@ void RuradUdadiPictureCell::updateMaskViewHiddenState()
 {
     auto state = AppState::current();
     if (state && state->isShowMaskView) {
-        maskView->setAlpha(kMaskAlpha);
+        maskView->setAlpha(kRuradUdadiPictureCellMaskAlpha);
         maskView->setHidden(false);
         isShowMaskView = true;
-        maskPlayView->setAlpha(kMaskAlpha);
+        maskPlayView->setAlpha(kRuradUdadiPictureCellMaskAlpha);
         maskPlayView->setHidden(false);
     } else {
         maskPlayView->setAlpha(0);

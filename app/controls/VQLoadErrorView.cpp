@@ -11,7 +11,7 @@ namespace {
 
 const ui::Color kGrey = ui::Color(0.2, 0.2, 0.2, 1);
 
-std::shared_ptr<ui::Label> whiteLabel(int lines)
+std::shared_ptr<ui::Label> vqLoadErrorViewWhiteLabel(int lines)
 {
     auto label = std::make_shared<ui::Label>();
     label->setTextAlignment(ui::TextAlignment::Center);
@@ -58,9 +58,9 @@ void VQLoadErrorView::initElementView()
         GeneralUtils::getSystemFontWith(ScreenMode::isThreeTimes(base::DeviceProfile::current()) ? 16 : 14, false));
     addSubview(retryButton);
 
-    contentLabel = whiteLabel(1);
+    contentLabel = vqLoadErrorViewWhiteLabel(1);
     addSubview(contentLabel);
-    contentLabel3G = whiteLabel(2);
+    contentLabel3G = vqLoadErrorViewWhiteLabel(2);
     contentLabel3G->setText("您现在使用的是运营商网络，继续使用可能会产生流量费用");
     addSubview(contentLabel3G);
 
@@ -76,7 +76,7 @@ void VQLoadErrorView::initElementView()
     changeMp3Button->setBackgroundImage(ui::Image::named("OVPlayer_error_audio"), ui::ControlStateNormal);
     changeMp3Button->setBackgroundImage(ui::Image::named("OVPlayer_error_video"), ui::ControlStateSelected);
     errorFaield->addSubview(changeMp3Button);
-    contentMp3Label = whiteLabel(1);
+    contentMp3Label = vqLoadErrorViewWhiteLabel(1);
     contentMp3Label->setText("加载失败，尝试刷新或播放音频吧");
     errorFaield->addSubview(contentMp3Label);
     syncAudioButton();

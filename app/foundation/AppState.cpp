@@ -6,8 +6,8 @@
 #include "app/foundation/TelephonyNetworkInfo.h"
 
 namespace {
-std::mutex g_mutex;
-std::shared_ptr<AppState> g_current;
+std::mutex g_appStateMutex;
+std::shared_ptr<AppState> g_appStateCurrent;
 } // namespace
 
 AppState::AppState() = default;
@@ -15,14 +15,14 @@ AppState::~AppState() = default;
 
 std::shared_ptr<AppState> AppState::current()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_current;
+    std::lock_guard<std::mutex> lock(g_appStateMutex);
+    return g_appStateCurrent;
 }
 
 void AppState::setCurrent(std::shared_ptr<AppState> state)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_current = std::move(state);
+    std::lock_guard<std::mutex> lock(g_appStateMutex);
+    g_appStateCurrent = std::move(state);
 }
 
 void AppState::showPlayerControlView() { }

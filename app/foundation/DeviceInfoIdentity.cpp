@@ -32,7 +32,7 @@ constexpr uint64_t kSdkSigFactor = 1414213; // 7 digits
 
 // One lock for every identifier: the first computation happens once even when the
 // main thread and the start-up background queue ask at the same moment.
-std::recursive_mutex g_mutex;
+std::recursive_mutex g_deviceInfoIdentityMutex;
 
 std::mt19937& rng()
 {
@@ -142,7 +142,7 @@ std::string installToken(const char* key, bool sdk)
 void DeviceInfo::setIdentifierSources(std::function<std::optional<std::string>()> advertisingIdentifier,
                                       std::function<std::optional<std::string>()> identifierForVendor)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     g_advertising =
         advertisingIdentifier ? std::move(advertisingIdentifier) : [] { return std::optional<std::string>(); };
     g_vendor = identifierForVendor ? std::move(identifierForVendor) : [] { return std::optional<std::string>(); };
@@ -150,20 +150,20 @@ void DeviceInfo::setIdentifierSources(std::function<std::optional<std::string>()
 
 void DeviceInfo::resetIdentifierSources()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     g_advertising = defaultAdvertising();
     g_vendor = defaultVendor();
 }
 
 void DeviceInfo::setLoginUserIdSource(std::function<std::string()> source)
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     g_loginUserId = std::move(source);
 }
 
 std::string DeviceInfo::ADSuppertUUID()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     if (auto v = settings().getOptString(kADSupportKey); v && !v->empty())
         return *v;
 
@@ -195,7 +195,7 @@ std::string DeviceInfo::ADSuppertUUID()
 
 std::string DeviceInfo::GetUserKey()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     if (auto v = stored(kUserKey))
         return *v;
     std::string key = stripHyphens(ADSuppertUUID());
@@ -205,7 +205,7 @@ std::string DeviceInfo::GetUserKey()
 
 std::optional<std::string> DeviceInfo::getIDAC()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     if (auto v = stored(kIDACKey))
         return v;
     std::optional<std::string> result;
@@ -224,7 +224,7 @@ std::optional<std::string> DeviceInfo::getIDAC()
 
 std::string DeviceInfo::GetUSerID()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     if (auto v = stored(kUIDKey))
         return *v;
     std::string uid =
@@ -242,7 +242,7 @@ std::string DeviceInfo::GetLoginUserId()
 {
     std::function<std::string()> source;
     {
-        std::lock_guard<std::recursive_mutex> lock(g_mutex);
+        std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
         source = g_loginUserId;
     }
     return source ? source() : "";
@@ -250,13 +250,13 @@ std::string DeviceInfo::GetLoginUserId()
 
 std::string DeviceInfo::GetNewsAppSigValue()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     return installToken(kNewsAppSigKey, false);
 }
 
 std::string DeviceInfo::GetNewsSDKSigValue()
 {
-    std::lock_guard<std::recursive_mutex> lock(g_mutex);
+    std::lock_guard<std::recursive_mutex> lock(g_deviceInfoIdentityMutex);
     return installToken(kNewsSDKSigKey, true);
 }
 

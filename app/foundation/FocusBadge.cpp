@@ -3,20 +3,20 @@
 #include <mutex>
 
 namespace {
-std::mutex g_mutex;
-std::shared_ptr<FocusBadge> g_current;
+std::mutex g_focusBadgeMutex;
+std::shared_ptr<FocusBadge> g_focusBadgeCurrent;
 } // namespace
 
 FocusBadge::~FocusBadge() = default;
 
 std::shared_ptr<FocusBadge> FocusBadge::current()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_current;
+    std::lock_guard<std::mutex> lock(g_focusBadgeMutex);
+    return g_focusBadgeCurrent;
 }
 
 void FocusBadge::setCurrent(std::shared_ptr<FocusBadge> badge)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_current = std::move(badge);
+    std::lock_guard<std::mutex> lock(g_focusBadgeMutex);
+    g_focusBadgeCurrent = std::move(badge);
 }

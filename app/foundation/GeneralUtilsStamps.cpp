@@ -8,7 +8,7 @@
 
 namespace {
 
-base::Settings& settings()
+base::Settings& generalUtilsStampsSettings()
 {
     return base::Settings::standard();
 }
@@ -41,24 +41,24 @@ void GeneralUtils::saveADcacheTime(std::string_view cacheTime, std::string_view 
 {
     if (adId.empty() || channelId.empty())
         return;
-    settings().setInt(adKey("adcachetime", adId, channelId), base::intValue(cacheTime));
-    settings().synchronize();
+    generalUtilsStampsSettings().setInt(adKey("adcachetime", adId, channelId), base::intValue(cacheTime));
+    generalUtilsStampsSettings().synchronize();
 }
 
 void GeneralUtils::saveADbeginTime(double seconds, std::string_view adId, std::string_view channelId)
 {
     if (adId.empty() || channelId.empty())
         return;
-    settings().setInt(adKey("adbegintime", adId, channelId), static_cast<int64_t>(seconds));
-    settings().synchronize();
+    generalUtilsStampsSettings().setInt(adKey("adbegintime", adId, channelId), static_cast<int64_t>(seconds));
+    generalUtilsStampsSettings().synchronize();
 }
 
 bool GeneralUtils::isNeedRequestAD(double now, std::string_view adId, std::string_view channelId)
 {
     if (adId.empty() || channelId.empty())
         return true;
-    int64_t cache = settings().getInt(adKey("adcachetime", adId, channelId));
-    int64_t begin = settings().getInt(adKey("adbegintime", adId, channelId));
+    int64_t cache = generalUtilsStampsSettings().getInt(adKey("adcachetime", adId, channelId));
+    int64_t begin = generalUtilsStampsSettings().getInt(adKey("adbegintime", adId, channelId));
     if (cache == 0)
         return true;
     return std::fabs(static_cast<double>(begin) - now) > static_cast<double>(cache);
@@ -68,46 +68,46 @@ void GeneralUtils::saveMixSystime(std::string_view systemTime, std::string_view 
 {
     if (systemTime.empty() || channelId.empty())
         return;
-    settings().setString(channelKey("Mix_time_", channelId), std::string(systemTime));
-    settings().synchronize();
+    generalUtilsStampsSettings().setString(channelKey("Mix_time_", channelId), std::string(systemTime));
+    generalUtilsStampsSettings().synchronize();
 }
 
 std::string GeneralUtils::getMixSystimeWithChannelId(std::string_view channelId)
 {
     if (channelId.empty())
         return "";
-    return settings().getString(channelKey("Mix_time_", channelId));
+    return generalUtilsStampsSettings().getString(channelKey("Mix_time_", channelId));
 }
 
 void GeneralUtils::saveFlagTime(double seconds, std::string_view channelId)
 {
     if (channelId.empty())
         return;
-    settings().setDouble(channelKey("flag_", channelId), seconds);
-    settings().synchronize();
+    generalUtilsStampsSettings().setDouble(channelKey("flag_", channelId), seconds);
+    generalUtilsStampsSettings().synchronize();
 }
 
 double GeneralUtils::getFlagTimeWithChannelId(std::string_view channelId)
 {
     if (channelId.empty())
         return 0;
-    return settings().getDouble(channelKey("flag_", channelId));
+    return generalUtilsStampsSettings().getDouble(channelKey("flag_", channelId));
 }
 
 void GeneralUtils::deleteFlagTimeWithChannel(std::string_view channelId)
 {
     if (channelId.empty())
         return;
-    settings().remove(channelKey("flag_", channelId));
-    settings().synchronize();
+    generalUtilsStampsSettings().remove(channelKey("flag_", channelId));
+    generalUtilsStampsSettings().synchronize();
 }
 
 void GeneralUtils::savePageContentOffsetY(unsigned type, std::string_view channelId, int64_t offsetY)
 {
     const char* prefix = pageKeyPrefix(type);
     if (prefix && !channelId.empty())
-        settings().setInt(channelKey(prefix, channelId), offsetY < 0 ? 0 : offsetY);
-    settings().synchronize();
+        generalUtilsStampsSettings().setInt(channelKey(prefix, channelId), offsetY < 0 ? 0 : offsetY);
+    generalUtilsStampsSettings().synchronize();
 }
 
 int64_t GeneralUtils::getPageContentOffsetY(unsigned type, std::string_view channelId)
@@ -115,22 +115,23 @@ int64_t GeneralUtils::getPageContentOffsetY(unsigned type, std::string_view chan
     const char* prefix = pageKeyPrefix(type);
     if (!prefix || channelId.empty())
         return 0;
-    return settings().getInt(channelKey(prefix, channelId));
+    return generalUtilsStampsSettings().getInt(channelKey(prefix, channelId));
 }
 
 void GeneralUtils::savePageTimeStampWithChannelId(std::string_view channelId)
 {
     if (channelId.empty())
         return;
-    settings().setInt(channelKey("h_", channelId), static_cast<int64_t>(base::Clock::current().now()));
-    settings().synchronize();
+    generalUtilsStampsSettings().setInt(channelKey("h_", channelId),
+                                        static_cast<int64_t>(base::Clock::current().now()));
+    generalUtilsStampsSettings().synchronize();
 }
 
 bool GeneralUtils::isNeedRefreshWithChannelId(std::string_view channelId, bool)
 {
     if (channelId.empty())
         return false;
-    int64_t stamp = settings().getInt(channelKey("h_", channelId));
+    int64_t stamp = generalUtilsStampsSettings().getInt(channelKey("h_", channelId));
     if (stamp == 0)
         return false;
     return std::fabs(base::Clock::current().now() - static_cast<double>(stamp)) > 7200;
@@ -138,12 +139,12 @@ bool GeneralUtils::isNeedRefreshWithChannelId(std::string_view channelId, bool)
 
 void GeneralUtils::saveLastVolume(double volume)
 {
-    settings().setDouble("LastMuteVolume", volume);
+    generalUtilsStampsSettings().setDouble("LastMuteVolume", volume);
 }
 
 double GeneralUtils::getLastVolume()
 {
-    return settings().getDouble("LastMuteVolume");
+    return generalUtilsStampsSettings().getDouble("LastMuteVolume");
 }
 
 std::optional<std::string> GeneralUtils::arrayChanegToString(const std::vector<std::string>& list)

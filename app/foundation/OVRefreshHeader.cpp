@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kIdleText = "下拉刷新";
+constexpr const char* kOVRefreshHeaderIdleText = "下拉刷新";
 constexpr const char* kPullingText = "松开刷新";
 constexpr const char* kRefreshingText = "正在加载";
 
@@ -41,7 +41,7 @@ void OVRefreshHeader::prepare()
     // the larger screen gets the smaller size
     const bool threeTimes = ScreenMode::isMode(base::DeviceProfile::current(), 1242, 2208);
     text->setFont(GeneralUtils::getSystemFontWith(threeTimes ? 12 : 14, false));
-    text->setText(kIdleText);
+    text->setText(kOVRefreshHeaderIdleText);
     addSubview(text);
     label = text;
 
@@ -88,7 +88,7 @@ void OVRefreshHeader::setState(ui::RefreshState s)
     case ui::RefreshState::Idle:
         stopAnimation();
         if (text)
-            text->setText(kIdleText);
+            text->setText(kOVRefreshHeaderIdleText);
         break;
     case ui::RefreshState::Pulling:
         if (text)

@@ -3,20 +3,20 @@
 #include <mutex>
 
 namespace {
-std::mutex g_mutex;
-std::shared_ptr<PlayContext> g_current;
+std::mutex g_playContextMutex;
+std::shared_ptr<PlayContext> g_playContextCurrent;
 } // namespace
 
 PlayContext::~PlayContext() = default;
 
 std::shared_ptr<PlayContext> PlayContext::current()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_current;
+    std::lock_guard<std::mutex> lock(g_playContextMutex);
+    return g_playContextCurrent;
 }
 
 void PlayContext::setCurrent(std::shared_ptr<PlayContext> context)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_current = std::move(context);
+    std::lock_guard<std::mutex> lock(g_playContextMutex);
+    g_playContextCurrent = std::move(context);
 }

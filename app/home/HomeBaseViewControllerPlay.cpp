@@ -57,7 +57,7 @@ bool lightsOff()
     return BigLightControl::isCloseLightOn();
 }
 
-double screenWidth()
+double homeBaseViewControllerPlayScreenWidth()
 {
     const auto p = base::DeviceProfile::current();
     return std::min(p.pointWidth, p.pointHeight);
@@ -65,7 +65,8 @@ double screenWidth()
 
 ui::Rect playerFrame()
 {
-    return ui::Rect(0, 0, screenWidth(), OrvelLayoutSize::sizeForKey("BigVideoPicCell_pic_height"));
+    return ui::Rect(0, 0, homeBaseViewControllerPlayScreenWidth(),
+                    OrvelLayoutSize::sizeForKey("BigVideoPicCell_pic_height"));
 }
 
 std::shared_ptr<AppDelegate> appDelegate()

@@ -35,7 +35,7 @@ const std::shared_ptr<base::Object>& HomeListFlag::shared()
 
 namespace {
 
-double key(const char* name)
+double homePageAdapterKey(const char* name)
 {
     return OrvelLayoutSize::sizeForKey(name);
 }
@@ -271,14 +271,15 @@ double HomePageAdapter::getHomePageAdapterCellHeight(const ui::IndexPath& indexP
         return 0;
     const base::Object* entry = (*dataArray)[size_t(indexPath.row)].get();
     if (r == Rules::Mix && HomeListFlag::isFlag(entry))
-        return key("Flag_toast_height");
+        return homePageAdapterKey("Flag_toast_height");
     if (auto* ad = dynamic_cast<const ADNormalInfo*>(entry))
         return getADCellHeightWihtShowType(ad->showType(), ad->lines, ad->kkrand().empty() && ad->text().empty());
     auto* info = dynamic_cast<const OVHomeInfo*>(entry);
     switch (r) {
     case Rules::Mix:
         return info ? getCellHeightWihtShowType(info->showType(), info->lines()) : getCellHeightWihtShowType("", 0);
-    case Rules::Picture: return key(info && info->lines() >= 2 ? "VideoPicCell_height_more" : "VideoPicCell_height");
+    case Rules::Picture:
+        return homePageAdapterKey(info && info->lines() >= 2 ? "VideoPicCell_height_more" : "VideoPicCell_height");
     case Rules::Topic:
         if (dynamic_cast<const FMRecommendBody*>(entry))
             return getCellHeightWihtShowType("", 0);
@@ -291,22 +292,22 @@ double HomePageAdapter::getHomePageAdapterCellHeight(const ui::IndexPath& indexP
 double HomePageAdapter::getCellHeightWihtShowType(const std::string& showType, long lines)
 {
     if (isBannerTableCell(showType))
-        return key(lines >= 2 ? "BannerCell_height_more" : "BannerCell_height");
+        return homePageAdapterKey(lines >= 2 ? "BannerCell_height_more" : "BannerCell_height");
     if (isPhotosTableCell(showType))
-        return key(lines >= 2 ? "PhotosCell_height_more" : "PhotosCell_height");
+        return homePageAdapterKey(lines >= 2 ? "PhotosCell_height_more" : "PhotosCell_height");
     if (isNormalTableCell(showType))
-        return key(lines >= 3 ? "NormalCell_height_more" : "NormalCell_height");
-    return key(lines >= 2 ? "BigPicCell_height_more" : "BigPicCell_height");
+        return homePageAdapterKey(lines >= 3 ? "NormalCell_height_more" : "NormalCell_height");
+    return homePageAdapterKey(lines >= 2 ? "BigPicCell_height_more" : "BigPicCell_height");
 }
 
 double HomePageAdapter::getADCellHeightWihtShowType(const std::string& showType, long lines, bool isHiddenTitle) const
 {
     if (showType == "videolarge")
-        return key(lines >= 2 ? "BannerCell_height_more" : "BannerCell_height");
+        return homePageAdapterKey(lines >= 2 ? "BannerCell_height_more" : "BannerCell_height");
     if (showType == "photos")
-        return key(lines >= 2 ? "PhotosCell_height_more" : "PhotosCell_height");
+        return homePageAdapterKey(lines >= 2 ? "PhotosCell_height_more" : "PhotosCell_height");
     if (showType == "biglarge")
-        return key(lines >= 2 ? "BigPicCell_height_more" : "BigPicCell_height");
+        return homePageAdapterKey(lines >= 2 ? "BigPicCell_height_more" : "BigPicCell_height");
     if (showType == "large") {
         const auto profile = base::DeviceProfile::current();
         double base = 103, title = 32;
@@ -317,8 +318,8 @@ double HomePageAdapter::getADCellHeightWihtShowType(const std::string& showType,
             base = 117;
             title = 34;
         }
-        const double line = isPictureChannel() ? key("BigPicCell_line_height") : 0;
+        const double line = isPictureChannel() ? homePageAdapterKey("BigPicCell_line_height") : 0;
         return line + (isHiddenTitle ? base - title + 10 : base);
     }
-    return key(lines >= 3 ? "NormalCell_height_more" : "NormalCell_height");
+    return homePageAdapterKey(lines >= 3 ? "NormalCell_height_more" : "NormalCell_height");
 }

@@ -14,7 +14,7 @@
 
 namespace {
 
-double now()
+double ovHomeViewControllerAdsNow()
 {
     return base::Clock::current().now();
 }
@@ -104,7 +104,7 @@ void OVHomeViewController::requestAdvertInfo()
         if (auto page = adPage(channel))
             page->setFocusAdvertList({});
     } else if (const auto& slot = focusSlots.front(); !slot->adId.empty()) {
-        if (GeneralUtils::isNeedRequestAD(now(), slot->adId, channel)) {
+        if (GeneralUtils::isNeedRequestAD(ovHomeViewControllerAdsNow(), slot->adId, channel)) {
             requestAdList(slot, 0, channel);
         } else if (auto cached = adInfoDic.find(getFocusAdvertKey(channel));
                    cached != adInfoDic.end() && !cached->second.empty()) {
@@ -133,7 +133,7 @@ void OVHomeViewController::requestAdvertInfo()
     for (const auto& slot : bodySlots) {
         if (slot->adId.empty() || slot->channelId.empty())
             continue;
-        if (GeneralUtils::isNeedRequestAD(now(), slot->adId, channel)) {
+        if (GeneralUtils::isNeedRequestAD(ovHomeViewControllerAdsNow(), slot->adId, channel)) {
             requestAdList(slot, 1, channel);
             continue;
         }
@@ -190,7 +190,7 @@ void OVHomeViewController::focusListArrived(const std::shared_ptr<OVADConfigSubI
         requestMoreADWithPositionId(slot, 0, channel);
     else
         configViewControllerFocusADWiht({first}, 0, channel);
-    GeneralUtils::saveADbeginTime(now(), slot->adId, channel);
+    GeneralUtils::saveADbeginTime(ovHomeViewControllerAdsNow(), slot->adId, channel);
     adInfoDic[getFocusAdvertKey(channel)] = ads;
 }
 
@@ -213,7 +213,7 @@ void OVHomeViewController::bodyListArrived(const std::shared_ptr<OVADConfigSubIn
         requestMoreADWithPositionId(slot, 1, channel);
     else
         configViewControllerBodyADWihtPostion(slot->adId, first, 0, channel);
-    GeneralUtils::saveADbeginTime(now(), slot->adId, channel);
+    GeneralUtils::saveADbeginTime(ovHomeViewControllerAdsNow(), slot->adId, channel);
     if (!cacheable.empty())
         adInfoDic[getBodyAdvertKeyWithPostion(channel, slot->adId)] = cacheable.begin()->second;
 }

@@ -1,17 +1,17 @@
 #include "app/model/ADRequestContext.h"
 
 namespace {
-std::shared_ptr<ADRequestContext> g_current;
+std::shared_ptr<ADRequestContext> g_adRequestContextCurrent;
 } // namespace
 
 ADRequestContext::~ADRequestContext() = default;
 
 std::shared_ptr<ADRequestContext> ADRequestContext::current()
 {
-    return g_current;
+    return g_adRequestContextCurrent;
 }
 
 void ADRequestContext::setCurrent(std::shared_ptr<ADRequestContext> context)
 {
-    g_current = std::move(context);
+    g_adRequestContextCurrent = std::move(context);
 }

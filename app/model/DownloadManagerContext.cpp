@@ -7,8 +7,8 @@
 
 namespace {
 
-std::mutex g_mutex;
-std::shared_ptr<DownloadManagerContext> g_current;
+std::mutex g_downloadManagerContextMutex;
+std::shared_ptr<DownloadManagerContext> g_downloadManagerContextCurrent;
 
 std::string videoFolder()
 {
@@ -23,14 +23,14 @@ DownloadManagerContext::~DownloadManagerContext() = default;
 
 std::shared_ptr<DownloadManagerContext> DownloadManagerContext::current()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    return g_current;
+    std::lock_guard<std::mutex> lock(g_downloadManagerContextMutex);
+    return g_downloadManagerContextCurrent;
 }
 
 void DownloadManagerContext::setCurrent(std::shared_ptr<DownloadManagerContext> context)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    g_current = std::move(context);
+    std::lock_guard<std::mutex> lock(g_downloadManagerContextMutex);
+    g_downloadManagerContextCurrent = std::move(context);
 }
 
 std::string DownloadManagerContext::cachesDirectory()

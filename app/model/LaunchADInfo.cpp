@@ -65,7 +65,7 @@ std::shared_ptr<LaunchADInfo> pickAtRandom(const LaunchADInfoList& rows)
     return rows[pick(generator)];
 }
 
-std::optional<std::string> joinedAddresses(const base::Value* list)
+std::optional<std::string> launchADInfoJoinedAddresses(const base::Value* list)
 {
     if (!list || list->empty())
         return std::nullopt;
@@ -138,7 +138,7 @@ bool LaunchADInfo::saveLaunchADInfo(const base::Value& reply)
         const base::Value* link = base::getObject(item, "link");
         row->setLevel("1");
         row->setIsCoverStory(0);
-        if (auto impressions = joinedAddresses(base::getArray(*action, "pvurl")))
+        if (auto impressions = launchADInfoJoinedAddresses(base::getArray(*action, "pvurl")))
             row->setImpressions(*impressions);
         row->setOptString("endTime", base::getOptString(*action, "adEndTime"));
         row->setOptString("startTime", base::getOptString(*action, "adStartTime"));

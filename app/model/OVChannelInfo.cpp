@@ -27,7 +27,7 @@ OVChannelInfoList sorted(const Predicate& predicate, const char* key)
         OrvelDB::context().findAllSorted(OVChannelInfo::kEntityName, key, true, predicate));
 }
 
-Channel importChannel(const base::Value& entry)
+Channel ovChannelInfoImportChannel(const base::Value& entry)
 {
     return std::dynamic_pointer_cast<OVChannelInfo>(OrvelDB::context().importObject(OVChannelInfo::kEntityName, entry));
 }
@@ -102,7 +102,7 @@ OVChannelInfoList OVChannelInfo::saveLocalChannelsInfo(const base::Value& list)
         return kept;
     auto& ctx = OrvelDB::context();
     for (const auto& entry : list) {
-        Channel row = importChannel(entry);
+        Channel row = ovChannelInfoImportChannel(entry);
         if (!row)
             continue;
         if (!StringVQValid::isValid(row->getOptString("channelId"))
@@ -152,7 +152,7 @@ OVChannelInfoList OVChannelInfo::dealWithRecommendTypeChannelsInfo(const base::V
                 takeEntryFields(*row, entry);
                 row->setIsNew(false);
                 erase(leftover, row);
-            } else if ((row = importChannel(entry))) {
+            } else if ((row = ovChannelInfoImportChannel(entry))) {
                 row->setIsOrder(0);
                 row->setIsNew(true);
                 row->setSortedIndex(counter++);
@@ -162,7 +162,7 @@ OVChannelInfoList OVChannelInfo::dealWithRecommendTypeChannelsInfo(const base::V
                 takeEntryFields(*row, entry);
                 erase(leftover, row);
             } else {
-                row = importChannel(entry);
+                row = ovChannelInfoImportChannel(entry);
             }
             if (row) {
                 if (row->channelLevel() == 3) {
@@ -221,7 +221,7 @@ OVChannelInfoList OVChannelInfo::dealWithMoreTypeChannelsInfo(const base::Value&
             result.push_back(row);
             continue;
         }
-        Channel row = importChannel(entry);
+        Channel row = ovChannelInfoImportChannel(entry);
         if (!row)
             continue;
         if (StringVQValid::isValid(row->getOptString("channelId"))

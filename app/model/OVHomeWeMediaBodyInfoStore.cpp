@@ -13,7 +13,7 @@ using store::Predicate;
 namespace {
 
 // Picture addresses as text entries or as dictionaries with an "image".
-std::optional<std::string> joinedImages(const base::Value& item)
+std::optional<std::string> ovHomeWeMediaBodyInfoStoreJoinedImages(const base::Value& item)
 {
     const base::Value* images = base::getArray(item, "imageList");
     if (!images || images->empty())
@@ -53,7 +53,7 @@ OVHomeWeMediaBodyInfoList OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(
             ctx.deleteObject(row);
             continue;
         }
-        row->setOptString("imageList", joinedImages(item));
+        row->setOptString("imageList", ovHomeWeMediaBodyInfoStoreJoinedImages(item));
         // The media files, with the 360-degree names turned into the on-demand ones.
         const base::Value* member = base::getObject(item, "memberItem");
         const base::Value* files = member ? base::getArray(*member, "videoFiles") : nullptr;

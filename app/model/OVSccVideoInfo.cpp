@@ -26,7 +26,7 @@ using Row = std::shared_ptr<OVSccVideoInfo>;
 
 namespace {
 
-double now()
+double ovSccVideoInfoNow()
 {
     return base::Clock::current().now();
 }
@@ -202,7 +202,7 @@ Row OVSccVideoInfo::saveSeenVideoInfo(const std::shared_ptr<base::Object>& model
         row->setSccType(kHistory);
     }
     row->setSeenTime(seenTime);
-    row->setCreateDate(now());
+    row->setCreateDate(ovSccVideoInfoNow());
     OrvelDB::save();
     return row;
 }
@@ -255,7 +255,7 @@ Row OVSccVideoInfo::collectVideoInfo(const std::shared_ptr<base::Object>& model)
             return nullptr;
         row->setSccType(kCollect);
     }
-    row->setCreateDate(now());
+    row->setCreateDate(ovSccVideoInfoNow());
     OrvelDB::save();
     return row;
 }
@@ -315,7 +315,7 @@ Row OVSccVideoInfo::cacheVideoInfo(const std::shared_ptr<base::Object>& model)
     }
     row->setTotalLength(std::llround(sizeKB * 1024));
     row->setMediaUrl(base::getString(*info, "downloadurl"));
-    row->setCreateDate(now());
+    row->setCreateDate(ovSccVideoInfoNow());
     OrvelDB::save();
     return row;
 }

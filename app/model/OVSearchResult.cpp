@@ -2,7 +2,7 @@
 
 namespace {
 
-std::optional<int64_t> numberOf(const base::Value& dict, const char* key)
+std::optional<int64_t> ovSearchResultNumberOf(const base::Value& dict, const char* key)
 {
     const base::Value* v = base::find(dict, key);
     if (!v || !(v->is_number() || v->is_string()))
@@ -17,9 +17,9 @@ std::shared_ptr<OVSearchResult> OVSearchResult::saveSearchVideoResult(const base
     if (!reply.is_object())
         return nullptr;
     auto result = std::make_shared<OVSearchResult>();
-    result->qtime = numberOf(reply, "QTime");
-    result->maxPage = numberOf(reply, "maxPage");
-    result->numFound = numberOf(reply, "numFound");
+    result->qtime = ovSearchResultNumberOf(reply, "QTime");
+    result->maxPage = ovSearchResultNumberOf(reply, "maxPage");
+    result->numFound = ovSearchResultNumberOf(reply, "numFound");
     if (const base::Value* items = base::getArray(reply, "items"))
         result->videoitems = OVSearchVideo::saveSearchVideo(*items);
     if (result->videoitems.empty())

@@ -44,7 +44,7 @@ bool isOfflineKind()
     return PlayItemInfo::isPlayDownLoadType();
 }
 
-bool isWebAddress(const std::string& url)
+bool ovPlayerViewEntryIsWebAddress(const std::string& url)
 {
     std::string head = url.substr(0, 8);
     for (auto& c : head)
@@ -194,7 +194,7 @@ void OVPlayerView::playeVideoWithTitle(const std::string& title, const std::opti
     if (offline) {
         if (!address.starts_with("file://"))
             address = "file://" + address;
-    } else if (!isWebAddress(address)) {
+    } else if (!ovPlayerViewEntryIsWebAddress(address)) {
         // Addresses from servers and push messages play over the web only; local files
         // are for the offline kinds.
         setPlayState(PlayerPlayStateFailed);

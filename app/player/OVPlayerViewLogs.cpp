@@ -19,12 +19,12 @@
 
 namespace {
 
-double now()
+double ovPlayerViewLogsNow()
 {
     return base::Clock::current().now();
 }
 
-bool isLiveOrVRLive()
+bool ovPlayerViewLogsIsLiveOrVRLive()
 {
     return PlayItemInfo::isPlayLiveType() || PlayItemInfo::isPlayVRType();
 }
@@ -66,10 +66,10 @@ void OVPlayerView::setLogStatus(int64_t status)
         break;
     case PlayLogStatusActive:
         isSendBackGroundLog = false;
-        if (!isLiveOrVRLive()) {
+        if (!ovPlayerViewLogsIsLiveOrVRLive()) {
             context->setVideoLogStartTime(currentTime);
         } else if (auto state = AppState::current()) {
-            state->livePlayDate = now();
+            state->livePlayDate = ovPlayerViewLogsNow();
         }
         break;
     case PlayLogStatusAudioVideoSwitch:
@@ -98,7 +98,7 @@ void OVPlayerView::sendLog(const std::shared_ptr<PlayItemInfo>& context)
     LogStatistics::sendLogWithVideoInfo(logInfo);
     logInfo->initData();
     if (auto state = AppState::current())
-        state->onlinePlayDate = now();
+        state->onlinePlayDate = ovPlayerViewLogsNow();
     context->stuckCount = 0;
     context->liveStuckCount = 0;
     context->setVideoLogStartTime(0);
@@ -111,19 +111,19 @@ void OVPlayerView::sendLog(const std::shared_ptr<PlayItemInfo>& context)
 float OVPlayerView::logPlayTime()
 {
     auto state = AppState::current();
-    if (isLiveOrVRLive()) {
-        double since = state && state->livePlayDate ? *state->livePlayDate : now();
-        return static_cast<float>(std::fabs(since - now()));
+    if (ovPlayerViewLogsIsLiveOrVRLive()) {
+        double since = state && state->livePlayDate ? *state->livePlayDate : ovPlayerViewLogsNow();
+        return static_cast<float>(std::fabs(since - ovPlayerViewLogsNow()));
     }
-    double since = state && state->onlinePlayDate ? *state->onlinePlayDate : now();
+    double since = state && state->onlinePlayDate ? *state->onlinePlayDate : ovPlayerViewLogsNow();
     return GeneralUtils::computePlayTime(currentTime, since, duration);
 }
 
 void OVPlayerView::sendContinueLog(const std::string& type)
 {
-    if (isLiveOrVRLive() || PlayItemInfo::isPlayVRVideoType())
+    if (ovPlayerViewLogsIsLiveOrVRLive() || PlayItemInfo::isPlayVRVideoType())
         return;
-    durTime += now() - continueDate;
+    durTime += ovPlayerViewLogsNow() - continueDate;
     auto record = std::make_shared<OVPlayContinueLog>();
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%d", static_cast<int>(std::isfinite(durTime) ? durTime : 0));
@@ -132,5 +132,5 @@ void OVPlayerView::sendContinueLog(const std::string& type)
     if (continueNum > 1)
         LogStatistics::sendLogWithContinueInfo(record);
     continueNum = 1;
-    continueDate = now();
+    continueDate = ovPlayerViewLogsNow();
 }

@@ -37,7 +37,7 @@ constexpr int kLongStallTicks = 20;
 const char* const kItemKeys[] = {media::StatusKey, media::LoadedTimeRangesKey, media::PlaybackBufferEmptyKey,
                                  media::PlaybackLikelyToKeepUpKey};
 
-bool isLiveOrVRLive()
+bool ovPlayerViewStatesIsLiveOrVRLive()
 {
     return PlayItemInfo::isPlayLiveType() || PlayItemInfo::isPlayVRType();
 }
@@ -155,7 +155,7 @@ void OVPlayerView::observeValueForKeyPath(const std::string& keyPath)
         double fraction = d > 0 ? cMTimeRange / d : 0;
         if (fraction != cacheValue)
             cacheValue = fraction;
-        if (isLiveOrVRLive()) {
+        if (ovPlayerViewStatesIsLiveOrVRLive()) {
             if (isPlayingInfo() && !blocksResumption())
                 setPlayState(DeviceInfo::isNetWorkAvaliable() ? PlayerPlayStateReady : PlayerPlayStateFailed);
         } else if (cacheValue > 0 && !isPlayingInfo() && !blocksResumption() && isViewShowing) {
@@ -200,7 +200,7 @@ void OVPlayerView::sendExposures(const std::string& addresses)
 
 void OVPlayerView::monitoringPlayback(const std::shared_ptr<media::PlayerItem>& item)
 {
-    if (isLiveOrVRLive() || m_playbackTimeObserver || !videoPlayer)
+    if (ovPlayerViewStatesIsLiveOrVRLive() || m_playbackTimeObserver || !videoPlayer)
         return;
     std::weak_ptr<OVPlayerView> weak = std::static_pointer_cast<OVPlayerView>(shared_from_this());
     m_playbackTimeObserver = videoPlayer->addPeriodicTimeObserver(1.0, [weak, item](media::Time) {
@@ -249,7 +249,7 @@ void OVPlayerView::setPlayState(int64_t state)
     m_playState = state;
     auto context = PlayItemInfo::shareObject();
     if (state == PlayerPlayStateReady) {
-        if (isLiveOrVRLive()) {
+        if (ovPlayerViewStatesIsLiveOrVRLive()) {
             if (!DeviceInfo::isNetWorkAvaliable()) {
                 setPlayState(PlayerPlayStateFailed);
                 return;

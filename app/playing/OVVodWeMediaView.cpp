@@ -11,7 +11,7 @@
 using namespace DetailViewParts;
 
 namespace {
-constexpr const char* kAvatarPlaceholder = "home_pgc_default";
+constexpr const char* kOVVodWeMediaViewAvatarPlaceholder = "home_pgc_default";
 }
 
 OVVodWeMediaView::OVVodWeMediaView(const ui::Rect& frame)
@@ -20,7 +20,7 @@ OVVodWeMediaView::OVVodWeMediaView(const ui::Rect& frame)
     setBackgroundColor(ui::Color::white());
     const double side = key("player_wmimg_wh");
 
-    weMdeiaImgView = std::make_shared<ui::ImageView>(ui::Image::named(kAvatarPlaceholder));
+    weMdeiaImgView = std::make_shared<ui::ImageView>(ui::Image::named(kOVVodWeMediaViewAvatarPlaceholder));
     weMdeiaImgView->setCornerRadius(side / 2);
     weMdeiaImgView->setClipsToBounds(true);
     weMdeiaImgView->setOpaque(false);
@@ -75,7 +75,7 @@ void OVVodWeMediaView::setVideoInfo(const std::shared_ptr<OVVideoInfo>& videoInf
         return;
     m_videoInfo = videoInfo;
     ui::ImageLoader::setImage(*weMdeiaImgView, videoInfo ? videoInfo->we_headPic() : std::string(),
-                              ui::Image::named(kAvatarPlaceholder));
+                              ui::Image::named(kOVVodWeMediaViewAvatarPlaceholder));
     weTitleLabel->setText(videoInfo ? videoInfo->we_name() : std::string());
     setNeedsUpdateConstraints();
 }

@@ -24,7 +24,7 @@ OVLogsObject::AudioPlayerSource& audioPlayer()
     return source;
 }
 
-double now()
+double ovLogsObjectNow()
 {
     return base::Clock::current().now();
 }
@@ -121,7 +121,7 @@ void OVLogsObject::beginShowPage(const std::string& pageId)
 {
     auto logs = shareObject();
     logs->currentPageId = pageId;
-    logs->pageShowDate = now();
+    logs->pageShowDate = ovLogsObjectNow();
 }
 
 void OVLogsObject::currentPage(const std::string& pageId)
@@ -158,7 +158,7 @@ void OVLogsObject::sendPageLogType(const std::string& type, const std::string& t
     // One record per showing: once sent, the page is its own ref until another is shown.
     if (logs->fromPageId && logs->currentPageId && *logs->fromPageId == *logs->currentPageId)
         return;
-    const double seconds = logs->pageShowDate ? std::fabs(now() - *logs->pageShowDate) : 0;
+    const double seconds = logs->pageShowDate ? std::fabs(ovLogsObjectNow() - *logs->pageShowDate) : 0;
     char dur[64];
     std::snprintf(dur, sizeof dur, "%f", seconds);
 
@@ -186,7 +186,7 @@ void OVLogsObject::initPageLogInfoWhenAPPActive()
     default: break;
     }
     logs->refPageIDType = 0;
-    logs->pageShowDate = now();
+    logs->pageShowDate = ovLogsObjectNow();
 }
 
 void OVLogsObject::endPageLogInfoWhenAPPTerminate()
@@ -211,8 +211,8 @@ void OVLogsObject::sendLogForOrvelAudioPlayInfo()
     const LogItem logItem{item};
 
     if (context && context->playsLive()) {
-        const double since = state && state->livePlayDate ? *state->livePlayDate : now();
-        const auto elapsed = static_cast<float>(std::fabs(now() - since));
+        const double since = state && state->livePlayDate ? *state->livePlayDate : ovLogsObjectNow();
+        const auto elapsed = static_cast<float>(std::fabs(ovLogsObjectNow() - since));
         info->setLogInfo(logItem, elapsed, elapsed != 0, "");
     } else {
         // Called for its side effect: the accumulated play and ad times start again.
@@ -226,8 +226,8 @@ void OVLogsObject::sendLogForOrvelAudioPlayInfo()
     LogStatistics::sendLogWithVideoInfo(info);
 
     if (state) {
-        state->onlinePlayDate = now();
-        state->livePlayDate = now();
+        state->onlinePlayDate = ovLogsObjectNow();
+        state->livePlayDate = ovLogsObjectNow();
     }
     logs->audioStart = 0;
     logs->audioProgress = 0;

@@ -8,7 +8,7 @@
 namespace base {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_appHomeMutex;
 std::string g_root;
 std::atomic<uint64_t> g_generation{1};
 
@@ -23,7 +23,7 @@ std::string defaultRoot()
 
 std::string AppHome::root()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_appHomeMutex);
     if (g_root.empty())
         g_root = defaultRoot();
     return g_root;
@@ -31,7 +31,7 @@ std::string AppHome::root()
 
 void AppHome::setRoot(const std::string& path)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_appHomeMutex);
     g_root = path;
     ++g_generation;
 }

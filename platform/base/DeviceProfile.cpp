@@ -22,8 +22,8 @@ DeviceProfile make(std::string mode, int pw, int ph, double scale, double w, dou
     return p;
 }
 
-std::mutex g_mutex;
-DeviceProfile* g_current = nullptr;
+std::mutex g_deviceProfileMutex;
+DeviceProfile* g_deviceProfileCurrent = nullptr;
 
 } // namespace
 
@@ -51,23 +51,23 @@ std::optional<DeviceProfile> DeviceProfile::named(const std::string& mode)
 
 const DeviceProfile& DeviceProfile::current()
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_current) {
+    std::lock_guard<std::mutex> lock(g_deviceProfileMutex);
+    if (!g_deviceProfileCurrent) {
         std::optional<DeviceProfile> p;
         if (const char* env = std::getenv("LANYU_PROFILE"); env && *env)
             p = named(env);
-        g_current = new DeviceProfile(p ? *p : *named("750x1334"));
+        g_deviceProfileCurrent = new DeviceProfile(p ? *p : *named("750x1334"));
     }
-    return *g_current;
+    return *g_deviceProfileCurrent;
 }
 
 void DeviceProfile::setCurrent(const DeviceProfile& profile)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
-    if (!g_current)
-        g_current = new DeviceProfile(profile);
+    std::lock_guard<std::mutex> lock(g_deviceProfileMutex);
+    if (!g_deviceProfileCurrent)
+        g_deviceProfileCurrent = new DeviceProfile(profile);
     else
-        *g_current = profile;
+        *g_deviceProfileCurrent = profile;
 }
 
 } // namespace base

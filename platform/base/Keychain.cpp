@@ -15,7 +15,7 @@ namespace base {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_keychainMutex;
 
 // The items as stored; an unreadable file is moved aside (and said once) so it is never lost.
 Value load(const std::string& file)
@@ -56,7 +56,7 @@ std::string Keychain::path()
 
 bool Keychain::set(const std::string& service, const std::string& account, std::string_view secret)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_keychainMutex);
     std::string file = path();
     Value store = load(file);
     Value& items = store["items"];
@@ -72,7 +72,7 @@ bool Keychain::set(const std::string& service, const std::string& account, std::
 
 std::optional<std::string> Keychain::get(const std::string& service, const std::string& account)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_keychainMutex);
     Value store = load(path());
     for (const auto& item : store["items"]) {
         if (matches(item, service, account))
@@ -83,7 +83,7 @@ std::optional<std::string> Keychain::get(const std::string& service, const std::
 
 bool Keychain::remove(const std::string& service, const std::string& account)
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_keychainMutex);
     std::string file = path();
     Value store = load(file);
     Value& items = store["items"];

@@ -9,7 +9,7 @@
 namespace base {
 
 namespace {
-std::mutex g_mutex;
+std::mutex g_logMutex;
 std::atomic<int> g_level{-1};
 void (*g_sink)(LogLevel, std::string_view) = nullptr;
 
@@ -37,7 +37,7 @@ void setLogLevel(LogLevel level)
 
 void setLogSink(void (*sink)(LogLevel, std::string_view))
 {
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_logMutex);
     g_sink = sink;
 }
 
@@ -45,7 +45,7 @@ void log(LogLevel level, std::string_view message)
 {
     if (g_level < 0)
         g_level = initialLevel();
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_logMutex);
     if (g_sink) {
         g_sink(level, message);
         return;

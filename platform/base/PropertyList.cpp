@@ -21,7 +21,7 @@ namespace base {
 
 namespace {
 
-constexpr int kMaxDepth = limits::kMaxNestingDepth;
+constexpr int kPropertyListMaxDepth = limits::kMaxNestingDepth;
 constexpr size_t kMaxBytes = 64u << 20;
 
 bool isNamed(const xmlNode* node, const char* name)
@@ -72,7 +72,7 @@ std::optional<std::string> leafText(const xmlNode* node)
 
 std::optional<Value> readNode(const xmlNode* node, int depth)
 {
-    if (depth > kMaxDepth)
+    if (depth > kPropertyListMaxDepth)
         return std::nullopt;
     if (isNamed(node, "dict")) {
         std::vector<const xmlNode*> children;
@@ -190,7 +190,7 @@ void appendEscaped(std::string& out, const std::string& text)
 
 bool writeNode(std::string& out, const Value& v, int depth)
 {
-    if (depth > kMaxDepth)
+    if (depth > kPropertyListMaxDepth)
         return false;
     std::string indent(static_cast<size_t>(depth), '\t');
     out += indent;

@@ -42,7 +42,7 @@ base::Value maskSecrets(const base::Value& record)
     return out;
 }
 
-const char* stateName(ShareState state)
+const char* sharingClientStateName(ShareState state)
 {
     switch (state) {
     case ShareState::Begin: return "begin";
@@ -407,7 +407,8 @@ void SharingClient::share(int platform, const ShareParameters& params, ShareCall
     auto blocker = shareBlocker(platform);
     Outcome outcome = blocker ? Outcome::Fail : nextOutcome(m_shareOutcomes);
     auto state = finalState(outcome);
-    entry.details["outcome"] = state ? stateName(*state) : (outcome == Outcome::BeginOnly ? "begin" : "none");
+    entry.details["outcome"] =
+        state ? sharingClientStateName(*state) : (outcome == Outcome::BeginOnly ? "begin" : "none");
     record(std::move(entry));
     if (outcome == Outcome::None || !callback)
         return;
@@ -432,7 +433,8 @@ void SharingClient::shareOneStep(const std::vector<int>& platforms, const ShareP
         auto blocker = shareBlocker(platform);
         Outcome outcome = blocker ? Outcome::Fail : nextOutcome(m_shareOutcomes);
         auto state = finalState(outcome);
-        entry.details["outcome"] = state ? stateName(*state) : (outcome == Outcome::BeginOnly ? "begin" : "none");
+        entry.details["outcome"] =
+            state ? sharingClientStateName(*state) : (outcome == Outcome::BeginOnly ? "begin" : "none");
         record(std::move(entry));
         if (outcome == Outcome::None || !callback)
             continue;
@@ -484,7 +486,7 @@ void SharingClient::authorize(int platform, const base::Value& settings, Authori
     if (outcome == Outcome::BeginOnly)
         outcome = Outcome::None; // an authorisation answers once
     auto state = finalState(outcome);
-    entry.details["outcome"] = state ? stateName(*state) : "none";
+    entry.details["outcome"] = state ? sharingClientStateName(*state) : "none";
     record(std::move(entry));
 
     std::optional<SocialUser> user;

@@ -13,7 +13,7 @@ namespace services {
 
 namespace {
 
-std::mutex g_mutex;
+std::mutex g_storeProductViewControllerMutex;
 std::vector<std::string> g_journal;
 
 bool isStoreIdentifier(const std::string& id)
@@ -54,7 +54,7 @@ void StoreProductViewController::loadProductWithParameters(
 {
     m_itemIdentifier = itemIdentifier;
     {
-        std::lock_guard lock(g_mutex);
+        std::lock_guard lock(g_storeProductViewControllerMutex);
         g_journal.push_back(itemIdentifier);
     }
     if (m_label)
@@ -74,13 +74,13 @@ void StoreProductViewController::finish()
 
 std::vector<std::string> StoreProductViewController::journal()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_storeProductViewControllerMutex);
     return g_journal;
 }
 
 void StoreProductViewController::resetJournal()
 {
-    std::lock_guard lock(g_mutex);
+    std::lock_guard lock(g_storeProductViewControllerMutex);
     g_journal.clear();
 }
 

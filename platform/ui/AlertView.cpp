@@ -11,12 +11,12 @@
 namespace ui {
 
 namespace {
-const Color kDim = Color::black().withAlpha(0.4);
+const Color kAlertViewDim = Color::black().withAlpha(0.4);
 } // namespace
 
 AlertView::AlertView()
 {
-    setBackgroundColor(kDim);
+    setBackgroundColor(kAlertViewDim);
 }
 
 AlertView::AlertView(std::string title, std::string message, std::weak_ptr<AlertViewDelegate> delegate,
@@ -25,7 +25,7 @@ AlertView::AlertView(std::string title, std::string message, std::weak_ptr<Alert
     , m_message(std::move(message))
     , m_delegate(std::move(delegate))
 {
-    setBackgroundColor(kDim);
+    setBackgroundColor(kAlertViewDim);
     if (cancelButtonTitle) {
         m_cancelIndex = 0;
         addButtonWithTitle(*cancelButtonTitle);

@@ -48,7 +48,7 @@ Kind kindOf(LayoutAttribute a)
     }
 }
 
-double rectValue(const Rect& r, LayoutAttribute a)
+double layoutEngineRectValue(const Rect& r, LayoutAttribute a)
 {
     switch (a) {
     case LayoutAttribute::Left: return r.minX();
@@ -435,11 +435,11 @@ private:
                 return Found::Skip; // width = own width: nothing to learn
             if (!solve(v, axisB) && g_cycle)
                 return Found::Cycle;
-            value = rectValue(layoutFrame(v), b);
+            value = layoutEngineRectValue(layoutFrame(v), b);
         } else {
             if (cycleResolving(R, axisB))
                 return Found::Cycle;
-            value = rectValue(R.bounds(), b);
+            value = layoutEngineRectValue(R.bounds(), b);
         }
         return Found::Value;
     }
@@ -449,7 +449,7 @@ private:
     {
         if (kindOf(b) != Kind::Min && cycleResolving(S, axisOf(b)))
             return Found::Cycle;
-        value = rectValue(Rect(Point{}, S.bounds().size), b);
+        value = layoutEngineRectValue(Rect(Point{}, S.bounds().size), b);
         return Found::Value;
     }
 
@@ -458,7 +458,7 @@ private:
     {
         if (cycleResolving(R, axisOf(b)))
             return Found::Cycle;
-        value = rectValue(layoutFrame(R), b);
+        value = layoutEngineRectValue(layoutFrame(R), b);
         return Found::Value;
     }
 
@@ -470,7 +470,7 @@ private:
                 return Found::Cycle;
         }
         Rect r = R.convertRectTo(R.bounds(), &v);
-        value = rectValue(r, b) - (axis ? v.bounds().minY() : v.bounds().minX());
+        value = layoutEngineRectValue(r, b) - (axis ? v.bounds().minY() : v.bounds().minX());
         return Found::Value;
     }
 
@@ -499,7 +499,7 @@ private:
                 return Found::Cycle;
         }
         Rect r = R.convertRectTo(R.bounds(), &S);
-        value = rectValue(r, b);
+        value = layoutEngineRectValue(r, b);
         return Found::Value;
     }
 

@@ -15,7 +15,7 @@
 namespace ui {
 
 namespace {
-const Color kDefaultBarColor = Color::rgba255(248, 248, 248);
+const Color kNavigationBarDefaultBarColor = Color::rgba255(248, 248, 248);
 const Font kItemFont = Font::system(17);
 // The back button's chevron and the gap to its title.
 constexpr double kChevronWidth = 13;
@@ -88,7 +88,7 @@ void NavigationBar::init()
 {
     m_background = std::make_shared<View>();
     m_background->setUserInteractionEnabled(false);
-    m_background->setBackgroundColor(kDefaultBarColor.withAlpha(0.95));
+    m_background->setBackgroundColor(kNavigationBarDefaultBarColor.withAlpha(0.95));
     addSubview(m_background);
     m_hairline = std::make_shared<View>();
     m_hairline->setUserInteractionEnabled(false);

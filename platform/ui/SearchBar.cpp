@@ -15,7 +15,7 @@ namespace ui {
 namespace {
 const Color kBarColor = Color::rgba255(201, 201, 206);
 constexpr double kFieldHeight = 28;
-constexpr double kMargin = 8;
+constexpr double kSearchBarMargin = 8;
 const char* const kCancelTitle = "取消";
 
 // The magnifier drawn at the left of the field.
@@ -215,13 +215,14 @@ void SearchBar::layoutSubviews()
 {
     View::layoutSubviews();
     Rect b = bounds();
-    double right = b.width() - kMargin;
+    double right = b.width() - kSearchBarMargin;
     if (m_showsCancel && m_cancel) {
         double cw = std::ceil(TextMeasurer::current().singleLineSize(kCancelTitle, Font::system(16)).width) + 8;
-        m_cancel->setFrame(Rect(b.width() - kMargin - cw, 0, cw, b.height()));
-        right -= cw + kMargin;
+        m_cancel->setFrame(Rect(b.width() - kSearchBarMargin - cw, 0, cw, b.height()));
+        right -= cw + kSearchBarMargin;
     }
-    m_field->setFrame(Rect(kMargin, std::round((b.height() - kFieldHeight) / 2), right - kMargin, kFieldHeight));
+    m_field->setFrame(
+        Rect(kSearchBarMargin, std::round((b.height() - kFieldHeight) / 2), right - kSearchBarMargin, kFieldHeight));
 }
 
 void SearchBar::draw(GraphicsContext& ctx, const Rect&)

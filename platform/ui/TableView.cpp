@@ -16,7 +16,7 @@ const Color kGroupedBackground = Color::rgba255(239, 239, 244);
 const Color kDeleteRed = Color::rgba255(255, 59, 48);
 constexpr double kGroupedSectionSpacing = 18;
 
-double sane(double h)
+double tableViewSane(double h)
 {
     return std::isfinite(h) && h > 0 ? h : 0;
 }
@@ -215,7 +215,7 @@ size_t TableView::reuseQueueSize() const
 
 void TableView::setRowHeight(double height)
 {
-    m_rowHeight = sane(height);
+    m_rowHeight = tableViewSane(height);
     if (m_loaded)
         reloadData();
 }
@@ -320,7 +320,7 @@ double TableView::rowHeightFor(const IndexPath& ip, bool estimateOnly)
         double e = d ? d->estimatedHeightForRowAtIndexPath(*this, ip) : m_estimatedRowHeight;
         return std::isfinite(e) && e > 0 ? e : 0;
     }
-    return sane(d ? d->heightForRowAtIndexPath(*this, ip) : m_rowHeight);
+    return tableViewSane(d ? d->heightForRowAtIndexPath(*this, ip) : m_rowHeight);
 }
 
 void TableView::loadStructure()
@@ -332,8 +332,8 @@ void TableView::loadStructure()
     for (int s = 0; s < n; ++s) {
         Section& sec = m_sections[size_t(s)];
         int rows = std::max(0, ds->numberOfRowsInSection(*this, s));
-        sec.headerHeight = sane(d ? d->heightForHeaderInSection(*this, s) : m_sectionHeaderHeight);
-        sec.footerHeight = sane(d ? d->heightForFooterInSection(*this, s) : m_sectionFooterHeight);
+        sec.headerHeight = tableViewSane(d ? d->heightForHeaderInSection(*this, s) : m_sectionHeaderHeight);
+        sec.footerHeight = tableViewSane(d ? d->heightForFooterInSection(*this, s) : m_sectionFooterHeight);
         sec.heights.resize(size_t(rows));
         sec.measured.assign(size_t(rows), 1);
         for (int r = 0; r < rows; ++r) {

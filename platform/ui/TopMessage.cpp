@@ -31,7 +31,7 @@ struct State {
     std::map<TopMessageType, TopMessageStyle> styles;
 };
 
-State& state()
+State& topMessageState()
 {
     static State s;
     return s;
@@ -54,7 +54,7 @@ std::shared_ptr<ViewController> hostFor(const Pending& p)
     if (p.hasHost)
         vc = p.host.lock();
     if (!vc)
-        vc = state().defaultController.lock();
+        vc = topMessageState().defaultController.lock();
     if (!vc) {
         if (auto key = Screen::main().keyWindow())
             vc = key->rootViewController();
@@ -103,7 +103,7 @@ TopMessage::~TopMessage()
 void TopMessage::show(const std::string& text, TopMessageType type)
 {
     Pending p{text, type, {}, false, 0};
-    auto& s = state();
+    auto& s = topMessageState();
     // the same notice again while it is up or waiting last is shown once
     if (!s.queue.empty() ? s.queue.back().text == text
                          : (s.current && !s.current->m_dismissing && s.current->m_text == text))
@@ -116,7 +116,7 @@ void TopMessage::show(const std::string& text, TopMessageType type)
 void TopMessage::showIn(const std::shared_ptr<ViewController>& controller, const std::string& text, TopMessageType type,
                         double duration)
 {
-    auto& s = state();
+    auto& s = topMessageState();
     if (!s.queue.empty() ? s.queue.back().text == text
                          : (s.current && !s.current->m_dismissing && s.current->m_text == text))
         return;
@@ -127,45 +127,45 @@ void TopMessage::showIn(const std::shared_ptr<ViewController>& controller, const
 
 void TopMessage::setDefaultViewController(const std::shared_ptr<ViewController>& controller)
 {
-    state().defaultController = controller;
+    topMessageState().defaultController = controller;
 }
 
 std::shared_ptr<ViewController> TopMessage::defaultViewController()
 {
-    return state().defaultController.lock();
+    return topMessageState().defaultController.lock();
 }
 
 void TopMessage::setStyle(TopMessageType type, const TopMessageStyle& s)
 {
-    state().styles[type] = s;
+    topMessageState().styles[type] = s;
 }
 
 TopMessageStyle TopMessage::style(TopMessageType type)
 {
-    auto& styles = state().styles;
+    auto& styles = topMessageState().styles;
     auto it = styles.find(type);
     return it != styles.end() ? it->second : defaultStyle(type);
 }
 
 std::shared_ptr<TopMessage> TopMessage::current()
 {
-    return state().current;
+    return topMessageState().current;
 }
 
 size_t TopMessage::queuedCount()
 {
-    return state().queue.size();
+    return topMessageState().queue.size();
 }
 
 void TopMessage::dismissCurrent(bool animated)
 {
-    if (auto c = state().current)
+    if (auto c = topMessageState().current)
         c->dismiss(animated);
 }
 
 void TopMessage::reset()
 {
-    auto& s = state();
+    auto& s = topMessageState();
     if (s.current) {
         if (s.current->m_timer)
             base::RunLoop::main().cancel(s.current->m_timer);
@@ -180,7 +180,7 @@ void TopMessage::reset()
 
 void TopMessage::showNext()
 {
-    auto& s = state();
+    auto& s = topMessageState();
     while (!s.current && !s.queue.empty()) {
         Pending p = std::move(s.queue.front());
         s.queue.pop_front();
@@ -244,8 +244,8 @@ void TopMessage::dismiss(bool animated)
         return;
     auto finish = [keep] {
         keep->removeFromSuperview();
-        if (state().current == keep) {
-            state().current.reset();
+        if (topMessageState().current == keep) {
+            topMessageState().current.reset();
             showNext();
         }
     };

@@ -56,7 +56,7 @@ protected:
         type(form->secretTextField, password);
     }
 
-    // The keyboard closes first (a touch on the form does that), then the button is tapped.
+    // The keyboard closes first (a touch on the form does that), then the button loginScreenTestIs tapped.
     void tapLogin()
     {
         form->resignTextFieldFirstResponser();
@@ -92,7 +92,7 @@ protected:
     std::vector<bool> answers;
 };
 
-template <class T> bool is(const std::shared_ptr<ui::ViewController>& screen)
+template <class T> bool loginScreenTestIs(const std::shared_ptr<ui::ViewController>& screen)
 {
     return std::dynamic_pointer_cast<T>(screen) != nullptr;
 }
@@ -152,7 +152,7 @@ TEST_F(LoginScreenTest, ChecksAndKindOfAccount)
     }
 }
 
-// The sample account signs in through the comment's check: the user is stored before
+// The sample account signs in through the comment's check: the user loginScreenTestIs stored before
 // "登录成功" and the "yes" record, the caller gets yes, the token stays out of the settings.
 TEST_F(LoginScreenTest, OwnAccountLoginFinishesTheCheck)
 {
@@ -258,7 +258,7 @@ TEST_F(LoginScreenTest, LoginReplies)
         {R"({"code": 1, "message": "系统繁忙，请稍后重试", "data": {"token": "0123456789abcdef"}})",
          {"系统繁忙，请稍后重试"},
          false},
-        // A token of ten characters is no login, and says so.
+        // A token of ten characters loginScreenTestIs no login, and says so.
         {R"({"code": 1, "data": {"token": "0123456789"}})", {"登录失败"}, false},
         {R"({"code": 0, "message": "操作过于频繁，请稍候重试"})", {"操作过于频繁，请稍候重试"}, false},
         {R"({"code": 0, "message": "验证码错误"})", {"验证码错误"}, false},
@@ -282,8 +282,8 @@ TEST_F(LoginScreenTest, LoginReplies)
     }
 }
 
-// The user-information reply: a null nickname becomes "user" and the guid; the avatar is
-// decoded. Without a usable reply nothing is stored and the login says it failed.
+// The user-information reply: a null nickname becomes "user" and the guid; the avatar loginScreenTestIs
+// decoded. Without a usable reply nothing loginScreenTestIs stored and the login says it failed.
 TEST_F(LoginScreenTest, UserInformationReply)
 {
     openFromComment(2);
@@ -309,7 +309,7 @@ TEST_F(LoginScreenTest, UserInformationReply)
     EXPECT_EQ(answers, std::vector<bool>{true});
 }
 
-// The login button follows all three fields after every edit, wherever it is made.
+// The login button follows all three fields after every edit, wherever it loginScreenTestIs made.
 TEST_F(LoginScreenTest, LoginButtonFollowsTheFields)
 {
     openFromComment();
@@ -323,7 +323,7 @@ TEST_F(LoginScreenTest, LoginButtonFollowsTheFields)
     host->typeText("p");
     EXPECT_TRUE(loginEnabled());
 
-    // Deleting the first character of the account greys what is left; the button stays.
+    // Deleting the first character of the account greys what loginScreenTestIs left; the button stays.
     auto& account = field(form->accountTextField);
     account.becomeFirstResponder();
     account.setSelectedRange({1, 0});
@@ -375,7 +375,7 @@ TEST_F(LoginScreenTest, BindingOfferFollowsTheEvent)
     openFromComment(2);
     fill("13800138000", "lanyu2023");
     tapLogin();
-    ASSERT_TRUE(settleUntil([&] { return is<OVBindPhoneViewController>(top()); }));
+    ASSERT_TRUE(settleUntil([&] { return loginScreenTestIs<OVBindPhoneViewController>(top()); }));
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
 }
 
@@ -385,7 +385,7 @@ TEST_F(LoginScreenTest, SocialTiles)
 {
     openFromComment(2);
     host->tap(centerOf(*form->wxLoginButton));
-    ASSERT_TRUE(settleUntil([&] { return is<OVBindPhoneViewController>(top()); }));
+    ASSERT_TRUE(settleUntil([&] { return loginScreenTestIs<OVBindPhoneViewController>(top()); }));
     EXPECT_EQ(OVLoginUserInfo::getCurrentLoginUserInfo()->userType(), 1);
     ASSERT_TRUE(settleUntil([&] { return !records("#login#").empty(); }));
     EXPECT_EQ(records("#login#"), std::vector<std::string>{"#login#type=weixin$yn=yes"});
@@ -434,7 +434,7 @@ TEST_F(LoginScreenTest, ForgottenPasswordAndRegistration)
 
     login->registerButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     letRun();
-    EXPECT_TRUE(is<OVRegisterViewController>(top()));
+    EXPECT_TRUE(loginScreenTestIs<OVRegisterViewController>(top()));
     ASSERT_TRUE(settleUntil([&] { return records("#action#").size() >= 3; }));
     std::string actions;
     for (const auto& a : records("#action#"))
@@ -444,7 +444,7 @@ TEST_F(LoginScreenTest, ForgottenPasswordAndRegistration)
 }
 
 // Pictures of the login form without and with its captcha row, on both phones; the
-// captcha picture is the account server's.
+// captcha picture loginScreenTestIs the account server's.
 TEST_F(LoginScreenTest, Snapshots)
 {
     for (const char* mode : {"750x1334", "1242x2208"}) {

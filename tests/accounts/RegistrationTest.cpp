@@ -19,7 +19,7 @@ using namespace accountstest;
 
 namespace {
 
-constexpr const char* kNumber = "13912345678";
+constexpr const char* kRegistrationTestNumber = "13912345678";
 constexpr const char* kPassword = "river-2024";
 
 class RegistrationTest : public AccountsTest {
@@ -74,7 +74,7 @@ protected:
     }
 
     // The SMS step pushed straight onto a caller's screen, as the first step does.
-    void openSmsStep(const std::string& number = kNumber, const std::string& password = kPassword)
+    void openSmsStep(const std::string& number = kRegistrationTestNumber, const std::string& password = kPassword)
     {
         caller = callerScreen();
         sms = OrvelBaseViewController::initWithBackItem<OVAuthPhoneViewController>();
@@ -119,16 +119,16 @@ protected:
 TEST_F(RegistrationTest, NewUserRegistersWithAPhoneNumber)
 {
     openRegistration();
-    fill(kNumber, kPassword, captcha());
+    fill(kRegistrationTestNumber, kPassword, captcha());
     tapNext();
     ASSERT_TRUE(settleUntil([&] { return std::dynamic_pointer_cast<OVAuthPhoneViewController>(top()) != nullptr; }));
     letRun(0);
     EXPECT_EQ(notices(), std::vector<std::string>{"已发送短信"});
     ASSERT_EQ(seen("api/checkMobile").size(), 1u);
-    EXPECT_EQ(seen("api/checkMobile")[0].param("u"), kNumber);
+    EXPECT_EQ(seen("api/checkMobile")[0].param("u"), kRegistrationTestNumber);
     auto sent = seen("api/sendmsg");
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].param("mobile"), kNumber);
+    EXPECT_EQ(sent[0].param("mobile"), kRegistrationTestNumber);
     EXPECT_EQ(sent[0].param("comefrom"), "19");
     EXPECT_EQ(sent[0].param("pf"), "2");
     EXPECT_FALSE(sent[0].param("auth").empty());
@@ -136,10 +136,10 @@ TEST_F(RegistrationTest, NewUserRegistersWithAPhoneNumber)
     sms = std::dynamic_pointer_cast<OVAuthPhoneViewController>(top());
     smsForm = sms->authPhoneView();
     ASSERT_TRUE(smsForm->phoneLabel->attributedText());
-    EXPECT_EQ(smsForm->phoneLabel->attributedText()->text(), std::string("验证码已发送到: ") + kNumber);
+    EXPECT_EQ(smsForm->phoneLabel->attributedText()->text(), std::string("验证码已发送到: ") + kRegistrationTestNumber);
     EXPECT_EQ(timeTitle(), "60秒后重试");
 
-    const auto code = sandbox::AccountStore::lastSmsCode(kNumber);
+    const auto code = sandbox::AccountStore::lastSmsCode(kRegistrationTestNumber);
     ASSERT_TRUE(code);
     typeInto(*smsForm->authField, *code);
     smsForm->authField->resignFirstResponder();
@@ -153,7 +153,7 @@ TEST_F(RegistrationTest, NewUserRegistersWithAPhoneNumber)
 
     auto registered = seen("api/mobileregister");
     ASSERT_EQ(registered.size(), 1u);
-    EXPECT_EQ(registered[0].param("u"), kNumber);
+    EXPECT_EQ(registered[0].param("u"), kRegistrationTestNumber);
     EXPECT_EQ(registered[0].param("k"), kPassword);
     EXPECT_EQ(registered[0].param("cert"), *code);
     EXPECT_EQ(registered[0].param("comefrom"), "19");
@@ -162,7 +162,7 @@ TEST_F(RegistrationTest, NewUserRegistersWithAPhoneNumber)
     auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
     ASSERT_TRUE(user);
     EXPECT_EQ(user->nickname(), "澜屿用户5678");
-    EXPECT_EQ(user->uname(), kNumber);
+    EXPECT_EQ(user->uname(), kRegistrationTestNumber);
     EXPECT_FALSE(user->userId().empty());
     EXPECT_EQ(user->token().size(), 32u);
     EXPECT_TRUE(OVLoginUserInfo::isHadRealNameStatusForCurrentLoginUser());
@@ -189,9 +189,9 @@ TEST_F(RegistrationTest, FirstStepChecksInOrder)
     const std::vector<Case> cases = {
         {"", "", "", false, "请输入手机号"},
         {"1391234567", kPassword, "1234", false, "手机号码不正确"},
-        {kNumber, "", "1234", false, "请输入密码"},
-        {kNumber, kPassword, "", false, "请输入验证码"},
-        {kNumber, kPassword, "1234", true, "请阅读并同意《澜屿使用协议》"},
+        {kRegistrationTestNumber, "", "1234", false, "请输入密码"},
+        {kRegistrationTestNumber, kPassword, "", false, "请输入验证码"},
+        {kRegistrationTestNumber, kPassword, "1234", true, "请阅读并同意《澜屿使用协议》"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.notice);
@@ -240,7 +240,7 @@ TEST_F(RegistrationTest, SmsRequestReplies)
     openRegistration();
     // The sandbox's codes are digits: letters are always wrong.
     const auto firstPicture = form->authorButton->backgroundImageForState(ui::ControlStateNormal);
-    fill(kNumber, kPassword, "abcd");
+    fill(kRegistrationTestNumber, kPassword, "abcd");
     tapNext();
     waitForReply("api/sendmsg");
     EXPECT_EQ(noticesOfReply(true), std::vector<std::string>{"验证码错误"});
@@ -253,7 +253,7 @@ TEST_F(RegistrationTest, SmsRequestReplies)
 
     reply("api/sendmsg", R"({"code": 0, "message": "操作过于频繁，请稍候重试"})", 1);
     advance(OVRegisterViewController::kNextButtonLock);
-    fill(kNumber, kPassword, "1234");
+    fill(kRegistrationTestNumber, kPassword, "1234");
     tapNext();
     waitForReply("api/sendmsg", 2);
     EXPECT_EQ(noticesOfReply(true), std::vector<std::string>{"操作过于频繁，请稍候重试"});
@@ -261,7 +261,7 @@ TEST_F(RegistrationTest, SmsRequestReplies)
 
     reply("api/sendmsg", R"({"code": 2})", 1);
     advance(OVRegisterViewController::kNextButtonLock);
-    fill(kNumber, kPassword, "1234");
+    fill(kRegistrationTestNumber, kPassword, "1234");
     tapNext();
     waitForReply("api/sendmsg", 3);
     EXPECT_EQ(noticesOfReply(false), std::vector<std::string>{});
@@ -322,7 +322,7 @@ TEST_F(RegistrationTest, ResendReplies)
         reply("api/sendmsg", c.body, 1);
         host->tap(centerOf(*smsForm->timeButton));
         waitForReply("api/sendmsg", ++n);
-        EXPECT_EQ(seen("api/sendmsg").back().param("mobile"), kNumber);
+        EXPECT_EQ(seen("api/sendmsg").back().param("mobile"), kRegistrationTestNumber);
         EXPECT_EQ(seen("api/sendmsg").back().form.size(), 1u);
         EXPECT_EQ(noticesOfReply(!c.notices.empty()), c.notices);
         EXPECT_EQ(sms->countdown().isRunning(), c.counting);
@@ -336,7 +336,7 @@ TEST_F(RegistrationTest, ResendReplies)
 TEST_F(RegistrationTest, SendingLimitOfTheServer)
 {
     openRegistration();
-    fill(kNumber, kPassword, captcha());
+    fill(kRegistrationTestNumber, kPassword, captcha());
     tapNext();
     ASSERT_TRUE(settleUntil([&] { return std::dynamic_pointer_cast<OVAuthPhoneViewController>(top()) != nullptr; }));
     sms = std::dynamic_pointer_cast<OVAuthPhoneViewController>(top());
@@ -436,8 +436,8 @@ TEST_F(RegistrationTest, UserInformationAfterRegistration)
 // in red, the prefix without a colour of its own; a short number stays within the text.
 TEST_F(RegistrationTest, NoticeLine)
 {
-    const ui::AttributedString line = OVAuthPhoneView::createAttributedStringByString(kNumber);
-    EXPECT_EQ(line.text(), std::string("验证码已发送到: ") + kNumber);
+    const ui::AttributedString line = OVAuthPhoneView::createAttributedStringByString(kRegistrationTestNumber);
+    EXPECT_EQ(line.text(), std::string("验证码已发送到: ") + kRegistrationTestNumber);
     EXPECT_EQ(line.paragraphStyle().alignment, ui::TextAlignment::Center);
     EXPECT_EQ(line.attributesAt(7).color, std::nullopt);
     for (size_t i = 8; i < 20; ++i)
@@ -457,7 +457,7 @@ TEST_F(RegistrationTest, Snapshots)
         useProfile(mode);
         OVLoginManager::shareInstance()->clearLoginGuard();
         openRegistration();
-        fill(kNumber, kPassword, "");
+        fill(kRegistrationTestNumber, kPassword, "");
         letRun();
         EXPECT_EQ(form->orvelAgreement->font().pointSize(), std::string(mode) == "750x1334" ? 12 : 14);
         EXPECT_NEAR(form->lineView->frame().height(), std::string(mode) == "750x1334" ? 0.5 : 0.3, 1e-9);

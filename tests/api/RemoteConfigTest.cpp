@@ -11,7 +11,7 @@
 
 namespace {
 
-base::Value json(const char* text)
+base::Value remoteConfigTestJson(const char* text)
 {
     return *base::parseJson(text);
 }
@@ -41,7 +41,7 @@ TEST_F(RemoteConfigTest, ReviewFlagFollowsInreview)
     auto info = LaunchInfo::sharedInstance();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
-        info->saveLaunchInfo(json(c.reply));
+        info->saveLaunchInfo(remoteConfigTestJson(c.reply));
         EXPECT_EQ(info->isInReview, c.review);
     }
 }
@@ -50,7 +50,7 @@ TEST_F(RemoteConfigTest, ReviewFlagFollowsInreview)
 TEST_F(RemoteConfigTest, LaunchInfoIsReplacedWhole)
 {
     auto info = LaunchInfo::sharedInstance();
-    info->saveLaunchInfo(json(R"({"date": "2023-11-15", "systemTime": 1700000000000, "day": "3",
+    info->saveLaunchInfo(remoteConfigTestJson(R"({"date": "2023-11-15", "systemTime": 1700000000000, "day": "3",
         "channelUpdate": "s1", "liveUpdate": "l1", "channelStatus": "1", "myMediaUpdate": "m1",
         "hotwords": ["航拍", "马拉松"], "inreview": "0"})"));
     EXPECT_EQ(info->serverDate, "2023-11-15");
@@ -58,7 +58,7 @@ TEST_F(RemoteConfigTest, LaunchInfoIsReplacedWhole)
     EXPECT_EQ(info->liveTypeUpdate, "l1");
     EXPECT_EQ(info->hotwords, (std::vector<std::string>{"航拍", "马拉松"}));
 
-    info->saveLaunchInfo(json(R"({"channelUpdate": "s2"})"));
+    info->saveLaunchInfo(remoteConfigTestJson(R"({"channelUpdate": "s2"})"));
     EXPECT_EQ(info->channelUpdate, "s2");
     EXPECT_FALSE(info->serverDate);
     EXPECT_FALSE(info->liveTypeUpdate);
@@ -88,7 +88,7 @@ TEST_F(RemoteConfigTest, RedDotNeedsANewStampAndTheStatus)
             settings.setString("channelUpdate", c.seenStamp);
         else
             settings.remove("channelUpdate");
-        LaunchInfo::sharedInstance()->saveLaunchInfo(json(c.reply));
+        LaunchInfo::sharedInstance()->saveLaunchInfo(remoteConfigTestJson(c.reply));
         EXPECT_EQ(LaunchInfo::channelUpdateShowRedDotOrNot(), c.dot);
     }
 }
@@ -112,13 +112,14 @@ TEST_F(RemoteConfigTest, UpdateInfoReadsTipsVersionAndForce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
         base::Settings::standard().remove("Service_AppVersion");
-        info->saveUpdateInfo(json(c.reply));
+        info->saveUpdateInfo(remoteConfigTestJson(c.reply));
         EXPECT_EQ(info->showTips, c.showTips);
         EXPECT_EQ(info->forceState, c.force);
         EXPECT_EQ(info->version, c.version);
         EXPECT_EQ(base::Settings::standard().getOptString("Service_AppVersion"), c.version);
     }
-    info->saveUpdateInfo(json(R"({"updateTips": "新版本", "updateUrl": "http://x/d", "updateDetail": ["a", "b"]})"));
+    info->saveUpdateInfo(
+        remoteConfigTestJson(R"({"updateTips": "新版本", "updateUrl": "http://x/d", "updateDetail": ["a", "b"]})"));
     EXPECT_EQ(info->tips, "新版本");
     EXPECT_EQ(info->url, "http://x/d");
     EXPECT_EQ(info->contents, (std::vector<std::string>{"a", "b"}));
@@ -131,7 +132,7 @@ TEST_F(RemoteConfigTest, SwitchesResetThenTakeTheirEntries)
     EXPECT_EQ(configure->SPConfigure->funCode, 5);
     EXPECT_EQ(configure->newsTabConfigure->funCode, 0);
 
-    configure->setConfigureData(json(R"([
+    configure->setConfigureData(remoteConfigTestJson(R"([
         {"name": "pushTagSPNo", "funCode": "", "ratio": "3", "devCode": "3#7", "ver": "7.3.0", "channelId": "20001#"},
         {"name": "pushTagPSPNo", "funCode": "8"},
         {"name": "newsTab", "funCode": 1},
@@ -149,13 +150,13 @@ TEST_F(RemoteConfigTest, SwitchesResetThenTakeTheirEntries)
     EXPECT_EQ(configure->errConfigure->funCode, 1);
 
     // A second configuration without those entries puts them back to their defaults.
-    configure->setConfigureData(json(R"([{"name": "bitrate", "funCode": "1"}])"));
+    configure->setConfigureData(remoteConfigTestJson(R"([{"name": "bitrate", "funCode": "1"}])"));
     EXPECT_EQ(configure->playConfigure->funCode, 1);
     EXPECT_EQ(configure->PSPConfigure->funCode, 5);
     EXPECT_EQ(configure->newsTabConfigure->funCode, 0);
     EXPECT_TRUE(configure->SPConfigure->devList.empty());
 
-    configure->setConfigureData(json(R"({"funList": []})"));
+    configure->setConfigureData(remoteConfigTestJson(R"({"funList": []})"));
     EXPECT_EQ(configure->playConfigure->funCode, 2);
 }
 

@@ -21,7 +21,7 @@ std::string words(const std::optional<std::vector<std::string>>& list)
     return text + "]";
 }
 
-struct RequestCase {
+struct SearchUtilityTestRequestCase {
     const char* name;
     sandbox::Role role;
     std::string path;
@@ -29,7 +29,7 @@ struct RequestCase {
     std::string query; // as sent, in order
 };
 
-std::vector<RequestCase> requestCases()
+std::vector<SearchUtilityTestRequestCase> searchUtilityTestRequestCases()
 {
     return {
         {"suggestions", sandbox::Role::Api, "api/suggest",
@@ -63,7 +63,7 @@ std::vector<RequestCase> requestCases()
 
 TEST_F(ApiTest, SearchAndUtilityRequestsAsSent)
 {
-    for (const auto& c : requestCases()) {
+    for (const auto& c : searchUtilityTestRequestCases()) {
         SCOPED_TRACE(c.name);
         std::optional<std::string> result;
         c.fire([&](std::string s) { result = s; });
@@ -119,10 +119,10 @@ TEST_F(ApiTest, SearchAndUtilityOutcomes)
         {"DNS diagnosis", Outcome::Status500, "", "NO nil"},
         {"DNS diagnosis", Outcome::Timeout, "", "NO nil"},
     };
-    auto all = requestCases();
+    auto all = searchUtilityTestRequestCases();
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.request) + ", " + outcomeName(c.outcome) + " " + c.body);
-        const RequestCase* request = nullptr;
+        const SearchUtilityTestRequestCase* request = nullptr;
         for (const auto& r : all)
             request = std::string(r.name) == c.request ? &r : request;
         ASSERT_TRUE(request);

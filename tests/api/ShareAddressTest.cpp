@@ -13,7 +13,7 @@ using namespace apitest;
 
 namespace {
 
-const std::string kGuid = "c007a299-6342-564a-af71-d1366f519d7b";
+const std::string kShareAddressTestGuid = "c007a299-6342-564a-af71-d1366f519d7b";
 
 std::string describe(const std::optional<base::Value>& record)
 {
@@ -24,7 +24,7 @@ std::string describe(const std::optional<base::Value>& record)
 
 TEST_F(ApiTest, ShareAddressIsReadFromTheVideoRecord)
 {
-    std::string upper = kGuid;
+    std::string upper = kShareAddressTestGuid;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     std::vector<std::optional<base::Value>> results;
@@ -32,21 +32,22 @@ TEST_F(ApiTest, ShareAddressIsReadFromTheVideoRecord)
     ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
 
     // asked for in lower case, in the folders of its last-but-one and last two characters
-    auto requests = seen(sandbox::Role::VideoXml, "video_info_new/7/7b/" + kGuid + ".xml");
+    auto requests = seen(sandbox::Role::VideoXml, "video_info_new/7/7b/" + kShareAddressTestGuid + ".xml");
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].method, "GET");
     EXPECT_TRUE(requests[0].query.empty());
     ASSERT_EQ(results.size(), 1u);
     ASSERT_TRUE(results[0]);
-    EXPECT_EQ(base::getString(*results[0], "guid"), kGuid);
+    EXPECT_EQ(base::getString(*results[0], "guid"), kShareAddressTestGuid);
     EXPECT_EQ(base::getString(*results[0], "Name"), "杭州：地铁新线今日开通 沿线居民出行更便捷");
-    EXPECT_EQ(base::getString(*results[0], "playerUrl"), server->baseUrl() + "/web/video/" + kGuid + ".shtml");
+    EXPECT_EQ(base::getString(*results[0], "playerUrl"),
+              server->baseUrl() + "/web/video/" + kShareAddressTestGuid + ".shtml");
 }
 
 TEST_F(ApiTest, ShortGuidSendsNothing)
 {
     bool called = false;
-    CommonNetwork::requestShareAddressByGuid(kGuid.substr(1), [&](auto) { called = true; });
+    CommonNetwork::requestShareAddressByGuid(kShareAddressTestGuid.substr(1), [&](auto) { called = true; });
     base::RunLoop::main().drain();
     EXPECT_FALSE(called);
     EXPECT_TRUE(server->requests().empty());
@@ -69,13 +70,15 @@ TEST_F(ApiTest, ShareAddressOutcomes)
         {Outcome::Status500, "", "nil"},
         {Outcome::Timeout, "", "nil"},
     };
-    const std::string path = sandbox::rolePath(sandbox::Role::VideoXml, "video_info_new/7/7b/" + kGuid + ".xml");
+    const std::string path =
+        sandbox::rolePath(sandbox::Role::VideoXml, "video_info_new/7/7b/" + kShareAddressTestGuid + ".xml");
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(outcomeName(c.outcome)) + " " + c.body);
         server->clearFaults();
         applyOutcome(path, c.outcome, c.body);
         std::vector<std::string> results;
-        CommonNetwork::requestShareAddressByGuid(kGuid, [&](auto record) { results.push_back(describe(record)); });
+        CommonNetwork::requestShareAddressByGuid(kShareAddressTestGuid,
+                                                 [&](auto record) { results.push_back(describe(record)); });
         ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
         base::RunLoop::main().drain();
         ASSERT_EQ(results.size(), 1u);
@@ -89,9 +92,10 @@ TEST_F(ApiTest, RecordWithoutItemNeverCallsBack)
 {
     sandbox::Fault fault;
     fault.body = "<videos><other Guid=\"g\" PlayerUrl=\"http://a\"/></videos>";
-    server->setFault(sandbox::rolePath(sandbox::Role::VideoXml, "video_info_new/7/7b/" + kGuid + ".xml"), fault);
+    server->setFault(
+        sandbox::rolePath(sandbox::Role::VideoXml, "video_info_new/7/7b/" + kShareAddressTestGuid + ".xml"), fault);
     bool called = false;
-    CommonNetwork::requestShareAddressByGuid(kGuid, [&](auto) { called = true; });
+    CommonNetwork::requestShareAddressByGuid(kShareAddressTestGuid, [&](auto) { called = true; });
     ASSERT_TRUE(server->waitForRequests([](const auto& r) { return r.role == "videoxml"; }, 1, 10));
     // give the reply time to come back and reach the main loop
     waitFor([] { return false; }, 0.5);

@@ -54,7 +54,7 @@ std::vector<WrapperCase> wrappers()
     };
 }
 
-std::string describe(const std::optional<base::Value>& reply)
+std::string describeReply(const std::optional<base::Value>& reply)
 {
     if (!reply)
         return "nil";
@@ -70,7 +70,7 @@ TEST_F(ApiStoreTest, UserCentreRequestsAsSent)
     for (const auto& w : wrappers()) {
         SCOPED_TRACE(w.path);
         std::optional<std::string> result;
-        w.send(w.parameters, [&](std::optional<base::Value> reply) { result = describe(reply); });
+        w.send(w.parameters, [&](std::optional<base::Value> reply) { result = describeReply(reply); });
         ASSERT_TRUE(waitFor([&] { return result.has_value(); }));
         auto requests = seen(sandbox::Role::User, w.path);
         ASSERT_EQ(requests.size(), 1u);
@@ -101,7 +101,7 @@ TEST_F(ApiStoreTest, UserCentreOutcomes)
             server->clearFaults();
             applyOutcome(sandbox::rolePath(sandbox::Role::User, w.path), outcome, body);
             std::vector<std::string> results;
-            w.send(w.parameters, [&](std::optional<base::Value> reply) { results.push_back(describe(reply)); });
+            w.send(w.parameters, [&](std::optional<base::Value> reply) { results.push_back(describeReply(reply)); });
             ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
             base::RunLoop::main().drain();
             ASSERT_EQ(results.size(), 1u);

@@ -11,7 +11,7 @@ using namespace apitest;
 
 namespace {
 
-const std::string kGuid = "c007a299-6342-564a-af71-d1366f519d7b";
+const std::string kVideoRequestsTestGuid = "c007a299-6342-564a-af71-d1366f519d7b";
 
 class VideoRequestsTest : public ApiStoreTest {
 protected:
@@ -66,19 +66,20 @@ protected:
 TEST_F(VideoRequestsTest, RequestsAsSent)
 {
     const std::string v = CommonNetwork::adapterNo();
-    detail(kGuid, "100001");
+    detail(kVideoRequestsTestGuid, "100001");
     detail("", "100002");
-    related(kGuid, "", "");
+    related(kVideoRequestsTestGuid, "", "");
     related("", "100002", "5");
     search("马拉松 全程&x=1", 2);
 
     auto details = seen(sandbox::Role::Api, "api/videoGuid");
     ASSERT_EQ(details.size(), 2u);
-    EXPECT_EQ(queryText(details[0]), "protocol=1.0.0&adapterNo=" + v + "&guid=" + kGuid);
+    EXPECT_EQ(queryText(details[0]), "protocol=1.0.0&adapterNo=" + v + "&guid=" + kVideoRequestsTestGuid);
     EXPECT_EQ(queryText(details[1]), "protocol=1.0.0&adapterNo=" + v + "&shortId=100002");
     auto relatedRequests = seen(sandbox::Role::Api, "api/getGuidRelativeVideoList");
     ASSERT_EQ(relatedRequests.size(), 2u);
-    EXPECT_EQ(queryText(relatedRequests[0]), "guid=" + kGuid + "&pageSize=10&adapterNo=" + v + "&protocol=1.0.0");
+    EXPECT_EQ(queryText(relatedRequests[0]),
+              "guid=" + kVideoRequestsTestGuid + "&pageSize=10&adapterNo=" + v + "&protocol=1.0.0");
     EXPECT_EQ(queryText(relatedRequests[1]), "shortId=100002&pageSize=5&adapterNo=" + v + "&protocol=1.0.0");
     auto searches = seen(sandbox::Role::Api, "api/vapppc");
     ASSERT_EQ(searches.size(), 1u);
@@ -97,7 +98,7 @@ TEST_F(VideoRequestsTest, Outcomes)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"detail", "api/videoGuid", Outcome::Good, "", kGuid},
+        {"detail", "api/videoGuid", Outcome::Good, "", kVideoRequestsTestGuid},
         {"detail", "api/videoGuid", Outcome::WrongShape, "[]", "nil"},
         {"detail", "api/videoGuid", Outcome::EmptyObject, "", "nil"},
         {"detail", "api/videoGuid", Outcome::Malformed, "", "nil"},
@@ -121,14 +122,14 @@ TEST_F(VideoRequestsTest, Outcomes)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.request) + ", " + outcomeName(c.outcome) + " " + c.body);
         applyOutcome(sandbox::rolePath(sandbox::Role::Api, c.path), c.outcome, c.body);
-        std::string got = c.request == std::string("detail") ? detail(kGuid, "")
-            : c.request == std::string("related")            ? related(kGuid, "", "")
+        std::string got = c.request == std::string("detail") ? detail(kVideoRequestsTestGuid, "")
+            : c.request == std::string("related")            ? related(kVideoRequestsTestGuid, "", "")
                                                              : search("远山的回声", 1);
         EXPECT_EQ(got, c.expected);
         server->clearFaults();
         CommonNetwork::setTimeoutScale(1);
     }
-    EXPECT_TRUE(OVVideoInfo::getVideoInfoByVideoId(kGuid)) << "the good detail reply was stored";
+    EXPECT_TRUE(OVVideoInfo::getVideoInfoByVideoId(kVideoRequestsTestGuid)) << "the good detail reply was stored";
 }
 
 // Feedback carries the DNS diagnosis and the play diagnosis rows, as JSON on a session of its own.
@@ -172,7 +173,8 @@ TEST_F(VideoRequestsTest, FeedbackOfTheUser)
 
 TEST_F(VideoRequestsTest, FeedbackOfADownloadError)
 {
-    PlayRecord::saveInfoWithItem("http://cdn.example/d.mp4", "10.0.0.9", kGuid, "1000", "600", "download");
+    PlayRecord::saveInfoWithItem("http://cdn.example/d.mp4", "10.0.0.9", kVideoRequestsTestGuid, "1000", "600",
+                                 "download");
     auto [reply, ok] = feedback("", 1);
     EXPECT_TRUE(ok);
     auto sent = seen(sandbox::Role::Feedback, "feedback/VClientFeedBack");
@@ -180,7 +182,8 @@ TEST_F(VideoRequestsTest, FeedbackOfADownloadError)
     auto body = base::parseJson(sent[0].body).value_or(base::Value());
     EXPECT_EQ(base::getString(body, "clientType"), "errvideoClient");
     EXPECT_EQ(base::getString(body, "content"),
-              "realSize:fileSize=600:1000,guid=" + kGuid + ",type=video,url=http://cdn.example/d.mp4,path=");
+              "realSize:fileSize=600:1000,guid=" + kVideoRequestsTestGuid
+                  + ",type=video,url=http://cdn.example/d.mp4,path=");
     EXPECT_EQ(base::getString(body, "lastItemIp"), "10.0.0.9");
     const auto* rows = base::getArray(body, "vOrvelAddress");
     ASSERT_TRUE(rows);

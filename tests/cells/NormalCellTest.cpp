@@ -20,15 +20,15 @@
 
 namespace {
 
-const char* kProfiles[] = {"1242x2208", "750x1334", "640x1136"};
+const char* kNormalCellTestProfiles[] = {"1242x2208", "750x1334", "640x1136"};
 
-bool large()
+bool normalCellTestLarge()
 {
     return base::DeviceProfile::current().pixelWidth == 1242;
 }
 
 // Width of a one-line text under the fixed metrics, rounded up.
-double textWidth(const std::string& text, double size)
+double normalCellTestTextWidth(const std::string& text, double size)
 {
     return std::ceil(ui::TextMeasurer::current().singleLineSize(text, ui::Font::system(size)).width);
 }
@@ -86,9 +86,9 @@ TEST_F(NormalCellTest, StripChainsToTheNearestShownItem)
         {"a tag alone", {{"tag", "热门"}}, "G", false},
         {"a long name is cut at its cap", {{"we_name", longName}, {"meb_playTime", "12"}}, "NC", true},
     };
-    for (const char* profile : kProfiles) {
+    for (const char* profile : kNormalCellTestProfiles) {
         useProfile(profile);
-        const double s = large() ? 12 : 11;
+        const double s = normalCellTestLarge() ? 12 : 11;
         const double p = key("Common_padding_offset");
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(profile) + ": " + c.name);
@@ -108,10 +108,13 @@ TEST_F(NormalCellTest, StripChainsToTheNearestShownItem)
             const std::vector<Item> items = {
                 {'L', row->liveTagLabel.get(), key("LiveTag_width")},
                 {'N', row->subTitleLabel.get(),
-                 std::min(textWidth(row->subTitleLabel->text(), s), large() ? 102.0 : 93.0)},
+                 std::min(normalCellTestTextWidth(row->subTitleLabel->text(), s),
+                          normalCellTestLarge() ? 102.0 : 93.0)},
                 {'C', row->playNumberLabel.get(),
-                 std::min(textWidth(row->playNumberLabel->text(), s), large() ? 84.0 : 78.0)},
-                {'T', row->updateLabel.get(), std::min(textWidth(row->updateLabel->text(), s), large() ? 52.0 : 49.0)},
+                 std::min(normalCellTestTextWidth(row->playNumberLabel->text(), s),
+                          normalCellTestLarge() ? 84.0 : 78.0)},
+                {'T', row->updateLabel.get(),
+                 std::min(normalCellTestTextWidth(row->updateLabel->text(), s), normalCellTestLarge() ? 52.0 : 49.0)},
                 {'G', row->tagLabel.get(), 22},
             };
             double x = c.afterIcon ? icon.maxX() + p : icon.x();
@@ -280,22 +283,22 @@ TEST_F(NormalCellTest, CountsTimesAndDurations)
 }
 
 // The duration and its dark box sit flush in the picture's lower right corner, as wide
-// as the text plus 2 points (4 on a large screen) and the small size plus 2 high.
+// as the text plus 2 points (4 on a normalCellTestLarge screen) and the small size plus 2 high.
 TEST_F(NormalCellTest, DurationBoxHugsThePictureCorner)
 {
-    for (const char* profile : kProfiles) {
+    for (const char* profile : kNormalCellTestProfiles) {
         SCOPED_TRACE(profile);
         useProfile(profile);
         auto row = makeRow();
         bind(*row, item({{"meb_duration", "3600"}}));
-        const double s = large() ? 12 : 11;
+        const double s = normalCellTestLarge() ? 12 : 11;
         const ui::Rect picture = frameIn(*row->picImgView, *row);
         const ui::Rect time = frameIn(*row->timeLabel, *row);
         EXPECT_NEAR(picture.width(), key("NormalCell_pic_width"), 1e-6);
         EXPECT_NEAR(picture.maxX(), row->bounds().width() - key("Common_left_offset"), 1e-6);
         EXPECT_NEAR(time.maxX(), picture.maxX(), 1e-6);
         EXPECT_NEAR(time.maxY(), picture.maxY(), 1e-6);
-        EXPECT_NEAR(time.width(), textWidth("01:00:00", s) + (large() ? 4 : 2), 1e-6);
+        EXPECT_NEAR(time.width(), normalCellTestTextWidth("01:00:00", s) + (normalCellTestLarge() ? 4 : 2), 1e-6);
         EXPECT_NEAR(time.height(), s + 2, 1e-6);
         expectSameRect(frameIn(*row->timeBgView, *row), time);
         EXPECT_EQ(row->timeBgView->backgroundColor(), ui::Color::black());
@@ -304,7 +307,7 @@ TEST_F(NormalCellTest, DurationBoxHugsThePictureCorner)
         const ui::Rect title = frameIn(*row->titleLabel, *row);
         EXPECT_NEAR(title.y(), picture.y(), 1e-6);
         EXPECT_NEAR(title.maxY(), picture.maxY(), 1e-6);
-        EXPECT_NEAR(picture.x() - title.maxX(), large() ? key("NormalCell_title_padding") : 13, 1e-6);
+        EXPECT_NEAR(picture.x() - title.maxX(), normalCellTestLarge() ? key("NormalCell_title_padding") : 13, 1e-6);
         EXPECT_EQ(row->titleLabel->numberOfLines(), 3);
         EXPECT_EQ(row->titleLabel->verticalAlignment(), TZLabel::VerticalAlignmentTop);
         EXPECT_EQ(row->titleLabel->font().pointSize(),

@@ -18,14 +18,14 @@
 
 namespace {
 
-const char* kProfiles[] = {"1242x2208", "750x1334", "640x1136"};
+const char* kPictureCellTestProfiles[] = {"1242x2208", "750x1334", "640x1136"};
 
-bool large()
+bool pictureCellTestLarge()
 {
     return base::DeviceProfile::current().pixelWidth == 1242;
 }
 
-double textWidth(const std::string& text, double size)
+double pictureCellTestTextWidth(const std::string& text, double size)
 {
     return std::ceil(ui::TextMeasurer::current().singleLineSize(text, ui::Font::system(size)).width);
 }
@@ -132,10 +132,10 @@ TEST_F(PictureCellTest, BarShowsWhatTheItemHas)
 // The bar closes up around what is hidden, on each screen class.
 TEST_F(PictureCellTest, BarClosesUpAroundHiddenElements)
 {
-    for (const char* profile : kProfiles) {
+    for (const char* profile : kPictureCellTestProfiles) {
         SCOPED_TRACE(profile);
         useProfile(profile);
-        const double small = large() ? 12 : 11;
+        const double small = pictureCellTestLarge() ? 12 : 11;
         const double comSize = key("VideoPicCell_com_size");
         const std::string longName = "一二三四五六七八九十";
 
@@ -143,20 +143,20 @@ TEST_F(PictureCellTest, BarClosesUpAroundHiddenElements)
         const ui::Rect icon = frameIn(*full->iconImageView, *full);
         const ui::Rect share = frameIn(*full->shareImgView, *full);
         const ui::Rect name = frameIn(*full->subTitleLabel, *full);
-        const double cap = large() ? 122 : 120;
+        const double cap = pictureCellTestLarge() ? 122 : 120;
         EXPECT_NEAR(name.x(), icon.maxX() + key("VideoPicCell_offset"), 1e-6);
         EXPECT_NEAR(name.width(), cap, 1e-6) << "cut at the cap";
         EXPECT_NEAR(name.height(), profile == std::string("640x1136") ? 15 : 14, 1e-6);
         EXPECT_NEAR(name.midY(), icon.midY(), 1e-6);
         const ui::Rect comments = frameIn(*full->commNoLabel, *full);
         EXPECT_NEAR(comments.maxX(), share.x() - comSize, 1e-6);
-        EXPECT_NEAR(comments.width(), textWidth("37", small), 1e-6);
+        EXPECT_NEAR(comments.width(), pictureCellTestTextWidth("37", small), 1e-6);
         EXPECT_NEAR(comments.midY(), icon.midY() - 1, 1e-6);
         const ui::Rect commentIcon = frameIn(*full->comNoImgView, *full);
         EXPECT_NEAR(commentIcon.maxX(), comments.x() - key("Common_padding_offset"), 1e-6);
         const ui::Rect plays = frameIn(*full->playNumberLabel, *full);
         EXPECT_NEAR(plays.maxX(), commentIcon.x() - comSize, 1e-6);
-        EXPECT_NEAR(plays.width(), textWidth("8919次播放", small), 1e-6);
+        EXPECT_NEAR(plays.width(), pictureCellTestTextWidth("8919次播放", small), 1e-6);
         const ui::Rect user = frameIn(*full->userButton, *full);
         EXPECT_NEAR(user.x(), 0, 1e-6);
         EXPECT_NEAR(user.width(), cap + key("VideoPicCell_UseIcon_size") + key("VideoPicCell_offset"), 1e-6);
@@ -181,7 +181,7 @@ TEST_F(PictureCellTest, BarClosesUpAroundHiddenElements)
 // The fixed frame: a title over the picture area, the bar, the rule, and the masks.
 TEST_F(PictureCellTest, PictureAreaTitleBarAndRule)
 {
-    for (const char* profile : kProfiles) {
+    for (const char* profile : kPictureCellTestProfiles) {
         SCOPED_TRACE(profile);
         useProfile(profile);
         auto cell = bound({{"meb_duration", "59"}});
@@ -222,7 +222,10 @@ TEST_F(PictureCellTest, PictureAreaTitleBarAndRule)
         EXPECT_NEAR(mask.y(), -10, 1e-6);
         EXPECT_NEAR(mask.maxY(), height + 10, 1e-6);
         EXPECT_TRUE(cell->clipsToBounds());
-        EXPECT_EQ(cell->titleLabel->font().pointSize(), large() ? 18 : profile == std::string("750x1334") ? 17 : 16);
+        EXPECT_EQ(cell->titleLabel->font().pointSize(),
+                  pictureCellTestLarge()                   ? 18
+                      : profile == std::string("750x1334") ? 17
+                                                           : 16);
         EXPECT_EQ(cell->titleLabel->numberOfLines(), 2);
     }
 }

@@ -18,7 +18,7 @@ std::string channel(const char* id, const char* name = "台")
         + R"(.m3u8", "title": ")" + name + R"("})";
 }
 
-std::vector<std::string> ids(const OVLiveChannelInfoList& rows)
+std::vector<std::string> ovLiveChannelInfoTestIds(const OVLiveChannelInfoList& rows)
 {
     std::vector<std::string> out;
     for (const auto& r : rows)
@@ -54,9 +54,9 @@ TEST_F(OVLiveChannelInfoTest, RepliesReplaceTheChannels)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(ids(OVLiveChannelInfo::saveLiveChannelInfos(json(c.reply.c_str()))), c.made);
+        EXPECT_EQ(ovLiveChannelInfoTestIds(OVLiveChannelInfo::saveLiveChannelInfos(json(c.reply.c_str()))), c.made);
         reopen();
-        EXPECT_EQ(ids(OVLiveChannelInfo::getAllLiveChannels()), c.stored);
+        EXPECT_EQ(ovLiveChannelInfoTestIds(OVLiveChannelInfo::getAllLiveChannels()), c.stored);
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-base::Value json(const std::string& text)
+base::Value ovWeMediaInfoTestJson(const std::string& text)
 {
     return *base::parseJson(text);
 }
@@ -25,7 +25,7 @@ std::string accounts(std::initializer_list<const char*> ids)
     return "[" + list + "]";
 }
 
-std::vector<std::string> idsOf(const OVWeMediaInfoList& rows)
+std::vector<std::string> ovWeMediaInfoTestIdsOf(const OVWeMediaInfoList& rows)
 {
     std::vector<std::string> ids;
     for (const auto& r : rows)
@@ -33,8 +33,8 @@ std::vector<std::string> idsOf(const OVWeMediaInfoList& rows)
     return ids;
 }
 
-// A self-media page of an account with n valid videos (and one without a guid).
-base::Value page(const std::string& id, int videos)
+// A self-media ovWeMediaInfoTestPage of an account with n valid videos (and one without a guid).
+base::Value ovWeMediaInfoTestPage(const std::string& id, int videos)
 {
     base::Value body = base::Value::array();
     for (int i = 0; i < videos; ++i) {
@@ -58,53 +58,61 @@ base::Value page(const std::string& id, int videos)
 TEST_F(OVWeMediaInfoTest, AccountListsByRefreshKind)
 {
     auto list = OVWeMediaInfo::saveWeMediaInfo(
-        json(R"([{"weMediaID": 7, "name": "七"}, {"weMediaID": "7", "name": "重复"}, {"weMediaID": "8"},
+        ovWeMediaInfoTestJson(
+            R"([{"weMediaID": 7, "name": "七"}, {"weMediaID": "7", "name": "重复"}, {"weMediaID": "8"},
                  {"weMediaID": "9", "name": "九"}])"),
         "c1", 1, 0);
-    EXPECT_EQ(idsOf(list), (std::vector<std::string>{"7", "9"}));
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(list), (std::vector<std::string>{"7", "9"}));
     // A numeric id matches the stored text id.
     auto more = OVWeMediaInfo::saveWeMediaInfo(
-        json(R"([{"weMediaID": 7, "name": "七"}, {"weMediaID": 10, "name": "十"}])"), "c1", 1, 2);
-    EXPECT_EQ(idsOf(more), (std::vector<std::string>{"7", "9", "10"}));
+        ovWeMediaInfoTestJson(R"([{"weMediaID": 7, "name": "七"}, {"weMediaID": 10, "name": "十"}])"), "c1", 1, 2);
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(more), (std::vector<std::string>{"7", "9", "10"}));
     reopen();
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getWeMediaAllListWithChannelId("c1")), (std::vector<std::string>{"7", "9", "10"}));
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(OVWeMediaInfo::getWeMediaAllListWithChannelId("c1")),
+              (std::vector<std::string>{"7", "9", "10"}));
     EXPECT_TRUE(OVWeMediaInfo::getWeMediaListWithChannelId("c1").empty());
 
     // The same list outside the all-screen is apart; a first load replaces only its own rows.
-    OVWeMediaInfo::saveWeMediaInfo(json(accounts({"1", "2"})), "c1", 0, 0);
-    OVWeMediaInfo::saveWeMediaInfo(json(accounts({"3"})), "c1", 0, 0);
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getWeMediaListWithChannelId("c1")), std::vector<std::string>{"3"});
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getWeMediaAllListWithChannelId("c1")), (std::vector<std::string>{"7", "9", "10"}));
-    EXPECT_TRUE(OVWeMediaInfo::saveWeMediaInfo(json("[]"), "c1", 0, 0).empty());
+    OVWeMediaInfo::saveWeMediaInfo(ovWeMediaInfoTestJson(accounts({"1", "2"})), "c1", 0, 0);
+    OVWeMediaInfo::saveWeMediaInfo(ovWeMediaInfoTestJson(accounts({"3"})), "c1", 0, 0);
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(OVWeMediaInfo::getWeMediaListWithChannelId("c1")), std::vector<std::string>{"3"});
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(OVWeMediaInfo::getWeMediaAllListWithChannelId("c1")),
+              (std::vector<std::string>{"7", "9", "10"}));
+    EXPECT_TRUE(OVWeMediaInfo::saveWeMediaInfo(ovWeMediaInfoTestJson("[]"), "c1", 0, 0).empty());
 }
 
 TEST_F(OVWeMediaInfoTest, SubscriptionsAndSearchPages)
 {
-    OVWeMediaInfo::saveMyWeMediaInfo(json(accounts({"1", "2"})), OVWeMediaInfo::kMineSubscribe, std::nullopt);
-    OVWeMediaInfo::saveMyWeMediaInfo(json(accounts({"3"})), OVWeMediaInfo::kMineSubscribe, "p2");
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "2", "3"}));
+    OVWeMediaInfo::saveMyWeMediaInfo(ovWeMediaInfoTestJson(accounts({"1", "2"})), OVWeMediaInfo::kMineSubscribe,
+                                     std::nullopt);
+    OVWeMediaInfo::saveMyWeMediaInfo(ovWeMediaInfoTestJson(accounts({"3"})), OVWeMediaInfo::kMineSubscribe, "p2");
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(OVWeMediaInfo::getMySubscribeWeMedias()),
+              (std::vector<std::string>{"1", "2", "3"}));
 
-    // A search's first page clears the earlier search, later pages append; the
+    // A search's first ovWeMediaInfoTestPage clears the earlier search, later pages append; the
     // subscriptions are not touched.
-    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({"a", "b"})), std::nullopt);
-    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({"c"})), std::nullopt);
-    OVWeMediaInfo::saveSearchWeMediaInfo(json(accounts({"d", "e"})), "10");
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getSearchWeMediaInfos()), (std::vector<std::string>{"c", "d", "e"}));
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_TRUE(OVWeMediaInfo::saveSearchWeMediaInfo(json("[]"), std::nullopt).empty());
+    OVWeMediaInfo::saveSearchWeMediaInfo(ovWeMediaInfoTestJson(accounts({"a", "b"})), std::nullopt);
+    OVWeMediaInfo::saveSearchWeMediaInfo(ovWeMediaInfoTestJson(accounts({"c"})), std::nullopt);
+    OVWeMediaInfo::saveSearchWeMediaInfo(ovWeMediaInfoTestJson(accounts({"d", "e"})), "10");
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(OVWeMediaInfo::getSearchWeMediaInfos()),
+              (std::vector<std::string>{"c", "d", "e"}));
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(OVWeMediaInfo::getMySubscribeWeMedias()),
+              (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_TRUE(OVWeMediaInfo::saveSearchWeMediaInfo(ovWeMediaInfoTestJson("[]"), std::nullopt).empty());
     EXPECT_TRUE(OVWeMediaInfo::getSearchWeMediaInfos().empty());
 
     // Unfollowing keeps the row but leaves the list; following again brings it back.
     auto row = OVWeMediaInfo::getMySubscribeWeMedias()[1];
     OVWeMediaInfo::saveMySubscribeWeMedia(row);
     reopen();
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "3"}));
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "3"}));
     OVWeMediaInfo::saveMySubscribeWeMedia(std::dynamic_pointer_cast<OVWeMediaInfo>(
         ctx().findFirstByAttribute(OVWeMediaInfo::kEntityName, "weMediaID", "2")));
-    EXPECT_EQ(idsOf(OVWeMediaInfo::getMySubscribeWeMedias()), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(ovWeMediaInfoTestIdsOf(OVWeMediaInfo::getMySubscribeWeMedias()),
+              (std::vector<std::string>{"1", "2", "3"}));
 
     EXPECT_FALSE(row->isSubcribeWeMedia("1")); // nobody signed in
-    OVLoginUserInfo::saveCurrentLgoinUserInfo(json(R"({"userId": "u1"})"));
+    OVLoginUserInfo::saveCurrentLgoinUserInfo(ovWeMediaInfoTestJson(R"({"userId": "u1"})"));
     EXPECT_TRUE(row->isSubcribeWeMedia("1"));
     EXPECT_FALSE(row->isSubcribeWeMedia("x"));
 
@@ -114,9 +122,9 @@ TEST_F(OVWeMediaInfoTest, SubscriptionsAndSearchPages)
 
 TEST_F(OVWeMediaInfoTest, Categories)
 {
-    OVWeMeidaChannelInfo::saveWeMeidaChannelInfo(json(R"([{"name": "旧", "weMediaCid": "0"}])"));
+    OVWeMeidaChannelInfo::saveWeMeidaChannelInfo(ovWeMediaInfoTestJson(R"([{"name": "旧", "weMediaCid": "0"}])"));
     auto rows = OVWeMeidaChannelInfo::saveWeMeidaChannelInfo(
-        json(R"([{"name": "科技", "weMediaCid": "1"}, {"name": "美食", "weMediaCid": "2"}])"));
+        ovWeMediaInfoTestJson(R"([{"name": "科技", "weMediaCid": "1"}, {"name": "美食", "weMediaCid": "2"}])"));
     ASSERT_EQ(rows.size(), 2u);
     auto stored = OVWeMeidaChannelInfo::getWeMediaChannelInfo();
     ASSERT_EQ(stored.size(), 2u);
@@ -134,7 +142,7 @@ TEST_F(OVWeMediaInfoTest, SelfMediaPagesByRequestType)
     };
     const Case cases[] = {
         {"subscribe", {2, 2, 2, 2, 2}, {"a0", "a1"}}, // stops once 3 or more videos are stored
-        {"hot", {0, 1}, {"a0", "a1"}}, // a page without videos is kept
+        {"hot", {0, 1}, {"a0", "a1"}}, // a ovWeMediaInfoTestPage without videos is kept
         {"recommend", {0, 1}, {"a1"}}, // and dropped here
         {"new", {1, 1}, {"a0", "a1"}},
     };
@@ -142,7 +150,7 @@ TEST_F(OVWeMediaInfoTest, SelfMediaPagesByRequestType)
         SCOPED_TRACE(c.type);
         base::Value reply = base::Value::array();
         for (size_t i = 0; i < c.videos.size(); ++i)
-            reply.push_back(page("a" + std::to_string(i), c.videos[i]));
+            reply.push_back(ovWeMediaInfoTestPage("a" + std::to_string(i), c.videos[i]));
         auto pages = OVHomeWeMediaInfo::saveHomeWeMediaInfo(reply, c.type, 0);
         std::vector<std::string> ids;
         for (const auto& p : pages)
@@ -166,11 +174,11 @@ TEST_F(OVWeMediaInfoTest, SelfMediaPagesByRequestType)
     EXPECT_EQ(OVHomeWeMediaInfo::getLoacalHomeWithRequestType("new")[0]->bodyList()[0]->weMediaName(), "");
 
     // "recommend" keeps an account once; kind 2 appends; log-out removes the user's pages.
-    base::Value again = base::Value::array({page("a1", 1), page("a9", 1)});
+    base::Value again = base::Value::array({ovWeMediaInfoTestPage("a1", 1), ovWeMediaInfoTestPage("a9", 1)});
     auto appended = OVHomeWeMediaInfo::saveHomeWeMediaInfo(again, "recommend", 2);
     ASSERT_EQ(appended.size(), 2u);
     EXPECT_EQ(appended[1]->weMediaID(), "a9");
-    EXPECT_TRUE(OVHomeWeMediaInfo::saveHomeWeMediaInfo(json("[]"), "recommend", 0).empty());
+    EXPECT_TRUE(OVHomeWeMediaInfo::saveHomeWeMediaInfo(ovWeMediaInfoTestJson("[]"), "recommend", 0).empty());
     EXPECT_EQ(OVHomeWeMediaInfo::getLoacalHomeWithRequestType("recommend").size(), 2u);
     OVHomeWeMediaInfo::deleteUserWemediaInfo();
     OrvelDB::save();
@@ -184,7 +192,7 @@ TEST_F(OVWeMediaInfoTest, SelfMediaPagesByRequestType)
 
 TEST_F(OVWeMediaInfoTest, PictureListOfAVideo)
 {
-    auto rows = OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(json(R"([
+    auto rows = OVHomeWeMediaBodyInfo::saveHomeWeMediaBodyInfo(ovWeMediaInfoTestJson(R"([
         {"itemId": "1", "title": "t", "memberItem": {"guid": "g"},
          "imageList": ["http://127.0.0.1/a.jpg", {"image": "http://127.0.0.1/b.jpg"}, {"other": 1}, "http://127.0.0.1/c.jpg"]},
         {"itemId": "2", "title": "t", "memberItem": {"guid": "g2"}, "imageList": [{"other": 1}]},

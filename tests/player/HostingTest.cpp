@@ -13,7 +13,7 @@ namespace {
 
 using playertest::PlayerTest;
 
-class Host : public playerViewDelegate {
+class HostingTestHost : public playerViewDelegate {
 public:
     std::vector<std::string> calls;
     bool answersWeb = true;
@@ -42,7 +42,7 @@ protected:
         parent->setFrame(ui::Screen::main().bounds());
         parent->addSubview(player->view());
         advance(0.2);
-        host = std::make_shared<Host>();
+        host = std::make_shared<HostingTestHost>();
         player->delegate = host;
         player->changeOrientationBlock = [this](bool full) { turns.push_back(full); };
         return player;
@@ -50,7 +50,7 @@ protected:
     void turn(ui::InterfaceOrientation o) { ui::Orientation::shared().setStatusBarOrientation(o); }
 
     std::shared_ptr<ui::View> parent;
-    std::shared_ptr<Host> host;
+    std::shared_ptr<HostingTestHost> host;
     std::vector<bool> turns;
 };
 

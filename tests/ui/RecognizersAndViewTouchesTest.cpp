@@ -30,7 +30,7 @@ private:
     std::vector<std::string>& m_log;
 };
 
-struct Delegate : GestureRecognizerDelegate {
+struct RecognizersAndViewTouchesTestDelegate : GestureRecognizerDelegate {
     bool begin = true;
     bool receive = true;
     bool together = false;
@@ -154,7 +154,7 @@ TEST_F(RecognizersAndViewTouchesTest, DelegateHooksAndCompetingRecognisers)
     host->tap({10, 10});
     EXPECT_EQ(log, (std::vector<std::string>{"view:began", "inner:3@10,10", "view:cancelled"}));
 
-    auto d = std::make_shared<Delegate>();
+    auto d = std::make_shared<RecognizersAndViewTouchesTestDelegate>();
     innerTap->setDelegate(d);
     log.clear();
     d->together = true;

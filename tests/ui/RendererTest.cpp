@@ -18,7 +18,7 @@ using namespace ui;
 namespace {
 
 const Color kWhite = Color::white();
-const Color kRed = Color::rgb(0xFF0000);
+const Color kRendererTestRed = Color::rgb(0xFF0000);
 const Color kBlue = Color::rgb(0x0000FF);
 const Color kGreen = Color::rgb(0x00FF00);
 
@@ -28,7 +28,7 @@ Color at(const Image& img, double x, double y)
     return img.colorAt(static_cast<int>(std::floor(x * img.scale())), static_cast<int>(std::floor(y * img.scale())));
 }
 
-void expectColor(const Color& got, const Color& want, const char* where, double tol = 0.02)
+void rendererTestExpectColor(const Color& got, const Color& want, const char* where, double tol = 0.02)
 {
     EXPECT_NEAR(got.r, want.r, tol) << where;
     EXPECT_NEAR(got.g, want.g, tol) << where;
@@ -58,7 +58,7 @@ int darkPixels(const Image& img, const Rect& r)
 TEST(Renderer, BorderedRoundedViewPixels)
 {
     auto root = box(Rect(0, 0, 120, 80), kWhite);
-    auto card = box(Rect(10, 10, 100, 60), kRed);
+    auto card = box(Rect(10, 10, 100, 60), kRendererTestRed);
     card->setCornerRadius(20);
     card->setBorderWidth(4);
     card->setBorderColor(kBlue);
@@ -71,21 +71,21 @@ TEST(Renderer, BorderedRoundedViewPixels)
     ASSERT_TRUE(img);
     EXPECT_EQ(img->pixelWidth(), 240);
     EXPECT_EQ(img->pixelHeight(), 160);
-    expectColor(at(*img, 11, 11), kWhite, "outside the rounded corner");
-    expectColor(at(*img, 108.5, 68.5), kWhite, "outside the far corner");
-    expectColor(at(*img, 11, 40), kBlue, "left border");
-    expectColor(at(*img, 60, 68.5), kBlue, "bottom border");
-    expectColor(at(*img, 60, 40), kRed, "fill");
-    expectColor(at(*img, 25, 25), kGreen, "clipped subview inside");
-    expectColor(at(*img, 5, 5), kWhite, "subview clipped away");
+    rendererTestExpectColor(at(*img, 11, 11), kWhite, "outside the rounded corner");
+    rendererTestExpectColor(at(*img, 108.5, 68.5), kWhite, "outside the far corner");
+    rendererTestExpectColor(at(*img, 11, 40), kBlue, "left border");
+    rendererTestExpectColor(at(*img, 60, 68.5), kBlue, "bottom border");
+    rendererTestExpectColor(at(*img, 60, 40), kRendererTestRed, "fill");
+    rendererTestExpectColor(at(*img, 25, 25), kGreen, "clipped subview inside");
+    rendererTestExpectColor(at(*img, 5, 5), kWhite, "subview clipped away");
 }
 
 TEST(Renderer, AlphaTransformAndHiddenViews)
 {
     auto root = box(Rect(0, 0, 100, 100), kWhite);
-    auto half = box(Rect(0, 0, 50, 50), kRed);
+    auto half = box(Rect(0, 0, 50, 50), kRendererTestRed);
     half->setAlpha(0.5);
-    auto child = box(Rect(0, 0, 20, 20), kRed); // overlapping parts count once
+    auto child = box(Rect(0, 0, 20, 20), kRendererTestRed); // overlapping parts count once
     half->addSubview(child);
     root->addSubview(half);
     auto hidden = box(Rect(0, 50, 50, 50), kBlue);
@@ -97,17 +97,18 @@ TEST(Renderer, AlphaTransformAndHiddenViews)
     root->addSubview(bar);
 
     auto img = Renderer::renderToImage(*root, 1);
-    expectColor(at(*img, 10, 10), Color{1, 0.5, 0.5, 1}, "half red over white, child inside the group", 0.03);
-    expectColor(at(*img, 40, 40), Color{1, 0.5, 0.5, 1}, "half red over white", 0.03);
-    expectColor(at(*img, 25, 75), kWhite, "hidden view");
-    expectColor(at(*img, 75, 56), kGreen, "rotated bar, top");
-    expectColor(at(*img, 75, 93), kGreen, "rotated bar, bottom");
-    expectColor(at(*img, 60, 75), kWhite, "beside the rotated bar");
+    rendererTestExpectColor(at(*img, 10, 10), Color{1, 0.5, 0.5, 1}, "half red over white, child inside the group",
+                            0.03);
+    rendererTestExpectColor(at(*img, 40, 40), Color{1, 0.5, 0.5, 1}, "half red over white", 0.03);
+    rendererTestExpectColor(at(*img, 25, 75), kWhite, "hidden view");
+    rendererTestExpectColor(at(*img, 75, 56), kGreen, "rotated bar, top");
+    rendererTestExpectColor(at(*img, 75, 93), kGreen, "rotated bar, bottom");
+    rendererTestExpectColor(at(*img, 60, 75), kWhite, "beside the rotated bar");
 }
 
 TEST(Renderer, ImagesByContentMode)
 {
-    auto square = Image::fromColor(kRed, {10, 10}, 1);
+    auto square = Image::fromColor(kRendererTestRed, {10, 10}, 1);
     struct Case {
         ContentMode mode;
         Point red;
@@ -128,9 +129,9 @@ TEST(Renderer, ImagesByContentMode)
         iv->setContentMode(c.mode);
         root->addSubview(iv);
         auto img = Renderer::renderToImage(*root, 1);
-        expectColor(at(*img, c.red.x, c.red.y), kRed, "image");
+        rendererTestExpectColor(at(*img, c.red.x, c.red.y), kRendererTestRed, "image");
         if (c.clear.x >= 0)
-            expectColor(at(*img, c.clear.x, c.clear.y), kWhite, "outside the image");
+            rendererTestExpectColor(at(*img, c.clear.x, c.clear.y), kWhite, "outside the image");
     }
 }
 
@@ -146,11 +147,11 @@ TEST(Renderer, StretchableImageKeepsItsCaps)
     iv->setImage(stretch);
     root->addSubview(iv);
     auto img = Renderer::renderToImage(*root, 2);
-    expectColor(at(*img, 0.25, 0.25), kBlue, "corner");
-    expectColor(at(*img, 15, 0.25), kBlue, "top edge stays one point");
-    expectColor(at(*img, 15, 1.5), kRed, "middle stretched");
-    expectColor(at(*img, 28.5, 10), kRed, "middle reaches the right cap");
-    expectColor(at(*img, 29.75, 10), kBlue, "right cap");
+    rendererTestExpectColor(at(*img, 0.25, 0.25), kBlue, "corner");
+    rendererTestExpectColor(at(*img, 15, 0.25), kBlue, "top edge stays one point");
+    rendererTestExpectColor(at(*img, 15, 1.5), kRendererTestRed, "middle stretched");
+    rendererTestExpectColor(at(*img, 28.5, 10), kRendererTestRed, "middle reaches the right cap");
+    rendererTestExpectColor(at(*img, 29.75, 10), kBlue, "right cap");
 }
 
 TEST(Renderer, LabelTextAndStatusBarDrawInk)
@@ -177,7 +178,7 @@ TEST(Renderer, ClearRangesOfAttributedTextStayInvisible)
     // "点击登录" with its first two characters clear and the last two red
     AttributedString text("点击登录");
     text.setColor({0, 2}, Color::clear());
-    text.setColor({2, 2}, kRed);
+    text.setColor({2, 2}, kRendererTestRed);
     auto root = box(Rect(0, 0, 100, 30), kWhite);
     auto label = View::make<Label>(Rect(0, 0, 100, 30));
     label->setFont(Font::system(20)); // one em per character: 20 points each
@@ -209,15 +210,15 @@ TEST(Renderer, LayerShadowFallsBelowTheView)
     card->setShadowRadius(0);
     root->addSubview(card);
     auto img = Renderer::renderToImage(*root, 1);
-    expectColor(at(*img, 30, 43), Color{0.5, 0.5, 0.5, 1}, "shadow under the card", 0.03);
-    expectColor(at(*img, 30, 20), kBlue, "card over its shadow");
-    expectColor(at(*img, 30, 50), kWhite, "past the shadow");
-    expectColor(at(*img, 5, 43), kWhite, "beside the shadow");
+    rendererTestExpectColor(at(*img, 30, 43), Color{0.5, 0.5, 0.5, 1}, "shadow under the card", 0.03);
+    rendererTestExpectColor(at(*img, 30, 20), kBlue, "card over its shadow");
+    rendererTestExpectColor(at(*img, 30, 50), kWhite, "past the shadow");
+    rendererTestExpectColor(at(*img, 5, 43), kWhite, "beside the shadow");
 }
 
 TEST(Renderer, ReusesItsBufferOnlyWhenReleased)
 {
-    auto root = box(Rect(0, 0, 10, 10), kRed);
+    auto root = box(Rect(0, 0, 10, 10), kRendererTestRed);
     Renderer r;
     auto first = r.render(*root, 1);
     const uint32_t* pixels = first->data();

@@ -10,7 +10,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-struct Delegate : TabBarControllerDelegate {
+struct TabBarControllerTestDelegate : TabBarControllerDelegate {
     Log calls;
     bool allow = true;
     bool tabBarControllerShouldSelect(TabBarController& tab, ViewController& vc) override
@@ -27,7 +27,7 @@ struct Delegate : TabBarControllerDelegate {
 class TabBarTest : public uitest::ScreenTest {
 public:
     std::shared_ptr<TabBarController> tab = std::make_shared<TabBarController>();
-    std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>();
+    std::shared_ptr<TabBarControllerTestDelegate> delegate = std::make_shared<TabBarControllerTestDelegate>();
     std::vector<std::shared_ptr<NavigationController>> navs;
 
     void SetUp() override

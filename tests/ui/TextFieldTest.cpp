@@ -12,7 +12,7 @@ namespace {
 using Log = std::vector<std::string>;
 
 // Records every question and answers them as told.
-struct Delegate : TextFieldDelegate {
+struct TextFieldTestDelegate : TextFieldDelegate {
     Log calls;
     std::vector<std::pair<TextRange, std::string>> changes;
     bool allowBegin = true, allowEnd = true, allowReturn = true;
@@ -46,7 +46,7 @@ struct Delegate : TextFieldDelegate {
 class TextFieldTest : public uitest::ScreenTest {
 public:
     std::shared_ptr<TextField> field = std::make_shared<TextField>(Rect(20, 100, 300, 40));
-    std::shared_ptr<Delegate> delegate = std::make_shared<Delegate>();
+    std::shared_ptr<TextFieldTestDelegate> delegate = std::make_shared<TextFieldTestDelegate>();
     Log events;
 
     void SetUp() override

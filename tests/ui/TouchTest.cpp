@@ -40,9 +40,9 @@ std::shared_ptr<Control> recordingControl(Rect frame, std::vector<std::string>& 
 }
 
 // Records the raw touches it gets.
-class TouchLog : public View {
+class TouchTestTouchLog : public View {
 public:
-    explicit TouchLog(Rect f, std::vector<std::string>& log, std::string name)
+    explicit TouchTestTouchLog(Rect f, std::vector<std::string>& log, std::string name)
         : View(f)
         , m_log(log)
         , m_name(std::move(name))
@@ -124,7 +124,7 @@ TEST_F(TouchTest, ControlEventsOfTapsAndDrags)
 
 TEST_F(TouchTest, PassThroughOverlayAndDisabledControl)
 {
-    auto under = std::make_shared<TouchLog>(Rect(0, 0, 375, 667), log, "under");
+    auto under = std::make_shared<TouchTestTouchLog>(Rect(0, 0, 375, 667), log, "under");
     auto overlay = std::make_shared<PassThroughView>(Rect(0, 0, 375, 667));
     auto button = recordingControl(Rect(300, 600, 60, 40), log, "b");
     root->addSubview(under);
@@ -136,7 +136,7 @@ TEST_F(TouchTest, PassThroughOverlayAndDisabledControl)
 
     // a disabled control hands its touches to the next responder
     log.clear();
-    auto container = std::make_shared<TouchLog>(Rect(0, 100, 375, 100), log, "cell");
+    auto container = std::make_shared<TouchTestTouchLog>(Rect(0, 100, 375, 100), log, "cell");
     auto disabled = recordingControl(Rect(10, 10, 50, 50), log, "d");
     root->addSubview(container);
     container->addSubview(disabled);
@@ -184,7 +184,7 @@ TEST_F(TouchTest, ExclusiveTouchKeepsOtherFingersOut)
 
 TEST_F(TouchTest, RawTouchesGoUpTheResponderChainUntilHandled)
 {
-    auto cell = std::make_shared<TouchLog>(Rect(0, 0, 375, 100), log, "cell");
+    auto cell = std::make_shared<TouchTestTouchLog>(Rect(0, 0, 375, 100), log, "cell");
     auto label = std::make_shared<View>(Rect(10, 10, 100, 20));
     cell->addSubview(label);
     root->addSubview(cell);

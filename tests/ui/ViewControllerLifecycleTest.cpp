@@ -40,23 +40,23 @@ public:
     }
 };
 
-struct Case {
+struct ViewControllerLifecycleTestCase {
     const char* name;
     std::function<void(LifecycleTest&)> arrange;
     std::function<void(LifecycleTest&)> act;
     Log expected;
 };
 
-void PrintTo(const Case& c, std::ostream* os)
+void PrintTo(const ViewControllerLifecycleTestCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class LifecycleOrder : public LifecycleTest, public ::testing::WithParamInterface<Case> { };
+class LifecycleOrder : public LifecycleTest, public ::testing::WithParamInterface<ViewControllerLifecycleTestCase> { };
 
 TEST_P(LifecycleOrder, CallsComeInOrder)
 {
-    const Case& c = GetParam();
+    const ViewControllerLifecycleTestCase& c = GetParam();
     c.arrange(*this);
     log->clear();
     c.act(*this);
@@ -64,7 +64,7 @@ TEST_P(LifecycleOrder, CallsComeInOrder)
     EXPECT_EQ(*log, c.expected);
 }
 
-const Case kCases[] = {
+const ViewControllerLifecycleTestCase kCases[] = {
     {"Push",
      [](LifecycleTest& t) { t.navWith({"A"}); },
      [](LifecycleTest& t) { t.nav->pushViewController(t.make("B"), false); },
@@ -146,7 +146,9 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Controllers, LifecycleOrder, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<ViewControllerLifecycleTestCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(LifecycleTest, AnimatedPushTellsDidOnlyWhenTheAnimationEnds)
 {

@@ -16,7 +16,7 @@ void expectPoint(Point a, Point b)
 }
 
 // A view that only takes touches on its subviews (a transparent overlay with a button).
-class PassThroughView : public View {
+class ViewTestPassThroughView : public View {
 public:
     using View::View;
     std::shared_ptr<View> hitTest(Point p, const Event* e) override
@@ -130,7 +130,7 @@ TEST(ViewTest, HitTestingSkipsHiddenFadedAndInertViewsAndPassesThrough)
 {
     auto root = std::make_shared<View>(Rect(0, 0, 375, 667));
     auto under = std::make_shared<View>(Rect(0, 0, 375, 667));
-    auto overlay = std::make_shared<PassThroughView>(Rect(0, 0, 375, 667));
+    auto overlay = std::make_shared<ViewTestPassThroughView>(Rect(0, 0, 375, 667));
     auto button = std::make_shared<View>(Rect(300, 20, 60, 40));
     root->addSubview(under);
     root->addSubview(overlay);

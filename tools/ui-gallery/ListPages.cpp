@@ -24,9 +24,9 @@ namespace gallery {
 
 namespace {
 
-const Color kInk = Color::rgb(0x262626);
-const Color kGrey = Color::rgb(0x999999);
-const Color kRed = Color::rgb(0xF54343);
+const Color kListPagesInk = Color::rgb(0x262626);
+const Color kListPagesGrey = Color::rgb(0x999999);
+const Color kListPagesRed = Color::rgb(0xF54343);
 const Color kBar = Color::rgba255(249, 249, 249);
 
 const char* kTitles[] = {
@@ -57,9 +57,9 @@ public:
         picture->setBackgroundColor(Color::rgb(0xE6E6E6));
         picture->setCornerRadius(3);
         contentView()->addSubview(picture);
-        title = makeLabel(Rect(94, 8, 200, 20), "", Font::system(15), kInk);
+        title = makeLabel(Rect(94, 8, 200, 20), "", Font::system(15), kListPagesInk);
         contentView()->addSubview(title);
-        detail = makeLabel(Rect(94, 34, 200, 16), "", Font::system(11), kGrey);
+        detail = makeLabel(Rect(94, 34, 200, 16), "", Font::system(11), kListPagesGrey);
         contentView()->addSubview(detail);
     }
     void layoutSubviews() override
@@ -99,7 +99,7 @@ public:
         auto v = std::make_shared<View>(Rect(0, 0, t.bounds().width(), 26));
         v->setBackgroundColor(Color::rgba255(238, 238, 238, 0.96));
         v->addSubview(makeLabel(Rect(12, 0, 200, 26), "分区 " + std::to_string(s + 1) + " · 今日热点",
-                                Font::systemMedium(12), kInk));
+                                Font::systemMedium(12), kListPagesInk));
         return v;
     }
     TableViewCellEditingStyle editingStyleForRowAtIndexPath(TableView&, const IndexPath&) override
@@ -121,7 +121,7 @@ public:
         picture->setClipsToBounds(true);
         picture->setBackgroundColor(Color::rgb(0xE6E6E6));
         contentView()->addSubview(picture);
-        name = makeLabel(Rect(), "", Font::system(11), kInk);
+        name = makeLabel(Rect(), "", Font::system(11), kListPagesInk);
         name->setTextAlignment(TextAlignment::Center);
         contentView()->addSubview(name);
     }
@@ -153,7 +153,7 @@ public:
     {
         auto v = cv.dequeueReusableSupplementaryView(kind, "head", ip);
         if (v->subviews().empty())
-            v->addSubview(makeLabel(Rect(12, 0, 200, 28), "推荐订阅", Font::systemMedium(13), kInk));
+            v->addSubview(makeLabel(Rect(12, 0, 200, 28), "推荐订阅", Font::systemMedium(13), kListPagesInk));
         return v;
     }
 };
@@ -165,7 +165,7 @@ public:
     {
         RefreshHeader::prepare();
         setHeight(55);
-        label = makeLabel(Rect(), "", Font::system(13), kGrey);
+        label = makeLabel(Rect(), "", Font::system(13), kListPagesGrey);
         label->setTextAlignment(TextAlignment::Center);
         addSubview(label);
     }
@@ -192,7 +192,7 @@ std::shared_ptr<Window> makeWindow(const base::DeviceProfile& profile, const std
     if (!title.empty()) {
         auto bar = std::make_shared<View>(Rect(0, 0, profile.pointWidth, 64));
         bar->setBackgroundColor(kBar);
-        auto l = makeLabel(Rect(0, 20, profile.pointWidth, 44), title, Font::systemMedium(17), kInk);
+        auto l = makeLabel(Rect(0, 20, profile.pointWidth, 44), title, Font::systemMedium(17), kListPagesInk);
         l->setTextAlignment(TextAlignment::Center);
         bar->addSubview(l);
         root->addSubview(bar);
@@ -234,7 +234,7 @@ std::shared_ptr<Window> buildListPage(const base::DeviceProfile& profile)
     strip->setBackgroundColor(Color::white());
     auto slider = std::make_shared<Slider>(Rect(12, 8, W * 0.34, 31));
     slider->setValue(0.4);
-    slider->setMinimumTrackTintColor(kRed);
+    slider->setMinimumTrackTintColor(kListPagesRed);
     strip->addSubview(slider);
     auto sw = std::make_shared<Switch>(Rect(W * 0.34 + 24, 8, 0, 0));
     sw->setOn(true);
@@ -243,7 +243,7 @@ std::shared_ptr<Window> buildListPage(const base::DeviceProfile& profile)
     dots->setNumberOfPages(5);
     dots->setCurrentPage(1);
     dots->setPageIndicatorTintColor(Color::rgb(0xCCCCCC));
-    dots->setCurrentPageIndicatorTintColor(kRed);
+    dots->setCurrentPageIndicatorTintColor(kListPagesRed);
     strip->addSubview(dots);
     auto spinner = std::make_shared<ActivityIndicator>(ActivityIndicatorStyle::Gray);
     spinner->setFrame(Rect(W - 36, 14, 20, 20));
@@ -251,7 +251,7 @@ std::shared_ptr<Window> buildListPage(const base::DeviceProfile& profile)
     strip->addSubview(spinner);
     auto progress = std::make_shared<ProgressView>(Rect(12, 44, W - 24, 2));
     progress->setProgress(0.65);
-    progress->setProgressTintColor(kRed);
+    progress->setProgressTintColor(kListPagesRed);
     strip->addSubview(progress);
     root->addSubview(strip);
     y += 48;
@@ -337,7 +337,7 @@ std::shared_ptr<Window> buildPagerPage(const base::DeviceProfile& profile)
     container->setRightMenuItem(std::make_shared<View>(Rect(0, 0, 34, 44)));
     auto mask = std::make_shared<View>(Rect(W - 62, 0, 62, 44));
     mask->setBackgroundColor(kBar.withAlpha(0.95));
-    auto plus = makeLabel(Rect(18, 0, 44, 44), "＋", Font::system(22), kInk);
+    auto plus = makeLabel(Rect(18, 0, 44, 44), "＋", Font::system(22), kListPagesInk);
     plus->setTextAlignment(TextAlignment::Center);
     mask->addSubview(plus);
     container->setRightMaskView(mask);

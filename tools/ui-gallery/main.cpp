@@ -22,10 +22,10 @@ using namespace ui;
 
 namespace {
 
-const Color kInk = Color::rgb(0x262626);
-const Color kGrey = Color::rgb(0x999999);
-const Color kRed = Color::rgb(0xF54343);
-const Color kLine = Color::rgb(0xDBDBDB);
+const Color kMainInk = Color::rgb(0x262626);
+const Color kMainGrey = Color::rgb(0x999999);
+const Color kMainRed = Color::rgb(0xF54343);
+const Color kMainLine = Color::rgb(0xDBDBDB);
 
 // A sample picture: a sky gradient with a sun, 160 × 90 points at scale 2.
 std::shared_ptr<Image> samplePicture()
@@ -48,8 +48,8 @@ std::shared_ptr<Image> samplePicture()
     return img;
 }
 
-std::shared_ptr<Label> label(const Rect& frame, const std::string& text, const Font& font, const Color& color,
-                             int lines = 1, LineBreakMode mode = LineBreakMode::TruncateTail)
+std::shared_ptr<Label> mainLabel(const Rect& frame, const std::string& text, const Font& font, const Color& color,
+                                 int lines = 1, LineBreakMode mode = LineBreakMode::TruncateTail)
 {
     auto l = View::make<Label>(frame);
     l->setFont(font);
@@ -62,7 +62,7 @@ std::shared_ptr<Label> label(const Rect& frame, const std::string& text, const F
 
 std::shared_ptr<Label> caption(View& parent, double x, double y, double w, const std::string& text)
 {
-    auto l = label(Rect(x, y, w, 14), text, Font::system(10), kGrey);
+    auto l = mainLabel(Rect(x, y, w, 14), text, Font::system(10), kMainGrey);
     l->setTextAlignment(TextAlignment::Center);
     parent.addSubview(l);
     return l;
@@ -70,9 +70,9 @@ std::shared_ptr<Label> caption(View& parent, double x, double y, double w, const
 
 double section(View& page, double y, double width, const std::string& title)
 {
-    page.addSubview(label(Rect(12, y, width - 24, 20), title, Font::systemMedium(14), kInk));
+    page.addSubview(mainLabel(Rect(12, y, width - 24, 20), title, Font::systemMedium(14), kMainInk));
     auto line = View::make(Rect(12, y + 22, width - 24, 0.5));
-    line->setBackgroundColor(kLine);
+    line->setBackgroundColor(kMainLine);
     page.addSubview(line);
     return y + 28;
 }
@@ -89,33 +89,33 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
 
     double y = 6;
     page->addSubview(
-        label(Rect(12, y, W - 24, 24), "澜屿视频 · 界面样例 (" + mode + ")", Font::systemMedium(17), kInk));
+        mainLabel(Rect(12, y, W - 24, 24), "澜屿视频 · 界面样例 (" + mode + ")", Font::systemMedium(17), kMainInk));
     y += 30;
 
     // Labels
     y = section(*page, y, W, "文字");
-    page->addSubview(label(Rect(12, y, W - 24, 18),
-                           "单行截断：新闻资讯与娱乐视频的每日精选，一条一条看下去也看不完的内容", Font::system(14),
-                           kInk));
+    page->addSubview(mainLabel(Rect(12, y, W - 24, 18),
+                               "单行截断：新闻资讯与娱乐视频的每日精选，一条一条看下去也看不完的内容", Font::system(14),
+                               kMainInk));
     y += 20;
     page->addSubview(
-        label(Rect(12, y, W - 24, 42),
-              "两行截断：频道里的长标题会在第二行末尾用省略号收起，保证列表的行高整齐一致，不会挤压图片和按钮",
-              Font::system(14), kInk, 2));
+        mainLabel(Rect(12, y, W - 24, 42),
+                  "两行截断：频道里的长标题会在第二行末尾用省略号收起，保证列表的行高整齐一致，不会挤压图片和按钮",
+                  Font::system(14), kMainInk, 2));
     y += 44;
-    page->addSubview(label(Rect(12, y, W - 24, 18),
-                           "Latin text truncates at the tail when it runs out of room on one line",
-                           Font::named("AvenirNext-Medium", 14), kInk));
+    page->addSubview(mainLabel(Rect(12, y, W - 24, 18),
+                               "Latin text truncates at the tail when it runs out of room on one line",
+                               Font::named("AvenirNext-Medium", 14), kMainInk));
     y += 20;
     {
         AttributedString s("验证码已发送到: 13800138000");
-        s.setColor({8, 12}, kRed);
+        s.setColor({8, 12}, kMainRed);
         ParagraphStyle p;
         p.alignment = TextAlignment::Center;
         s.setParagraphStyle({0, s.length()}, p);
         auto l = View::make<Label>(Rect(12, y, W - 24, 18));
         l->setFont(Font::system(13));
-        l->setTextColor(kInk);
+        l->setTextColor(kMainInk);
         l->setAttributedText(s);
         page->addSubview(l);
     }
@@ -125,7 +125,7 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
         banner->setBackgroundColor(Color::rgb(0x333333));
         banner->setCornerRadius(4);
         auto l =
-            label(Rect(0, 0, W - 24, 26), "当前网络缓慢，建议切换至低清晰度观看", Font::system(13), Color::white());
+            mainLabel(Rect(0, 0, W - 24, 26), "当前网络缓慢，建议切换至低清晰度观看", Font::system(13), Color::white());
         l->setTextAlignment(TextAlignment::Center);
         l->setTextShadowColor(Color::black().withAlpha(0.8));
         l->setTextShadowOffset({0, 0.5});
@@ -153,8 +153,8 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
             b->setTitle("订阅");
             b->setTitle("已订阅", ControlStateSelected);
             b->setTitleColor(Color::white());
-            b->setTitleColor(kGrey, ControlStateSelected);
-            b->setBackgroundImage(Image::fromColor(kRed));
+            b->setTitleColor(kMainGrey, ControlStateSelected);
+            b->setBackgroundImage(Image::fromColor(kMainRed));
             b->setBackgroundImage(Image::fromColor(Color::rgb(0xEEEEEE)), ControlStateSelected);
             b->setImage(icon ? icon : nullptr);
             b->setImageEdgeInsets({7, 0, 7, 4});
@@ -189,7 +189,7 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
             iv->setBackgroundColor(Color::rgb(0xE6E6E6));
             iv->setClipsToBounds(true);
             iv->setBorderWidth(0.5);
-            iv->setBorderColor(kLine);
+            iv->setBorderColor(kMainLine);
             page->addSubview(iv);
             caption(*page, x, y + iw * 0.8 + 2, iw, modes[i].name);
         }
@@ -206,14 +206,14 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
         avatar->setClipsToBounds(true);
         page->addSubview(avatar);
 
-        auto tag = label(Rect(70, y + 4, 34, 16), "直播", Font::system(10), kRed);
+        auto tag = mainLabel(Rect(70, y + 4, 34, 16), "直播", Font::system(10), kMainRed);
         tag->setTextAlignment(TextAlignment::Center);
         tag->setBorderWidth(0.5);
-        tag->setBorderColor(kRed);
+        tag->setBorderColor(kMainRed);
         tag->setCornerRadius(2);
         page->addSubview(tag);
 
-        auto field = label(Rect(70, y + 24, 90, 22), " 写评论...", Font::system(11), kGrey);
+        auto field = mainLabel(Rect(70, y + 24, 90, 22), " 写评论...", Font::system(11), kMainGrey);
         field->setBackgroundColor(Color::white());
         field->setBorderWidth(0.5);
         field->setBorderColor(Color::rgba255(219, 219, 219));
@@ -227,7 +227,7 @@ std::shared_ptr<Window> buildPage(const base::DeviceProfile& profile)
         card->setShadowOpacity(0.3);
         card->setShadowOffset({0, 2});
         card->setShadowRadius(4);
-        card->addSubview(label(Rect(8, 0, card->bounds().width() - 16, s), "阴影卡片", Font::system(12), kInk));
+        card->addSubview(mainLabel(Rect(8, 0, card->bounds().width() - 16, s), "阴影卡片", Font::system(12), kMainInk));
         page->addSubview(card);
 
         auto blurred = View::make<ImageView>(Rect(W - 12 - 60, y, 60, s));
