@@ -11,6 +11,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/stats/LogStatistics.h"
 #include "app/stats/OVLogsObject.h"
+#include "app/webpages/StatusBarWindow.h"
 #include "app/webpages/WebControlView.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DeviceProfile.h"
@@ -70,14 +71,6 @@ OVWebViewController::SharePanelMaker& sharePanelMaker()
 {
     static OVWebViewController::SharePanelMaker maker;
     return maker;
-}
-
-// The window of the status bar: the view's, or before the view is in one, the app's.
-ui::Window* statusBarWindow(ui::View& view)
-{
-    if (ui::Window* window = view.window())
-        return window;
-    return AppDelegate::shared()->window.get();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/shell/AppDelegate.h"
+#include "app/webpages/StatusBarWindow.h"
 #include "app/stats/OVLogsObject.h"
 #include "platform/base/Dispatch.h"
 #include "platform/ui/BarButtonItem.h"
@@ -17,14 +18,6 @@
 namespace {
 
 constexpr double kTextSize = 18;
-
-// The window of the status bar: the view's, or before the view is in one, the app's.
-ui::Window* statusBarWindow(ui::View& view)
-{
-    if (ui::Window* window = view.window())
-        return window;
-    return AppDelegate::shared()->window.get();
-}
 
 } // namespace
 
