@@ -1,7 +1,9 @@
 // Cold start to the first drawn frame, headless, as whole processes: the app (`lanyu
 // --headless --seconds 0`, which runs its whole start-up against the sandbox, draws its first
-// screen, writes it as a PNG and exits) beside a plain Cairo+Pango program that draws and
-// writes a picture of the same size on the system's font setup. Then the app's phases,
+// screen, writes it as a PNG and exits) beside a plain Cairo+Pango program (startup_plain,
+// linked with nothing else) that draws and writes a picture of the same size on the system's
+// font setup, and the app's process doing nothing (`lanyu --help`: loading its libraries,
+// starting and ending). Then the app's phases,
 // measured in a child process that starts the way the app does: fonts, each step of the
 // start-up order (timed from the start-up's own debug lines), first layout, first frame, PNG.
 //
@@ -18,7 +20,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pango/pangocairo.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -81,34 +82,6 @@ double runProcess(const std::vector<std::string>& args, const std::map<std::stri
     ::waitpid(pid, &status, 0);
     double ms = nowMs() - start;
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
-}
-
-// The plain program: the default Pango font map (the system's fontconfig cache), a red
-// picture of the screen's size with the name centred, written as a PNG.
-int plainMain(const char* png)
-{
-    const base::DeviceProfile& p = base::DeviceProfile::current();
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, p.pixelWidth, p.pixelHeight);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 0xd8 / 255.0, 0x26 / 255.0, 0x2c / 255.0);
-    cairo_paint(cr);
-    PangoLayout* layout = pango_cairo_create_layout(cr);
-    PangoFontDescription* d = pango_font_description_from_string("Noto Sans CJK SC Medium");
-    pango_font_description_set_absolute_size(d, 32 * p.scale * PANGO_SCALE);
-    pango_layout_set_font_description(layout, d);
-    pango_layout_set_text(layout, "澜屿视频", -1);
-    int w = 0, h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    cairo_move_to(cr, (p.pixelWidth - w) / 2.0, (p.pixelHeight - h) / 2.0);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    pango_cairo_show_layout(cr, layout);
-    cairo_surface_flush(surface);
-    bool ok = cairo_surface_write_to_png(surface, png) == CAIRO_STATUS_SUCCESS;
-    pango_font_description_free(d);
-    g_object_unref(layout);
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
-    return ok ? 0 : 1;
 }
 
 // The start-up's own marks ("start-up: <step>" debug lines), with their times.
@@ -180,8 +153,6 @@ int phasesMain(const char* png)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::strcmp(argv[1], "--plain") == 0)
-        return plainMain(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--phases") == 0)
         return phasesMain(argv[2]);
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
@@ -196,7 +167,8 @@ int main(int argc, char** argv)
     fs::create_directories(tmp);
     std::string self = fs::canonical("/proc/self/exe").string();
     std::string out = (tmp / "out.txt").string();
-    std::vector<double> app, plain;
+    const base::DeviceProfile& p = base::DeviceProfile::current();
+    std::vector<double> app, plain, bare;
     std::map<std::string, std::vector<double>> phases;
     std::vector<std::string> order;
     for (int i = 0; i < runs; ++i) {
@@ -205,7 +177,10 @@ int main(int argc, char** argv)
         std::map<std::string, std::string> env{{"LANYU_HOME", home}, {"LANYU_SANDBOX", server.baseUrl()}};
         app.push_back(runProcess({LANYU_APP_PATH, "--headless", "--seconds", "0", "--shots", (tmp / "shots").string()},
                                  env, out));
-        plain.push_back(runProcess({self, "--plain", (tmp / "plain.png").string()}, {}, out));
+        plain.push_back(runProcess({LANYU_PLAIN_PATH, std::to_string(p.pixelWidth), std::to_string(p.pixelHeight),
+                                    std::to_string(p.scale), (tmp / "plain.png").string()},
+                                   {}, out));
+        bare.push_back(runProcess({LANYU_APP_PATH, "--help"}, {}, out));
         env["LANYU_HOME"] = home + "-phases";
         if (runProcess({self, "--phases", (tmp / "phases.png").string()}, env, out) >= 0) {
             FILE* f = std::fopen(out.c_str(), "r");
@@ -225,17 +200,18 @@ int main(int argc, char** argv)
     }
     std::error_code ec;
     fs::remove_all(tmp, ec);
-    if (std::count(app.begin(), app.end(), -1.0) || std::count(plain.begin(), plain.end(), -1.0)) {
+    if (std::count(app.begin(), app.end(), -1.0) || std::count(plain.begin(), plain.end(), -1.0)
+        || std::count(bare.begin(), bare.end(), -1.0)) {
         std::fprintf(stderr, "startup_bench: a run failed\n");
         return 1;
     }
-    const base::DeviceProfile& p = base::DeviceProfile::current();
     std::printf("cold start, the whole start-up order against the sandbox, to the first screen's first frame\n"
-                "written (the tab root; target 300 ms), headless, %dx%d, medians of %d runs\n",
+                "written (the tab root; target 250 ms), headless, %dx%d, medians of %d runs\n",
                 p.pixelWidth, p.pixelHeight, runs);
-    double a = median(app), b = median(plain);
+    double a = median(app), b = median(plain), c = median(bare);
     std::printf("  app (whole process)            %8.1f ms\n", a);
     std::printf("  plain Cairo+Pango (anchor)     %8.1f ms   app/anchor %.2fx\n", b, a / b);
+    std::printf("  the app doing nothing (--help) %8.1f ms   (loading its libraries, starting, ending)\n", c);
     std::printf("phases of the app's start, in process (the PNG is written on the main thread):\n");
     double total = 0;
     for (const auto& name : order) {
