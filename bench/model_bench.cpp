@@ -1,7 +1,7 @@
 // Saving a page of 20 feed items of a "column" channel through the feed model, with
 // short titles and with titles of 10 KB and 1 MB, on a 750 x 1334 phone with the
-// platform's own text measurer. Each saved row gets its title's line count, so this
-// shows what measuring costs; a long title should cost about what a short one does.
+// platform's own text measurer. Each saved row gets its title's line count and keeps a
+// bounded start of its title, so a long title should cost about what a short one does.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -80,9 +80,11 @@ void BM_SaveFeedPage(benchmark::State& s)
     }
     const size_t titleBytes = static_cast<size_t>(s.range(0));
     int first = 0;
+    base::Value items;
     for (auto _ : s) {
         s.PauseTiming();
-        base::Value items = page(first, titleBytes);
+        // the last page's reply is let go while the clock stands, as the reply is not the save's
+        items = page(first, titleBytes);
         first += 20;
         s.ResumeTiming();
         // a newer page: replaces the channel's rows, each with its title line count

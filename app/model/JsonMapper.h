@@ -9,6 +9,7 @@
 
 #include "platform/base/Value.h"
 #include "platform/base/Json.h"
+#include "platform/base/Limits.h"
 
 // Plain models made from a reply dictionary whose keys equal the property names, and
 // written back as JSON. A model class lists its properties once:
@@ -25,12 +26,16 @@
 // property as it is; numbers and texts convert into each other as the server mixes them.
 template <class T> class JsonMapper {
 public:
-    JsonMapper& text(std::string key, std::string T::*member)
+    // A text keeps at most maxBytes of the reply's (cut at a character boundary); titles
+    // and names take base::limits::kMaxShortTextBytes.
+    JsonMapper& text(std::string key, std::string T::*member, size_t maxBytes = base::limits::kMaxTextBytes)
     {
         return field(
             std::move(key),
-            [member](T& o, const base::Value& v) {
-                if (v.is_string() || v.is_number() || v.is_boolean())
+            [member, maxBytes](T& o, const base::Value& v) {
+                if (v.is_string())
+                    o.*member = std::string(base::limits::utf8Prefix(v.get_ref<const std::string&>(), maxBytes));
+                else if (v.is_number() || v.is_boolean())
                     o.*member = base::asString(v);
             },
             [member](const T& o) { return base::Value(o.*member); });

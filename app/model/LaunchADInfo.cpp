@@ -1,4 +1,5 @@
 #include "app/model/LaunchADInfo.h"
+#include "app/model/ModelValues.h"
 #include "platform/base/Json.h"
 
 #include <random>
@@ -166,7 +167,7 @@ bool LaunchADInfo::saveLaunchCoverStoryADInfo(const base::Value& reply)
             if (!row)
                 continue;
             if (row->adId().empty())
-                row->setAdId(base::getString(item, "ADId"));
+                row->setAdId(ModelValues::replyText(item, "ADId"));
             row->setIsCoverStory(1);
             fetchPicture(row->image());
         }

@@ -1,4 +1,5 @@
 #include "app/model/ModelValues.h"
+#include "platform/base/Json.h"
 
 #include <charconv>
 #include <cmath>
@@ -15,6 +16,14 @@ std::string numberText(std::optional<double> value)
     char buf[64];
     auto result = std::to_chars(buf, buf + sizeof buf, v);
     return std::string(buf, result.ptr);
+}
+
+std::string replyText(const base::Value& dict, const char* key, size_t maxBytes)
+{
+    const base::Value* v = base::find(dict, key);
+    if (v && v->is_string())
+        return std::string(base::limits::utf8Prefix(v->get_ref<const std::string&>(), maxBytes));
+    return v ? base::asString(*v) : std::string();
 }
 
 } // namespace ModelValues

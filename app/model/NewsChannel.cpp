@@ -1,4 +1,5 @@
 #include "app/model/NewsChannel.h"
+#include "app/model/ModelValues.h"
 #include "platform/base/Json.h"
 
 #include <algorithm>
@@ -97,12 +98,12 @@ NewsChannelList NewsChannel::saveChannelsInfo(const base::Value& list)
             if (row) {
                 // The user's order stays; the server's fields are refreshed.
                 row->setChannelId(id);
-                row->setName(base::getString(entry, "name"));
-                row->setLevel(base::getString(entry, "level"));
+                row->setName(ModelValues::replyText(entry, "name", base::limits::kMaxShortTextBytes));
+                row->setLevel(ModelValues::replyText(entry, "level"));
                 row->setApi(apiOf(entry));
-                row->setType(base::getString(entry, "type"));
-                row->setOffline(base::getString(entry, "offline"));
-                row->setOnline(base::getString(entry, "online"));
+                row->setType(ModelValues::replyText(entry, "type"));
+                row->setOffline(ModelValues::replyText(entry, "offline"));
+                row->setOnline(ModelValues::replyText(entry, "online"));
                 std::erase(stored, row);
             } else if ((row = importChannel(entry))) {
                 row->setApi(apiOf(entry));

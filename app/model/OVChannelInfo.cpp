@@ -1,4 +1,5 @@
 #include "app/model/OVChannelInfo.h"
+#include "app/model/ModelValues.h"
 #include "platform/base/Json.h"
 
 #include <algorithm>
@@ -117,7 +118,7 @@ OVChannelInfoList OVChannelInfo::saveLocalChannelsInfo(const base::Value& list)
         row->setSortedIndex(static_cast<int64_t>(kept.size()));
         row->setChannelName(base::getString(entry, "channelId") == kFeaturedChannelId
                                 ? std::string(kFeaturedName)
-                                : base::getString(entry, "channelName"));
+                                : ModelValues::replyText(entry, "channelName", base::limits::kMaxShortTextBytes));
         kept.push_back(row);
     }
     OrvelDB::save();

@@ -5,10 +5,11 @@
 
 const JsonMapper<OVCurrentLiveScheduleInfo>& OVCurrentLiveScheduleInfo::jsonMapper()
 {
-    static const auto mapper = JsonMapper<OVCurrentLiveScheduleInfo>()
-                                   .text("programTitle", &OVCurrentLiveScheduleInfo::programTitle)
-                                   .text("startTime", &OVCurrentLiveScheduleInfo::startTime)
-                                   .text("endTime", &OVCurrentLiveScheduleInfo::endTime);
+    static const auto mapper =
+        JsonMapper<OVCurrentLiveScheduleInfo>()
+            .text("programTitle", &OVCurrentLiveScheduleInfo::programTitle, base::limits::kMaxShortTextBytes)
+            .text("startTime", &OVCurrentLiveScheduleInfo::startTime)
+            .text("endTime", &OVCurrentLiveScheduleInfo::endTime);
     return mapper;
 }
 

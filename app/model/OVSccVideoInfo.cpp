@@ -314,7 +314,7 @@ Row OVSccVideoInfo::cacheVideoInfo(const std::shared_ptr<base::Object>& model)
         return nullptr;
     }
     row->setTotalLength(std::llround(sizeKB * 1024));
-    row->setMediaUrl(base::getString(*info, "downloadurl"));
+    row->setMediaUrl(ModelValues::replyText(*info, "downloadurl"));
     row->setCreateDate(ovSccVideoInfoNow());
     OrvelDB::save();
     return row;

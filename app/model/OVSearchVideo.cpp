@@ -7,7 +7,7 @@ const JsonMapper<OVSearchVideo>& OVSearchVideo::jsonMapper()
 {
     static const auto mapper = JsonMapper<OVSearchVideo>()
                                    .text("documentid", &OVSearchVideo::documentid)
-                                   .text("title", &OVSearchVideo::title)
+                                   .text("title", &OVSearchVideo::title, base::limits::kMaxShortTextBytes)
                                    .text("posterurl", &OVSearchVideo::posterurl)
                                    .text("stills", &OVSearchVideo::stills)
                                    .text("videurl", &OVSearchVideo::videurl)

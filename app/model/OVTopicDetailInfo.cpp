@@ -30,7 +30,7 @@ const JsonMapper<OVTopicDetailInfo>& OVTopicDetailInfo::jsonMapper()
 {
     static const auto mapper = JsonMapper<OVTopicDetailInfo>()
                                    .text("topicShareURL", &OVTopicDetailInfo::topicShareURL)
-                                   .text("title", &OVTopicDetailInfo::title)
+                                   .text("title", &OVTopicDetailInfo::title, base::limits::kMaxShortTextBytes)
                                    .text("smallPoster", &OVTopicDetailInfo::smallPoster)
                                    .text("largePoster", &OVTopicDetailInfo::largePoster)
                                    .text("desc", &OVTopicDetailInfo::desc);

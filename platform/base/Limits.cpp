@@ -74,4 +74,18 @@ bool xmlWithinCounts(std::string_view text, size_t maxAttributes, size_t maxElem
     return true;
 }
 
+std::string_view utf8Prefix(std::string_view text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = maxBytes;
+    // step back over continuation bytes (10xxxxxx) to the lead byte of the cut sequence; a
+    // sequence is at most 4 bytes, so invalid runs of continuation bytes are cut where they are
+    for (size_t back = 0; back < 3 && end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80; ++back)
+        --end;
+    if ((static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        end = maxBytes;
+    return text.substr(0, end);
+}
+
 } // namespace base::limits

@@ -28,6 +28,17 @@ inline constexpr int64_t kMaxPicturePixels = 40LL * 1000 * 1000;
 // phone-sized screen needs no more than a few screens' worth (1242 x 2208 is 2.7 million).
 inline constexpr int64_t kMaxAnimationPixels = 12LL * 1000 * 1000;
 
+// Longest text kept from a reply, in UTF-8 bytes. A title or a name shows a few lines at
+// most, and this many bytes fill more lines than the widest row shows on any phone; other
+// texts (descriptions, addresses, identifiers) get the larger bound.
+inline constexpr size_t kMaxShortTextBytes = 1024;
+inline constexpr size_t kMaxTextBytes = 16 * 1024;
+
+// The longest start of text within maxBytes that ends on a character boundary: a cut never
+// falls inside a UTF-8 sequence (so never between the halves of a surrogate pair either, which
+// UTF-8 keeps in one sequence). The same text always gives the same start.
+std::string_view utf8Prefix(std::string_view text, size_t maxBytes);
+
 // Whether the JSON text nests arrays and objects deeper than maxDepth (brackets
 // inside strings do not count). Linear in the text; no recursion.
 bool jsonNestsDeeperThan(std::string_view text, int maxDepth = kMaxNestingDepth);

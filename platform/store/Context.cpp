@@ -764,6 +764,9 @@ ObjectPtr Context::importInto(const Entity& e, const base::Value& dict, int dept
         FieldValue id;
         if (const base::Value* v = entryAt(dict, idCol.keyPath); v && plainValue(*v, id)) {
             id = detail::coerce(std::move(id), idCol.type);
+            // cut as the stored value is, so the same item finds its row again
+            if (id.isText() && id.text().size() > idCol.maxImportBytes)
+                id = FieldValue(base::limits::utf8Prefix(id.text(), idCol.maxImportBytes));
             if (!id.isNull())
                 obj = findFirstByAttribute(e.name, idCol.name, id);
         }
@@ -777,8 +780,8 @@ ObjectPtr Context::importInto(const Entity& e, const base::Value& dict, int dept
         const Column& col = e.columns[c];
         const base::Value* v = entryAt(dict, col.keyPath);
         if (v && v->is_string() && col.type == AttributeType::Text) {
-            // kept straight from the reply, without a copy on the way
-            const auto& text = v->get_ref<const std::string&>();
+            // kept straight from the reply, without a copy on the way, and at most so long
+            const auto text = base::limits::utf8Prefix(v->get_ref<const std::string&>(), col.maxImportBytes);
             obj->setColumn(static_cast<int>(c), FieldRef::ofBytes(FieldRef::Kind::Text, text));
             continue;
         }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Limits.h"
 #include "platform/store/FieldValue.h"
 
 #include <functional>
@@ -23,6 +24,9 @@ struct AttributeOptions {
     // empty means the attribute's own name.
     std::string keyPath = std::string();
     bool indexed = false;
+    // Longest text import keeps, in UTF-8 bytes, cut at a character boundary (texts set in
+    // code are kept whole). Titles and names take base::limits::kMaxShortTextBytes.
+    size_t maxImportBytes = base::limits::kMaxTextBytes;
 };
 
 struct AttributeDescription {

@@ -96,4 +96,40 @@ TEST(LimitsTest, PropertyListsNestedPastTheLimitAreRefused)
     EXPECT_FALSE(PropertyList::serialize(deep));
 }
 
+// Texts are cut between characters only: just under, at and just over a sequence of each
+// length, and runs of stray continuation bytes, which are cut where the bound falls.
+TEST(LimitsTest, TextsAreCutBetweenCharacters)
+{
+    const std::string e = "\xC3\xA9"; // two bytes
+    const std::string han = "\xE4\xB8\xAD"; // three bytes
+    const std::string emoji = "\xF0\x9F\x98\x80"; // four bytes, a surrogate pair in UTF-16
+    struct Case {
+        std::string text;
+        size_t maxBytes;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {"abc", 3, "abc"},
+        {"abc", 2, "ab"},
+        {"a" + e, 2, "a"},
+        {"a" + e, 3, "a" + e},
+        {"a" + han + "b", 1, "a"},
+        {"a" + han + "b", 3, "a"},
+        {"a" + han + "b", 4, "a" + han},
+        {"a" + han + "b", 5, "a" + han + "b"},
+        {"a" + emoji, 4, "a"},
+        {"a" + emoji, 5, "a" + emoji},
+        {han, 0, ""},
+        {han + han, 5, han},
+        {"\x80\x80\x80\x80\x80\x80", 5, "\x80\x80\x80\x80\x80"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.text.size() << " bytes to " << c.maxBytes);
+        const std::string_view kept = limits::utf8Prefix(c.text, c.maxBytes);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(kept.data(), c.text.data()); // a view of the text, not a copy
+    }
+}
+
 } // namespace

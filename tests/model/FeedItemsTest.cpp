@@ -5,6 +5,7 @@
 
 #include "app/foundation/GeneralUtils.h"
 #include "platform/base/Json.h"
+#include "platform/base/Limits.h"
 #include "app/foundation/Printf.h"
 #include "app/model/OVGrayList.h"
 #include "app/model/OVHomeInfo.h"
@@ -363,7 +364,8 @@ public:
 } // namespace
 
 // A row shows a few lines of its title, so a title is measured on as many UTF-16 units as
-// one line more can hold: a huge title is stored whole but costs no more to save.
+// one line more can hold, and stored cut to a bound that holds more: a huge title costs no
+// more to save.
 TEST_F(FeedItemsTest, LongTitlesAreMeasuredOnABoundedPrefix)
 {
     auto recording = std::make_shared<RecordingMeasurer>();
@@ -383,6 +385,8 @@ TEST_F(FeedItemsTest, LongTitlesAreMeasuredOnABoundedPrefix)
         {"one over", std::string(limit + 1, 'w'), std::string(limit, 'w')},
         {"a pair across the cut", std::string(limit - 1, 'w') + emoji, std::string(limit - 1, 'w')},
         {"8 MB, as large as a reply may be", std::string(8 << 20, 'w'), std::string(limit, 'w')},
+        {"a pair across the stored cut", std::string(base::limits::kMaxShortTextBytes - 1, 'w') + emoji,
+         std::string(limit, 'w')},
     };
     int id = 0;
     for (const auto& c : cases) {
@@ -393,7 +397,7 @@ TEST_F(FeedItemsTest, LongTitlesAreMeasuredOnABoundedPrefix)
         auto rows = OVHomeInfo::saveOtherInfo(base::Value::array({entry}), 0, "30", "column", false);
         ASSERT_EQ(rows.size(), 1u);
         EXPECT_LE(recording->longest, limit);
-        EXPECT_EQ(rows[0]->title().size(), c.title.size()); // stored whole
+        EXPECT_EQ(rows[0]->title(), base::limits::utf8Prefix(c.title, base::limits::kMaxShortTextBytes));
         EXPECT_EQ(rows[0]->lines(), TitleLineCount::count(c.measured, TitleLineCount::Layout::PictureBeside));
     }
 }

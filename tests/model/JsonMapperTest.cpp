@@ -16,7 +16,7 @@ struct Programme {
     static const JsonMapper<Programme>& jsonMapper()
     {
         static const auto mapper = JsonMapper<Programme>()
-                                       .text("programTitle", &Programme::programTitle)
+                                       .text("programTitle", &Programme::programTitle, 6)
                                        .text("startTime", &Programme::startTime)
                                        .integer("order", &Programme::order)
                                        .number("rating", &Programme::rating)
@@ -64,4 +64,28 @@ TEST(JsonMapperTest, ModelsFromDictionariesAndBack)
     EXPECT_FALSE(JsonModel::modelWithDictionary<Bill>(json("[]")));
     EXPECT_EQ(JsonModel::modelsWithArray<Programme>(json(R"([{"order": 1}, 2, {"order": 2}])")).size(), 2u);
     EXPECT_TRUE(JsonModel::modelsWithArray<Programme>(json(R"({"order": 1})")).empty());
+}
+
+// Texts keep at most their bound (the larger one unless a title's is given), cut between characters.
+TEST(JsonMapperTest, TextsAreCutAtTheirBound)
+{
+    const std::string han = "\xE4\xB8\xAD";
+    const std::string longest(base::limits::kMaxTextBytes, 's');
+    struct Case {
+        std::string title, start;
+        std::string keptTitle, keptStart;
+    };
+    const Case cases[] = {
+        {"abcdef", longest, "abcdef", longest},
+        {"abcdefg", longest + "s", "abcdef", longest},
+        {"abc" + han, "", "abc" + han, ""},
+        {"abcd" + han, "", "abcd", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        Programme p;
+        Programme::jsonMapper().fill(p, base::Value{{"programTitle", c.title}, {"startTime", c.start}});
+        EXPECT_EQ(p.programTitle, c.keptTitle);
+        EXPECT_EQ(p.startTime, c.keptStart);
+    }
 }

@@ -394,4 +394,50 @@ TEST_F(ContextTest, ImportWithAnIdentifierUpdatesTheExistingRow)
     EXPECT_EQ(ctx().count("Video"), 4u);
 }
 
+// Imported texts keep at most their attribute's bound, cut between characters; the cut is
+// the same every time, so importing the same item again changes nothing and finds its row
+// by an identifier that was cut too. Texts set in code are kept whole.
+TEST_F(ContextTest, ImportedTextsAreCutAtTheirBoundBetweenCharacters)
+{
+    store::Model model = storetest::feedModel();
+    model.add(store::EntityDescription("Clip")
+                  .attribute("guid", store::AttributeType::Text, {.maxImportBytes = 6})
+                  .attribute("title", store::AttributeType::Text, {.maxImportBytes = 8})
+                  .attribute("body", store::AttributeType::Text)
+                  .identifier("guid"));
+    reopen(model);
+    const std::string han = "\xE4\xB8\xAD", emoji = "\xF0\x9F\x98\x80";
+    struct Case {
+        std::string title;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"1234567", "1234567"},     {"12345678", "12345678"},       {"123456789", "12345678"},
+        {"123456" + han, "123456"}, {"12345" + han, "12345" + han}, {"1234" + emoji + "x", "1234" + emoji},
+        {"12345" + emoji, "12345"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "title of " << c.title.size() << " bytes");
+        base::Value dict{{"guid", "clip-" + std::to_string(++n) + "-with-a-long-id"}, {"title", c.title}};
+        auto o = ctx().importObject("Clip", dict);
+        ASSERT_TRUE(o);
+        EXPECT_EQ(o->getString("title"), c.kept);
+        EXPECT_EQ(o->getString("guid"), "clip-" + std::to_string(n));
+        ASSERT_TRUE(ctx().save());
+        EXPECT_EQ(ctx().importObject("Clip", dict), o) << "found again by its cut identifier";
+        EXPECT_FALSE(ctx().hasChanges()) << "the same item again is no change";
+    }
+    EXPECT_EQ(ctx().count("Clip"), std::size(cases));
+
+    // the larger bound of other texts, and texts set in code
+    const std::string longText(base::limits::kMaxTextBytes + 1, 'b');
+    auto o = ctx().importObject("Clip", base::Value{{"guid", "long"}, {"body", longText}});
+    EXPECT_EQ(o->getString("body").size(), base::limits::kMaxTextBytes);
+    o->setString("title", longText);
+    ASSERT_TRUE(ctx().save());
+    reopen(model);
+    EXPECT_EQ(ctx().findFirstByAttribute("Clip", "guid", FieldValue("long"))->getString("title"), longText);
+}
+
 } // namespace

@@ -147,6 +147,7 @@ std::shared_ptr<const Schema> Schema::compile(const Model& model)
             c.defaultValue = coerce(a.options.defaultValue, a.type);
             c.keyPath = splitPath(a.options.keyPath.empty() ? a.name : a.options.keyPath);
             c.indexed = a.options.indexed;
+            c.maxImportBytes = a.options.maxImportBytes;
             if (!e.columnByName.emplace(c.name, static_cast<int>(e.columns.size())).second)
                 fail("attribute '" + a.name + "' declared twice in " + d.name());
             e.columns.push_back(std::move(c));

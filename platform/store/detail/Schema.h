@@ -31,6 +31,7 @@ struct Column {
     FieldValue defaultValue;
     std::vector<std::string> keyPath; // import path, split on dots
     bool indexed = false;
+    size_t maxImportBytes = 0; // longest imported text
 };
 
 struct Relation {
