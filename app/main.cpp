@@ -20,6 +20,7 @@
 #include "app/shell/RouterScreens.h"
 #include "app/shell/ViewControllerBase.h"
 #include "app/webpages/WebPagesInstall.h"
+#include "app/playing/PlayingInstall.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
@@ -164,6 +165,8 @@ void installTabScreens()
     RouterScreens::setPlayContext(std::make_shared<PlayContextForRouter>());
     // the browser and the text message page
     WebPagesInstall::install();
+    // the on-demand page, for the router and the feed's no-gap hand-over
+    PlayingInstall::install();
 }
 
 // The application's start-up in the host's window, then its first activation.

@@ -22,6 +22,38 @@ public:
     base::Value payload;
 };
 
+// A list of rows held by reference: a screen can hand over its own list, so that what it
+// later changes in place is what next and previous walk. Assigning or clearing starts a
+// list of the holder's own and leaves the one it held as it was.
+class SharedObjectList {
+public:
+    using Items = std::vector<std::shared_ptr<base::Object>>;
+
+    SharedObjectList()
+        : m_items(std::make_shared<Items>())
+    {
+    }
+    SharedObjectList& operator=(Items items)
+    {
+        m_items = std::make_shared<Items>(std::move(items));
+        return *this;
+    }
+    template <class It> void assign(It first, It last) { m_items = std::make_shared<Items>(first, last); }
+    void clear() { m_items = std::make_shared<Items>(); }
+    // Holds the given list itself (a null list as an empty one of its own).
+    void share(std::shared_ptr<Items> items) { m_items = items ? std::move(items) : std::make_shared<Items>(); }
+    const std::shared_ptr<Items>& shared() const { return m_items; }
+
+    size_t size() const { return m_items->size(); }
+    bool empty() const { return m_items->empty(); }
+    const std::shared_ptr<base::Object>& operator[](size_t i) const { return (*m_items)[i]; }
+    Items::const_iterator begin() const { return m_items->begin(); }
+    Items::const_iterator end() const { return m_items->end(); }
+
+private:
+    std::shared_ptr<Items> m_items;
+};
+
 // Content kinds of the play context (modelType).
 enum class PlayModelType : uint64_t {
     Video = 0,
@@ -87,7 +119,8 @@ public:
     // Resume position in seconds; the player seeks there when it is above 0.
     double start = 0;
     int64_t mediaType = 0;
-    std::vector<std::shared_ptr<base::Object>> videoList;
+    // What next and previous walk; a playing page hands over its own list (see share()).
+    SharedObjectList videoList;
     int64_t finishProgress = 0;
     std::string currentGuid;
     std::shared_ptr<base::Object> finishMedia;
