@@ -4,6 +4,7 @@
 #include "app/foundation/OVWaitingView.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/ViewScreenSizes.h"
+#include "app/model/ADVideoInfo.h"
 #include "app/model/FMResourceInfo.h"
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVLiveChannelInfo.h"

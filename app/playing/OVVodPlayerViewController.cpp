@@ -283,7 +283,7 @@ void OVVodPlayerViewController::prepareVodPlayWithPlayerView(const std::shared_p
     context->isAudioMode = false;
     auto root = view();
     auto playerRoot = player->view();
-    if (playerRoot->superview() != root.get()) {
+    if (playerRoot->superview() != root) {
         playerRoot->removeFromSuperview();
         root->addSubview(playerRoot);
         root->bringSubviewToFront(backButton());

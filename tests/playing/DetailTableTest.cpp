@@ -73,8 +73,9 @@ TEST_F(DetailTableTest, LongRelatedListsShowTenRowsAndTheButtonUntilExpanded)
         EXPECT_EQ(table->showMoreButton(), c.button);
         EXPECT_EQ(table->showRelationFail, c.items == 0);
         EXPECT_DOUBLE_EQ(table->heightForFooterInSection(*table, 0), c.button ? 40 : line);
-        if (c.items == 0)
+        if (c.items == 0) {
             EXPECT_DOUBLE_EQ(table->heightForRowAtIndexPath(*table, {0, 0}), 4 * key("NormalCell_height") + 40);
+        }
         if (c.items > 0) {
             // the last row shown hides its separator, the others keep theirs
             auto last = std::dynamic_pointer_cast<OrvelNormalCell>(
@@ -167,7 +168,11 @@ TEST_F(DetailTableAdTest, AnAdRowCountsItsImpressionOnceAndEveryDisplayButNotDur
 {
     fill(3);
     table->relateVideoArray()->insert(table->relateVideoArray()->begin() + 1, ad);
+    // the page's own reloads count nothing
+    table->isClickReload = true;
     table->reloadData();
+    table->layoutIfNeeded();
+    table->isClickReload = false;
     auto cell = table->cellForRowAtIndexPath(*table, {0, 1});
     for (int shown = 0; shown < 2; ++shown)
         table->willDisplayCell(*table, *cell, {0, 1});

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/api/ApiHosts.h"
+#include "app/foundation/OVWaitingView.h"
 #include "app/model/ADNormalInfo.h"
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVHomeWeMediaBodyInfo.h"
@@ -21,6 +22,8 @@
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/TopMessage.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/host/HeadlessHost.h"
 #include "tests/player/PlayerTest.h"
 
 namespace {
@@ -323,7 +326,7 @@ TEST_F(VodPageTest, AFeedPlayerIsTakenOverWithoutAGapAndHandedBack)
     page->prepareVodPlayWithPlayerView(player);
     EXPECT_TRUE(page->isNeedNoGapVideo);
     EXPECT_EQ(page->playerView(), player);
-    EXPECT_EQ(player->view()->superview(), page->view().get());
+    EXPECT_EQ(player->view()->superview(), page->view());
     EXPECT_EQ(page->guid, kSandboxGuid);
     EXPECT_EQ(context->homeTitle, "首页标题");
     ASSERT_TRUE(settle(page));
@@ -350,7 +353,8 @@ TEST_F(VodPageTest, APushWhileShownClosesThePageAndReachesTheScreenBelow)
     int reposted = 0;
     auto token = base::NotificationCenter::defaultCenter().addObserver(ViewControllerBase::kPushNotification,
                                                                        [&](const base::Notification&) { ++reposted; });
-    const base::Notification push{ViewControllerBase::kPushNotification, nullptr};
+    base::Notification push;
+    push.name = ViewControllerBase::kPushNotification;
 
     EXPECT_TRUE(page->handleRemotePushNoti(push));
     advance(0.95);
@@ -377,7 +381,9 @@ TEST_F(VodPageTest, APushWhileShownClosesThePageAndReachesTheScreenBelow)
 TEST_F(VodPageTest, MobilePlayWaitsForAcceptanceThenShowsTheBannerAndPlays)
 {
     auto page = newPage();
-    page->view();
+    ui::HeadlessHost host(base::DeviceProfile::current());
+    host.window()->setRootViewController(page);
+    host.settle();
     context->playVideo = videoRow("m1", "http://127.0.0.1:9/v/m1.mp4");
     app->networkStatus = 1;
     app->isNeedShow3GView = true;
@@ -390,8 +396,8 @@ TEST_F(VodPageTest, MobilePlayWaitsForAcceptanceThenShowsTheBannerAndPlays)
     app->isNeedShow3GView = false;
     page->startPlayerVideo(false);
     auto banner = ui::TopMessage::current();
-    EXPECT_TRUE(banner && banner->text() == OVBasePlayerViewController::kMobileNetworkMessage
-                || ui::TopMessage::queuedCount() == 1);
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->text(), OVBasePlayerViewController::kMobileNetworkMessage);
     EXPECT_TRUE(runUntil([&] { return !opened().empty(); }));
 }
 

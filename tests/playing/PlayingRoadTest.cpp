@@ -1,0 +1,275 @@
+// The road from the home tab to the detail page in the headless host against the sandbox:
+// a picture row plays in its row, a tap on its detail area opens the detail page with the
+// same player, the page's first frame is drawn and the video's record is asked for before
+// its related videos. Pictures of the page with "展开更多" on both phones.
+#include <filesystem>
+
+#include "app/api/ApiHosts.h"
+#include "app/api/CommonNetwork.h"
+#include "app/cells/RuradUdadiPictureCell.h"
+#include "app/controls/OVPlayerControlView.h"
+#include "app/home/OVHomeViewController.h"
+#include "app/model/ModelInstall.h"
+#include "app/model/OVADConfigInfo.h"
+#include "app/model/OVChannelInfo.h"
+#include "app/model/OVHomeInfo.h"
+#include "app/player/OVAudioPlayerManager.h"
+#include "app/player/OVPlayerView.h"
+#include "app/player/PlayItemInfo.h"
+#include "app/player/PlayerControlLayer.h"
+#include "app/playing/OVVodPlayerViewController.h"
+#include "app/playing/OVVodTableView.h"
+#include "app/playing/PlayingInstall.h"
+#include "app/shell/AppDelegate.h"
+#include "app/shell/OVNavController.h"
+#include "app/shell/OVTabBarViewController.h"
+#include "app/shell/RouterScreens.h"
+#include "app/stats/LogStatistics.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/base/Settings.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/media/PlayerBackend.h"
+#include "platform/net/Reachability.h"
+#include "platform/store/Store.h"
+#include "platform/ui/Animation.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Orientation.h"
+#include "platform/ui/TopMessage.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/gfx/Image.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "sandbox/Server.h"
+#include "tests/support/Ffmpeg.h"
+#include "tests/support/TestEnv.h"
+
+namespace {
+
+class PlayingRoadTest : public testsupport::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        media::PlayerBackend::setCurrent(nullptr);
+        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
+        const std::string media = home->path() + "/sandbox-media";
+        std::filesystem::create_directories(media + "/vod");
+        ASSERT_TRUE(testsupport::makeTwoColourClip(media + "/vod/clip2_500k.mp4"));
+        for (const char* other : {"/vod/clip2_350k.mp4", "/vod/clip2_1M.mp4"})
+            std::filesystem::copy_file(media + "/vod/clip2_500k.mp4", media + other);
+        sandbox::Server::Options options;
+        options.mediaDir = media;
+        server = std::make_unique<sandbox::Server>(options);
+        ASSERT_GT(server->start(0), 0) << server->error();
+        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
+        installModel();
+        OVPlayerControlView::install();
+    }
+
+    void TearDown() override
+    {
+        if (auto page = homePage())
+            page->deallocPicturePlayer();
+        if (auto vod = detailPage(); vod && vod->hasPlayerView())
+            vod->playerView()->deallocObject();
+        OVAudioPlayerManager::shareObject()->stop();
+        host.reset();
+        if (app) {
+            base::NotificationCenter::defaultCenter().removeObserver(app.get());
+            app->tabViewController.reset();
+            app->window.reset();
+        }
+        app.reset();
+        AppState::setCurrent(nullptr);
+        PlayContext::setCurrent(nullptr);
+        PlayerControlLayer::setMaker(nullptr);
+        RouterScreens::setMaker(RouterScreens::Kind::VodPlayer, nullptr);
+        OVHomeViewController::setPlayerScreenRouter(nullptr);
+        OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Home, nullptr);
+        OVADConfigInfo::shareInstance()->saveADInfo(base::Value::object());
+        CommonNetwork::setDelegate(nullptr);
+        OVNavController::setBarAppearance(std::nullopt);
+        LogStatistics::launchAppType = 0;
+        LogStatistics::launchAppID.clear();
+        ui::TopMessage::reset();
+        ui::Orientation::shared().reset();
+        ui::animation::reset();
+        store::Store::closeDefault();
+        server.reset();
+        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        net::Reachability::setOverride(std::nullopt);
+        base::Settings::standard().reset();
+        AppTest::TearDown();
+    }
+
+    void startUp(const std::string& profileName)
+    {
+        const base::DeviceProfile profile = *base::DeviceProfile::named(profileName);
+        base::DeviceProfile::setCurrent(profile);
+        host = std::make_unique<ui::HeadlessHost>(profile);
+        OVHomeViewController::install();
+        PlayingInstall::install();
+        app = AppDelegate::shared();
+        app->window = host->window();
+        ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
+        app->applicationDidBecomeActive();
+        ASSERT_TRUE(runUntil([&] { return pager() && pager()->hasRequestDic.count("20"); }, 20));
+    }
+
+    std::shared_ptr<OVHomeViewController> pager()
+    {
+        return app && app->tabViewController
+            ? std::dynamic_pointer_cast<OVHomeViewController>(app->tabViewController->homeViewController)
+            : nullptr;
+    }
+    std::shared_ptr<HomeBaseViewController> homePage()
+    {
+        auto home = pager();
+        return home ? home->currentPage() : nullptr;
+    }
+    std::shared_ptr<OVVodPlayerViewController> detailPage()
+    {
+        auto home = pager();
+        auto nav = home ? home->navigationController() : nullptr;
+        return nav ? std::dynamic_pointer_cast<OVVodPlayerViewController>(nav->topViewController()) : nullptr;
+    }
+
+    bool runUntil(const std::function<bool()>& pred, double clockSeconds)
+    {
+        for (double t = 0; t < clockSeconds; t += 0.1) {
+            if (waitFor(pred, 0.05))
+                return true;
+            advance(0.1);
+        }
+        return pred();
+    }
+
+    // The first picture channel shown and its rows loaded.
+    void showPictureChannel()
+    {
+        auto home = pager();
+        size_t picture = 0;
+        while (picture < home->menuList.size() && home->menuList[picture]->showType() != "picture")
+            ++picture;
+        ASSERT_LT(picture, home->menuList.size());
+        home->switchToIndex(int(picture), false);
+        ASSERT_TRUE(runUntil([&] { return home->hasRequestDic.count(home->channelId()); }, 20));
+        host->settle();
+    }
+
+    // The page's record and related list have come and its view is drawn.
+    void waitForDetail(const std::shared_ptr<OVVodPlayerViewController>& page)
+    {
+        ASSERT_TRUE(runUntil(
+            [&] {
+                return page->playInfo && !page->vodTableView()->relateVideoArray()->empty()
+                    && !page->relationVideoInfoTask;
+            },
+            30));
+        runUntil([] { return false; }, 1);
+        host->settle();
+    }
+
+    std::unique_ptr<sandbox::Server> server;
+    std::unique_ptr<ui::HeadlessHost> host;
+    std::shared_ptr<AppDelegate> app;
+};
+
+TEST_F(PlayingRoadTest, ATappedFeedRowOpensTheDetailPageWithTheSamePlayer)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp("750x1334"));
+    ASSERT_NO_FATAL_FAILURE(showPictureChannel());
+    auto page = homePage();
+    ASSERT_TRUE(page);
+    auto first = std::dynamic_pointer_cast<OVHomeInfo>(page->bodyList()->front());
+    ASSERT_TRUE(first);
+    auto row = std::dynamic_pointer_cast<RuradUdadiPictureCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    row->cellButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    auto player = page->playerView();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return player->isPlayerVisible(); }, 20));
+    const size_t requestsBefore = server->requests().size();
+
+    // the row's detail area: the detail page takes the running player over
+    row = std::dynamic_pointer_cast<RuradUdadiPictureCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    row->spaceButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    ASSERT_TRUE(runUntil([&] { return detailPage() != nullptr; }, 5));
+    auto vod = detailPage();
+    EXPECT_TRUE(vod->isNeedNoGapVideo);
+    EXPECT_EQ(vod->playerView(), player);
+    EXPECT_EQ(vod->guid, first->meb_guid());
+    ASSERT_NO_FATAL_FAILURE(waitForDetail(vod));
+    EXPECT_EQ(player->view()->superview(), vod->view());
+    EXPECT_EQ(PlayItemInfo::shareObject()->videoList.shared(), vod->vodTableView()->relateVideoArray());
+
+    // the page's first frame: the player on top, the list under it
+    auto screen = ui::HeadlessHost::renderScreen(1.0);
+    ASSERT_TRUE(screen);
+    std::filesystem::create_directories(LANYU_SNAPSHOT_DIR);
+    EXPECT_TRUE(screen->writePng(std::string(LANYU_SNAPSHOT_DIR) + "/playing_road_detail.png"));
+    const auto table = vod->vodTableView()->convertRectTo(vod->vodTableView()->bounds(), nullptr);
+    const auto video = player->view()->convertRectTo(player->view()->bounds(), nullptr);
+    EXPECT_NEAR(video.origin.y, 0, 1);
+    EXPECT_NEAR(table.origin.y, video.origin.y + video.size.height, 1);
+    const auto grey = screen->colorAt(int(table.origin.x + 5), int(table.origin.y + table.size.height - 5));
+    EXPECT_GT(grey.r, 0.8);
+
+    // the record before the related list
+    auto log = server->requests();
+    size_t record = 0, related = 0;
+    for (size_t i = requestsBefore; i < log.size(); ++i) {
+        if (!record && log[i].path == "api/videoGuid")
+            record = i;
+        if (!related && log[i].path == "api/getGuidRelativeVideoList")
+            related = i;
+    }
+    ASSERT_TRUE(record && related);
+    EXPECT_LT(record, related);
+    EXPECT_EQ(log[record].param("guid"), first->meb_guid());
+
+    // back: the player goes back to the feed untorn
+    vod->playerBackAction();
+    EXPECT_EQ(vod->playerView(), player);
+    EXPECT_TRUE(player->videoPlayer);
+}
+
+class PlayingPictureTest : public PlayingRoadTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(PlayingPictureTest, TheDetailPageWithItsMoreButton)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(GetParam()));
+    auto nav = pager()->navigationController();
+    ASSERT_TRUE(nav);
+    auto vod = ui::ViewController::make<OVVodPlayerViewController>();
+    base::Value link = base::Value::object();
+    link["type"] = "video";
+    link["videoId"] = "c007a299-6342-564a-af71-d1366f519d7b";
+    vod->prepareVodPlayInfo(link);
+    nav->pushViewController(vod, false);
+    ASSERT_NO_FATAL_FAILURE(waitForDetail(vod));
+    auto table = vod->vodTableView();
+    ASSERT_TRUE(table->showMoreButton());
+    // the related list's end, with the button, on screen
+    const auto footer = table->rectForFooterInSection(0);
+    table->setContentOffset(ui::Point(0, footer.maxY() - table->bounds().size.height));
+    host->settle();
+    auto screen = ui::HeadlessHost::renderScreen(0);
+    ASSERT_TRUE(screen);
+    std::filesystem::create_directories(LANYU_SNAPSHOT_DIR);
+    EXPECT_TRUE(screen->writePng(std::string(LANYU_SNAPSHOT_DIR) + "/playing_detail_more_" + GetParam() + ".png"));
+    auto button = table->strentchMoreButton();
+    ASSERT_TRUE(button->window());
+    const auto frame = button->convertRectTo(button->bounds(), nullptr);
+    const auto screenSize = host->window()->bounds().size;
+    EXPECT_GE(frame.origin.y, 0);
+    EXPECT_LE(frame.maxY(), screenSize.height + 0.5);
+    EXPECT_NEAR(frame.size.width, screenSize.width, 0.5);
+    EXPECT_EQ(button->titleLabel()->text(), "展开更多");
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PlayingPictureTest, ::testing::Values("750x1334", "1242x2208"));
+
+} // namespace
