@@ -676,13 +676,20 @@ void OVVodPlayerViewController::autoFocusCuttentPlayingInfo()
     videoName = video->name();
     table->setFooterViewIsHidden(true);
     table->commentFailState = kStateWaiting;
-    table->focusIndex = index;
+    showSwitchedVideo(index, video);
+    requestVodCommentInfos(guid);
+}
+
+void OVVodPlayerViewController::showSwitchedVideo(long row, const std::shared_ptr<OVVideoInfo>& video)
+{
+    // A reload of the page's own: the ads it shows again are not counted again.
+    auto table = vodTableView();
+    table->focusIndex = row;
     table->setVideoInfo(video);
     table->isClickReload = true;
     table->reloadData();
     table->layoutIfNeeded();
     table->isClickReload = false;
-    requestVodCommentInfos(guid);
 }
 
 void OVVodPlayerViewController::vodTableViewDidSelectdRowAtIndexPath(OVVodTableView& table,
@@ -728,12 +735,7 @@ void OVVodPlayerViewController::switchToRelatedEntry(long row, const std::shared
     auto context = PlayItemInfo::shareObject();
     auto audio = OVAudioPlayerManager::shareObject();
     resetComments(true);
-    table->focusIndex = row;
-    table->setVideoInfo(std::dynamic_pointer_cast<OVVideoInfo>(entry));
-    table->isClickReload = true;
-    table->reloadData();
-    table->layoutIfNeeded();
-    table->isClickReload = false;
+    showSwitchedVideo(row, std::dynamic_pointer_cast<OVVideoInfo>(entry));
     if (!context->isAudioMode && !audio->isAudioPlaying() && context->playVideo && m_playerView)
         m_playerView->setLogStatus(0);
     if (context->isAudioMode)

@@ -118,6 +118,8 @@ private:
     void resetComments(bool cancelRequest);
     void showNoNetwork();
     void switchToRelatedEntry(long row, const std::shared_ptr<base::Object>& entry);
+    // The row now playing marked and its video in the header.
+    void showSwitchedVideo(long row, const std::shared_ptr<OVVideoInfo>& video);
 
     std::shared_ptr<OVVodTableView> m_vodTableView;
     std::shared_ptr<OVVodVideoToolView> m_toolView;

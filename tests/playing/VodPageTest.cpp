@@ -16,11 +16,13 @@
 #include "app/playing/OVVodPlayerViewController.h"
 #include "app/playing/OVVodRelationFailCell.h"
 #include "app/playing/OVVodTableView.h"
+#include "app/playing/OVVodVideoToolView.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVNavController.h"
 #include "app/shell/ViewControllerBase.h"
 #include "platform/base/Json.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -262,6 +264,68 @@ TEST_F(VodPageTest, TheOpenedVideoInItsOwnListShowsTheFeedTitleAndIsFocused)
     EXPECT_EQ(page->savePlayIndex, 3);
     table->strentchMoreAction();
     EXPECT_EQ(table->numberOfRowsInSection(*table, 0), 20);
+}
+
+TEST_F(VodPageTest, ATappedRelatedRowPlaysAndNextFollowsTheList)
+{
+    auto page = newPage();
+    page->prepareVodPlayInfo(feedRow(kSandboxGuid, "名", "标题", "", "video"));
+    ASSERT_TRUE(settle(page));
+    auto table = page->vodTableView();
+    auto list = table->relateVideoArray();
+    ASSERT_GE(list->size(), 4u);
+    const size_t openedBefore = opened().size();
+
+    page->vodTableViewDidSelectdRowAtIndexPath(*table, {0, 2});
+    auto second = std::dynamic_pointer_cast<OVVideoInfo>((*list)[2]);
+    EXPECT_EQ(context->playVideo, second);
+    EXPECT_EQ(page->playInfo, second);
+    EXPECT_EQ(page->guid, second->guid());
+    EXPECT_EQ(table->focusIndex, 2);
+    EXPECT_EQ(table->videoInfo(), second);
+    EXPECT_EQ(context->playIndex, 2);
+    EXPECT_TRUE(runUntil([&] { return opened().size() > openedBefore; }));
+
+    // the focused row and a row past the list do nothing
+    const size_t afterSwitch = requestsTo(kRecordPath);
+    for (int row : {2, 40})
+        page->vodTableViewDidSelectdRowAtIndexPath(*table, {0, row});
+    EXPECT_EQ(context->playVideo, second);
+    EXPECT_EQ(requestsTo(kRecordPath), afterSwitch);
+
+    // the player's next walks the same list and the page marks the new row
+    auto next = PlayItemInfo::nextPlayVideo();
+    EXPECT_EQ(next, (*list)[3]);
+    context->playVideo = next;
+    page->autoFocusCuttentPlayingInfo();
+    EXPECT_EQ(table->focusIndex, 3);
+    EXPECT_EQ(page->playInfo, next);
+}
+
+TEST_F(VodPageTest, FullScreenHidesTheListAndACoveredPageKeepsItsPlace)
+{
+    auto page = newPage();
+    page->prepareVodPlayInfo(feedRow(kSandboxGuid, "名", "标题", "", "video"));
+    ASSERT_TRUE(settle(page));
+    page->playerView()->changeOrientationBlock(true);
+    EXPECT_TRUE(page->vodTableView()->isHidden());
+    EXPECT_TRUE(page->toolView()->isHidden());
+    EXPECT_TRUE(page->backButton()->isHidden());
+    page->playerView()->changeOrientationBlock(false);
+    EXPECT_FALSE(page->vodTableView()->isHidden());
+    EXPECT_FALSE(page->backButton()->isHidden());
+
+    // covered by another screen: the index in force comes back with the page
+    context->playIndex = 5;
+    page->viewWillDisappear(false);
+    EXPECT_FALSE(page->playerView()->isViewShowing);
+    context->playIndex = 0;
+    context->videoList.clear();
+    page->viewDidAppear(false);
+    EXPECT_EQ(context->playIndex, 5);
+    EXPECT_EQ(context->videoList.shared(), page->vodTableView()->relateVideoArray());
+    EXPECT_EQ(context->playVideo, page->playInfo);
+    EXPECT_TRUE(page->playerView()->isViewShowing);
 }
 
 TEST_F(VodPageTest, ARecordForAVideoThePageHasLeftIsDropped)
