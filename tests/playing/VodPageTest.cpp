@@ -13,8 +13,10 @@
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OVHomeWeMediaBodyInfo.h"
 #include "app/model/OVSearchVideo.h"
+#include "app/model/Statistics.h"
 #include "app/playing/OVVodPlayerViewController.h"
 #include "app/playing/OVVodRelationFailCell.h"
+#include "app/playing/OVVodTableHeadView.h"
 #include "app/playing/OVVodTableView.h"
 #include "app/playing/OVVodVideoToolView.h"
 #include "app/shell/AppDelegate.h"
@@ -115,6 +117,27 @@ protected:
         base::Value reply = base::Value::object();
         reply["guidRelativeVideoInfo"] = std::move(list);
         return base::toJson(reply);
+    }
+
+    // Action records of the id so far, kept or already sent to the statistics host.
+    size_t actions(const std::string& id)
+    {
+        const std::string field = "id=" + id + "$";
+        size_t n = 0;
+        for (const auto& row : Statistics::findAll())
+            if (row->session().find("#action#") != std::string::npos && row->session().find(field) != std::string::npos)
+                ++n;
+        for (const auto& r : server->requests(sandbox::Role::Stat, "appsta.js")) {
+            const std::string session = r.param("session");
+            for (size_t at = session.find(field); at != std::string::npos; at = session.find(field, at + 1))
+                ++n;
+        }
+        return n;
+    }
+    bool actionsReach(const std::string& id, size_t count)
+    {
+        runUntil([&] { return actions(id) >= count; }, 3);
+        return actions(id) == count;
     }
 
     size_t requestsTo(const std::string& path)
@@ -326,6 +349,84 @@ TEST_F(VodPageTest, FullScreenHidesTheListAndACoveredPageKeepsItsPlace)
     EXPECT_EQ(context->videoList.shared(), page->vodTableView()->relateVideoArray());
     EXPECT_EQ(context->playVideo, page->playInfo);
     EXPECT_TRUE(page->playerView()->isViewShowing);
+}
+
+TEST_F(VodPageTest, FailedRelatedVideosAreAskedAgainByTheStateRowAndANetworkChange)
+{
+    server->setFault(kRelatedPath, sandbox::Fault{.status = 500});
+    auto page = newPage();
+    page->prepareVodPlayInfo(feedRow(kSandboxGuid, "名", "标题", "", "video"));
+    ASSERT_TRUE(settle(page));
+    auto table = page->vodTableView();
+    ASSERT_TRUE(table->relateVideoArray()->empty());
+    table->reloadData();
+    ASSERT_TRUE(table->showRelationFail);
+    table->cellForRowAtIndexPath(*table, {0, 0});
+    ASSERT_TRUE(table->videoFailCell);
+    EXPECT_EQ(table->videoFailCell->videoFailState(), 2u);
+    EXPECT_EQ(requestsTo(kRelatedPath), 1u);
+
+    // a tap on the failed state row: waiting, and asked again
+    page->vodTableViewDidSelectdRowAtIndexPath(*table, {0, 0});
+    EXPECT_EQ(table->videoFailCell->videoFailState(), 1u);
+    ASSERT_TRUE(settle(page));
+    EXPECT_EQ(requestsTo(kRelatedPath), 2u);
+    // a tap while it waits does nothing
+    table->videoFailCell->setVideoFailState(1);
+    page->vodTableViewDidSelectdRowAtIndexPath(*table, {0, 0});
+    EXPECT_FALSE(page->relationVideoInfoTask);
+
+    // a network change asks for it while it is missing, and not once it is shown
+    server->clearFaults();
+    page->reTryRequestVideoInfo();
+    ASSERT_TRUE(settle(page));
+    EXPECT_EQ(requestsTo(kRelatedPath), 3u);
+    EXPECT_EQ(table->relateVideoArray()->size(), 20u);
+    page->reTryRequestVideoInfo();
+    EXPECT_FALSE(page->relationVideoInfoTask);
+
+    // the failure view tapped without a network: the waiting view shows for 0.3 s
+    setNetwork(net::Reachability::NotReachable);
+    page->freshCurrentRequestByOVLoadDataFailView(*page->loadFailView());
+    EXPECT_FALSE(page->waitingView()->isHidden());
+    advance(0.31);
+    EXPECT_TRUE(page->waitingView()->isHidden());
+    EXPECT_EQ(requestsTo(kRelatedPath), 3u);
+}
+
+TEST_F(VodPageTest, LeavingAndQuickSharingSendTheirActions)
+{
+    auto page = newPage();
+    page->prepareVodPlayInfo(feedRow(kSandboxGuid, "名", "标题", "", "video"));
+    ASSERT_TRUE(settle(page));
+
+    // quick share by platform, only with a network and a record
+    struct Share {
+        unsigned long platform;
+        const char* action;
+    };
+    for (const Share& c : {Share{0, "share_sina_quick"}, Share{1, "share_wx_quick"}, Share{2, "share_wxf_quick"},
+                           Share{3, "share_qq_quick"}}) {
+        page->vodPczView(*page->vodTableView()->vodHeadView()->pczView, c.platform);
+        EXPECT_TRUE(actionsReach(c.action, 1)) << c.action;
+    }
+    setNetwork(net::Reachability::NotReachable);
+    page->vodPczView(*page->vodTableView()->vodHeadView()->pczView, 0);
+    setNetwork(net::Reachability::ReachableViaWiFi);
+    EXPECT_TRUE(actionsReach("share_sina_quick", 1));
+
+    // a swipe back in full screen keeps the player; after the back button no second record
+    auto player = page->playerView();
+    player->isFullScreen = true;
+    page->swipeBackAction(true);
+    EXPECT_TRUE(page->hasPlayerView());
+    EXPECT_TRUE(actionsReach("back_drag", 1));
+    player->isFullScreen = false;
+    page->playerBackAction();
+    EXPECT_TRUE(actionsReach("back", 1));
+    EXPECT_FALSE(page->hasPlayerView());
+    page->swipeBackAction(true);
+    EXPECT_TRUE(actionsReach("back_drag", 1));
 }
 
 TEST_F(VodPageTest, ARecordForAVideoThePageHasLeftIsDropped)
