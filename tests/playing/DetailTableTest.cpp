@@ -9,6 +9,8 @@
 #include "app/model/ADNormalInfo.h"
 #include "app/model/ADServiceImpress.h"
 #include "app/model/Statistics.h"
+#include "app/playing/OVVodDescribeView.h"
+#include "app/playing/OVVodTableHeadView.h"
 #include "app/playing/OVVodTableView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TableViewCell.h"
@@ -45,10 +47,13 @@ protected:
     size_t takeActions(const std::string& id)
     {
         size_t n = 0;
-        for (const auto& row : Statistics::findAll())
-            if (row->session().find("#action#") != std::string::npos
-                && row->session().find("id=" + id) != std::string::npos)
-                ++n;
+        for (const auto& row : Statistics::findAll()) {
+            if (row->session().find("#action#") == std::string::npos
+                || row->session().find("id=" + id + "$") == std::string::npos)
+                continue;
+            ++n;
+            OrvelDB::context().deleteObject(row);
+        }
         return n;
     }
 
@@ -116,6 +121,62 @@ TEST_F(DetailTableTest, RowHeightFollowsTheTitleLinesAndFocusMarksOneShownRow)
             auto cell = std::dynamic_pointer_cast<OrvelNormalCell>(table->cellForRowAtIndexPath(*table, {0, row}));
             EXPECT_EQ(cell->isFocus(), row == focus) << focus << " " << row;
         }
+    }
+}
+
+TEST_F(DetailTableTest, TheAbstractOpensAndClosesTheHeaderAndANewVideoClosesIt)
+{
+    auto first = video({{"guid", "g1"}, {"title", "标题"}, {"abstractDesc", std::string(400, 'a')}});
+    table->setVideoInfo(first);
+    auto head = table->vodHeadView();
+    const double closed = head->frame().size.height;
+    EXPECT_DOUBLE_EQ(closed, OVVodTableView::getHeadViewHeightForVideoInfo(first, false));
+    EXPECT_EQ(table->tableHeaderView(), head);
+
+    head->descrebeView->titleButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_TRUE(head->descrebeView->isStretch());
+    EXPECT_DOUBLE_EQ(head->frame().size.height, OVVodTableView::getHeadViewHeightForVideoInfo(first, true));
+    EXPECT_GT(head->frame().size.height, closed);
+    EXPECT_FALSE(table->isHeaderReload);
+    // the object already shown changes nothing
+    table->setVideoInfo(first);
+    EXPECT_TRUE(head->descrebeView->isStretch());
+    head->descrebeView->titleButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_DOUBLE_EQ(head->frame().size.height, closed);
+    EXPECT_EQ(takeActions("video_brief"), 2u);
+
+    head->descrebeView->titleButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    // another video starts closed; its author row counts only with both an id and a name
+    auto author = video({{"guid", "g2"}, {"title", "标题"}, {"we_id", "w1"}, {"we_name", "作者"}});
+    table->setVideoInfo(author);
+    EXPECT_FALSE(head->descrebeView->isStretch());
+    EXPECT_DOUBLE_EQ(head->frame().size.height, OVVodTableView::getHeadViewHeightForVideoInfo(author, false));
+    EXPECT_DOUBLE_EQ(OVVodTableView::getHeadViewHeightForVideoInfo(author, false)
+                         - OVVodTableView::getHeadViewHeightForVideoInfo(
+                             video({{"guid", "g3"}, {"title", "标题"}, {"we_id", "w1"}}), false),
+                     2 * key("player_wm_top") + key("player_wm_hg"));
+}
+
+TEST_F(DetailTableTest, OnlyTheDetailPageHearsTheListAndLoadMoreIsRecordedAnyway)
+{
+    struct Listener : OVVodTableViewDelegate {
+        bool page = false;
+        int heard = 0;
+        bool answersVodTable() const override { return page; }
+        void vodTableViewDidSelectdRowAtIndexPath(OVVodTableView&, const ui::IndexPath&) override { ++heard; }
+        void vodTableViewDidScroll(OVVodTableView&) override { ++heard; }
+        void requestMoreCommentsForVodTableView(OVVodTableView&) override { ++heard; }
+    };
+    auto listener = std::make_shared<Listener>();
+    table->vodDelegate = listener;
+    for (bool page : {false, true}) {
+        listener->page = page;
+        listener->heard = 0;
+        table->didSelectRowAtIndexPath(*table, {0, 0});
+        table->scrollViewDidScroll(*table);
+        table->refreshMoreloadData();
+        EXPECT_EQ(listener->heard, page ? 3 : 0);
+        EXPECT_EQ(takeActions("pull_more"), 1u);
     }
 }
 
