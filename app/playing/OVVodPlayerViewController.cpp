@@ -322,7 +322,6 @@ void OVVodPlayerViewController::goOnPlayAudioFromAudioEnterInVodPlayer()
     guid = video->guid();
     playVideosArray = context->tableInfos;
     auto table = vodTableView();
-    *table->relateVideoArray() = playVideosArray;
     insertVideoADInfo();
     if (!table->relateVideoArray()->empty())
         focusPlayingRow(true);
@@ -509,10 +508,9 @@ void OVVodPlayerViewController::focusPlayingRow(bool updateContext)
 
 void OVVodPlayerViewController::insertVideoADInfo()
 {
-    // Without placed ads the related list is handed on as it stands.
-    auto table = vodTableView();
-    if (table->relateVideoArray()->empty())
-        return;
+    // The video ads' places in the list come with the ads; until then the list goes to the
+    // table and the player as it stands.
+    *vodTableView()->relateVideoArray() = playVideosArray;
     handListToPlayContext();
     PlayItemInfo::shareObject()->tableInfos = playVideosArray;
 }

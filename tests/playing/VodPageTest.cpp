@@ -429,6 +429,28 @@ TEST_F(VodPageTest, LeavingAndQuickSharingSendTheirActions)
     EXPECT_TRUE(actionsReach("back_drag", 1));
 }
 
+TEST_F(VodPageTest, TheAudioEntryReopensThePageOnItsListWithoutAsking)
+{
+    auto a = videoRow("a1", "http://127.0.0.1:9/v/a1.mp4");
+    auto b = videoRow("a2", "http://127.0.0.1:9/v/a2.mp4");
+    auto c = videoRow("a3", "http://127.0.0.1:9/v/a3.mp4");
+    context->tableInfos = {a, b, c};
+    context->playVideo = b;
+    auto page = newPage();
+    page->goOnPlayAudioFromAudioEnterInVodPlayer();
+    EXPECT_TRUE(context->isAudioMode);
+    EXPECT_EQ(page->playInfo, b);
+    EXPECT_EQ(page->guid, "a2");
+    auto table = page->vodTableView();
+    EXPECT_EQ(*table->relateVideoArray(), context->tableInfos);
+    EXPECT_EQ(context->videoList.shared(), table->relateVideoArray());
+    EXPECT_EQ(table->focusIndex, 1);
+    EXPECT_EQ(context->playIndex, 1);
+    EXPECT_EQ(table->videoInfo(), b);
+    runUntil([] { return false; }, 0.5);
+    EXPECT_EQ(requestsTo(kRecordPath) + requestsTo(kRelatedPath), 0u);
+}
+
 TEST_F(VodPageTest, ARecordForAVideoThePageHasLeftIsDropped)
 {
     sandbox::Fault slow;
