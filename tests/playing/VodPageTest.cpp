@@ -528,41 +528,59 @@ TEST_F(VodPageTest, AFeedPlayerIsTakenOverWithoutAGapAndHandedBack)
     EXPECT_TRUE(player->videoPlayer);
 }
 
-TEST_F(VodPageTest, APushWhileShownClosesThePageAndReachesTheScreenBelow)
+TEST_F(VodPageTest, APushLinkOrSearchResultWhileShownClosesThePageAndReachesTheScreenBelow)
 {
-    auto root = ui::ViewController::make<ui::ViewController>();
-    nav = std::make_shared<OVNavController>(root);
-    auto page = newPage();
     setNetwork(net::Reachability::NotReachable);
-    page->prepareVodPlayInfo(feedRow("g1", "名", "标题", "", "video"));
-    nav->pushViewController(page, false);
-    ViewControllerBase::setIsViewShow(*page, true);
-    int reposted = 0;
-    auto token = base::NotificationCenter::defaultCenter().addObserver(ViewControllerBase::kPushNotification,
-                                                                       [&](const base::Notification&) { ++reposted; });
-    base::Notification push;
-    push.name = ViewControllerBase::kPushNotification;
+    struct Case {
+        const char* name;
+        double leaveAfter;
+        std::function<bool(OVVodPlayerViewController&, const base::Notification&)> deliver;
+    };
+    const std::vector<Case> cases = {
+        {ViewControllerBase::kPushNotification, 1.0,
+         [](auto& page, const auto& n) { return page.handleRemotePushNoti(n); }},
+        {ViewControllerBase::kLaunchAppFromURLNotification, 1.0,
+         [](auto& page, const auto& n) { return page.launchAppFromH5(n); }},
+        {ViewControllerBase::kSpotlightNotification, 0.5,
+         [](auto& page, const auto& n) { return page.handleSpotlightNoti(n); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nav = std::make_shared<OVNavController>(ui::ViewController::make<ui::ViewController>());
+        auto page = newPage();
+        page->prepareVodPlayInfo(feedRow("g1", "名", "标题", "", "video"));
+        nav->pushViewController(page, false);
+        ViewControllerBase::setIsViewShow(*page, true);
+        int reposted = 0;
+        auto token = base::NotificationCenter::defaultCenter().addObserver(
+            c.name, [&](const base::Notification&) { ++reposted; });
+        base::Notification notice;
+        notice.name = c.name;
 
-    EXPECT_TRUE(page->handleRemotePushNoti(push));
-    advance(0.95);
-    EXPECT_FALSE(page->isBackAction);
-    advance(0.1);
-    EXPECT_TRUE(page->isBackAction);
-    advance(1.4);
-    EXPECT_EQ(reposted, 0);
-    advance(0.1);
-    EXPECT_EQ(reposted, 1);
-    advance(1);
-    EXPECT_EQ(nav->viewControllers().size(), 1u);
+        EXPECT_TRUE(c.deliver(*page, notice));
+        advance(c.leaveAfter - 0.05);
+        EXPECT_FALSE(page->isBackAction);
+        advance(0.1);
+        EXPECT_TRUE(page->isBackAction);
+        EXPECT_TRUE(actionsReach("back", 1));
+        advance(1.4);
+        EXPECT_EQ(reposted, 0);
+        advance(0.1);
+        EXPECT_EQ(reposted, 1);
+        advance(1);
+        EXPECT_EQ(nav->viewControllers().size(), 1u);
 
-    // a page that is neither shown nor on a stack stops trying
-    auto gone = newPage();
-    gone->prepareVodPlayInfo(feedRow("g2", "名", "标题", "", "video"));
-    gone->handleRemotePushNoti(push);
-    advance(3);
-    EXPECT_EQ(reposted, 1);
-    EXPECT_FALSE(gone->isBackAction);
-    base::NotificationCenter::defaultCenter().removeObserver(token);
+        // a page that is neither shown nor on a stack stops trying
+        auto gone = newPage();
+        gone->prepareVodPlayInfo(feedRow("g2", "名", "标题", "", "video"));
+        c.deliver(*gone, notice);
+        advance(3);
+        EXPECT_EQ(reposted, 1);
+        EXPECT_FALSE(gone->isBackAction);
+        base::NotificationCenter::defaultCenter().removeObserver(token);
+        for (const auto& row : Statistics::findAll())
+            OrvelDB::context().deleteObject(row);
+    }
 }
 
 TEST_F(VodPageTest, MobilePlayWaitsForAcceptanceThenShowsTheBannerAndPlays)
