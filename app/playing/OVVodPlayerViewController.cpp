@@ -38,12 +38,12 @@
 
 namespace {
 
-constexpr ActionLogEventType kActionBack = 175;
+constexpr ActionLogEventType kVodActionBack = 175;
 constexpr ActionLogEventType kActionCommentRetry = 132;
 constexpr unsigned long kStateFailed = 2;
-constexpr unsigned long kStateWaiting = 1;
+constexpr unsigned long kVodStateWaiting = 1;
 
-double key(const char* name)
+double vodKey(const char* name)
 {
     return OrvelLayoutSize::sizeForKey(name);
 }
@@ -96,7 +96,7 @@ std::shared_ptr<OVVodTableView> OVVodPlayerViewController::vodTableView()
     if (m_vodTableView)
         return m_vodTableView;
     const double w = ViewScreenSizes::portraitWidth();
-    auto table = OVVodTableView::initWithFrame(ui::Rect(0, 0, w, longSide() - key("BigVideoPicCell_pic_height")),
+    auto table = OVVodTableView::initWithFrame(ui::Rect(0, 0, w, longSide() - vodKey("BigVideoPicCell_pic_height")),
                                                ui::TableViewStyle::Grouped);
     auto self = std::static_pointer_cast<OVVodPlayerViewController>(shared_from_this());
     table->vodDelegate = std::static_pointer_cast<OVVodTableViewDelegate>(self);
@@ -149,8 +149,8 @@ void OVVodPlayerViewController::updateSubViewsViewConstraints()
     OVBasePlayerViewController::updateSubViewsViewConstraints();
     auto root = view();
     auto playerRoot = playerView()->view();
-    const double pic = key("BigVideoPicCell_pic_height");
-    const double tool = key("player_tool_hg");
+    const double pic = vodKey("BigVideoPicCell_pic_height");
+    const double tool = vodKey("player_tool_hg");
     vodTableView()->remakeConstraints([&](ui::ConstraintMaker& make) {
         make.top.equalTo(playerRoot->bottomAnchor());
         make.left.equalTo(*root);
@@ -292,7 +292,7 @@ void OVVodPlayerViewController::prepareVodPlayWithPlayerView(const std::shared_p
         make.top.equalTo(*root);
         make.left.equalTo(*root);
         make.right.equalTo(*root);
-        make.height.equalTo(key("BigVideoPicCell_pic_height"));
+        make.height.equalTo(vodKey("BigVideoPicCell_pic_height"));
     });
     updateSubViewsViewConstraints();
     if (auto home = std::dynamic_pointer_cast<OVHomeInfo>(context->playVideo)) {
@@ -623,7 +623,7 @@ void OVVodPlayerViewController::playerBackAction()
 {
     isBackAction = true;
     playerStopWhenDisappear();
-    OVLogsObject::sendActionLogEventType(kActionBack);
+    OVLogsObject::sendActionLogEventType(kVodActionBack);
     ViewControllerBase::popToRootViewController(*this, false, false);
 }
 
@@ -673,7 +673,7 @@ void OVVodPlayerViewController::autoFocusCuttentPlayingInfo()
     resetComments(true);
     videoName = video->name();
     table->setFooterViewIsHidden(true);
-    table->commentFailState = kStateWaiting;
+    table->commentFailState = kVodStateWaiting;
     showSwitchedVideo(index, video);
     requestVodCommentInfos(guid);
 }
@@ -707,7 +707,7 @@ void OVVodPlayerViewController::vodTableViewDidSelectdRowAtIndexPath(OVVodTableV
         if (table.showCommentFail && table.commentFailState == kStateFailed) {
             commentPage = 1;
             resetComments(true);
-            table.commentFailState = kStateWaiting;
+            table.commentFailState = kVodStateWaiting;
             requestVodCommentInfos(guid);
             OVLogsObject::sendActionLogEventType(kActionCommentRetry);
         }
@@ -752,7 +752,7 @@ void OVVodPlayerViewController::switchToRelatedEntry(long row, const std::shared
     commentPage = 1;
     commentTask.reset();
     videoName = video ? video->name() : std::string();
-    table->commentFailState = kStateWaiting;
+    table->commentFailState = kVodStateWaiting;
     table->setFooterViewIsHidden(true);
     requestVodCommentInfos(guid);
 }
