@@ -3,7 +3,6 @@
 // row, full screen and back, the continuous-play record; and the lights-off masks that dim
 // everything around the playing row.
 #include <cmath>
-#include <numbers>
 
 #include "app/cells/RuradUdadiPictureCell.h"
 #include "app/controls/OVBigLightControlView.h"
@@ -457,7 +456,7 @@ void HomeBaseViewController::showListFullScreen()
         if (!page || !shown)
             return;
         auto state = AppState::current();
-        const double angle = state && state->saveDeviceOrientation == 4 ? std::numbers::pi / 2 : -std::numbers::pi / 2;
+        const double angle = OVListFullPlayerViewController::entryTurnAngle(state ? state->saveDeviceOrientation : 0);
         auto view = shown->view();
         view->setTransform(ui::AffineTransform::rotation(angle));
         view->setAlpha(0.5);

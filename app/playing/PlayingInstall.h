@@ -1,7 +1,7 @@
 #pragma once
 
-// Installs the playing pages: the on-demand page for the item router, and the feed's
-// route to it that hands the running list player over without a gap.
+// Installs the playing pages: the on-demand and topic pages for the item router, and the feed's
+// route to the on-demand page that hands the running list player over without a gap.
 namespace PlayingInstall {
 
 void install();

@@ -2,7 +2,9 @@
 // a picture row plays in its row, a tap on its detail area opens the detail page with the
 // same player, the page's first frame is drawn and the video's record is asked for before
 // its related videos. Pictures of the page with "展开更多" on both phones.
+#include <algorithm>
 #include <filesystem>
+#include <numbers>
 
 #include "app/api/ApiHosts.h"
 #include "app/api/CommonNetwork.h"
@@ -13,17 +15,24 @@
 #include "app/model/OVADConfigInfo.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OVHomeInfo.h"
+#include "app/model/OrvelDB.h"
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/player/OVPlayerView.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
+#include "app/home/OVListFullPlayerViewController.h"
+#include "app/model/ADNormalInfo.h"
+#include "app/playing/OVTopicPlayerViewController.h"
+#include "app/playing/OVTopicTableView.h"
 #include "app/playing/OVVodPlayerViewController.h"
 #include "app/playing/OVVodTableView.h"
 #include "app/playing/PlayingInstall.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVNavController.h"
 #include "app/shell/OVTabBarViewController.h"
+#include "app/shell/OVTabController.h"
 #include "app/shell/RouterScreens.h"
+#include "app/shell/ViewControllerBase.h"
 #include "app/stats/LogStatistics.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
@@ -35,6 +44,7 @@
 #include "platform/ui/Animation.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Orientation.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/gfx/Image.h"
@@ -85,6 +95,7 @@ protected:
         PlayContext::setCurrent(nullptr);
         PlayerControlLayer::setMaker(nullptr);
         RouterScreens::setMaker(RouterScreens::Kind::VodPlayer, nullptr);
+        RouterScreens::setMaker(RouterScreens::Kind::TopicPlayer, nullptr);
         OVHomeViewController::setPlayerScreenRouter(nullptr);
         OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Home, nullptr);
         OVADConfigInfo::shareInstance()->saveADInfo(base::Value::object());
@@ -271,5 +282,163 @@ TEST_P(PlayingPictureTest, TheDetailPageWithItsMoreButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, PlayingPictureTest, ::testing::Values("750x1334", "1242x2208"));
+
+// A topic item of the home feed opens the topic page: the banner, the "导读" header, the
+// titled sections with the ad among the first one's rows and the playing row marked.
+class TopicPictureTest : public PlayingRoadTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(TopicPictureTest, AFeedTopicItemOpensTheTopicPage)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(GetParam()));
+    auto page = homePage();
+    ASSERT_TRUE(page);
+    // the mixed channel's topic item, as its second page brings it
+    auto topicItem = OrvelDB::context().create<OVHomeInfo>(OVHomeInfo::kEntityName);
+    topicItem->setMemberType("focus");
+    topicItem->setMeb_topicId("9002");
+    topicItem->setTitle("航拍中国：从空中看家乡");
+    ViewControllerBase::parseAndResponseActionWith(*page, topicItem);
+    auto nav = pager()->navigationController();
+    std::shared_ptr<OVTopicPlayerViewController> topic;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            topic = std::dynamic_pointer_cast<OVTopicPlayerViewController>(nav->topViewController());
+            return topic && topic->topicDetailInfo && !topic->isRequesting();
+        },
+        30));
+    runUntil([] { return false; }, 1);
+    host->settle();
+    auto table = topic->topicTableView();
+    // the sandbox's topic has three sections, one of them empty: two are shown
+    ASSERT_EQ(table->topicListArray.size(), 2u);
+    ASSERT_EQ(table->topicListArray[0]->detailList.size(), 4u);
+    EXPECT_TRUE(std::dynamic_pointer_cast<ADNormalInfo>(table->topicListArray[0]->detailList[2]));
+    EXPECT_EQ(table->focusIndexPath(), ui::IndexPath(0, 0));
+    EXPECT_EQ(PlayItemInfo::shareObject()->videoList.size(), 6u);
+
+    auto screen = ui::HeadlessHost::renderScreen(0);
+    ASSERT_TRUE(screen);
+    std::filesystem::create_directories(LANYU_SNAPSHOT_DIR);
+    EXPECT_TRUE(screen->writePng(std::string(LANYU_SNAPSHOT_DIR) + "/playing_topic_" + GetParam() + ".png"));
+    // banner, player and list stacked from the top, the list to the bottom of the screen
+    const double width = host->window()->bounds().size.width;
+    const auto banner = topic->topicHeadImgView()->convertRectTo(topic->topicHeadImgView()->bounds(), nullptr);
+    const auto video = topic->playerView()->view()->convertRectTo(topic->playerView()->view()->bounds(), nullptr);
+    const auto list = table->convertRectTo(table->bounds(), nullptr);
+    EXPECT_NEAR(banner.origin.y, 0, 0.5);
+    EXPECT_NEAR(banner.size.height, 46, 0.5);
+    EXPECT_NEAR(banner.size.width, width, 0.5);
+    EXPECT_NEAR(video.origin.y, 46, 0.5);
+    EXPECT_NEAR(list.origin.y, video.maxY(), 0.5);
+    EXPECT_NEAR(list.maxY(), host->window()->bounds().size.height, 0.5);
+    const auto share = topic->shareButton()->convertRectTo(topic->shareButton()->bounds(), nullptr);
+    EXPECT_NEAR(share.maxX(), width, 0.5);
+    EXPECT_NEAR(share.size.width, 46, 0.5);
+
+    // the player's back control leaves the page and ends its play
+    topic->playerView()->backClickBlock();
+    EXPECT_TRUE(topic->isBackAction);
+    EXPECT_FALSE(topic->hasPlayerView());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, TopicPictureTest, ::testing::Values("750x1334", "1242x2208"));
+
+// A feed video turned full screen sits alone in the landscape holder over the tab root and
+// goes back to its row; a push message meanwhile sends it back at once and is handed on a
+// second later.
+TEST_F(PlayingRoadTest, AFullScreenFeedVideoSitsInTheHolderAndGoesBackToItsRow)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp("750x1334"));
+    ASSERT_NO_FATAL_FAILURE(showPictureChannel());
+    auto page = homePage();
+    auto row = std::dynamic_pointer_cast<RuradUdadiPictureCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+    ASSERT_TRUE(row);
+    row->cellButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    auto player = page->playerView();
+    ASSERT_TRUE(player);
+    ASSERT_TRUE(runUntil([&] { return player->isPlayerVisible(); }, 20));
+    int pushes = 0;
+    auto token = base::NotificationCenter::defaultCenter().addObserver(ViewControllerBase::kPushNotification,
+                                                                       [&](const base::Notification&) { ++pushes; });
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        player->fullScreenAction();
+        host->settle();
+        auto holder = page->fullVC();
+        ASSERT_TRUE(holder);
+        EXPECT_EQ(player->view()->superview(), holder->view());
+        EXPECT_TRUE(ui::isLandscape(ui::Orientation::shared().statusBarOrientation()));
+        EXPECT_TRUE(ViewControllerBase::isViewShow(*holder));
+        EXPECT_EQ(app->playNetType, 2u);
+        if (round == 0) {
+            runUntil([] { return false; }, 1);
+            host->settle();
+            auto screen = ui::HeadlessHost::renderScreen(0);
+            ASSERT_TRUE(screen);
+            std::filesystem::create_directories(LANYU_SNAPSHOT_DIR);
+            EXPECT_TRUE(screen->writePng(std::string(LANYU_SNAPSHOT_DIR) + "/playing_holder_landscape.png"));
+            const auto shown = player->view()->convertRectTo(player->view()->bounds(), nullptr);
+            EXPECT_NEAR(shown.size.width, host->window()->bounds().size.width, 0.5);
+            EXPECT_GT(shown.size.width, shown.size.height);
+            player->minScreenActionIsEnd(false);
+        } else {
+            base::Notification push;
+            push.name = ViewControllerBase::kPushNotification;
+            base::NotificationCenter::defaultCenter().post(push);
+            EXPECT_EQ(pushes, 1);
+        }
+        host->settle();
+        EXPECT_FALSE(page->fullVC());
+        EXPECT_FALSE(ViewControllerBase::isViewShow(*holder));
+        EXPECT_EQ(app->playNetType, 0u);
+        row = std::dynamic_pointer_cast<RuradUdadiPictureCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
+        ASSERT_TRUE(row);
+        EXPECT_EQ(player->view()->superview(), row->playBlackView);
+        EXPECT_EQ(ui::Orientation::shared().statusBarOrientation(), ui::InterfaceOrientation::Portrait);
+    }
+    // the push reaches the screens again one second after it came
+    advance(0.5);
+    EXPECT_EQ(pushes, 1);
+    advance(0.6);
+    EXPECT_EQ(pushes, 2);
+    base::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// Held in a navigation controller, the holder takes the controller's swipe-back away while it
+// shows and gives it back when it goes.
+TEST_F(PlayingRoadTest, TheHolderLiftsThePanBackWhileShown)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp("750x1334"));
+    auto holder = ui::ViewController::make<OVListFullPlayerViewController>();
+    auto nav = std::make_shared<OVNavController>(holder);
+    auto installed = [&] {
+        const auto& list = nav->view()->gestureRecognizers();
+        return std::find(list.begin(), list.end(), nav->recognizer) != list.end();
+    };
+    app->tabViewController->tabBarController()->presentViewController(nav, false);
+    host->settle();
+    ASSERT_TRUE(nav->recognizer);
+    EXPECT_FALSE(installed());
+    holder->backAction();
+    host->settle();
+    EXPECT_TRUE(installed());
+}
+
+// The quarter turn the player's view starts from, on entry and on its way back.
+TEST(ListFullTurnTest, FollowsTheSavedDeviceOrientation)
+{
+    const double quarter = std::numbers::pi / 2;
+    struct Case {
+        int saved;
+        double entry, back;
+    };
+    for (const Case& c : std::vector<Case>{
+             {4, quarter, -quarter}, {3, -quarter, quarter}, {0, -quarter, -quarter}, {1, -quarter, -quarter}}) {
+        SCOPED_TRACE(c.saved);
+        EXPECT_EQ(OVListFullPlayerViewController::entryTurnAngle(c.saved), c.entry);
+        EXPECT_EQ(OVListFullPlayerViewController::returnTurnAngle(c.saved), c.back);
+    }
+}
 
 } // namespace
