@@ -5,7 +5,6 @@
 #include "app/api/CommonNetwork.h"
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/OVWaitingView.h"
-#include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/ScreenMode.h"
 #include "app/foundation/ViewScreenSizes.h"
 #include "app/model/ADNormalInfo.h"
@@ -17,6 +16,7 @@
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/player/OVPlayerView.h"
 #include "app/player/PlayItemInfo.h"
+#include "app/playing/DetailViewParts.h"
 #include "app/shell/AppDelegate.h"
 #include "app/stats/IntelligentLogInfo.h"
 #include "app/stats/OVLogsObject.h"
@@ -33,11 +33,6 @@
 
 namespace {
 
-double topicKey(const char* name)
-{
-    return OrvelLayoutSize::sizeForKey(name);
-}
-
 double topicLongSide()
 {
     const base::DeviceProfile& p = base::DeviceProfile::current();
@@ -53,7 +48,8 @@ std::string topicFirstImage(const std::string& imageList)
 // The height under the banner and the player.
 double topicListHeight()
 {
-    return topicLongSide() - OVTopicPlayerViewController::kBannerHeight - topicKey("BigVideoPicCell_pic_height");
+    return topicLongSide() - OVTopicPlayerViewController::kBannerHeight
+        - DetailViewParts::key("BigVideoPicCell_pic_height");
 }
 
 // The first section holding the item, and the item's row in it.
@@ -159,8 +155,8 @@ void OVTopicPlayerViewController::viewDidLoad()
     OVADConfigVideo::shareInstance()->setTopicCount(0);
 
     auto root = view();
-    playerView()->resetPlayerViewFrame(
-        ui::Rect(0, kBannerHeight, ViewScreenSizes::portraitWidth(), topicKey("BigVideoPicCell_pic_height")));
+    playerView()->resetPlayerViewFrame(ui::Rect(0, kBannerHeight, ViewScreenSizes::portraitWidth(),
+                                                DetailViewParts::key("BigVideoPicCell_pic_height")));
     root->addSubview(topicHeadImgView());
     root->addSubview(shareButton());
     root->addSubview(topicTableView());
