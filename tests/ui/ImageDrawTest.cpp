@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
+#include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/gfx/Image.h"
@@ -129,4 +133,44 @@ TEST(ImageDraw, FadedAndDarkenedCopiesKeepCapsAndTransparency)
     EXPECT_NEAR(d.a, 1, 0.01);
     EXPECT_NEAR(d.r, 0.5, 0.01);
     expectPixel(*src, 0, 0, 0xFFFFFFFFu); // the source is untouched
+}
+
+// Pictures written as PNG files read back as they were: opaque ones exactly, translucent ones
+// within the rounding of taking the premultiplied colour apart, transparent ones as nothing;
+// a file that cannot be written leaves nothing behind.
+TEST(ImageDraw, WrittenPngFilesReadBackAsDrawn)
+{
+    const std::string dir = ::testing::TempDir() + "/png-" + std::to_string(::getpid());
+    std::filesystem::create_directories(dir);
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> pixels; // premultiplied ARGB, 3 x 2
+    };
+    const Case cases[] = {
+        {"opaque", {0xFFD8262Cu, 0xFF000000u, 0xFFFFFFFFu, 0xFF102030u, 0xFF7F7F7Fu, 0xFF010203u}},
+        {"translucent", {0x80400000u, 0x01010101u, 0xFEFE0000u, 0x00000000u, 0x40101010u, 0xFF00FF00u}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto img = Image::create(3, 2);
+        std::copy(c.pixels.begin(), c.pixels.end(), img->mutableData());
+        const std::string path = dir + "/" + c.name + ".png";
+        ASSERT_TRUE(img->writePng(path));
+        EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+        auto back = Image::fromFile(path);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->pixelWidth(), 3);
+        ASSERT_EQ(back->pixelHeight(), 2);
+        for (int i = 0; i < 6; ++i) {
+            const uint32_t want = c.pixels[static_cast<size_t>(i)], got = back->data()[i];
+            EXPECT_EQ(got >> 24, want >> 24) << "pixel " << i;
+            for (int shift : {16, 8, 0})
+                EXPECT_NEAR(static_cast<int>((got >> shift) & 0xff), static_cast<int>((want >> shift) & 0xff),
+                            (want >> 24) == 0xff ? 0 : 1)
+                    << "pixel " << i << " shift " << shift;
+        }
+    }
+    EXPECT_FALSE(Image::create(3, 2)->writePng(dir + "/missing/folder.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/missing"));
+    std::filesystem::remove_all(dir);
 }

@@ -2,9 +2,11 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -436,14 +438,55 @@ std::string Image::encodePng() const
     return out;
 }
 
+namespace {
+
+// Premultiplied ARGB pixels as a PNG file, written for speed (pictures of the screen, written
+// while the app waits): libpng's fast settings take a fraction of the time of the usual ones,
+// for somewhat larger files. Opaque pictures are written as RGB.
+bool writePngFile(const uint32_t* pixels, int width, int height, std::FILE* file)
+{
+    const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    const bool opaque = std::all_of(pixels, pixels + count, [](uint32_t p) { return (p >> 24) == 0xff; });
+    const size_t channels = opaque ? 3 : 4;
+    std::vector<png_byte> bytes(count * channels);
+    png_byte* out = bytes.data();
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t p = pixels[i];
+        const uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+        if (opaque) {
+            *out++ = static_cast<png_byte>(r), *out++ = static_cast<png_byte>(g), *out++ = static_cast<png_byte>(b);
+        } else if (a == 0) {
+            *out++ = 0, *out++ = 0, *out++ = 0, *out++ = 0;
+        } else {
+            // the colour before premultiplying, rounded as Cairo does
+            *out++ = static_cast<png_byte>((r * 255 + a / 2) / a);
+            *out++ = static_cast<png_byte>((g * 255 + a / 2) / a);
+            *out++ = static_cast<png_byte>((b * 255 + a / 2) / a);
+            *out++ = static_cast<png_byte>(a);
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
+    image.flags = PNG_IMAGE_FLAG_FAST;
+    const bool ok = png_image_write_to_stdio(&image, file, 0, bytes.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+} // namespace
+
 bool Image::writePng(const std::string& path) const
 {
     if (m_width <= 0 || m_height <= 0)
         return false;
-    cairo_surface_t* s = imagecairo::surfaceOf(*this);
     std::string tmp = path + ".part";
-    bool ok = cairo_surface_write_to_png(s, tmp.c_str()) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(s);
+    std::FILE* file = std::fopen(tmp.c_str(), "wb");
+    bool ok = file && writePngFile(data(), m_width, m_height, file);
+    if (file && std::fclose(file) != 0)
+        ok = false;
     if (ok)
         ok = std::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok)
