@@ -18,9 +18,14 @@
 #include "app/playing/OVTopicTableHeadView.h"
 #include "app/playing/OVTopicTableView.h"
 #include "app/shell/AppDelegate.h"
+#include "app/stats/OVLogsObject.h"
 #include "platform/base/Json.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TopMessage.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/host/HeadlessHost.h"
 #include "tests/player/PlayerTest.h"
 
 namespace {
@@ -339,6 +344,31 @@ TEST_F(TopicPageTest, TheAudioEntryReopensThePageAtTheCurrentVideo)
     EXPECT_EQ(context->playIndex, 5);
     EXPECT_EQ(PlayItemInfo::nextPlayVideo(), list[6]);
     EXPECT_EQ(server->requests(sandbox::Role::Api, "api/detailTopic").size(), asked);
+}
+
+// Full screen hides the banner strip and both buttons and begins the landscape page; back
+// in portrait they show again. Sharing wants the topic and a network.
+TEST_F(TopicPageTest, FullScreenHidesTheStripAndSharingWantsTheTopicAndANetwork)
+{
+    auto page = newPage();
+    ui::HeadlessHost host(base::DeviceProfile::current());
+    host.window()->setRootViewController(page);
+    page->preparePlayTopicVideInfo(link("lianbo", "t001"));
+    page->verticalPlayerShareAction();
+    EXPECT_FALSE(ui::TopMessage::current()) << "nothing to share before the topic has come";
+    ASSERT_TRUE(runUntil([&] { return !page->isRequesting(); }, 30));
+    for (bool full : {true, false}) {
+        SCOPED_TRACE(full);
+        page->changeOrientation(full);
+        EXPECT_EQ(page->topicHeadImgView()->isHidden(), full);
+        EXPECT_EQ(page->backButton()->isHidden(), full);
+        EXPECT_EQ(page->shareButton()->isHidden(), full);
+        EXPECT_EQ(OVLogsObject::shareObject()->currentPageId, full ? "play_topic_h" : "play_topic_v");
+    }
+    setNetwork(net::Reachability::NotReachable);
+    page->verticalPlayerShareAction();
+    ASSERT_TRUE(ui::TopMessage::current());
+    EXPECT_EQ(ui::TopMessage::current()->text(), OVTopicPlayerViewController::kNoNetworkMessage);
 }
 
 // Replies that arrive after the page has gone back change nothing.
