@@ -357,6 +357,8 @@ TEST_F(PlayingRoadTest, AFullScreenFeedVideoSitsInTheHolderAndGoesBackToItsRow)
     auto player = page->playerView();
     ASSERT_TRUE(player);
     ASSERT_TRUE(runUntil([&] { return player->isPlayerVisible(); }, 20));
+    // held still: the short clip must not end (and move the list on) meanwhile
+    player->pauseWithIsUser(true);
     int pushes = 0;
     auto token = base::NotificationCenter::defaultCenter().addObserver(ViewControllerBase::kPushNotification,
                                                                        [&](const base::Notification&) { ++pushes; });
@@ -372,8 +374,6 @@ TEST_F(PlayingRoadTest, AFullScreenFeedVideoSitsInTheHolderAndGoesBackToItsRow)
         EXPECT_TRUE(ViewControllerBase::isViewShow(*holder));
         EXPECT_EQ(app->playNetType, 2u);
         if (round == 0) {
-            runUntil([] { return false; }, 1);
-            host->settle();
             auto screen = ui::HeadlessHost::renderScreen(0);
             ASSERT_TRUE(screen);
             std::filesystem::create_directories(LANYU_SNAPSHOT_DIR);
