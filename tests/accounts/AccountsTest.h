@@ -37,9 +37,12 @@
 #include "platform/web/ScriptedBackend.h"
 #include "platform/web/WebView.h"
 #include "sandbox/Server.h"
+#include "tests/support/AppScreen.h"
 #include "tests/support/TestEnv.h"
 
 namespace accountstest {
+
+using testsupport::snapshotFile;
 
 // A phone (750×1334 unless a test picks another) on the manual clock with a headless
 // window, the application delegate as the state holder, an empty store, Wi-Fi, a sandbox
@@ -50,13 +53,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox());
         useProfile("750x1334");
-        std::string error;
-        store = OrvelDB::open(&error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store = testsupport::openStore());
         setNetwork(true);
         registerNetworks();
         ui::TopMessage::reset();
@@ -82,29 +81,16 @@ protected:
         app.reset();
         AppState::setCurrent(nullptr);
         web::WebView::setBackendFactory(nullptr);
-        store.reset();
-        store::Store::closeDefault();
+        testsupport::closeStore(store);
         net::Reachability::setOverride(std::nullopt);
         services::SharingClient::shared().reset();
         base::Settings::standard().reset();
         ui::animation::reset();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        testsupport::stopSandbox(server);
         AppTest::TearDown();
     }
 
-    void useProfile(const std::string& mode)
-    {
-        host.reset();
-        const base::DeviceProfile profile = *base::DeviceProfile::named(mode);
-        base::DeviceProfile::setCurrent(profile);
-        host = std::make_unique<ui::HeadlessHost>(profile);
-        AppState::setCurrent(nullptr);
-        app = AppDelegate::shared();
-        app->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
-        app->window = host->window();
-        app->reachability = net::Reachability::forInternet();
-    }
+    void useProfile(const std::string& mode) { app = testsupport::appOnPhone(mode, host); }
 
     // The sharing client fresh, with the three networks of the login registered.
     static void registerNetworks()
@@ -239,13 +225,6 @@ protected:
         fault.body = body;
         fault.times = times;
         server->setFault(sandboxPath(path), fault);
-    }
-
-    static std::string snapshotFile(const std::string& name)
-    {
-        const std::string dir = LANYU_SNAPSHOT_DIR;
-        std::filesystem::create_directories(dir);
-        return dir + "/" + name + ".png";
     }
 
     std::unique_ptr<sandbox::Server> server;

@@ -14,6 +14,7 @@
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "platform/net/Task.h"
 #include "sandbox/Server.h"
+#include "tests/support/AppServices.h"
 #include "tests/support/TestEnv.h"
 
 #include <memory>
@@ -84,17 +85,14 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox());
         delegate = std::make_shared<RecordingDelegate>();
         CommonNetwork::setDelegate(delegate);
     }
 
     void TearDown() override
     {
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        testsupport::stopSandbox(server);
         CommonNetwork::setDelegate(nullptr);
         CommonNetwork::setTimeoutScale(1);
         AppTest::TearDown();
@@ -147,15 +145,12 @@ protected:
         base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
         base::DeviceProfile::setCurrent(profile);
         state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
-        std::string error;
-        store = OrvelDB::open(&error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store = testsupport::openStore());
     }
 
     void TearDown() override
     {
-        store.reset();
-        store::Store::closeDefault();
+        testsupport::closeStore(store);
         DeviceInfo::setLoginUserIdSource(nullptr);
         AppState::setCurrent(nullptr);
         base::Settings::standard().reset();

@@ -16,6 +16,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "platform/ui/View.h"
+#include "tests/support/AppServices.h"
 #include "tests/support/TestEnv.h"
 
 // Records the taps on lights-off masks that the application hands to the playing list.
@@ -36,15 +37,12 @@ protected:
         state = std::make_shared<RecordingAppState>();
         AppState::setCurrent(state);
         useProfile("750x1334");
-        std::string error;
-        store = OrvelDB::open(&error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store = testsupport::openStore());
     }
 
     void TearDown() override
     {
-        store.reset();
-        store::Store::closeDefault();
+        testsupport::closeStore(store);
         AppState::setCurrent(nullptr);
         base::DeviceProfile::setCurrent(*base::DeviceProfile::named("750x1334"));
         base::Settings::standard().reset();

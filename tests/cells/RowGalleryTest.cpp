@@ -30,6 +30,7 @@
 #include "platform/ui/Renderer.h"
 #include "sandbox/Server.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/AppServices.h"
 #include "tests/support/Pictures.h"
 
 namespace {
@@ -79,15 +80,12 @@ protected:
         }
         sandbox::Server::Options options;
         options.mediaDir = media;
-        server = std::make_unique<sandbox::Server>(options);
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox(options));
     }
 
     void TearDown() override
     {
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        testsupport::stopSandbox(server);
         CellsTest::TearDown();
     }
 
@@ -392,12 +390,12 @@ TEST_F(RowGalleryTest, EveryRowKindOnBothPhones)
         }
         playing->setFrame(player->bounds());
         EXPECT_TRUE(waitFor([&] { return feed.loaded() && picturePage.loaded() && ads.loaded(); }, 20));
-
-        const std::string dir = LANYU_SNAPSHOT_DIR;
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(ui::snapshot(*feed.view, dir + "/cells-feed-" + mode + ".png", profile.scale));
-        EXPECT_TRUE(ui::snapshot(*picturePage.view, dir + "/cells-picture-" + mode + ".png", profile.scale));
-        EXPECT_TRUE(ui::snapshot(*ads.view, dir + "/cells-ads-" + mode + ".png", profile.scale));
+        EXPECT_TRUE(
+            ui::snapshot(*feed.view, testsupport::snapshotFile(std::string("cells-feed-") + mode), profile.scale));
+        EXPECT_TRUE(ui::snapshot(*picturePage.view, testsupport::snapshotFile(std::string("cells-picture-") + mode),
+                                 profile.scale));
+        EXPECT_TRUE(
+            ui::snapshot(*ads.view, testsupport::snapshotFile(std::string("cells-ads-") + mode), profile.scale));
         feed.look(profile.scale);
         picturePage.look(profile.scale);
         ads.look(profile.scale);

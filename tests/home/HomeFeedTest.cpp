@@ -252,9 +252,7 @@ TEST_F(HomeFeedTest, HomeScreenOnBothPhones)
     if (std::filesystem::is_directory(media + "/pic")) {
         sandbox::Server::Options options;
         options.mediaDir = media;
-        server = std::make_unique<sandbox::Server>(options);
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox(options));
     }
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);

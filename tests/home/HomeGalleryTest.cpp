@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/AppServices.h"
 
 namespace {
 
@@ -104,10 +105,8 @@ TEST_F(HomeGalleryTest, SmallHomeViewsOnBothPhones)
         page->layoutIfNeeded();
         EXPECT_FALSE(end->redDotView()->isHidden());
         EXPECT_EQ(strip->horizontalView->itemCount(), accounts->names.size());
-
-        const std::string dir = LANYU_SNAPSHOT_DIR;
-        std::filesystem::create_directories(dir);
-        EXPECT_TRUE(ui::snapshot(*page, dir + "/home-small-views-" + mode + ".png", profile.scale));
+        EXPECT_TRUE(
+            ui::snapshot(*page, testsupport::snapshotFile(std::string("home-small-views-") + mode), profile.scale));
     }
 }
 

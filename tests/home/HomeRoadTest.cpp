@@ -37,6 +37,7 @@
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "sandbox/Server.h"
+#include "tests/support/AppServices.h"
 #include "tests/support/Ffmpeg.h"
 #include "tests/support/TestEnv.h"
 
@@ -60,9 +61,7 @@ protected:
             std::filesystem::copy_file(media + "/vod/clip2_500k.mp4", media + other);
         sandbox::Server::Options options;
         options.mediaDir = media;
-        server = std::make_unique<sandbox::Server>(options);
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox(options));
         net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
         installModel();
         OVPlayerControlView::install();
@@ -94,8 +93,7 @@ protected:
         ui::Orientation::shared().reset();
         ui::animation::reset();
         store::Store::closeDefault();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        testsupport::stopSandbox(server);
         net::Reachability::setOverride(std::nullopt);
         base::Settings::standard().reset();
         AppTest::TearDown();
@@ -187,7 +185,7 @@ TEST_F(HomeRoadTest, TheFirstPictureRowPlaysInItsRowAndItsPlayRecordReachesTheSe
     };
     EXPECT_TRUE(runUntil(drawn, 10));
     ASSERT_TRUE(screen);
-    screen->writePng(std::string(LANYU_SNAPSHOT_DIR) + "/home_road_first_frame.png");
+    screen->writePng(testsupport::snapshotFile("home_road_first_frame"));
     // (the feed's ads may have come meanwhile and the rows been made again)
     row = std::dynamic_pointer_cast<RuradUdadiPictureCell>(page->tableView()->cellForRowAtIndexPath({0, 0}));
     ASSERT_TRUE(row);

@@ -20,6 +20,9 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "sandbox/Server.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/AppScreen.h"
+
+using testsupport::snapshotFile;
 
 // The home pager in a headless window (750×1334 unless a test picks another), on a
 // sandbox that every host role points at, with the network up.
@@ -29,9 +32,7 @@ protected:
     {
         CellsTest::SetUp();
         installModel();
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox());
         state->reachability = net::Reachability::forInternet();
         net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
         state->networkStatus = 2;
@@ -49,8 +50,7 @@ protected:
         app.reset();
         host.reset();
         ui::TopMessage::reset();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        testsupport::stopSandbox(server);
         net::Reachability::setOverride(std::nullopt);
         CellsTest::TearDown();
     }
@@ -98,13 +98,6 @@ protected:
 
     // The home-list requests the sandbox saw, as "channel/operation/position".
     std::vector<std::string> listRequests();
-
-    static std::string snapshotFile(const std::string& name)
-    {
-        const std::string dir = LANYU_SNAPSHOT_DIR;
-        std::filesystem::create_directories(dir);
-        return dir + "/" + name + ".png";
-    }
 
     std::unique_ptr<sandbox::Server> server;
     std::unique_ptr<ui::HeadlessHost> host;

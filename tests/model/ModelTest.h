@@ -14,6 +14,7 @@
 #include "platform/base/Settings.h"
 #include "platform/store/Store.h"
 #include "platform/ui/gfx/TextMeasurer.h"
+#include "tests/support/AppServices.h"
 #include "tests/support/TestEnv.h"
 
 // A fresh home with an empty "orvelDB.sqlite", the manual clock, a 750×1334 phone with
@@ -28,15 +29,12 @@ protected:
         AppState::setCurrent(state);
         useProfile("750x1334");
         DownloadManagerContext::setCurrent(nullptr);
-        std::string error;
-        store = OrvelDB::open(&error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store = testsupport::openStore());
     }
 
     void TearDown() override
     {
-        store.reset();
-        store::Store::closeDefault();
+        testsupport::closeStore(store);
         DownloadManagerContext::setCurrent(nullptr);
         DeviceInfo::setLoginUserIdSource(nullptr);
         AppState::setCurrent(nullptr);
@@ -59,11 +57,8 @@ protected:
     // Closes and opens the store again: what the file holds.
     void reopen()
     {
-        store.reset();
-        store::Store::closeDefault();
-        std::string error;
-        store = OrvelDB::open(&error);
-        ASSERT_TRUE(store) << error;
+        testsupport::closeStore(store);
+        ASSERT_TRUE(store = testsupport::openStore());
     }
 
     store::Context& ctx() { return OrvelDB::context(); }

@@ -31,6 +31,7 @@
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "app/api/ApiHosts.h"
 #include "sandbox/Server.h"
+#include "tests/support/AppServices.h"
 #include "tests/support/TestEnv.h"
 
 namespace playertest {
@@ -134,9 +135,7 @@ protected:
         AppState::setCurrent(state);
         setNetwork(net::Reachability::ReachableViaWiFi);
         DownloadManagerContext::setCurrent(nullptr);
-        std::string error;
-        store = OrvelDB::open(&error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store = testsupport::openStore());
         backend = std::make_shared<media::ScriptedBackend>();
         media::PlayerBackend::setCurrent(backend);
         PlayContext::setCurrent(nullptr);
@@ -172,8 +171,7 @@ protected:
         PlayContext::setCurrent(nullptr);
         context.reset();
         net::Reachability::setOverride(std::nullopt);
-        store.reset();
-        store::Store::closeDefault();
+        testsupport::closeStore(store);
         AppState::setCurrent(nullptr);
         media::AudioSession::sharedInstance()->reset();
         settings().reset();
@@ -275,17 +273,14 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox());
     }
     void TearDown() override
     {
         for (auto& player : players)
             player->deallocObject();
         waitFor([] { return false; }, 0.2);
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        testsupport::stopSandbox(server);
         PlayerTest::TearDown();
     }
 

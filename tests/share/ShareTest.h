@@ -32,9 +32,12 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "sandbox/Server.h"
+#include "tests/support/AppScreen.h"
 #include "tests/support/TestEnv.h"
 
 namespace sharetest {
+
+using testsupport::snapshotFile;
 
 namespace sp = services::platform;
 
@@ -87,13 +90,9 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox());
         useProfile("750x1334");
-        std::string error;
-        store = OrvelDB::open(&error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store = testsupport::openStore());
         net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
         ui::TopMessage::reset();
         services::UrlOpener::shared().reset();
@@ -118,30 +117,19 @@ protected:
         app.reset();
         AppState::setCurrent(nullptr);
         PlayItemInfo::shareObject()->playVideo = nullptr;
-        store.reset();
-        store::Store::closeDefault();
+        testsupport::closeStore(store);
         net::Reachability::setOverride(std::nullopt);
         services::SharingClient::shared().reset();
         services::UrlOpener::shared().reset();
         base::Settings::standard().reset();
         ui::animation::reset();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        testsupport::stopSandbox(server);
         AppTest::TearDown();
     }
 
     void useProfile(const std::string& mode)
     {
-        host.reset();
-        const base::DeviceProfile profile = *base::DeviceProfile::named(mode);
-        base::DeviceProfile::setCurrent(profile);
-        ui::Screen::main().setProfile(profile);
-        host = std::make_unique<ui::HeadlessHost>(profile);
-        AppState::setCurrent(nullptr);
-        app = AppDelegate::shared();
-        app->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
-        app->window = host->window();
-        app->reachability = net::Reachability::forInternet();
+        app = testsupport::appOnPhone(mode, host);
         nav.reset();
     }
 
@@ -244,13 +232,6 @@ protected:
             host->settle();
         }
         return out;
-    }
-
-    static std::string snapshotFile(const std::string& name)
-    {
-        const std::string dir = LANYU_SNAPSHOT_DIR;
-        std::filesystem::create_directories(dir);
-        return dir + "/" + name + ".png";
     }
 
     bool writeScreen(const std::string& name)

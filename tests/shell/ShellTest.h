@@ -23,9 +23,12 @@
 #include "platform/ui/Transition.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "tests/support/AppScreen.h"
 #include "tests/support/TestEnv.h"
 
 namespace shelltest {
+
+using testsupport::snapshotFile;
 
 // A phone (750×1334 unless a test picks another) on the manual clock with a headless
 // window, the application delegate installed as the state holder, an empty store and no
@@ -36,9 +39,7 @@ protected:
     {
         AppTest::SetUp();
         useProfile("750x1334");
-        std::string error;
-        store = OrvelDB::open(&error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store = testsupport::openStore());
     }
 
     void TearDown() override
@@ -48,8 +49,7 @@ protected:
             base::NotificationCenter::defaultCenter().removeObserver(app.get());
         app.reset();
         AppState::setCurrent(nullptr);
-        store.reset();
-        store::Store::closeDefault();
+        testsupport::closeStore(store);
         net::Reachability::setOverride(std::nullopt);
         media::RemoteCommandCenter::shared().reset();
         base::Settings::standard().reset();
@@ -61,15 +61,7 @@ protected:
     // A fresh delegate, window and host for the profile.
     void useProfile(const std::string& mode)
     {
-        host.reset();
-        const base::DeviceProfile profile = *base::DeviceProfile::named(mode);
-        base::DeviceProfile::setCurrent(profile);
-        host = std::make_unique<ui::HeadlessHost>(profile);
-        AppState::setCurrent(nullptr);
-        app = AppDelegate::shared();
-        app->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
-        app->window = host->window();
-        app->reachability = net::Reachability::forInternet();
+        app = testsupport::appOnPhone(mode, host);
         net::Reachability::setOverride(net::Reachability::NotReachable);
     }
 
@@ -109,14 +101,6 @@ protected:
         };
         const std::string act = field("act");
         return field("id") + (act.empty() ? "" : "/" + act) + "@" + field("page");
-    }
-
-    // Where a snapshot of the test goes (the folder is made when missing).
-    static std::string snapshotFile(const std::string& name)
-    {
-        const std::string dir = LANYU_SNAPSHOT_DIR;
-        std::filesystem::create_directories(dir);
-        return dir + "/" + name + ".png";
     }
 
     // A plain screen with a white view.

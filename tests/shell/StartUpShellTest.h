@@ -63,8 +63,7 @@ protected:
 
     void TearDown() override
     {
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
+        testsupport::stopSandbox(server);
         CommonNetwork::setDelegate(nullptr);
         AppDelegate::setAudioPlayer(nullptr);
         AppDelegate::setLaunchScreenMaker(nullptr);
@@ -83,9 +82,7 @@ protected:
 
     void startSandbox()
     {
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        ASSERT_TRUE(server = testsupport::startSandbox());
         net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
     }
 
