@@ -1,5 +1,5 @@
 // Comments and the video XML record.
-// The newest comments come from comment_newest.json; the XML records are made from
+// The newest comments come from comment_newest.json, a page at a time; the XML records are made from
 // videoxml_records.json ({"records": [{"Guid", "Name", "PlayerUrl"}]}).
 #include "sandbox/Endpoints.h"
 #include "platform/base/Json.h"
@@ -7,31 +7,70 @@
 #include "platform/base/Digest.h"
 #include "platform/base/UrlCoding.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace sandbox {
 
 namespace {
 
-// The key the comment service shares with the client (its configuration; the client keeps
-// the same value as its default setting).
+// The key the comment service shares with the client: configuration both read (never
+// built in). Without it no sign is accepted.
 std::string commentSignKey()
 {
     if (const char* key = std::getenv("LANYU_COMMENT_SIGN_KEY"); key && *key)
         return key;
-    return "Ly7c0Mt8";
+    return {};
 }
 
-std::string expectedSign(const std::string& name, const std::string& guid)
+bool signMatches(const std::string& sign, const std::string& name, const std::string& guid)
 {
-    return base::md5Hex(base::urlEncode(commentSignKey() + name + guid)).substr(2, 6);
+    const std::string key = commentSignKey();
+    if (key.empty() || sign.empty())
+        return false;
+    return sign == base::md5Hex(base::urlEncode(key + name + guid)).substr(2, 6);
 }
 
+// A positive page number or size from a query value, else the fallback.
+long commentPageNumber(const std::string& text, long fallback, long limit)
+{
+    if (text.empty() || text.size() > 6 || text.find_first_not_of("0123456789") != std::string::npos)
+        return fallback;
+    long value = std::stol(text);
+    return value < 1 ? fallback : std::min(value, limit);
+}
+
+// The newest comments of a video, a page at a time ("p" from 1, "pagesize" up to 50), with
+// the total count of the list in every reply.
 Reply newest(const Call& call)
 {
     if (call.param("docUrl").empty())
         return Reply::json(base::Value::object());
-    return Reply::json(call.content.get("comment_newest"));
+    base::Value reply = call.content.get("comment_newest");
+    const base::Value* all = nullptr;
+    if (const base::Value* comments = base::getObject(reply, "comments"))
+        all = base::getArray(*comments, "newest");
+    if (!all)
+        return Reply::json(reply);
+    const long page = commentPageNumber(call.param("p"), 1, 100000);
+    const long size = commentPageNumber(call.param("pagesize"), 10, 50);
+    base::Value slice = base::Value::array();
+    const size_t from = static_cast<size_t>((page - 1) * size);
+    for (size_t i = from; i < all->size() && i < from + static_cast<size_t>(size); ++i)
+        slice.push_back((*all)[i]);
+    reply["count"] = std::to_string(all->size());
+    reply["comments"]["newest"] = std::move(slice);
+    return Reply::json(reply);
+}
+
+// The publisher's rules for comments, opened from the comment sheet.
+Reply commentRules(const Call&)
+{
+    return Reply::text("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>文明守则</title></head><body>"
+                       "<h3>文明上网，遵守“七条底线”</h3><ol><li>法律法规底线</li><li>社会主义制度底线</li>"
+                       "<li>国家利益底线</li><li>公民合法权益底线</li><li>社会公共秩序底线</li>"
+                       "<li>道德风尚底线</li><li>信息真实性底线</li></ol></body></html>",
+                       "text/html; charset=utf-8");
 }
 
 Reply vote(const Call& call)
@@ -47,7 +86,7 @@ Reply post(const Call& call)
     const std::string guid = call.param("docUrl");
     const std::string name = call.param("docName");
     const std::string sign = call.param("skey");
-    if (guid.empty() || name.empty() || sign != expectedSign(name, guid)) {
+    if (guid.empty() || name.empty() || !signMatches(sign, name, guid)) {
         reply["code"] = 0;
         reply["message"] = "签名校验失败";
         return Reply::json(reply);
@@ -110,6 +149,7 @@ void addCommentEndpoints(Endpoints& e)
     e.add(Role::Comment, "geti", newest);
     e.add(Role::Comment, "vote", vote);
     e.add(Role::Comment, "wappost", post);
+    e.add(Role::Comment, "rules", commentRules);
     e.add(Role::VideoXml, "video_info_new/{c}/{cc}/{file}", videoRecord);
 }
 

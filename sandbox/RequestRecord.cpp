@@ -108,6 +108,9 @@ bool RequestRecord::isSecretKey(const std::string& key, const std::string& path)
     // The social-network check sends the network's access token under "uid".
     if (path == "api/checktrdptybind" && strcasecmp(key.c_str(), "uid") == 0)
         return true;
+    // A sent comment carries its text, its author and its sign in the query: none of it is logged.
+    if (path == "wappost")
+        return true;
     // The user centre sends the password as "k", the SMS code as "cert" and the session
     // as "sid"; comments carry their signature as "skey".
     static const char* const names[] = {"k",   "cert",   "sid",  "skey",     "sign",    "token",   "password",

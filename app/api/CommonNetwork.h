@@ -407,10 +407,12 @@ public:
     static void requestSendComment(const base::Value& parameters,
                                    std::function<void(bool, std::optional<std::string>)> block);
     // The comment service's sign "skey" of a video: six hex digits of the MD5 of the
-    // percent-escaped key, name and guid. The key is the setting kCommentSignKeySetting.
-    static std::string commentSign(const std::string& videoName, const std::string& guid);
+    // percent-escaped key, name and guid; nothing when no key is configured. The key is the
+    // service's, shared with it as configuration: the setting kCommentSignKeySetting, else
+    // the environment's kCommentSignKeyVariable. It is never built in and never logged.
+    static std::optional<std::string> commentSign(const std::string& videoName, const std::string& guid);
     static constexpr const char* kCommentSignKeySetting = "commentSignKey";
-    static constexpr const char* kDefaultCommentSignKey = "Ly7c0Mt8";
+    static constexpr const char* kCommentSignKeyVariable = "LANYU_COMMENT_SIGN_KEY";
     // The video's share address from its XML record: {"guid", "playerUrl", "Name"}, or
     // nothing when the record is unusable or the request fails. A guid shorter than 36
     // characters sends nothing; a record without an "item" never calls back.

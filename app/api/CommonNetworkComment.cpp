@@ -2,6 +2,8 @@
 // the comment service checks on a sent comment.
 #include "app/api/CommonNetwork.h"
 
+#include <cstdlib>
+
 #include "app/model/OVCommentInfo.h"
 #include "platform/base/Digest.h"
 #include "platform/base/Settings.h"
@@ -73,11 +75,14 @@ void CommonNetwork::requestSendComment(const base::Value& parameters,
         });
 }
 
-std::string CommonNetwork::commentSign(const std::string& videoName, const std::string& guid)
+std::optional<std::string> CommonNetwork::commentSign(const std::string& videoName, const std::string& guid)
 {
     std::string key = base::Settings::standard().getString(kCommentSignKeySetting);
     if (key.empty())
-        key = kDefaultCommentSignKey;
+        if (const char* shared = std::getenv(kCommentSignKeyVariable); shared && *shared)
+            key = shared;
+    if (key.empty())
+        return std::nullopt;
     // Everything but A-Z a-z 0-9 - _ . ~ escaped, as the service escapes it.
     std::string digest = base::md5Hex(base::urlEncode(key + videoName + guid));
     return digest.substr(2, 6);

@@ -34,6 +34,16 @@ base::Value sendParams(const std::string& skey)
         {"sid", "30012"},   {"userName", "钱塘江边的风"}, {"ext2", R"({"user_id":"30012","nickname":"钱塘江边的风"})"}};
 }
 
+// The comment service's key for the length of a test, given to the sandbox and the client
+// the way ./run gives it: through the environment.
+struct CommentSignKeyScope {
+    explicit CommentSignKeyScope(const char* key = "TESTKEY8")
+    {
+        setenv(CommonNetwork::kCommentSignKeyVariable, key, 1);
+    }
+    ~CommentSignKeyScope() { unsetenv(CommonNetwork::kCommentSignKeyVariable); }
+};
+
 std::string optText(const std::optional<std::string>& text)
 {
     return text ? "\"" + *text + "\"" : "nil";
@@ -63,7 +73,7 @@ std::vector<RequestCase> requestCases()
          "cmtId=7781203&docUrl=" + kGuid + "&rt=sj&sj=1"},
         {"send", "wappost",
          [](Summary done) {
-             CommonNetwork::requestSendComment(sendParams(CommonNetwork::commentSign(kName, kGuid)),
+             CommonNetwork::requestSendComment(sendParams(CommonNetwork::commentSign(kName, kGuid).value_or("")),
                                                [done](bool ok, std::optional<std::string> message) {
                                                    done(std::string(ok ? "YES " : "NO ") + optText(message));
                                                });
@@ -85,6 +95,7 @@ const RequestCase& requestCase(const std::vector<RequestCase>& all, const std::s
 
 TEST_F(ApiStoreTest, CommentRequestsAsSent)
 {
+    CommentSignKeyScope key;
     for (const auto& c : requestCases()) {
         SCOPED_TRACE(c.name);
         std::optional<std::string> result;
@@ -110,6 +121,7 @@ TEST_F(ApiStoreTest, CommentRequestsAsSent)
 // JSON, a 500 and a time-out.
 TEST_F(ApiStoreTest, CommentOutcomes)
 {
+    CommentSignKeyScope key;
     struct Case {
         const char* request;
         Outcome outcome;
@@ -117,7 +129,7 @@ TEST_F(ApiStoreTest, CommentOutcomes)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"newest", Outcome::Good, "", "YES 2"},
+        {"newest", Outcome::Good, "", "YES 10"},
         {"newest", Outcome::WrongShape, R"({"count": 0, "comments": {"newest": []}})", "YES 0"},
         {"newest", Outcome::WrongShape, "[]", "NO nil"},
         {"newest", Outcome::EmptyObject, "", "NO nil"},
@@ -163,9 +175,9 @@ TEST_F(ApiStoreTest, NewestCommentsAreReadIntoComments)
     std::optional<std::vector<std::shared_ptr<OVCommentInfo>>> comments;
     CommonNetwork::requestNewstComment(newestParams(), [&](auto list, bool) { comments = list; });
     ASSERT_TRUE(waitFor([&] { return comments.has_value(); }));
-    ASSERT_EQ(comments->size(), 2u);
+    ASSERT_EQ(comments->size(), 10u);
     EXPECT_EQ((*comments)[0]->comment_id, "7781203");
-    EXPECT_EQ((*comments)[0]->p_count, "128");
+    EXPECT_EQ((*comments)[0]->p_count, "25");
     ASSERT_TRUE((*comments)[1]->parentArray.has_value());
     EXPECT_EQ((*comments)[1]->parentArray->size(), 1u);
 }
@@ -187,23 +199,34 @@ TEST_F(ApiStoreTest, CancelledNewestCommentsReportFailure)
     EXPECT_EQ(flags, std::vector<bool>{false});
 }
 
-// The sign: MD5 of the percent-escaped key, name and guid, six digits from the third.
+// The sign: MD5 of the percent-escaped key, name and guid, six digits from the third. The
+// key is configuration shared with the service, never built in: without it nothing is signed.
 // The comment service takes a comment with the right sign and refuses one without it.
 TEST_F(ApiStoreTest, CommentSignIsCheckedByTheService)
 {
     EXPECT_EQ(base::Settings::standard().getString(CommonNetwork::kCommentSignKeySetting), "");
-    EXPECT_EQ(CommonNetwork::commentSign(kName, kGuid), "51a504");
+    EXPECT_EQ(CommonNetwork::commentSign(kName, kGuid), std::nullopt);
+
+    CommentSignKeyScope key;
+    struct Vector {
+        const char* name;
+        const char* guid;
+        const char* skey;
+    };
+    for (const Vector& v : {Vector{"新闻 视频", "01234567-abcd", "30f971"}, Vector{"a+b/c?", "g1", "0f0269"}})
+        EXPECT_EQ(CommonNetwork::commentSign(v.name, v.guid), v.skey) << v.name;
 
     struct Case {
         const char* name;
         std::string skey;
         std::string expected;
     };
+    const std::string good = *CommonNetwork::commentSign(kName, kGuid);
     const std::vector<Case> cases = {
-        {"good sign", CommonNetwork::commentSign(kName, kGuid), "YES \"\""},
-        {"bad sign", "51a505", "NO \"签名校验失败\""},
+        {"good sign", good, "YES \"\""},
+        {"bad sign", good.substr(0, 5) + (good[5] == '0' ? "1" : "0"), "NO \"签名校验失败\""},
         {"no sign", "", "NO \"签名校验失败\""},
-        {"sign of another video", CommonNetwork::commentSign(kName, "c007a299-6342-564a-af71-d1366f519d7b"),
+        {"sign of another video", *CommonNetwork::commentSign(kName, "c007a299-6342-564a-af71-d1366f519d7b"),
          "NO \"签名校验失败\""},
     };
     for (const auto& c : cases) {
@@ -216,12 +239,21 @@ TEST_F(ApiStoreTest, CommentSignIsCheckedByTheService)
         EXPECT_EQ(*result, c.expected);
     }
 
-    // The key is a setting: another key signs differently, and the service refuses it.
+    // The setting goes before the environment: another key signs differently, and the
+    // service refuses it.
     base::Settings::standard().setString(CommonNetwork::kCommentSignKeySetting, "Other123");
-    std::string other = CommonNetwork::commentSign(kName, kGuid);
-    EXPECT_NE(other, "51a504");
+    std::string other = *CommonNetwork::commentSign(kName, kGuid);
+    EXPECT_NE(other, good);
     std::optional<bool> accepted;
     CommonNetwork::requestSendComment(sendParams(other), [&](bool ok, auto) { accepted = ok; });
     ASSERT_TRUE(waitFor([&] { return accepted.has_value(); }));
     EXPECT_FALSE(*accepted);
+
+    // The request log keeps no value of a sent comment's query: text, author and sign.
+    const auto sent = seen(sandbox::Role::Comment, "wappost");
+    ASSERT_FALSE(sent.empty());
+    const std::string logged = base::toJson(sent.back().redacted().toValue());
+    for (const char* value : {"好看！", "30012", "钱塘江边的风", "远山的回声"})
+        EXPECT_EQ(logged.find(value), std::string::npos) << value;
+    EXPECT_EQ(logged.find(other), std::string::npos);
 }
