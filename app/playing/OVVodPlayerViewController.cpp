@@ -80,6 +80,7 @@ OVVodPlayerViewController::OVVodPlayerViewController() = default;
 
 OVVodPlayerViewController::~OVVodPlayerViewController()
 {
+    removeKeyboardObservers();
     if (m_vodTableView)
         m_vodTableView->vodDelegate.reset();
 }
@@ -125,6 +126,7 @@ void OVVodPlayerViewController::viewDidLoad()
     root->addSubview(vodTableView());
     vodTableView()->reloadData();
     root->addSubview(toolView());
+    installCommentEntries();
     loadFailView()->loadFailDelegate = std::static_pointer_cast<OVLoadDataFailViewDelegate>(
         std::static_pointer_cast<OVBasePlayerViewController>(shared_from_this()));
     updateSubViewsViewConstraints();
@@ -558,15 +560,7 @@ void OVVodPlayerViewController::freshCurrentRequestByOVLoadDataFailView(OVLoadDa
     });
 }
 
-// ---- comments (the comment list fills them in) ---------------------------------------------------
-
-void OVVodPlayerViewController::requestVodCommentInfos(const std::string&)
-{
-    // Until the comment list is built, the section shows its empty state.
-    auto table = vodTableView();
-    table->commentFailState = 0;
-    table->AfterRequestCommentInfosNoInfo();
-}
+// ---- comments (the list and the sheet have files of their own) -----------------------------------
 
 void OVVodPlayerViewController::resetComments(bool cancelRequest)
 {
@@ -589,6 +583,7 @@ void OVVodPlayerViewController::viewWillAppear(bool animated)
         context->setModelType(PlayModelType::Video);
     OVBasePlayerViewController::viewWillAppear(animated);
     app->isFromAudioEnter = false;
+    addKeyboardObservers();
 }
 
 void OVVodPlayerViewController::viewDidAppear(bool animated)
@@ -612,6 +607,7 @@ void OVVodPlayerViewController::viewDidAppear(bool animated)
 void OVVodPlayerViewController::viewWillDisappear(bool animated)
 {
     OVBasePlayerViewController::viewWillDisappear(animated);
+    removeKeyboardObservers();
     if (!isBackAction && m_playerView)
         m_playerView->setIsViewShowing(false);
     savePlayIndex = PlayItemInfo::shareObject()->playIndex;
@@ -637,6 +633,10 @@ void OVVodPlayerViewController::changeOrientation(bool isFullScreen)
 {
     showOrHiddenOtherViews(isFullScreen);
     closeSendView();
+    if (isFullScreen)
+        removeKeyboardObservers();
+    else
+        addKeyboardObservers();
     backButton()->setHidden(isFullScreen);
     OVLogsObject::sendPageLogForVideoPlayerPage();
     OVLogsObject::beginShowPage(isFullScreen ? "play_video_h" : "play_video_v");

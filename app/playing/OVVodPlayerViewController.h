@@ -1,11 +1,16 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/base/NotificationCenter.h"
+
 #include "app/foundation/OVTableView.h"
 #include "app/playing/OVBasePlayerViewController.h"
+#include "app/playing/OVSendCommentView.h"
 #include "app/playing/OVVodPczView.h"
 #include "app/playing/OVVodTableView.h"
 #include "app/shell/RouterScreens.h"
@@ -14,6 +19,9 @@ namespace net {
 class Task;
 }
 
+class OVCommentFloatView;
+class OVCommentInfo;
+class OVSendCommentView;
 class OVVideoInfo;
 class OVVodVideoToolView;
 
@@ -24,7 +32,8 @@ class OVVodVideoToolView;
 class OVVodPlayerViewController : public OVBasePlayerViewController,
                                   public VodPlayerScreen,
                                   public OVVodTableViewDelegate,
-                                  public OVVodPczViewDelegate {
+                                  public OVVodPczViewDelegate,
+                                  public OVSendCommentViewDelegate {
 public:
     using Items = std::vector<std::shared_ptr<base::Object>>;
     static constexpr const char* kNoNetworkMessage = "网络未连接，请检查网络设置";
@@ -102,9 +111,67 @@ public:
     virtual void showVideoPlayerInfoAd() { }
     // Places the waiting video ads into the related list and hands it on.
     virtual void insertVideoADInfo();
-    virtual void closeSendView() { }
-    virtual void hideSendCommentView() { }
-    virtual void hiddenFloatMenu() { }
+    void closeSendView();
+    void hideSendCommentView();
+    void hiddenFloatMenu();
+
+    // ---- comments: the list, likes, the pop-up menu and replies ----
+    static constexpr const char* kPraisedMessage = "亲,您已经赞过了";
+    bool isPraiseing = false;
+    std::shared_ptr<OVCommentInfo> praisingComment;
+    void afterCommentInfoReqeust(const std::optional<std::vector<std::shared_ptr<OVCommentInfo>>>& comments,
+                                 bool success);
+    void requestMoreCommentsForVodTableView(OVVodTableView& table) override;
+    void requestCommnetAddress(const std::string& addressGuid);
+    void vodTableViewCommentCellAtIndexPath(OVVodTableView& table, const ui::IndexPath& indexPath,
+                                            long eventTag) override;
+    void commentPraiseVcWithIndex(const ui::IndexPath& indexPath);
+    void afterPariseRequest(bool success);
+    void commentReplyVcWithIndex(const ui::IndexPath& indexPath);
+    void showInputView(const std::shared_ptr<OVCommentInfo>& comment);
+    void showMenu(const ui::IndexPath& indexPath, ui::Point point);
+    std::shared_ptr<OVCommentFloatView> floatView();
+    void showFloatMenu();
+    void floatPraiseAction();
+    void floatCopyAction();
+    void floatCommentAction();
+    // The comment list changed as a whole: reloaded with the table's comment flag up.
+    void reloadCommentsFlagged();
+
+    // ---- comments: the input sheet, the keyboard and sending ----
+    static constexpr const char* kEmptyCommentMessage = "亲,评论内容不能为空！";
+    static constexpr const char* kSendFailMessage = "评论发表失败，请重新发送";
+    static constexpr const char* kSendSuccessMessage = "亲,评论发送成功！";
+    static constexpr const char* kCultureTitle = "文明守则";
+    // The setting that holds the address of the rules page.
+    static constexpr const char* kCultureUrlSetting = "commentRulesUrl";
+    std::string commentString;
+    std::shared_ptr<OVCommentInfo> saveComment;
+    double keyBoardHeight = 0;
+    double keyBoardDuration = 0;
+    double keyBoardCurveKey = 0;
+    bool isKeyBoardShow = false;
+    // The tool bar's comment entry and the counts row's comment button reach the two below.
+    void installCommentEntries();
+    void vodCommentAction();
+    void commentVideoAction();
+    void sendCommentAction();
+    std::shared_ptr<OVSendCommentView> sendCommentView();
+    std::shared_ptr<ui::View> shadeView();
+    void showSendCommentView();
+    void showCultureVC();
+    void KeyboardWillShowNotification(const base::Notification& notification);
+    void KeyboardWillHideNotification(const base::Notification& notification);
+    void KeyboardChange(const base::Notification& notification);
+    // Observes the keyboard's notices (on appearing and in portrait) or stops.
+    void addKeyboardObservers();
+    void removeKeyboardObservers();
+    void sendCommentView(OVSendCommentView& view, const std::string& content) override;
+    void afteCheckLoginUserSendCommentOrNot(bool allowed);
+    void requestSendCommentWithObjectWith(const std::string& text,
+                                          std::function<void(bool, std::optional<std::string>)> completion);
+    void addSendSuccessCommentInCommentArray();
+    void showSendFail();
 
 private:
     std::weak_ptr<OVVodPlayerViewController> weakSelf();
@@ -126,4 +193,9 @@ private:
     // The guids the running requests were sent for: a reply for a guid the page has left is dropped.
     std::string m_recordGuid;
     std::string m_relatedGuid;
+    // The comment pop-up menu, the input sheet and its shade, made on first use.
+    std::shared_ptr<OVCommentFloatView> m_floatView;
+    std::shared_ptr<OVSendCommentView> m_sendCommentView;
+    std::shared_ptr<ui::View> m_shadeView;
+    std::vector<uint64_t> m_keyboardObservers;
 };
