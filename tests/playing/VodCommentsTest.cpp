@@ -232,6 +232,18 @@ TEST_F(VodCommentsTest, TheFirstPageEndsTheListWhenItHoldsTheWholeCount)
     runUntil([] { return false; }, 0.5);
     EXPECT_TRUE(commentRequests("geti").empty());
 
+    // opened at the comments: the first reply takes the flag, and opens the sheet only for a
+    // video without comments
+    for (const char* count : {"0", "3"}) {
+        auto opened = newPage();
+        opened->playInfo = OrvelDB::context().create<OVVideoInfo>(OVVideoInfo::kEntityName);
+        opened->playInfo->setCommentNo(count);
+        opened->isScrollComment = true;
+        opened->afterCommentInfoReqeust(std::nullopt, false);
+        EXPECT_FALSE(opened->isScrollComment);
+        EXPECT_EQ(opened->shadeView()->isHidden(), std::string(count) != "0") << count;
+    }
+
     // a failed later page keeps what is listed
     page->afterCommentInfoReqeust(someComments(10, "25"), true);
     page->vodTableView()->commentFailState = 1;
