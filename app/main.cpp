@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/accounts/ThirdPlatformShareLogin.h"
+#include "app/channels/OVNewsChannelEditViewController.h"
 #include "app/controls/OVPlayerControlView.h"
 #include "app/home/OVHomeViewController.h"
 #include "app/model/ModelInstall.h"
@@ -45,6 +47,11 @@ struct Args {
     double screenshotAfter = -1;
     double quitAfter = -1;
     std::string gallery; // "playing": the detail page's views instead of the app
+    // headless: taps at window points, each a number of seconds after the start
+    struct Tap {
+        double x, y, after;
+    };
+    std::vector<Tap> taps;
 };
 
 void usage()
@@ -52,6 +59,7 @@ void usage()
     std::printf("usage: lanyu [--host sdl|headless] [--headless] [--shots DIR] [--profile WxH|none]\n"
                 "             [--window-scale N] [--keep-running] [--seconds N]\n"
                 "             [--screenshot-after SECONDS] [--quit-after SECONDS] [--gallery playing]\n"
+                "             [--tap X,Y@SECONDS]...\n"
                 "  --host sdl        a desktop window (the default when a display is set)\n"
                 "  --headless        no window: writes a PNG of the screen when it settles, then exits\n"
                 "  --shots DIR       where pictures go (default: shots/ in the build folder)\n"
@@ -60,6 +68,7 @@ void usage()
                 "  --window-scale    window pixels per point (sdl)\n"
                 "  --keep-running    headless: keep running (and writing shots) until --seconds or killed\n"
                 "  --gallery playing the detail page's views with sample content (headless: one PNG a page)\n"
+                "  --tap X,Y@S       headless: a tap at the window point X,Y S seconds after the start\n"
                 "keys in the window: R rotate, N network override, S screenshot (Ctrl+key while typing),\n"
                 "Ctrl+Q quit\n");
 }
@@ -93,6 +102,14 @@ bool parse(int argc, char** argv, Args& a)
             a.screenshotAfter = std::atof(v);
         } else if (k == "--quit-after" && (v = value(i))) {
             a.quitAfter = std::atof(v);
+        } else if (k == "--tap" && (v = value(i))) {
+            Args::Tap tap{};
+            char end = 0;
+            if (std::sscanf(v, "%lf,%lf@%lf%c", &tap.x, &tap.y, &tap.after, &end) != 3 || !(tap.after >= 0)) {
+                std::fprintf(stderr, "lanyu: --tap is X,Y@SECONDS\n");
+                return false;
+            }
+            a.taps.push_back(tap);
         } else {
             std::fprintf(stderr, "lanyu: unknown or incomplete option %s\n", k.c_str());
             return false;
@@ -163,8 +180,9 @@ void installTabScreens()
     });
     OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Live, &RouterScreens::makeLiveStandIn);
     RouterScreens::setPlayContext(std::make_shared<PlayContextForRouter>());
-    // the browser and the text message page
+    // the browser and the text message page, the news tab and its channel editor
     WebPagesInstall::install();
+    OVNewsChannelEditViewController::install();
     // the on-demand page, for the router and the feed's no-gap hand-over
     PlayingInstall::install();
 }
@@ -253,6 +271,8 @@ int runHeadless(const Args& a)
     } else {
         app = startApp(host.window());
     }
+    for (const auto& tap : a.taps)
+        base::dispatch::after(tap.after, [&host, tap] { host.tap(ui::Point{tap.x, tap.y}); });
     std::printf("lanyu: headless, screenshots in %s\n", std::filesystem::absolute(shots).string().c_str());
     std::fflush(stdout);
     double seconds = a.keepRunning ? a.seconds : (a.seconds >= 0 ? a.seconds : 0.5);

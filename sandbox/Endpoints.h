@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,5 +93,9 @@ void addAllEndpoints(Endpoints& endpoints);
 // one that shows the cookies it was sent ("cookie/show"); any other path gets a plain page.
 // Pages may use {{base}} and {{otherBase}} (the same server under its other loopback name).
 Reply webPage(const RequestRecord& request, const std::string& base, const std::string& contentDir);
+// The news client's pages under /web/news/: "list.html?cid=C" a channel's list, whose script
+// reports through the application's news bridge, "article.html?id=I" an article, "pv" and
+// "click" the addresses its ad reports to; nothing for other paths.
+std::optional<Reply> newsPage(const RequestRecord& request, const std::string& base);
 
 } // namespace sandbox

@@ -73,6 +73,8 @@ bool isCookieToken(const std::string& text)
 Reply webPage(const RequestRecord& rec, const std::string& base, const std::string& contentDir)
 {
     const std::string html = "text/html; charset=utf-8";
+    if (auto news = newsPage(rec, base))
+        return *news;
     if (rec.path == "redirect") {
         std::string to = rec.param("to");
         // only to this server's own pages

@@ -319,6 +319,8 @@ public:
     std::shared_ptr<OVTabController> getCurrentTabController() const;
     // A full-screen player is presented over the navigation controller.
     bool isShowingFullPlayer(const ui::NavigationController& nav) const;
+    // Audio plays and the visible tab shows its root screen: the audio entry stays.
+    bool keepsAudioEntry() const;
     // Drops the skin in tabbarUpdateInfo unless it is in its period now and complete.
     void checkTabbarUpdateInfo();
     // Fetches a skin icon into the icon cache unless it is already in its memory.

@@ -116,6 +116,15 @@ static void showAudioEntryIfDue(AppDelegate& app)
     app.audioEnterView()->showAudioEnter();
 }
 
+bool AppDelegate::keepsAudioEntry() const
+{
+    if (!audioPlaying())
+        return false;
+    auto tabs = getCurrentTabController();
+    auto nav = tabs ? std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+    return nav && !isShowingFullPlayer(*nav) && nav->viewControllers().size() <= 1;
+}
+
 void AppDelegate::applicationWillEnterForeground()
 {
     isSendEndLog = false;

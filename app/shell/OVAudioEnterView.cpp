@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "app/shell/AppDelegate.h"
+
 #include "platform/ui/Animation.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBar.h"
@@ -113,4 +115,11 @@ void OVAudioEnterView::hiddenAnimation()
             view->setHidden(true);
             view->m_audioView->stopAnimation();
         });
+}
+
+void OVAudioEnterView::hiddenAudioEnter()
+{
+    if (auto app = std::dynamic_pointer_cast<AppDelegate>(AppState::current()); app && app->keepsAudioEntry())
+        return;
+    hiddenAnimation();
 }

@@ -38,6 +38,8 @@ public:
     void showAudioEnter();
     // Fades the entry out and stops its disc.
     void hiddenAnimation();
+    // Fades it out, unless audio plays and the visible tab shows its root screen.
+    void hiddenAudioEnter();
     // Shown or on its way in.
     bool isShowing() const { return m_showing; }
 

@@ -3,6 +3,7 @@
 #include "app/model/LaunchADInfo.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/RouterScreens.h"
+#include "app/webpages/OVNewsViewController.h"
 #include "app/webpages/OVWebViewController.h"
 #include "app/webpages/TextInfoViewController.h"
 
@@ -19,6 +20,7 @@ void install()
         page->setContentModel(std::shared_ptr<base::Object>(ad));
         return std::static_pointer_cast<ui::ViewController>(page);
     });
+    OVNewsViewController::install();
 }
 
 } // namespace WebPagesInstall
