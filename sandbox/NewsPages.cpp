@@ -151,7 +151,9 @@ std::string newsArticlePage(const std::string& id)
             safe += c;
     const size_t dash = safe.rfind('-');
     const size_t n = dash == std::string::npos ? 0 : size_t(std::atoi(safe.c_str() + dash + 1));
-    const std::string title(kNewsHeadlines[n % kNewsHeadlines.size()]);
+    // the headline the list showed for it
+    const size_t cidLength = dash == std::string::npos ? 0 : dash;
+    const std::string title(kNewsHeadlines[(n + cidLength) % kNewsHeadlines.size()]);
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
            "content=\"width=device-width,initial-scale=1\"><title>"
         + title + "</title><style>" + kNewsStyle + "</style></head><body><article><h1>" + title
