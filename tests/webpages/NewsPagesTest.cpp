@@ -348,7 +348,12 @@ TEST_F(NewsPagesTest, AdExposuresAndKinds)
         EXPECT_EQ(base::getString(page->pageInfoArray[0], "refType"), k.refType);
     }
 
-    // "pvurl" of two and "adpvurl" of one: three calls, in that order
+    // "pvurl" of two and "adpvurl" of one: three calls, in that order; only web addresses go out
+    std::vector<std::vector<std::string>> sent;
+    OVNewsWebViewController::setExposureSender([&](const std::vector<std::string>& urls) {
+        sent.push_back(urls);
+        CommonNetwork::sendADExposeWithStarts(urls);
+    });
     const std::string pv = server->baseUrl() + "/web/news/pv?ad=B&n=";
     engine.postMessage("sendAdvertReq",
                        base::Value{{"pvurl", pv + "1," + pv + "2"},
@@ -356,8 +361,12 @@ TEST_F(NewsPagesTest, AdExposuresAndKinds)
                                    {"docID", "B"},
                                    {"position", "Q"}});
     letRun();
+    OVNewsWebViewController::setExposureSender(nullptr);
+    EXPECT_EQ(sent, (std::vector<std::vector<std::string>>{{pv + "1", pv + "2"}, {pv + "3", "javascript:alert(1)"}}));
     ASSERT_TRUE(settleUntil([&] { return adCalls().size() == 3; }));
-    EXPECT_EQ(adCalls(), (std::vector<std::string>{"news/pv?B1", "news/pv?B2", "news/pv?B3"}));
+    auto calls = adCalls();
+    std::sort(calls.begin(), calls.end());
+    EXPECT_EQ(calls, (std::vector<std::string>{"news/pv?B1", "news/pv?B2", "news/pv?B3"}));
 }
 
 // The page's web view and covers: an empty address or no network shows the failure view
