@@ -152,14 +152,17 @@ void OVADConfigInfo::afterRequestBannerADInfo(const std::shared_ptr<ADNormalList
 void OVADConfigInfo::getVideoInfoCurrentWillShowAdInfoWithBlock(VideoInfoBlock block)
 {
     auto self = shareInstance();
-    auto result = std::make_shared<ADNormalInfoList>();
+    const auto slots = getSubAdinfoWithChannelId(kVideoInfoChannel, kTypeTextbar);
+    // One place per slot, so the ads come out in the slots' order whatever order the
+    // requests answer in (the detail page places them one after the other).
+    auto result = std::make_shared<ADNormalInfoList>(slots.size());
     auto group = std::make_shared<base::DispatchGroup>();
-    auto answer = [result, group](bool, std::shared_ptr<ADNormalInfo> ad) {
-        if (ad)
-            result->push_back(std::move(ad));
-        group->leave();
-    };
-    for (const auto& slot : getSubAdinfoWithChannelId(kVideoInfoChannel, kTypeTextbar)) {
+    for (size_t place = 0; place < slots.size(); ++place) {
+        const auto& slot = slots[place];
+        auto answer = [result, group, place](bool, std::shared_ptr<ADNormalInfo> ad) {
+            (*result)[place] = std::move(ad);
+            group->leave();
+        };
         group->enter();
         if (isStale(slot)) {
             self->videoInfoIndexs[slot->indexKey()] = 0;
@@ -184,6 +187,7 @@ void OVADConfigInfo::getVideoInfoCurrentWillShowAdInfoWithBlock(VideoInfoBlock b
             answer(true, ad);
     }
     group->notify([result, block = std::move(block)] {
+        std::erase(*result, nullptr);
         if (!result->empty() && block)
             block(*result);
     });

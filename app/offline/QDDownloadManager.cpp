@@ -2,8 +2,11 @@
 
 #include <mutex>
 
+#include "app/model/OrvelDB.h"
+#include "app/shell/AppDelegate.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/Files.h"
+#include "platform/base/Strings.h"
 
 std::shared_ptr<QDDownloadManager> QDDownloadManager::sharedQDDownloadManager()
 {
@@ -71,3 +74,35 @@ void QDDownloadManager::forgetDownload(const std::shared_ptr<OVSccVideoInfo>& ro
 }
 
 void QDDownloadManager::cancelDownloadTask() { }
+
+bool QDDownloadManager::downloadVideo(const std::shared_ptr<OVSccVideoInfo>& row)
+{
+    if (!row || base::utf16Length(row->mediaUrl()) < 5)
+        return false;
+    if (row->downloadState() != OVSccVideoInfo::kDownloading)
+        row->setDownloadState(OVSccVideoInfo::kWaiting);
+    // Stored as waiting, it starts later.
+    if (AppDelegate::shared()->isAlertShow)
+        return false;
+    return true;
+}
+
+void QDDownloadManager::downloadArrayWithCompletion(const Items& items, const QueuedBlock& completion)
+{
+    auto manager = sharedQDDownloadManager();
+    for (const auto& item : items) {
+        if (OVSccVideoInfo::isDownLoadVideoInfo(item))
+            continue;
+        auto row = OVSccVideoInfo::cacheVideoInfo(item, OVSccVideoInfo::kWaiting);
+        const bool handedOn = downloadVideo(row);
+        if (row)
+            OrvelDB::save();
+        if (completion)
+            completion(handedOn ? row : nullptr);
+        if (manager->startDownload) {
+            auto block = std::move(manager->startDownload);
+            manager->startDownload = nullptr;
+            block();
+        }
+    }
+}

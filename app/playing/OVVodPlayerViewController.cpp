@@ -104,14 +104,17 @@ std::shared_ptr<OVVodTableView> OVVodPlayerViewController::vodTableView()
     auto head = table->vodHeadView();
     if (head->pczView)
         head->pczView->vodShareDelegate = std::static_pointer_cast<OVVodPczViewDelegate>(self);
+    addFollowAndBannerTargets(*table);
     m_vodTableView = table;
     return table;
 }
 
 std::shared_ptr<OVVodVideoToolView> OVVodPlayerViewController::toolView()
 {
-    if (!m_toolView)
+    if (!m_toolView) {
         m_toolView = std::make_shared<OVVodVideoToolView>(ui::Rect());
+        addToolBarTargets(*m_toolView);
+    }
     return m_toolView;
 }
 
@@ -508,15 +511,6 @@ void OVVodPlayerViewController::focusPlayingRow(bool updateContext)
         PlayItemInfo::updatePlayIndex();
 }
 
-void OVVodPlayerViewController::insertVideoADInfo()
-{
-    // The video ads' places in the list come with the ads; until then the list goes to the
-    // table and the player as it stands.
-    *vodTableView()->relateVideoArray() = playVideosArray;
-    handListToPlayContext();
-    PlayItemInfo::shareObject()->tableInfos = playVideosArray;
-}
-
 OVVodPlayerViewController::Items OVVodPlayerViewController::traversalVideoList() const
 {
     Items playing;
@@ -581,6 +575,7 @@ void OVVodPlayerViewController::viewWillAppear(bool animated)
     auto context = PlayItemInfo::shareObject();
     if (!app->isFromAudioEnter && !OVAudioPlayerManager::shareObject()->isSamePlayerView(m_playerView))
         context->setModelType(PlayModelType::Video);
+    isSubscribeReq = false;
     OVBasePlayerViewController::viewWillAppear(animated);
     app->isFromAudioEnter = false;
     addKeyboardObservers();

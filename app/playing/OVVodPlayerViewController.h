@@ -19,6 +19,11 @@ namespace net {
 class Task;
 }
 
+namespace ui {
+class Button;
+}
+
+class ADNormalInfo;
 class OVCommentFloatView;
 class OVCommentInfo;
 class OVSendCommentView;
@@ -104,13 +109,8 @@ public:
     void vodTableViewDidScroll(OVVodTableView& table) override;
     void vodPczView(OVVodPczView& view, unsigned long platForm) override;
 
-    // ---- what the comment list, the follow button and the ads hook into ----
+    // ---- what the comment list hooks into ----
     virtual void requestVodCommentInfos(const std::string& commentGuid);
-    virtual void checkWeMediaSubscribeRelation() { }
-    virtual void showVodPlayerBannerAd() { }
-    virtual void showVideoPlayerInfoAd() { }
-    // Places the waiting video ads into the related list and hands it on.
-    virtual void insertVideoADInfo();
     void closeSendView();
     void hideSendCommentView();
     void hiddenFloatMenu();
@@ -173,7 +173,45 @@ public:
     void addSendSuccessCommentInCommentArray();
     void showSendFail();
 
+    // ---- follow, download, favourite and share ----
+    static constexpr const char* kDownloadWarning = "正在使用运营商网络缓存，可能产生超额流量费";
+    static constexpr const char* kDownloadQueued = "已添加至缓存列表,请到[我的]缓存中查看";
+    static constexpr const char* kDownloadWaitsForWiFi = "已添加到缓存列表，将在WiFi下缓存";
+    static constexpr const char* kDownloadRefused = "亲,该视频资源错误,建议缓存其它视频";
+    // A follow or unfollow request is under way; taps wait for its answer.
+    bool isSubscribeReq = false;
+    void showCurrentWemediaInfo();
+    void followWeMediaAction(ui::Button& button);
+    void afterWeMediaFollowedRequest(bool success);
+    // The follow button from the server, for the signed-in user.
+    void checkWeMediaSubscribeRelation();
+    // The reply of a check for another author than the page's now is dropped.
+    void afterFromNetCheck(const std::optional<base::Value>& reply);
+    void vodDownLoadAction(ui::Button& button);
+    void underWWLANSwitchOnDownLoad();
+    void underWWLANSwitchOffDownLoad();
+    void underWiftDownLoad();
+    void vodCollectAction(ui::Button& button);
+    void vodShareAction(ui::Button& button);
+
+    // ---- ads ----
+    void showVodPlayerBannerAd();
+    void afterGetWillShowBannAdInfo(const std::shared_ptr<ADNormalInfo>& ad);
+    void showVideoPlayerInfoAd();
+    void afterGetWillShowVideoAdInfo(const std::vector<std::shared_ptr<ADNormalInfo>>& ads);
+    // Keeps the ads to place; nothing leaves the ones held.
+    void insertADWithADArray(const std::optional<std::vector<std::shared_ptr<ADNormalInfo>>>& ads);
+    // Places the waiting video ads into the related list and hands it on.
+    void insertVideoADInfo();
+    void showAdWebViewAction(ui::Button& button);
+
 private:
+    // The actions of the author row, the tool bar and the banner.
+    void addFollowAndBannerTargets(OVVodTableView& table);
+    void addToolBarTargets(OVVodVideoToolView& tool);
+    // Queues the video alone; the notice and the download record follow the engine's answer.
+    void queueDownload(const char* queuedNotice, bool sendsRecord);
+
     std::weak_ptr<OVVodPlayerViewController> weakSelf();
     // Play context, guid and name from an opened item; false for a kind that opens nothing.
     bool takeOpenedItem(const std::shared_ptr<base::Object>& item);

@@ -282,3 +282,17 @@ TEST_F(OVADConfigInfoTest, VideoInformationCompletesWhenNoRequestCanBeMade)
     ASSERT_TRUE(*again);
     EXPECT_EQ(**again, std::vector<std::string>{"a1"});
 }
+
+// The detail page places the ads one after the other, so they come in the slots' order
+// whichever list answers first.
+TEST_F(OVADConfigInfoTest, VideoInformationAdsComeInTheSlotsOrder)
+{
+    auto got = videoInfo();
+    ASSERT_EQ(fake->lists.size(), 2u);
+    std::swap(fake->lists[0], fake->lists[1]);
+    fake->answerList(adReply("b", 1));
+    fake->answerList(adReply("a", 1));
+    advance(0);
+    ASSERT_TRUE(*got);
+    EXPECT_EQ(**got, (std::vector<std::string>{"a0", "b0"}));
+}

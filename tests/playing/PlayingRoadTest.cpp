@@ -11,6 +11,7 @@
 #include "app/cells/RuradUdadiPictureCell.h"
 #include "app/controls/OVPlayerControlView.h"
 #include "app/home/OVHomeViewController.h"
+#include "app/model/ADNormalInfo.h"
 #include "app/model/ModelInstall.h"
 #include "app/model/OVADConfigInfo.h"
 #include "app/model/OVChannelInfo.h"
@@ -21,11 +22,12 @@
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
 #include "app/home/OVListFullPlayerViewController.h"
-#include "app/model/ADNormalInfo.h"
 #include "app/playing/OVTopicPlayerViewController.h"
 #include "app/playing/OVTopicTableView.h"
+#include "app/playing/OVVodBannerADView.h"
 #include "app/playing/OVVodPlayerViewController.h"
 #include "app/playing/OVVodTableView.h"
+#include "app/playing/OVVodVideoToolView.h"
 #include "app/playing/PlayingInstall.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVNavController.h"
@@ -182,6 +184,20 @@ protected:
         host->settle();
     }
 
+    // The detail page of the sandbox's first video pushed from home, its lists loaded.
+    void pushSandboxDetail(std::shared_ptr<OVVodPlayerViewController>& vod)
+    {
+        auto nav = pager()->navigationController();
+        ASSERT_TRUE(nav);
+        vod = ui::ViewController::make<OVVodPlayerViewController>();
+        base::Value link = base::Value::object();
+        link["type"] = "video";
+        link["videoId"] = "c007a299-6342-564a-af71-d1366f519d7b";
+        vod->prepareVodPlayInfo(link);
+        nav->pushViewController(vod, false);
+        ASSERT_NO_FATAL_FAILURE(waitForDetail(vod));
+    }
+
     std::unique_ptr<sandbox::Server> server;
     std::unique_ptr<ui::HeadlessHost> host;
     std::shared_ptr<AppDelegate> app;
@@ -252,15 +268,8 @@ class PlayingPictureTest : public PlayingRoadTest, public ::testing::WithParamIn
 TEST_P(PlayingPictureTest, TheDetailPageWithItsMoreButton)
 {
     ASSERT_NO_FATAL_FAILURE(startUp(GetParam()));
-    auto nav = pager()->navigationController();
-    ASSERT_TRUE(nav);
-    auto vod = ui::ViewController::make<OVVodPlayerViewController>();
-    base::Value link = base::Value::object();
-    link["type"] = "video";
-    link["videoId"] = "c007a299-6342-564a-af71-d1366f519d7b";
-    vod->prepareVodPlayInfo(link);
-    nav->pushViewController(vod, false);
-    ASSERT_NO_FATAL_FAILURE(waitForDetail(vod));
+    std::shared_ptr<OVVodPlayerViewController> vod;
+    ASSERT_NO_FATAL_FAILURE(pushSandboxDetail(vod));
     auto table = vod->vodTableView();
     ASSERT_TRUE(table->showMoreButton());
     // the related list's end, with the button, on screen
@@ -440,5 +449,65 @@ TEST(ListFullTurnTest, FollowsTheSavedDeviceOrientation)
         EXPECT_EQ(OVListFullPlayerViewController::returnTurnAngle(c.saved), c.back);
     }
 }
+// The detail page with the sandbox's two video ads at places 3 and 6, its banner, and the
+// video kept as a favourite and offline: the ad rows, then the banner under the list.
+class PlayingAdsPictureTest : public PlayingRoadTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(PlayingAdsPictureTest, TheDetailPageWithItsAdsFavouriteAndDownload)
+{
+    ASSERT_NO_FATAL_FAILURE(startUp(GetParam()));
+    std::shared_ptr<OVVodPlayerViewController> vod;
+    ASSERT_NO_FATAL_FAILURE(pushSandboxDetail(vod));
+    auto table = vod->vodTableView();
+    auto adPlaces = [&] {
+        std::vector<size_t> places;
+        for (size_t i = 0; i < table->relateVideoArray()->size(); ++i)
+            if (std::dynamic_pointer_cast<ADNormalInfo>((*table->relateVideoArray())[i]))
+                places.push_back(i);
+        return places;
+    };
+    ASSERT_TRUE(runUntil([&] { return adPlaces().size() == 2 && table->adInfo(); }, 20));
+    EXPECT_EQ(adPlaces(), (std::vector<size_t>{2, 5}));
+    auto tool = vod->toolView();
+    tool->collectButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    tool->downLoadButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_TRUE(tool->collectButton->isSelected());
+    EXPECT_TRUE(tool->downLoadButton->isSelected());
+    ui::TopMessage::reset();
+    std::filesystem::create_directories(LANYU_SNAPSHOT_DIR);
+    const std::string name = std::string(LANYU_SNAPSHOT_DIR) + "/playing_detail_ads_" + GetParam();
+
+    // the ad rows at places 3 and 6 and the tool bar
+    table->setContentOffset(ui::Point(0, table->rectForRowAtIndexPath({0, 2}).minY()));
+    host->settle();
+    auto screen = ui::HeadlessHost::renderScreen(0);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->writePng(name + "_rows.png"));
+    for (int row : {2, 5}) {
+        auto cell = static_cast<ui::TableView&>(*table).cellForRowAtIndexPath({0, row});
+        ASSERT_TRUE(cell && cell->window()) << row;
+        EXPECT_EQ(cell->reuseIdentifier(), OVVodTableView::kAdCellIdentifier);
+        const auto frame = cell->convertRectTo(cell->bounds(), nullptr);
+        const auto shown = table->convertRectTo(table->bounds(), nullptr);
+        // on the small phone the last ad row's foot may be under the tool bar
+        EXPECT_GE(frame.minY(), shown.minY() - 0.5) << row;
+        EXPECT_LE(frame.maxY(), shown.maxY() + frame.size.height / 4) << row;
+    }
+
+    // the banner under the list's end
+    const auto footer = table->rectForFooterInSection(0);
+    table->setContentOffset(ui::Point(0, footer.maxY() - table->bounds().size.height));
+    host->settle();
+    screen = ui::HeadlessHost::renderScreen(0);
+    ASSERT_TRUE(screen);
+    EXPECT_TRUE(screen->writePng(name + "_banner.png"));
+    auto banner = table->bannerAdView();
+    ASSERT_TRUE(banner->window());
+    const auto frame = banner->convertRectTo(banner->bounds(), nullptr);
+    EXPECT_GT(frame.size.height, 0);
+    EXPECT_LE(frame.maxY(), tool->convertRectTo(tool->bounds(), nullptr).minY() + 0.5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, PlayingAdsPictureTest, ::testing::Values("750x1334", "1242x2208"));
 
 } // namespace

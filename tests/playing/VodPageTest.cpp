@@ -28,7 +28,7 @@
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/host/HeadlessHost.h"
-#include "tests/player/PlayerTest.h"
+#include "tests/playing/VodScreenTest.h"
 
 namespace {
 
@@ -37,19 +37,12 @@ constexpr const char* kSandboxGuid = "c007a299-6342-564a-af71-d1366f519d7b";
 constexpr const char* kRelatedPath = "/api/api/getGuidRelativeVideoList";
 constexpr const char* kRecordPath = "/api/api/videoGuid";
 
-class VodPageTest : public playertest::PlayerTest {
+class VodPageTest : public VodScreenTest {
 protected:
     void SetUp() override
     {
-        PlayerTest::SetUp();
-        app = std::make_shared<AppDelegate>();
-        app->autoLayoutSize = state->autoLayoutSize;
-        app->reachability = state->reachability;
-        app->networkStatus = 2;
-        AppState::setCurrent(app);
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        VodScreenTest::SetUp();
+        startSandbox();
     }
 
     void TearDown() override
@@ -59,11 +52,7 @@ protected:
                 page->playerView()->deallocObject();
         pages.clear();
         nav.reset();
-        ui::TopMessage::reset();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
-        app.reset();
-        PlayerTest::TearDown();
+        VodScreenTest::TearDown();
     }
 
     std::shared_ptr<OVVodPlayerViewController> newPage()
@@ -71,17 +60,6 @@ protected:
         auto page = ui::ViewController::make<OVVodPlayerViewController>();
         pages.push_back(page);
         return page;
-    }
-
-    // Moves the clock in small steps while the sandbox answers in real time.
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
     }
 
     // Both requests of the page answered.
@@ -149,8 +127,6 @@ protected:
         return n;
     }
 
-    std::shared_ptr<AppDelegate> app;
-    std::unique_ptr<sandbox::Server> server;
     std::vector<std::shared_ptr<OVVodPlayerViewController>> pages;
     std::shared_ptr<OVNavController> nav;
 };

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "app/api/ApiHosts.h"
+#include "app/shell/AppDelegate.h"
+#include "platform/ui/TopMessage.h"
+#include "sandbox/Server.h"
+#include "tests/player/PlayerTest.h"
+
+// The player's test set-up with the application delegate on Wi-Fi, for the detail page's
+// tests; startSandbox() points the API hosts at a sandbox of the test's own.
+class VodScreenTest : public playertest::PlayerTest {
+protected:
+    void SetUp() override
+    {
+        PlayerTest::SetUp();
+        app = std::make_shared<AppDelegate>();
+        app->autoLayoutSize = state->autoLayoutSize;
+        app->reachability = state->reachability;
+        app->networkStatus = 2;
+        AppState::setCurrent(app);
+    }
+
+    void TearDown() override
+    {
+        ui::TopMessage::reset();
+        if (server) {
+            server.reset();
+            ApiHosts::setSandboxBaseUrl(std::nullopt);
+        }
+        app.reset();
+        PlayerTest::TearDown();
+    }
+
+    void startSandbox()
+    {
+        server = std::make_unique<sandbox::Server>();
+        ASSERT_GT(server->start(0), 0) << server->error();
+        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+    }
+
+    // Moves the clock in small steps while the sandbox answers in real time.
+    bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10)
+    {
+        for (double t = 0; t < clockSeconds; t += 0.1) {
+            if (waitFor(pred, 0.05))
+                return true;
+            advance(0.1);
+        }
+        return pred();
+    }
+
+    std::shared_ptr<AppDelegate> app;
+    std::unique_ptr<sandbox::Server> server;
+};
