@@ -1,6 +1,8 @@
 // Ad requests: slot lists, topic ads, launch ads, cover stories and pre-roll ads; what
 // the sandbox sees, what each callback gets and what is stored; and the player page's
 // ad chooser running on these requests.
+#include <algorithm>
+
 #include "tests/api/ApiTest.h"
 #include "platform/base/Json.h"
 
@@ -462,22 +464,25 @@ TEST_F(AdRequestsTest, PlayerPageChooserRunsOnTheAdServer)
         });
         EXPECT_TRUE(waitFor([&] { return answered; }));
     };
+    // Two video-detail slots (places 3 and 6), their ads in the slots' order.
     ask();
-    EXPECT_EQ(infoAds, std::vector<std::string>{"a21001"});
+    EXPECT_EQ(infoAds, std::vector<std::string>{"a21001,a22001"});
     auto lists = seen(sandbox::Role::Ad, "adlist");
-    ASSERT_EQ(lists.size(), 1u);
-    EXPECT_EQ(lists[0].param("adids"), "30021");
+    ASSERT_EQ(lists.size(), 2u);
+    std::vector<std::string> asked = {lists[0].param("adids"), lists[1].param("adids")};
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"30021", "30022"}));
 
-    // The fresh list is used again without a request: the next ad.
+    // The fresh lists are used again without a request: the next ad of each.
     ask();
-    EXPECT_EQ(infoAds, std::vector<std::string>{"a21002"});
-    EXPECT_EQ(seen(sandbox::Role::Ad, "adlist").size(), 1u);
+    EXPECT_EQ(infoAds, std::vector<std::string>{"a21002,a22001"});
+    EXPECT_EQ(seen(sandbox::Role::Ad, "adlist").size(), 2u);
 
-    // Once the list's cache time has run out, it is fetched again.
+    // Once the lists' cache time has run out, they are fetched again.
     advance(601);
     ask();
-    EXPECT_EQ(infoAds, std::vector<std::string>{"a21001"});
-    EXPECT_EQ(seen(sandbox::Role::Ad, "adlist").size(), 2u);
+    EXPECT_EQ(infoAds, std::vector<std::string>{"a21001,a22001"});
+    EXPECT_EQ(seen(sandbox::Role::Ad, "adlist").size(), 4u);
 
     std::optional<std::string> banner;
     OVADConfigInfo::getBannerCurrentWillShowAdInfoWithBlock(

@@ -3,11 +3,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/api/ApiHosts.h"
 #include "app/shell/AppDelegate.h"
 #include "platform/ui/TopMessage.h"
 #include "sandbox/Server.h"
 #include "tests/player/PlayerTest.h"
+#include "tests/support/AppServices.h"
 
 // The player's test set-up with the application delegate on Wi-Fi, for the detail page's
 // tests; startSandbox() points the API hosts at a sandbox of the test's own.
@@ -26,20 +26,13 @@ protected:
     void TearDown() override
     {
         ui::TopMessage::reset();
-        if (server) {
-            server.reset();
-            ApiHosts::setSandboxBaseUrl(std::nullopt);
-        }
+        if (server)
+            testsupport::stopSandbox(server);
         app.reset();
         PlayerTest::TearDown();
     }
 
-    void startSandbox()
-    {
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
-    }
+    void startSandbox() { ASSERT_TRUE(server = testsupport::startSandbox()); }
 
     // Moves the clock in small steps while the sandbox answers in real time.
     bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10)
