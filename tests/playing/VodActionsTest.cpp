@@ -352,6 +352,7 @@ TEST_F(VodActionsTest, FavouritesWithAndWithoutANetworkAndTheirRecords)
     EXPECT_EQ(records("store", "id=f1$yn=yes$"), 1u);
     EXPECT_EQ(records("store", "id=f1$yn=no$"), 1u);
     EXPECT_EQ(records("store", "echid=ech9$chid=100-200$wmid=1001"), 2u);
+    runUntil([&] { return operations("collection").size() >= 2; });
     auto acts = operations("collection");
     std::sort(acts.begin(), acts.end());
     EXPECT_EQ(acts, (std::vector<std::string>{"no", "yes"}));
