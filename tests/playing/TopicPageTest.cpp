@@ -26,26 +26,19 @@
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/host/HeadlessHost.h"
-#include "tests/player/PlayerTest.h"
+#include "tests/playing/VodScreenTest.h"
 
 namespace {
 
 const std::string kTopicDetailPath = sandbox::rolePath(sandbox::Role::Api, "api/detailTopic");
 const std::string kTopicAdPath = sandbox::rolePath(sandbox::Role::TopicAd, "topicVideoAdversApi");
 
-class TopicPageTest : public playertest::PlayerTest {
+class TopicPageTest : public VodScreenTest {
 protected:
     void SetUp() override
     {
-        PlayerTest::SetUp();
-        app = std::make_shared<AppDelegate>();
-        app->autoLayoutSize = state->autoLayoutSize;
-        app->reachability = state->reachability;
-        app->networkStatus = 2;
-        AppState::setCurrent(app);
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        VodScreenTest::SetUp();
+        startSandbox();
     }
 
     void TearDown() override
@@ -54,11 +47,7 @@ protected:
             if (page->hasPlayerView())
                 page->playerView()->deallocObject();
         pages.clear();
-        ui::TopMessage::reset();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
-        app.reset();
-        PlayerTest::TearDown();
+        VodScreenTest::TearDown();
     }
 
     std::shared_ptr<OVTopicPlayerViewController> newPage()
@@ -66,16 +55,6 @@ protected:
         auto page = ui::ViewController::make<OVTopicPlayerViewController>();
         pages.push_back(page);
         return page;
-    }
-
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
     }
 
     static base::Value link(const std::string& type, const std::string& id)
@@ -105,8 +84,6 @@ protected:
         return out;
     }
 
-    std::shared_ptr<AppDelegate> app;
-    std::unique_ptr<sandbox::Server> server;
     std::vector<std::shared_ptr<OVTopicPlayerViewController>> pages;
 };
 

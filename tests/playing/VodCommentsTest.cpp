@@ -32,27 +32,20 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/host/HeadlessHost.h"
-#include "tests/player/PlayerTest.h"
+#include "tests/playing/VodScreenTest.h"
 
 namespace {
 
 constexpr const char* kCommentsGuid = "c007a299-6342-564a-af71-d1366f519d7b";
 constexpr const char* kCommentsKey = "TESTKEY8";
 
-class VodCommentsTest : public playertest::PlayerTest {
+class VodCommentsTest : public VodScreenTest {
 protected:
     void SetUp() override
     {
-        PlayerTest::SetUp();
+        VodScreenTest::SetUp();
         setenv(CommonNetwork::kCommentSignKeyVariable, kCommentsKey, 1);
-        app = std::make_shared<AppDelegate>();
-        app->autoLayoutSize = state->autoLayoutSize;
-        app->reachability = state->reachability;
-        app->networkStatus = 2;
-        AppState::setCurrent(app);
-        server = std::make_unique<sandbox::Server>();
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
+        startSandbox();
         services::Pasteboard::general().reset();
     }
 
@@ -64,13 +57,9 @@ protected:
         pages.clear();
         host.reset();
         ui::Keyboard::shared().reset();
-        ui::TopMessage::reset();
         OVLoginManager::shareInstance()->clearLoginGuard();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
         unsetenv(CommonNetwork::kCommentSignKeyVariable);
-        app.reset();
-        PlayerTest::TearDown();
+        VodScreenTest::TearDown();
     }
 
     std::shared_ptr<OVVodPlayerViewController> newPage()
@@ -78,16 +67,6 @@ protected:
         auto page = ui::ViewController::make<OVVodPlayerViewController>();
         pages.push_back(page);
         return page;
-    }
-
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
     }
 
     // The sandbox's first video shown in a window, its first page of comments in.
@@ -147,8 +126,6 @@ protected:
         return list;
     }
 
-    std::shared_ptr<AppDelegate> app;
-    std::unique_ptr<sandbox::Server> server;
     std::unique_ptr<ui::HeadlessHost> host;
     std::vector<std::shared_ptr<OVVodPlayerViewController>> pages;
 };
