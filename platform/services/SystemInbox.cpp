@@ -12,7 +12,7 @@ namespace services {
 
 std::string SystemInbox::folder()
 {
-    return base::AppHome::ensureDir("tmp/inbox");
+    return base::AppHome::ensureDir(base::AppHome::tmp() + "/inbox");
 }
 
 std::vector<base::Value> SystemInbox::take()

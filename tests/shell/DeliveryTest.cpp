@@ -3,6 +3,7 @@
 #include "tests/shell/RouterShellTest.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Files.h"
@@ -14,9 +15,13 @@ namespace {
 
 class DeliveryTest : public RouterShellTest {
 protected:
+    // Where scripts/deliver puts a delivery: tmp/inbox in the app home, whatever the current folder.
+    static std::string inbox() { return base::AppHome::root() + "/tmp/inbox"; }
+
     void put(const std::string& name, const std::string& text)
     {
-        ASSERT_TRUE(base::fs::writeFileAtomic(base::fs::join(services::SystemInbox::folder(), name), text));
+        std::filesystem::create_directories(inbox());
+        ASSERT_TRUE(base::fs::writeFileAtomic(base::fs::join(inbox(), name), text));
     }
 };
 
@@ -35,7 +40,7 @@ TEST_F(DeliveryTest, TheInboxHandsOverWholeDeliveriesOnceInOrder)
     EXPECT_EQ(taken[1]["url"], "ruradUdadiPlayer://video/G2/sf");
     // what was read, good or not, is gone; files still being written wait
     EXPECT_TRUE(services::SystemInbox::take().empty());
-    EXPECT_TRUE(base::fs::readFile(base::fs::join(services::SystemInbox::folder(), ".5.json")));
+    EXPECT_TRUE(base::fs::readFile(base::fs::join(inbox(), ".5.json")));
 }
 
 TEST_F(DeliveryTest, EachKindReachesItsHandling)
