@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/accounts/ThirdPlatformShareLogin.h"
+#include "app/channels/ChannelsGallery.h"
 #include "app/channels/OVNewsChannelEditViewController.h"
 #include "app/controls/OVPlayerControlView.h"
 #include "app/home/OVHomeViewController.h"
@@ -46,7 +47,7 @@ struct Args {
     double seconds = -1;
     double screenshotAfter = -1;
     double quitAfter = -1;
-    std::string gallery; // "playing": the detail page's views instead of the app
+    std::string gallery; // "playing" or "channels": sample views instead of the app
     // headless: taps at window points, each a number of seconds after the start
     struct Tap {
         double x, y, after;
@@ -58,7 +59,7 @@ void usage()
 {
     std::printf("usage: lanyu [--host sdl|headless] [--headless] [--shots DIR] [--profile WxH|none]\n"
                 "             [--window-scale N] [--keep-running] [--seconds N]\n"
-                "             [--screenshot-after SECONDS] [--quit-after SECONDS] [--gallery playing]\n"
+                "             [--screenshot-after SECONDS] [--quit-after SECONDS] [--gallery playing|channels]\n"
                 "             [--tap X,Y@SECONDS]...\n"
                 "  --host sdl        a desktop window (the default when a display is set)\n"
                 "  --headless        no window: writes a PNG of the screen when it settles, then exits\n"
@@ -68,6 +69,7 @@ void usage()
                 "  --window-scale    window pixels per point (sdl)\n"
                 "  --keep-running    headless: keep running (and writing shots) until --seconds or killed\n"
                 "  --gallery playing the detail page's views with sample content (headless: one PNG a page)\n"
+                "  --gallery channels the home channel order view with sample channels, to try by hand\n"
                 "  --tap X,Y@S       headless: a tap at the window point X,Y S seconds after the start\n"
                 "keys in the window: R rotate, N network override, S screenshot (Ctrl+key while typing),\n"
                 "Ctrl+Q quit\n");
@@ -119,8 +121,8 @@ bool parse(int argc, char** argv, Args& a)
         std::fprintf(stderr, "lanyu: --host is sdl or headless\n");
         return false;
     }
-    if (!a.gallery.empty() && a.gallery != "playing") {
-        std::fprintf(stderr, "lanyu: --gallery is playing\n");
+    if (!a.gallery.empty() && a.gallery != "playing" && a.gallery != "channels") {
+        std::fprintf(stderr, "lanyu: --gallery is playing or channels\n");
         return false;
     }
     if (!(a.windowScale > 0 && a.windowScale <= 4)) {
@@ -245,6 +247,15 @@ std::shared_ptr<ui::View> galleryRoot()
     return PlayingGallery::makeRoot();
 }
 
+// The channel order view with sample channels in place of the app.
+std::shared_ptr<ui::View> channelsGalleryRoot()
+{
+    std::string error;
+    if (!ChannelsGallery::prepare(&error))
+        std::fprintf(stderr, "lanyu: the gallery has no store (%s)\n", error.c_str());
+    return ChannelsGallery::makeRoot();
+}
+
 // Pictures go to --shots, or else to shots/ in the build folder the app was built in
 // (build/app/lanyu writes to build/shots), never into the current folder.
 std::string shotsFolder(const Args& a)
@@ -268,6 +279,8 @@ int runHeadless(const Args& a)
         host.setRootView(galleryRoot());
         for (const std::string& file : PlayingGallery::writePages(shots))
             std::printf("lanyu: wrote %s\n", file.c_str());
+    } else if (a.gallery == "channels") {
+        host.setRootView(channelsGalleryRoot());
     } else {
         app = startApp(host.window());
     }
@@ -328,6 +341,8 @@ int main(int argc, char** argv)
     std::shared_ptr<AppDelegate> app;
     if (args.gallery == "playing")
         sdl->setRootView(galleryRoot());
+    else if (args.gallery == "channels")
+        sdl->setRootView(channelsGalleryRoot());
     else
         app = startApp(sdl->window());
     sdl->setNetworkCycleHandler(cycleNetwork);
