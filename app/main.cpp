@@ -10,6 +10,7 @@
 #include "app/accounts/ThirdPlatformShareLogin.h"
 #include "app/channels/ChannelsGallery.h"
 #include "app/channels/OVNewsChannelEditViewController.h"
+#include "app/channels/OVOrderChViewController.h"
 #include "app/controls/OVPlayerControlView.h"
 #include "app/home/OVHomeViewController.h"
 #include "app/model/ModelInstall.h"
@@ -177,6 +178,8 @@ void installTabScreens()
 {
     // the home tab's root screen: the channel pager, whose rows open through the item router
     OVHomeViewController::install();
+    // its channel editor, from the edit button at the end of the channel bar
+    OVOrderChViewController::install();
     OVHomeViewController::setItemRouter([](ui::ViewController& from, const std::shared_ptr<base::Object>& item) {
         ViewControllerBase::parseAndResponseActionWith(from, item);
     });

@@ -1,26 +1,31 @@
 #include "app/channels/OVNewsChannelEditViewController.h"
 
+#include "app/channels/ChannelEditorParts.h"
 #include "app/foundation/AppState.h"
-#include "app/model/NewsChannel.h"
 #include "app/model/OrvelDB.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
+#include "app/shell/ViewControllerBase.h"
+#include "app/stats/OVLogsObject.h"
 #include "app/webpages/OVNewsViewController.h"
-#include "platform/base/Settings.h"
+#include "platform/base/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
+#include "platform/ui/Orientation.h"
 
 namespace {
 
-constexpr double kChannelEditMargin = 15;
-constexpr double kChannelEditArrowWidth = 54;
+constexpr ActionLogEventType kNewsActionClose = 20;
+constexpr ActionLogEventType kNewsActionDrag = 21;
+constexpr ActionLogEventType kNewsActionOpen = 22;
+constexpr ActionLogEventType kNewsActionEditOn = 23;
+constexpr ActionLogEventType kNewsActionEditOff = 24;
 
-ui::Color channelEditTextColor()
+std::shared_ptr<OVNewsViewController> newsPager()
 {
-    return ui::Color::rgba255(38, 38, 38);
+    auto app = std::dynamic_pointer_cast<AppDelegate>(AppState::current());
+    auto tabs = app ? app->tabViewController : nullptr;
+    return std::dynamic_pointer_cast<OVNewsViewController>(tabs ? tabs->newsViewController : nullptr);
 }
 
 } // namespace
@@ -31,127 +36,150 @@ OVNewsChannelEditViewController::~OVNewsChannelEditViewController() = default;
 void OVNewsChannelEditViewController::install()
 {
     OVNewsViewController::setChannelEditorMaker([](const std::shared_ptr<NewsChannel>& current) {
-        auto editor = OrvelBaseViewController::initWithBackItem<OVNewsChannelEditViewController>();
-        editor->setCurrentShowChannel(current);
+        auto editor = ui::ViewController::make<OVNewsChannelEditViewController>();
+        editor->currentShowChannel = current;
         return std::static_pointer_cast<ui::ViewController>(editor);
     });
 }
 
+unsigned OVNewsChannelEditViewController::supportedInterfaceOrientations() const
+{
+    return ui::InterfaceOrientationMaskPortrait;
+}
+
 void OVNewsChannelEditViewController::viewDidLoad()
 {
-    OrvelBaseViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::white());
-    auto title = titleLabel();
-    title->setText("新闻频道");
-    navigationItem()->setTitleView(title);
-    m_channels = NewsChannel::getChannels();
-    layoutRows();
+    ui::ViewController::viewDidLoad();
+    std::weak_ptr<OVNewsChannelEditViewController> weak = self<OVNewsChannelEditViewController>();
+    m_closeButton = ChannelEditorParts::buildTopBar(*this, [weak] {
+        if (auto self = weak.lock())
+            self->buttonAction();
+    });
+}
+
+NewsChannelList OVNewsChannelEditViewController::gridRows() const
+{
+    NewsChannelList rows;
+    if (channelOrderView)
+        for (const auto& tile : channelOrderView->currentordertedSortedSubViewsOfChannelOrderView())
+            rows.push_back(tile->newsChannelInfo());
+    return rows;
 }
 
 void OVNewsChannelEditViewController::viewWillAppear(bool animated)
 {
-    OrvelBaseViewController::viewWillAppear(animated);
+    ui::ViewController::viewWillAppear(animated);
     if (auto nav = navigationController())
-        nav->setNavigationBarHidden(false, false);
+        nav->setNavigationBarHidden(true, animated);
+    ViewControllerBase::registerNoti(*this);
+    ViewControllerBase::setIsViewShow(*this, true);
+    const NewsChannelList channels = NewsChannel::getChannels();
+    if (!channelOrderView) {
+        const ui::Rect bounds = view()->bounds();
+        const double bar = ChannelEditorParts::barHeight();
+        channelOrderView =
+            OVNewsChannelOrderView::initWithFrame(ui::Rect(0, bar, bounds.width(), bounds.height() - bar), channels);
+        channelOrderView->orderDelegate =
+            std::static_pointer_cast<OVNewsChannelOrderViewDelegate>(self<OVNewsChannelEditViewController>());
+        view()->addSubview(channelOrderView);
+    } else {
+        channelOrderView->reFreshSubViewsByOrdersArray(channels);
+    }
+    oldChannlArray = gridRows();
+}
+
+void OVNewsChannelEditViewController::viewDidAppear(bool animated)
+{
+    ui::ViewController::viewDidAppear(animated);
+    OVLogsObject::beginShowPage("news_ch_edit");
 }
 
 void OVNewsChannelEditViewController::viewWillDisappear(bool animated)
 {
-    OrvelBaseViewController::viewWillDisappear(animated);
-    if (isMovingFromParentViewController())
-        finishEditing();
+    ui::ViewController::viewWillDisappear(animated);
+    ViewControllerBase::setIsViewShow(*this, false);
+    ViewControllerBase::removeNoti(*this);
+    if (auto nav = navigationController())
+        nav->setNavigationBarHidden(false, animated);
+    base::NotificationCenter::defaultCenter().removeObserver(static_cast<const ui::ViewController*>(this));
+    OVLogsObject::sendPageLogForOtherPage();
 }
 
-void OVNewsChannelEditViewController::layoutRows()
+NewsChannelList OVNewsChannelEditViewController::saveCurrentChannelsSoted()
 {
-    for (auto& row : m_rows)
-        row->removeFromSuperview();
-    m_rows.clear();
-    const ui::Rect screen = ui::Screen::main().bounds();
-    const double width = std::min(screen.width(), screen.height());
-    std::weak_ptr<OVNewsChannelEditViewController> weak =
-        std::static_pointer_cast<OVNewsChannelEditViewController>(shared_from_this());
-    for (size_t i = 0; i < m_channels.size(); ++i) {
-        auto row = std::make_shared<ui::View>(ui::Rect(0, double(i) * kRowHeight, width, kRowHeight));
-        row->setBackgroundColor(ui::Color::white());
-        auto name = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-        name->setFrame(
-            ui::Rect(kChannelEditMargin, 0, width - 2 * kChannelEditMargin - kChannelEditArrowWidth, kRowHeight));
-        name->setTitle(m_channels[i]->name(), ui::ControlStateNormal);
-        const bool shown = m_current && m_channels[i]->channelId() == m_current->channelId();
-        name->setTitleColor(shown ? ui::Color::rgba255(245, 67, 67) : channelEditTextColor(), ui::ControlStateNormal);
-        name->setContentHorizontalAlignment(ui::ControlContentHorizontalAlignment::Left);
-        name->addTarget(
-            [weak, i](ui::Control&) {
-                if (auto self = weak.lock())
-                    self->chooseChannel(i);
-            },
-            ui::ControlEventTouchUpInside);
-        row->addSubview(name);
-        if (i > 0) {
-            auto up = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-            up->setFrame(
-                ui::Rect(width - kChannelEditMargin - kChannelEditArrowWidth, 0, kChannelEditArrowWidth, kRowHeight));
-            up->setTitle("↑", ui::ControlStateNormal);
-            up->setTitleColor(ui::Color::rgba255(153, 153, 153), ui::ControlStateNormal);
-            up->addTarget(
-                [weak, i](ui::Control&) {
-                    if (auto self = weak.lock())
-                        self->moveChannel(i, i - 1);
-                },
-                ui::ControlEventTouchUpInside);
-            row->addSubview(up);
-        }
-        auto line = std::make_shared<ui::View>(ui::Rect(0, kRowHeight - 0.5, width, 0.5));
-        line->setBackgroundColor(ui::Color::rgba255(238, 238, 238));
-        row->addSubview(line);
-        view()->addSubview(row);
-        m_rows.push_back(row);
+    NewsChannelList list;
+    for (const auto& channel : gridRows()) {
+        if (!channel)
+            continue;
+        channel->setOrderId(int64_t(list.size()));
+        list.push_back(channel);
     }
+    orderedChannerls = list;
+    OrvelDB::save();
+    return list;
 }
 
-void OVNewsChannelEditViewController::moveChannel(size_t from, size_t to)
+void OVNewsChannelEditViewController::reloadSuperPageItem(const std::shared_ptr<NewsChannel>& channel)
 {
-    if (from >= m_channels.size() || to >= m_channels.size() || from == to)
+    // the rows place by place against those at the appearance, so no drag is lost
+    const bool changed = gridRows() != oldChannlArray;
+    if (!channel && !changed)
         return;
-    auto channel = m_channels[from];
-    m_channels.erase(m_channels.begin() + long(from));
-    m_channels.insert(m_channels.begin() + long(to), channel);
-    m_changed = true;
-    if (isViewLoaded())
-        layoutRows();
-}
-
-void OVNewsChannelEditViewController::chooseChannel(size_t index)
-{
-    if (index >= m_channels.size())
-        return;
-    m_current = m_channels[index];
-    m_chosen = true;
-    if (auto nav = navigationController(); nav && nav->topViewController().get() == this)
-        nav->popViewControllerAnimated(true);
-    else
-        finishEditing();
-}
-
-void OVNewsChannelEditViewController::finishEditing()
-{
-    if (m_finished || (!m_changed && !m_chosen))
-        return;
-    m_finished = true;
-    if (m_changed) {
-        for (size_t i = 0; i < m_channels.size(); ++i)
-            m_channels[i]->setOrderId(int64_t(i));
-        base::Settings::standard().setBool(NewsChannel::kHadEditedKey, true);
-        OrvelDB::save();
-    }
-    // by id: the rows the channel was handed in may have been replaced by a newer list since
-    long index = long(m_channels.size()) - 1;
-    for (size_t i = 0; i < m_channels.size(); ++i)
-        if (m_current && m_channels[i]->channelId() == m_current->channelId())
+    saveCurrentChannelsSoted();
+    long index = long(orderedChannerls.size()) - 1;
+    for (size_t i = 0; currentShowChannel && i < orderedChannerls.size(); ++i)
+        if (orderedChannerls[i] == currentShowChannel
+            || (!currentShowChannel->channelId().empty()
+                && orderedChannerls[i]->channelId() == currentShowChannel->channelId())) {
             index = long(i);
-    auto app = std::dynamic_pointer_cast<AppDelegate>(AppState::current());
-    auto tabs = app ? app->tabViewController : nullptr;
-    if (auto news = std::dynamic_pointer_cast<OVNewsViewController>(tabs ? tabs->newsViewController : nullptr))
+            break;
+        }
+    if (auto news = newsPager())
         news->scrollToSelectChannel(index);
+}
+
+void OVNewsChannelEditViewController::buttonAction()
+{
+    OVLogsObject::sendActionLogEventType(kNewsActionClose);
+    reloadSuperPageItem(nullptr);
+    ViewControllerBase::popToRootViewController(*this, true, false);
+}
+
+void OVNewsChannelEditViewController::swipeBackAction(bool popped)
+{
+    // an animated pop reports here too: only a completed pan back is a way out
+    if (popped)
+        return;
+    reloadSuperPageItem(nullptr);
+}
+
+void OVNewsChannelEditViewController::newsChannelOrderViewChangeButtonOrderBeginOrFinish(OVNewsChannelOrderView&,
+                                                                                         bool isEdit)
+{
+    saveCurrentChannelsSoted();
+    OVLogsObject::sendActionLogEventType(isEdit ? kNewsActionEditOn : kNewsActionEditOff);
+}
+
+void OVNewsChannelEditViewController::newsChannelOrderViewDidSelectChannelForChannelInfo(
+    OVNewsChannelOrderView&, const std::shared_ptr<NewsChannel>& channel)
+{
+    currentShowChannel = channel;
+    OVLogsObject::sendActionLogEventType(kNewsActionOpen);
+    reloadSuperPageItem(channel);
+    ViewControllerBase::popToRootViewController(*this, true, false);
+}
+
+void OVNewsChannelEditViewController::longPressMoveItemViewInChannelOrderView(OVNewsChannelOrderView&)
+{
+    OVLogsObject::sendActionLogEventType(kNewsActionDrag);
+}
+
+void OVNewsChannelEditViewController::longPressBeginItemViewInChannelOrderView(OVNewsChannelOrderView&)
+{
+    ChannelEditorParts::holdPanBack(*this);
+}
+
+void OVNewsChannelEditViewController::longPressEndItemViewInChannelOrderView(OVNewsChannelOrderView&)
+{
+    ChannelEditorParts::releasePanBack(*this);
 }

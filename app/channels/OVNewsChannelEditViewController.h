@@ -1,51 +1,63 @@
 #pragma once
 
 #include <memory>
-#include <vector>
 
-#include "app/shell/OrvelBaseViewController.h"
+#include "app/channels/OVNewsChannelOrderView.h"
+#include "app/model/NewsChannel.h"
+#include "app/shell/OVNavController.h"
+#include "platform/ui/ViewController.h"
 
-class NewsChannel;
 namespace ui {
 class Button;
 }
 
-// The news channel editor: the stored news channels in their order, one row each. A tap
-// on a channel's name chooses it, the arrow beside it moves it one place up. When the user
-// leaves, a changed order is stored (orderId by position), and the news tab selects the
-// channel that was shown, or the chosen one.
-class OVNewsChannelEditViewController : public OrvelBaseViewController {
+// The news channel editor: the news channels' order view under a plain 64-point bar with a
+// close button. A drag reorders the channels, a tap opens one. The order is stored when the
+// edit button switches, when a channel is tapped, and on leaving when it changed since the
+// screen appeared; then the news pager shows the channel the user was on, or the one tapped.
+class OVNewsChannelEditViewController : public ui::ViewController,
+                                        public OVNewsChannelOrderViewDelegate,
+                                        public SwipeBackReceiver {
 public:
     OVNewsChannelEditViewController();
     ~OVNewsChannelEditViewController() override;
 
-    // Makes the news tab open this editor.
+    // Makes the news pager's edit button open this editor.
     static void install();
 
-    void setCurrentShowChannel(const std::shared_ptr<NewsChannel>& channel) { m_current = channel; }
-    std::shared_ptr<NewsChannel> currentShowChannel() const { return m_current; }
-    const std::vector<std::shared_ptr<NewsChannel>>& channels() const { return m_channels; }
+    std::shared_ptr<NewsChannel> currentShowChannel;
+    std::shared_ptr<OVNewsChannelOrderView> channelOrderView;
+    NewsChannelList orderedChannerls;
+    // The grid's rows when the screen appeared, in order (rows without an id included).
+    NewsChannelList oldChannlArray;
 
-    // Moves the channel at one position to another.
-    void moveChannel(size_t from, size_t to);
-    // Makes the channel the one shown and leaves.
-    void chooseChannel(size_t index);
-    // Stores a changed order and has the news tab select the current channel; once.
-    void finishEditing();
+    std::shared_ptr<ui::Button> closeButton() const { return m_closeButton; }
+
+    // Writes orderId by the grid's order, saves, and returns the channels in order.
+    NewsChannelList saveCurrentChannelsSoted();
+    // Saves a changed order (or any order with a tapped channel) and has the news pager
+    // show the channel.
+    void reloadSuperPageItem(const std::shared_ptr<NewsChannel>& channel);
+    // The close button's action.
+    void buttonAction();
+    void swipeBackAction(bool popped) override;
+
+    void newsChannelOrderViewChangeButtonOrderBeginOrFinish(OVNewsChannelOrderView& view, bool isEdit) override;
+    void newsChannelOrderViewDidSelectChannelForChannelInfo(OVNewsChannelOrderView& view,
+                                                            const std::shared_ptr<NewsChannel>& channel) override;
+    void longPressMoveItemViewInChannelOrderView(OVNewsChannelOrderView& view) override;
+    void longPressBeginItemViewInChannelOrderView(OVNewsChannelOrderView& view) override;
+    void longPressEndItemViewInChannelOrderView(OVNewsChannelOrderView& view) override;
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
-
-    static constexpr double kRowHeight = 48;
+    bool shouldAutorotate() const override { return false; }
+    unsigned supportedInterfaceOrientations() const override;
 
 private:
-    void layoutRows();
+    NewsChannelList gridRows() const;
 
-    std::shared_ptr<NewsChannel> m_current;
-    std::vector<std::shared_ptr<NewsChannel>> m_channels;
-    std::vector<std::shared_ptr<ui::View>> m_rows;
-    bool m_changed = false;
-    bool m_chosen = false;
-    bool m_finished = false;
+    std::shared_ptr<ui::Button> m_closeButton;
 };

@@ -209,15 +209,18 @@ OVChannelInfoList OVChannelInfo::dealWithMoreTypeChannelsInfo(const base::Value&
     if (!list.is_array())
         return result;
     auto& ctx = OrvelDB::context();
-    OVChannelInfoList leftover = getMoreChannelsInfo();
-    int64_t counter = static_cast<int64_t>(leftover.size());
+    // A page deletes nothing: the more list still shows (and may save) the rows of earlier
+    // pages, and a "more" channel on the home bar stays whether a page lists it or not. The
+    // list's opening clean-up is what drops the stale ones.
+    // new places count on after the stored ones (the last one's moreIndex), never reusing one
+    const OVChannelInfoList stored = getMoreChannelsInfo();
+    int64_t counter = stored.empty() ? 0 : std::max<int64_t>(stored.back()->moreIndex() + 1, int64_t(stored.size()));
     for (const auto& entry : list) {
         if (!entry.is_object())
             continue;
         if (Channel row = getChannelInfoByChannelId(base::getString(entry, "channelId"))) {
             row->setValue("pic", base::getString(entry, "pic"));
             row->setValue("channelName", base::getString(entry, "channelName"));
-            erase(leftover, row);
             row->setMoreIndex(counter++);
             result.push_back(row);
             continue;
@@ -234,7 +237,6 @@ OVChannelInfoList OVChannelInfo::dealWithMoreTypeChannelsInfo(const base::Value&
             ctx.deleteObject(row);
         }
     }
-    ctx.deleteObjects(store::ObjectList(leftover.begin(), leftover.end()));
     OrvelDB::save();
     return result;
 }

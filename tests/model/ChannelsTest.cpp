@@ -197,11 +197,18 @@ TEST_F(ChannelsTest, MoreChannelsMerge)
     OrvelDB::save();
     EXPECT_EQ(idsOf(OVChannelInfo::getMoreUnOrderChannelsInfo()), "m1");
 
+    // a later page deletes nothing: m1 (an earlier page's row) stays, m3 counts on after it
     EXPECT_EQ(idsOf(OVChannelInfo::saveOvChannelInfo(more({"m3", "m2"}), false)), "m3 m2");
-    EXPECT_EQ(idsOf(OVChannelInfo::getMoreChannelsInfo()), "m3 m2");
-    EXPECT_FALSE(OVChannelInfo::getChannelInfoByChannelId("m1"));
+    EXPECT_EQ(idsOf(OVChannelInfo::getMoreChannelsInfo()), "m1 m3 m2");
+    EXPECT_EQ(OVChannelInfo::getChannelInfoByChannelId("m3")->moreIndex(), 2);
     EXPECT_EQ(OVChannelInfo::getChannelInfoByChannelId("m2")->isOrder(), 1);
     EXPECT_EQ(OVChannelInfo::getChannelInfoByChannelId("m2")->channelLevel(), 1);
+    // a page that leaves out the added m2 keeps it on the bar
+    OVChannelInfo::saveOvChannelInfo(more({"m4"}), false);
+    ASSERT_TRUE(OVChannelInfo::getChannelInfoByChannelId("m2"));
+    EXPECT_EQ(OVChannelInfo::getChannelInfoByChannelId("m2")->isOrder(), 1);
+    EXPECT_EQ(idsOf(OVChannelInfo::getMoreUnOrderChannelsInfo()), "m1 m3 m4");
+    EXPECT_EQ(OVChannelInfo::getChannelInfoByChannelId("m4")->moreIndex(), 4);
 }
 
 TEST_F(ChannelsTest, NewsChannelsSeedMergeAndAddresses)

@@ -485,14 +485,17 @@ TEST_F(NewsPagesTest, ChannelEditorSelects)
     auto tab = openTab();
     tabs->newsViewController = tab;
     OVNewsChannelEditViewController::install();
+    tab->scrollToSelectChannel(1);
+    letRun();
     tab->showChannelEditAction();
     letRun();
     auto editor = std::dynamic_pointer_cast<OVNewsChannelEditViewController>(top());
     ASSERT_TRUE(editor);
-    EXPECT_EQ(editor->currentShowChannel(), tab->menuList[0]);
-    const std::string shown = tab->menuList[0]->channelId();
-    editor->moveChannel(0, 3);
-    nav->popViewControllerAnimated(false);
+    EXPECT_EQ(editor->currentShowChannel, tab->menuList[1]);
+    const std::string shown = tab->menuList[1]->channelId();
+    // the channel shown is dragged from the second place to the fourth, then the editor closes
+    editor->channelOrderView->orderContainerView()->moveItemViewsFromTag(1, 3);
+    editor->buttonAction();
     letRun();
     EXPECT_EQ(tab->menuList[3]->channelId(), shown);
     EXPECT_EQ(tab->currentIndex(), 3);
