@@ -18,6 +18,7 @@
 #include "app/player/PlayItemInfo.h"
 #include "app/playing/PlayingGallery.h"
 #include "app/share/ShareManager.h"
+#include "app/offline/QDDownloadManager.h"
 #include "app/shell/ADLaunchViewController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
@@ -202,6 +203,8 @@ std::shared_ptr<AppDelegate> startApp(const std::shared_ptr<ui::Window>& window)
     // the launch ad (or the crash-recovery screen) comes first, then the tab root
     ADLaunchViewController::install();
     AppDelegate::setAudioPlayer(std::make_shared<AudioPlayerForShell>());
+    // the offline downloads follow the launch, the network and the end of the process
+    QDDownloadManager::install();
     auto app = AppDelegate::shared();
     app->window = window;
     app->didFinishLaunchingWithOptions({});

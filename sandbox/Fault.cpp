@@ -16,6 +16,10 @@ std::optional<Fault> Fault::fromValue(const base::Value& v)
     f.times = static_cast<int>(base::getInt(v, "times", -1));
     f.body = base::getOptString(v, "body");
     f.contentType = base::getString(v, "contentType");
+    f.bytesPerSecond = base::getInt(v, "bytesPerSecond", 0);
+    f.ignoreRange = base::getBool(v, "ignoreRange", false);
+    if (f.bytesPerSecond < 0)
+        f.bytesPerSecond = 0;
     if (f.delay < 0)
         f.delay = 0;
     return f;
@@ -34,6 +38,10 @@ base::Value Fault::toValue() const
         v["body"] = *body;
     if (!contentType.empty())
         v["contentType"] = contentType;
+    if (bytesPerSecond > 0)
+        v["bytesPerSecond"] = bytesPerSecond;
+    if (ignoreRange)
+        v["ignoreRange"] = true;
     return v;
 }
 

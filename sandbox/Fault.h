@@ -20,9 +20,12 @@ struct Fault {
     int times = -1; // how many requests it applies to; -1 for every one
     std::optional<std::string> body = std::nullopt; // this body in place of the reply's (a reply of another shape)
     std::string contentType = ""; // this Content-Type in place of the reply's; "" keeps it
+    int64_t bytesPerSecond = 0; // media: the body is sent at most this fast; 0 for full speed
+    bool ignoreRange = false; // media: Range and If-Range are ignored, the whole file is sent
 
     // From {"delay": 2, "status": 500, "cutAfter": 100, "malformedJson": true,
-    // "emptyBody": true, "times": 1, "body": "[]", "contentType": "image/png"}; anything
+    // "emptyBody": true, "times": 1, "body": "[]", "contentType": "image/png",
+    // "bytesPerSecond": 65536, "ignoreRange": true}; anything
     // else than an object gives nullopt.
     static std::optional<Fault> fromValue(const base::Value& value);
     base::Value toValue() const;

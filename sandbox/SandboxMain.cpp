@@ -4,9 +4,11 @@
 //   --media DIR    media made by scripts/make-media
 //   --log FILE     request log as JSON lines
 //   --fault JSON   a fault switch, {"path": "/api/api/homePageList", "status": 500}; repeatable
+//   --large-media MB  makes <media>/large/<MB>m.bin (MB megabytes of a fixed pattern) when missing
 // Prints "port N" on a line of its own once it listens, and runs until SIGINT or SIGTERM.
 #include "sandbox/Server.h"
 #include "platform/base/Json.h"
+#include "sandbox/LargeMedia.h"
 
 #include <csignal>
 #include <cstdio>
@@ -22,7 +24,8 @@ namespace {
 
 void usage()
 {
-    std::cerr << "usage: lanyu-sandbox [--port N] [--content DIR] [--media DIR] [--log FILE] [--fault JSON]...\n";
+    std::cerr << "usage: lanyu-sandbox [--port N] [--content DIR] [--media DIR] [--log FILE] [--fault JSON]...\n"
+                 "                     [--large-media MB]\n";
 }
 
 } // namespace
@@ -58,6 +61,19 @@ int main(int argc, char** argv)
             options.logFile = value();
         } else if (arg == "--fault") {
             faults.push_back(value());
+        } else if (arg == "--large-media") {
+            std::string v = value();
+            char* end = nullptr;
+            long mb = std::strtol(v.c_str(), &end, 10);
+            if (!end || *end || mb <= 0 || mb > 4096 || options.mediaDir.empty()) {
+                std::cerr << "lanyu-sandbox: --large-media takes 1 to 4096 (megabytes), after --media\n";
+                return 2;
+            }
+            std::string path = options.mediaDir + "/large/" + std::to_string(mb) + "m.bin";
+            if (!sandbox::ensureLargeMedia(path, static_cast<uint64_t>(mb) << 20)) {
+                std::cerr << "lanyu-sandbox: cannot make " << path << "\n";
+                return 1;
+            }
         } else if (arg == "--help" || arg == "-h") {
             usage();
             return 0;

@@ -10,8 +10,10 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -104,6 +106,16 @@ std::string statusPage(int status)
         + std::to_string(status) + " " + reason + "</h1></body></html>";
 }
 
+// An HTTP date ("Tue, 15 Nov 1994 08:12:31 GMT").
+std::string httpDate(time_t when)
+{
+    struct tm parts { };
+    gmtime_r(&when, &parts);
+    char text[64];
+    std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+    return text;
+}
+
 // A body to send: text in memory, or a byte span of a file.
 struct Body {
     std::string text;
@@ -111,6 +123,10 @@ struct Body {
     uint64_t offset = 0;
     uint64_t length = 0;
     bool isFile = false;
+    // Sent at most this fast (0: at once), in pieces of `piece` bytes, waiting with `pause`.
+    int64_t bytesPerSecond = 0;
+    uint64_t piece = 64 * 1024;
+    std::function<void(double)> pause;
     uint64_t size() const { return isFile ? length : text.size(); }
 };
 
@@ -496,15 +512,18 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
                 std::string etag =
                     "\"" + std::to_string(size) + "-" + std::to_string(static_cast<long long>(st.st_mtime)) + "\"";
                 type = mediaContentType(*file);
+                const std::string lastModified = httpDate(st.st_mtime);
                 headers.emplace_back("Accept-Ranges", "bytes");
                 headers.emplace_back("ETag", etag);
+                headers.emplace_back("Last-Modified", lastModified);
                 body.isFile = true;
                 body.file = *file;
                 body.offset = 0;
                 body.length = size;
                 std::string rangeHeader = req.get_header_value("Range");
                 std::string ifRange = req.get_header_value("If-Range");
-                bool rangeAllowed = ifRange.empty() || ifRange == etag;
+                bool rangeAllowed =
+                    (ifRange.empty() || ifRange == etag || ifRange == lastModified) && !(fault && fault->ignoreRange);
                 ByteRange range;
                 RangeParse parsed =
                     rangeHeader.empty() || !rangeAllowed ? RangeParse::None : parseRange(rangeHeader, size, range);
@@ -582,10 +601,18 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
     } else {
         auto shared = std::make_shared<Body>(std::move(body));
         uint64_t limit = cut >= 0 ? static_cast<uint64_t>(cut) : length;
+        // A throttle paces the body in small pieces.
+        shared->bytesPerSecond = fault ? fault->bytesPerSecond : 0;
+        if (shared->bytesPerSecond > 0) {
+            shared->piece = std::clamp<uint64_t>(static_cast<uint64_t>(shared->bytesPerSecond) / 20, 1024, 64 * 1024);
+            shared->pause = [this](double seconds) { wait(seconds); };
+        }
         res.set_content_provider(length, type, [shared, limit](size_t offset, size_t len, httplib::DataSink& sink) {
             if (offset >= limit)
                 return false; // drop the connection: the rest of the body never comes
-            size_t n = std::min<uint64_t>({len, limit - offset, 64 * 1024});
+            size_t n = std::min<uint64_t>({len, limit - offset, shared->piece});
+            if (shared->pause)
+                shared->pause(static_cast<double>(n) / static_cast<double>(shared->bytesPerSecond));
             if (!shared->isFile)
                 return sink.write(shared->text.data() + offset, n);
             int fd = ::open(shared->file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -34,7 +34,9 @@ TEST_F(DownloadManagerTest, OneManagerWithItsOfflineFolder)
         EXPECT_FALSE(manager->resumeDataPath(guid)) << guid;
 }
 
-TEST_F(DownloadManagerTest, ForgettingARowThatIsNotRunningChangesNothing)
+// Forgetting a row that does not run leaves the running one alone, but its own resume
+// data goes: nothing is left behind of a deleted row.
+TEST_F(DownloadManagerTest, ForgettingARowThatIsNotRunningDropsOnlyItsResumeData)
 {
     auto manager = QDDownloadManager::sharedQDDownloadManager();
     auto running = ctx().create<OVSccVideoInfo>(OVSccVideoInfo::kEntityName);
@@ -50,7 +52,7 @@ TEST_F(DownloadManagerTest, ForgettingARowThatIsNotRunningChangesNothing)
     EXPECT_TRUE(QDDownloadManager::isDownloading());
     EXPECT_TRUE(QDDownloadManager::isDownloadingVideo(running));
     EXPECT_FALSE(QDDownloadManager::isDownloadingVideo(other));
-    EXPECT_TRUE(base::fs::exists(*manager->resumeDataPath("other")));
+    EXPECT_FALSE(base::fs::exists(*manager->resumeDataPath("other")));
 
     QDDownloadManager::removeDownload(running);
     EXPECT_FALSE(QDDownloadManager::isDownloading());
