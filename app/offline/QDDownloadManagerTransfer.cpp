@@ -145,6 +145,13 @@ void QDDownloadManager::startTransfer(const std::shared_ptr<OVSccVideoInfo>& row
     std::weak_ptr<QDDownloadManager> weak = std::static_pointer_cast<QDDownloadManager>(shared_from_this());
     std::weak_ptr<Transfer> weakTransfer = transfer;
     net::DownloadTask::Callbacks callbacks;
+    // Kept on disk before the first byte lands: a process ended at any moment continues.
+    callbacks.didReceiveResponse = [weak, weakTransfer](const net::Response&) {
+        auto self = weak.lock();
+        auto t = weakTransfer.lock();
+        if (self && t && self->isCurrent(t))
+            self->storeResumeDataNow(t);
+    };
     callbacks.didWriteData = [weak, weakTransfer](int64_t, int64_t written, int64_t expected) {
         auto self = weak.lock();
         auto t = weakTransfer.lock();

@@ -19,6 +19,9 @@ public:
         // A resumed task learnt where it continues: the offset (0 when the server ignored the
         // range and the download starts over) and the expected total (-1 when unknown).
         std::function<void(int64_t offset, int64_t expectedTotal)> didResume;
+        // The final response's headers are in and the body is about to be written to the
+        // partial file (a good moment to keep currentResumeData against a crash).
+        std::function<void(const Response& response)> didReceiveResponse;
         // Bytes arrived; totals include a resumed offset; expected is -1 when unknown.
         std::function<void(int64_t bytesWritten, int64_t totalWritten, int64_t totalExpected)> didWriteData;
         // The whole body is in `location`; the file is removed when the callback returns,

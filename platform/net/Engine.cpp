@@ -673,17 +673,27 @@ bool Engine::Impl::finalHeadersReached(Transfer& t)
     }
     t.task->m_expected = t.expected;
     t.task->m_received = t.written;
-    std::lock_guard<std::mutex> lock(t.download->m_snapshotMutex);
-    if (t.download->m_snapshot) {
-        // A resumed 206 keeps the validators it was resumed with, unless the server names them again.
-        auto etag = t.response.headers.get("ETag");
-        auto modified = t.response.headers.get("Last-Modified");
-        if (status != 206 || etag)
-            t.download->m_snapshot->entityTag = etag.value_or("");
-        if (status != 206 || modified)
-            t.download->m_snapshot->lastModified = modified.value_or("");
-        t.download->m_snapshot->url = t.url;
+    {
+        std::lock_guard<std::mutex> lock(t.download->m_snapshotMutex);
+        if (t.download->m_snapshot) {
+            // A resumed 206 keeps the validators it was resumed with, unless the server names them again.
+            auto etag = t.response.headers.get("ETag");
+            auto modified = t.response.headers.get("Last-Modified");
+            if (status != 206 || etag)
+                t.download->m_snapshot->entityTag = etag.value_or("");
+            if (status != 206 || modified)
+                t.download->m_snapshot->lastModified = modified.value_or("");
+            t.download->m_snapshot->url = t.url;
+        }
     }
+    // Queued before any progress report, once the snapshot holds the validators.
+    auto task = std::static_pointer_cast<DownloadTask>(t.task);
+    Response response = t.response;
+    response.url = t.url;
+    base::dispatch::main([task, response] {
+        if (!task->claimed() && task->m_callbacks.didReceiveResponse)
+            task->m_callbacks.didReceiveResponse(response);
+    });
     return true;
 }
 

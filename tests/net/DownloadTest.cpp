@@ -41,7 +41,12 @@ struct Journal {
             resumedAt = offset;
             events.push_back("resume");
         };
+        c.didReceiveResponse = [this](const net::Response& response) {
+            events.push_back("response " + std::to_string(response.status));
+        };
         c.didWriteData = [this](int64_t, int64_t total, int64_t expected) {
+            if (lastTotal < 0)
+                events.push_back("data");
             lastTotal = total;
             lastExpected = expected;
         };
@@ -122,7 +127,8 @@ TEST_F(NetTest, CutDownloadResumesWithRange)
     EXPECT_EQ(second.resumedAt, 400);
     EXPECT_EQ(second.lastTotal, 1000);
     EXPECT_EQ(second.lastExpected, 1000);
-    EXPECT_EQ(second.events, (std::vector<std::string>{"resume", "finish", "complete"}));
+    // the headers are told before the first bytes
+    EXPECT_EQ(second.events, (std::vector<std::string>{"resume", "response 206", "data", "finish", "complete"}));
     auto seen = server.seen();
     EXPECT_EQ(seen.back().header("Range"), "bytes=400-");
     EXPECT_EQ(seen.back().header("If-Range"), "\"v1\"");

@@ -1,0 +1,418 @@
+// lanyu-download-soak: ends the offline download engine's process with SIGKILL at random
+// moments (some right as a file finishes), starts it again each time, and checks that
+// nothing is ever lost or half-written: every finished file must equal the server's, byte
+// for byte, and no file under its final name may be shorter than the server's.
+//
+//   lanyu-download-soak [--kills N] [--seed S] [--rate BYTES_PER_SECOND] [--sandbox PATH] [--keep]
+//
+// It runs a lanyu-sandbox (next to this program in the build folder, or --sandbox) with a
+// few large media files made on demand, throttled so that kills land inside transfers.
+// The engine runs in a child process of this same program (--engine). The summary counts
+// the requests that continued from a partial file's bytes (a Range from N > 0), those that
+// started a file over from byte 0 after an interruption, and the corrupt or half files.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/model/ModelInstall.h"
+#include "app/model/OVSccVideoInfo.h"
+#include "app/model/OrvelDB.h"
+#include "app/offline/QDDownloadManager.h"
+#include "app/shell/AppDelegate.h"
+#include "platform/base/AppHome.h"
+#include "platform/base/Clock.h"
+#include "platform/base/Json.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "platform/store/Store.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The media files of the soak: sizes in MiB, served as large/<MB>m.bin.
+const std::vector<int> kSizes = {3, 2, 4, 1, 3, 2};
+
+std::string guidOf(size_t index)
+{
+    return "soak" + std::to_string(index);
+}
+
+// ---- the engine's process ----------------------------------------------------------------------
+
+class PrintingListener : public QDDownloadManagerDelegate {
+public:
+    void downloadManager(QDDownloadManager&, double, double progress) override
+    {
+        // The last report of a file: its finish follows at once.
+        if (progress >= 1.0 && !m_told) {
+            m_told = true;
+            std::printf("finishing\n");
+            std::fflush(stdout);
+        } else if (progress < 1.0) {
+            m_told = false;
+        }
+    }
+    void downloadManagerDidComplete(QDDownloadManager&, const std::shared_ptr<OVSccVideoInfo>& row) override
+    {
+        std::printf("finished %s\n", row->guid().c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    bool m_told = false;
+};
+
+int runEngine(const std::string& base)
+{
+    base::RunLoop::main().bindToCurrentThread();
+    installModel();
+    std::string error;
+    auto store = OrvelDB::open(&error);
+    if (!store) {
+        std::fprintf(stderr, "engine: no store: %s\n", error.c_str());
+        return 1;
+    }
+    auto app = AppDelegate::shared();
+    app->networkStatus = net::Reachability::ReachableViaWiFi;
+    auto manager = QDDownloadManager::sharedQDDownloadManager();
+    auto listener = std::make_shared<PrintingListener>();
+    manager->setDelegate(listener);
+    for (size_t i = 0; i < kSizes.size(); ++i) {
+        if (OVSccVideoInfo::getsccVideoByGuid(guidOf(i), OVSccVideoInfo::kCache))
+            continue;
+        auto row = OrvelDB::context().create<OVSccVideoInfo>(OVSccVideoInfo::kEntityName);
+        row->setSccType(OVSccVideoInfo::kCache);
+        row->setGuid(guidOf(i));
+        row->setName(guidOf(i));
+        row->setMediaUrl(base + "/media/large/" + std::to_string(kSizes[i]) + "m.bin");
+        row->setTotalLength(static_cast<int64_t>(kSizes[i]) << 20);
+        row->setDownloadState(OVSccVideoInfo::kWaiting);
+        row->setCreateDate(base::Clock::current().now() + static_cast<double>(i));
+        OrvelDB::save();
+    }
+    std::printf("started\n");
+    std::fflush(stdout);
+    auto allFinished = [] {
+        auto rows = OVSccVideoInfo::getAllCacheUnFinishVideoInfos(false);
+        return rows.empty();
+    };
+    QDDownloadManager::downloadReadyVideo();
+    while (!allFinished()) {
+        base::RunLoop::main().runUntil([&] { return allFinished(); }, 1.0);
+        // A row the engine gave up on would wait for the user: the soak counts it and goes on.
+        if (!QDDownloadManager::isDownloading()) {
+            for (const auto& row : OVSccVideoInfo::getDownLoadVideoInfo(OVSccVideoInfo::kPaused)) {
+                std::printf("paused %s\n", row->guid().c_str());
+                row->setDownloadState(OVSccVideoInfo::kWaiting);
+            }
+            OrvelDB::save();
+            QDDownloadManager::downloadReadyVideo();
+        }
+    }
+    std::printf("all finished\n");
+    std::fflush(stdout);
+    store.reset();
+    store::Store::closeDefault();
+    return 0;
+}
+
+// ---- the soak ----------------------------------------------------------------------------------
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
+{
+    std::vector<std::string> envText;
+    for (char** e = environ; *e; ++e) {
+        std::string item = *e;
+        std::string key = item.substr(0, item.find('='));
+        if (!env.count(key))
+            envText.push_back(item);
+    }
+    for (const auto& [k, v] : env)
+        envText.push_back(k + "=" + v);
+    std::vector<char*> envp;
+    for (auto& e : envText)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::vector<std::string> argsCopy = args;
+    std::vector<char*> argv;
+    for (auto& a : argsCopy)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    // Their own logs would drown the soak's lines.
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    Child child;
+    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+        child.pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    child.out = pipeFds[0];
+    return child;
+}
+
+// Reads lines from the child until `until` says stop or the time is up; false on end of output.
+bool readLines(Child& child, double seconds, const std::function<bool(const std::string&)>& until)
+{
+    static std::map<int, std::string> pending;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        std::string& buffer = pending[child.out];
+        for (size_t nl; (nl = buffer.find('\n')) != std::string::npos;) {
+            std::string line = buffer.substr(0, nl);
+            buffer.erase(0, nl + 1);
+            if (until(line))
+                return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return true;
+        pollfd p{child.out, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+            continue;
+        char chunk[4096];
+        ssize_t n = ::read(child.out, chunk, sizeof chunk);
+        if (n <= 0)
+            return false;
+        buffer.append(chunk, static_cast<size_t>(n));
+    }
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    std::ifstream x(a, std::ios::binary);
+    std::ifstream y(b, std::ios::binary);
+    if (!x || !y)
+        return false;
+    std::vector<char> p(1 << 20), q(1 << 20);
+    for (;;) {
+        x.read(p.data(), static_cast<std::streamsize>(p.size()));
+        y.read(q.data(), static_cast<std::streamsize>(q.size()));
+        if (x.gcount() != y.gcount() || std::memcmp(p.data(), q.data(), static_cast<size_t>(x.gcount())) != 0)
+            return false;
+        if (x.gcount() == 0 || !x)
+            return !y || y.peek() == EOF;
+    }
+}
+
+// Offline files under their final names that are not the server's file: half or corrupt.
+std::vector<std::string> badFiles(const std::string& home, const std::string& media)
+{
+    std::vector<std::string> bad;
+    for (size_t i = 0; i < kSizes.size(); ++i) {
+        const std::string file = home + "/Library/Caches/Video/" + guidOf(i) + ".bin";
+        if (fs::exists(file) && !sameFile(file, media + "/large/" + std::to_string(kSizes[i]) + "m.bin"))
+            bad.push_back(file);
+    }
+    return bad;
+}
+
+int runSoak(const std::string& self, const std::string& sandboxPath, int kills, unsigned seed, long rate, bool keep)
+{
+    const fs::path work = fs::temp_directory_path() / ("lanyu-soak-" + std::to_string(::getpid()));
+    const std::string home = (work / "home").string();
+    const std::string media = (work / "media").string();
+    const std::string log = (work / "requests.jsonl").string();
+    fs::create_directories(home);
+    fs::create_directories(media);
+
+    std::vector<std::string> sandboxArgs = {sandboxPath, "--media", media, "--log", log};
+    for (int mb : kSizes) {
+        sandboxArgs.push_back("--large-media");
+        sandboxArgs.push_back(std::to_string(mb));
+    }
+    sandboxArgs.push_back("--fault");
+    sandboxArgs.push_back(R"({"path": "/media/large/*", "bytesPerSecond": )" + std::to_string(rate) + "}");
+    Child server = spawn(sandboxArgs, {});
+    if (server.pid < 0) {
+        std::fprintf(stderr, "soak: cannot start %s\n", sandboxPath.c_str());
+        return 1;
+    }
+    std::string base;
+    readLines(server, 60, [&](const std::string& line) {
+        if (line.rfind("port ", 0) == 0)
+            base = "http://127.0.0.1:" + line.substr(5);
+        return !base.empty();
+    });
+    if (base.empty()) {
+        std::fprintf(stderr, "soak: the sandbox did not start\n");
+        ::kill(server.pid, SIGTERM);
+        return 1;
+    }
+    std::printf("soak: sandbox %s, home %s, %d kills, seed %u, %ld bytes/s\n", base.c_str(), home.c_str(), kills, seed,
+                rate);
+
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> moment(0.05, 2.5);
+    const std::map<std::string, std::string> env = {{"LANYU_HOME", home}, {"LANYU_LOG", "warning"}};
+    int finishKills = 0;
+    int completedRuns = 0;
+    std::vector<std::string> bad;
+    for (int k = 0; k < kills; ++k) {
+        Child engine = spawn({self, "--engine", base}, env);
+        // Every fifth kill waits for a file's last bytes and lands in its finish.
+        const bool atFinish = k % 5 == 4;
+        bool ended = false;
+        bool sawFinishing = false;
+        if (atFinish) {
+            ended = !readLines(engine, 30, [&](const std::string& line) {
+                sawFinishing = line == "finishing";
+                return sawFinishing || line == "all finished";
+            });
+        } else {
+            ended = !readLines(engine, moment(rng), [](const std::string& line) { return line == "all finished"; });
+        }
+        ::kill(engine.pid, SIGKILL);
+        int status = 0;
+        ::waitpid(engine.pid, &status, 0);
+        ::close(engine.out);
+        if (sawFinishing)
+            ++finishKills;
+        if (ended || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            ++completedRuns;
+        for (const auto& file : badFiles(home, media))
+            bad.push_back("after kill " + std::to_string(k + 1) + ": " + file);
+        std::printf("kill %2d/%d%s\n", k + 1, kills, sawFinishing ? " (at a finish)" : "");
+        std::fflush(stdout);
+    }
+
+    // The last run goes to the end.
+    Child engine = spawn({self, "--engine", base}, env);
+    bool done = false;
+    readLines(engine, 600, [&](const std::string& line) {
+        done = line == "all finished";
+        return done;
+    });
+    int status = 0;
+    if (!done)
+        ::kill(engine.pid, SIGKILL);
+    ::waitpid(engine.pid, &status, 0);
+    ::close(engine.out);
+    ::kill(server.pid, SIGTERM);
+    ::waitpid(server.pid, &status, 0);
+
+    int finishedEqual = 0;
+    for (size_t i = 0; i < kSizes.size(); ++i) {
+        const std::string file = home + "/Library/Caches/Video/" + guidOf(i) + ".bin";
+        if (sameFile(file, media + "/large/" + std::to_string(kSizes[i]) + "m.bin"))
+            ++finishedEqual;
+        else
+            bad.push_back("at the end: " + file);
+    }
+
+    // The requests: which continued from a partial file and which started a file over.
+    int resumes = 0;
+    int restarts = 0;
+    int firsts = 0;
+    std::set<std::string> seen;
+    std::ifstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        auto record = base::parseJson(line);
+        if (!record || !record->is_object())
+            continue;
+        const std::string target = base::getString(*record, "target");
+        if (target.rfind("/media/large/", 0) != 0)
+            continue;
+        std::string range;
+        if (const base::Value* headers = base::getObject(*record, "headers"))
+            for (auto it = headers->begin(); it != headers->end(); ++it)
+                if (it.key() == "Range" || it.key() == "range")
+                    range = it.value().is_string() ? it.value().get<std::string>() : "";
+        if (!range.empty() && range != "bytes=0-")
+            ++resumes;
+        else if (seen.count(target))
+            ++restarts;
+        else
+            ++firsts;
+        seen.insert(target);
+    }
+
+    std::printf("\nsoak: %d kills (%d at a finish), %d runs ended on their own before the kill\n", kills, finishKills,
+                completedRuns);
+    std::printf("soak: files equal to the server's: %d/%zu\n", finishedEqual, kSizes.size());
+    std::printf("soak: requests: %d first, %d continued from a partial file's bytes, %d started over from 0\n", firsts,
+                resumes, restarts);
+    std::printf("soak: corrupt or half files: %zu\n", bad.size());
+    for (const auto& b : bad)
+        std::printf("  %s\n", b.c_str());
+    if (!keep) {
+        std::error_code ec;
+        fs::remove_all(work, ec);
+    } else {
+        std::printf("soak: kept %s\n", work.string().c_str());
+    }
+    return bad.empty() && finishedEqual == static_cast<int>(kSizes.size()) ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--engine")
+        return runEngine(argv[2]);
+    int kills = 50;
+    unsigned seed = static_cast<unsigned>(std::random_device{}());
+    long rate = 160l * 1024;
+    bool keep = false;
+    std::error_code ec;
+    const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
+    std::string sandboxPath =
+        (fs::path(self).parent_path().parent_path().parent_path() / "sandbox/lanyu-sandbox").string();
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (arg == "--kills")
+            kills = std::atoi(next().c_str());
+        else if (arg == "--seed")
+            seed = static_cast<unsigned>(std::strtoul(next().c_str(), nullptr, 10));
+        else if (arg == "--rate")
+            rate = std::atol(next().c_str());
+        else if (arg == "--sandbox")
+            sandboxPath = next();
+        else if (arg == "--keep")
+            keep = true;
+        else {
+            std::fprintf(stderr,
+                         "usage: lanyu-download-soak [--kills N] [--seed S] [--rate BYTES_PER_SECOND] "
+                         "[--sandbox PATH] [--keep]\n");
+            return 2;
+        }
+    }
+    if (kills < 1 || rate < 1024) {
+        std::fprintf(stderr, "soak: --kills at least 1, --rate at least 1024\n");
+        return 2;
+    }
+    return runSoak(self, sandboxPath, kills, seed, rate, keep);
+}
