@@ -77,6 +77,9 @@ struct Transfer {
     bool httpError = false;
     bool writeFailed = false;
     bool restart = false;
+    // A resumed download whose partial file already holds the whole resource (the server
+    // answered 416 naming exactly that size): the reply's body is not the file's.
+    bool alreadyWhole = false;
     int restarts = 0;
     SteadyClock::time_point lastProgress;
     int64_t unreported = 0;
@@ -636,6 +639,19 @@ bool Engine::Impl::finalHeadersReached(Transfer& t)
     int status = t.blockStatus;
     if (status < 200 || status >= 300) {
         if (status == 416 && t.resuming) {
+            // "bytes */N" with N the partial file's size: nothing was missing (a process ended
+            // between the last byte and the finish); the partial file is the download.
+            int64_t start = -1;
+            int64_t total = -1;
+            const std::string range = t.response.headers.value("Content-Range");
+            if (range.rfind("bytes */", 0) == 0 && parseContentRange("bytes 0-0/" + range.substr(8), start, total)
+                && total > 0 && total == t.offset) {
+                t.alreadyWhole = true;
+                t.expected = total;
+                t.task->m_expected = total;
+                t.task->m_received = t.written;
+                return true;
+            }
             t.restart = true;
             return false;
         }
@@ -725,7 +741,7 @@ size_t Engine::Impl::onWrite(char* data, size_t size, size_t count, void* user)
         t->task->m_received += static_cast<int64_t>(total);
         return total;
     }
-    if (t->httpError)
+    if (t->httpError || t->alreadyWhole)
         return total; // an error page never lands in the file
     size_t done = 0;
     while (done < total) {
@@ -886,6 +902,8 @@ void Engine::Impl::finishTransfer(Transfer* t, CURLcode code)
             message = "There is not enough free space for the download.";
         }
         outcome.error = Error::make(mapped, message, t->response.url);
+    } else if (t->alreadyWhole) {
+        // finished: the partial file goes along as the download
     } else if (!t->response.isSuccess() || t->httpError) {
         Error error = Error::make(Error::BadServerResponse, statusMessage(t->response.status), t->response.url);
         error.status = t->response.status;

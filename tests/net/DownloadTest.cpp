@@ -358,3 +358,31 @@ TEST(ResumeDataTest, ReadsEarlierResumeFilesAndKeepsDataWhenAValidatorCannotBeWr
     EXPECT_EQ(again->bytesReceived, 99);
     EXPECT_EQ(again->validator(), "");
 }
+
+// A partial file that already holds the whole resource (the process ended between the last
+// byte and the finish): the server's 416 for the range past its end finishes the download
+// with that file; a partial file of another size starts over.
+TEST_F(NetTest, AWholePartialFileFinishesOnTheServersRefusal)
+{
+    net::Session session;
+    for (size_t held : {size_t(1000), size_t(999)}) {
+        SCOPED_TRACE(held);
+        net::ResumeData data;
+        data.url = server.url("/whole416");
+        data.tempFileName = "Download_whole.tmp";
+        {
+            std::ofstream partial(data.tempFilePath(), std::ios::binary);
+            partial << (held == 1000 ? patternBody() : std::string(held, 'x'));
+        }
+        size_t before = server.seenCount();
+        Journal journal;
+        session.downloadTask(data.encode(), journal.callbacks())->resume();
+        ASSERT_TRUE(waitFor([&] { return journal.completed; }));
+        ASSERT_FALSE(journal.error) << journal.error->message;
+        EXPECT_EQ(journal.finishedBody, patternBody());
+        auto seen = server.seen();
+        ASSERT_EQ(seen.size(), before + (held == 1000 ? 1 : 2));
+        EXPECT_EQ(seen[before].header("Range"), "bytes=" + std::to_string(held) + "-");
+        EXPECT_EQ(tmpFileCount(), 0u);
+    }
+}

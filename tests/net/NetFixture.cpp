@@ -172,6 +172,15 @@ void NetTest::addRoutes(httplib::Server& http)
         res.status = 200;
         res.set_content(patternBody(), "video/mp4");
     });
+    // A server that answers a range starting at the end with 416 and the whole size.
+    http.Get("/whole416", [](const httplib::Request& req, httplib::Response& res) {
+        if (req.has_header("Range")) {
+            res.status = 416;
+            res.set_header("Content-Range", "bytes */1000");
+            return;
+        }
+        res.set_content(patternBody(), "video/mp4");
+    });
     http.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
         res.set_header("ETag", "\"v1\"");
         res.set_content_provider(1000, "video/mp4", [](size_t offset, size_t, httplib::DataSink& sink) {

@@ -52,7 +52,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // The media files of the soak: sizes in MiB, served as large/<MB>m.bin.
-const std::vector<int> kSizes = {3, 2, 4, 1, 3, 2};
+const std::vector<int> kSizes = {3, 2, 4, 1, 5, 6};
 
 std::string guidOf(size_t index)
 {
@@ -282,11 +282,20 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
     std::vector<std::string> bad;
     for (int k = 0; k < kills; ++k) {
         Child engine = spawn({self, "--engine", base}, env);
-        // Every fifth kill waits for a file's last bytes and lands in its finish.
+        // Every fifth kill waits for a file's last bytes and lands in its finish; the others
+        // come at a random moment after the engine has its queue.
         const bool atFinish = k % 5 == 4;
         bool ended = false;
         bool sawFinishing = false;
-        if (atFinish) {
+        bool started = false;
+        ended = !readLines(engine, 60, [&](const std::string& line) {
+            started = line == "started";
+            return started;
+        });
+        if (ended || !started) {
+            // an engine that cannot start is a failure of its own
+            bad.push_back("kill " + std::to_string(k + 1) + ": the engine did not start");
+        } else if (atFinish) {
             ended = !readLines(engine, 30, [&](const std::string& line) {
                 sawFinishing = line == "finishing";
                 return sawFinishing || line == "all finished";
@@ -384,7 +393,7 @@ int main(int argc, char** argv)
         return runEngine(argv[2]);
     int kills = 50;
     unsigned seed = static_cast<unsigned>(std::random_device{}());
-    long rate = 160l * 1024;
+    long rate = 256l * 1024;
     bool keep = false;
     std::error_code ec;
     const std::string self = fs::read_symlink("/proc/self/exe", ec).string();
