@@ -243,3 +243,31 @@ TEST_F(DownloadQueueTest, DeletingARunningOrPausedRowLeavesNothing)
     EXPECT_FALSE(base::fs::exists(*manager->resumeDataPath("between")));
     EXPECT_TRUE(waitFor([] { return partials().empty(); }, 5));
 }
+
+// Installed as the shell's download queue, the manager is resumed and paused by the
+// application's life cycle; once a download ends and nothing waits, the session's stored
+// completion handler is called, once.
+TEST_F(DownloadQueueTest, TheShellDrivesTheQueue)
+{
+    QDDownloadManager::install();
+    auto queue = AppDelegate::downloadQueue();
+    ASSERT_TRUE(queue);
+    int handlerCalls = 0;
+    app->backgroundSessionCompletionHandler = [&] { ++handlerCalls; };
+    fault("big/*", throttled(256 * 1024, 1));
+    auto r = row("shell", "big/b.bin");
+    queue->autoDownloadReadyVideo();
+    ASSERT_TRUE(QDDownloadManager::isDownloadingVideo(r));
+    ASSERT_TRUE(waitForBytes(r));
+    queue->cancelCurrentDownload();
+    EXPECT_FALSE(QDDownloadManager::isDownloading());
+    EXPECT_EQ(r->downloadState(), OVSccVideoInfo::kDownloading);
+    ASSERT_TRUE(waitFor([&] { return manager->dataDictionary.count("shell") > 0; }));
+    EXPECT_EQ(handlerCalls, 0);
+
+    queue->autoDownloadReadyVideo();
+    ASSERT_TRUE(waitFor([&] { return r->downloadState() == OVSccVideoInfo::kFinished; }));
+    EXPECT_EQ(handlerCalls, 1);
+    EXPECT_FALSE(app->backgroundSessionCompletionHandler);
+    AppDelegate::setDownloadQueue(nullptr);
+}
