@@ -13,6 +13,7 @@
 #include "app/channels/OVOrderChViewController.h"
 #include "app/controls/OVPlayerControlView.h"
 #include "app/home/OVHomeViewController.h"
+#include "app/live/LiveGallery.h"
 #include "app/model/ModelInstall.h"
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/player/PlayItemInfo.h"
@@ -49,7 +50,7 @@ struct Args {
     double seconds = -1;
     double screenshotAfter = -1;
     double quitAfter = -1;
-    std::string gallery; // "playing" or "channels": sample views instead of the app
+    std::string gallery; // "playing", "channels" or "live": sample views instead of the app
     // headless: taps at window points, each a number of seconds after the start
     struct Tap {
         double x, y, after;
@@ -61,7 +62,7 @@ void usage()
 {
     std::printf("usage: lanyu [--host sdl|headless] [--headless] [--shots DIR] [--profile WxH|none]\n"
                 "             [--window-scale N] [--keep-running] [--seconds N]\n"
-                "             [--screenshot-after SECONDS] [--quit-after SECONDS] [--gallery playing|channels]\n"
+                "             [--screenshot-after SECONDS] [--quit-after SECONDS] [--gallery playing|channels|live]\n"
                 "             [--tap X,Y@SECONDS]...\n"
                 "  --host sdl        a desktop window (the default when a display is set)\n"
                 "  --headless        no window: writes a PNG of the screen when it settles, then exits\n"
@@ -72,6 +73,7 @@ void usage()
                 "  --keep-running    headless: keep running (and writing shots) until --seconds or killed\n"
                 "  --gallery playing the detail page's views with sample content (headless: one PNG a page)\n"
                 "  --gallery channels the home channel order view with sample channels, to try by hand\n"
+                "  --gallery live    the live views with the servers' channels and recommendations\n"
                 "  --tap X,Y@S       headless: a tap at the window point X,Y S seconds after the start\n"
                 "keys in the window: R rotate, N network override, S screenshot (Ctrl+key while typing),\n"
                 "Ctrl+Q quit\n");
@@ -123,8 +125,8 @@ bool parse(int argc, char** argv, Args& a)
         std::fprintf(stderr, "lanyu: --host is sdl or headless\n");
         return false;
     }
-    if (!a.gallery.empty() && a.gallery != "playing" && a.gallery != "channels") {
-        std::fprintf(stderr, "lanyu: --gallery is playing or channels\n");
+    if (!a.gallery.empty() && a.gallery != "playing" && a.gallery != "channels" && a.gallery != "live") {
+        std::fprintf(stderr, "lanyu: --gallery is playing, channels or live\n");
         return false;
     }
     if (!(a.windowScale > 0 && a.windowScale <= 4)) {
@@ -262,6 +264,15 @@ std::shared_ptr<ui::View> channelsGalleryRoot()
     return ChannelsGallery::makeRoot();
 }
 
+// The live views with the servers' channels and recommendations in place of the app.
+std::shared_ptr<ui::View> liveGalleryRoot()
+{
+    std::string error;
+    if (!LiveGallery::prepare(&error))
+        std::fprintf(stderr, "lanyu: the gallery has no store (%s)\n", error.c_str());
+    return LiveGallery::makeRoot();
+}
+
 // Pictures go to --shots, or else to shots/ in the build folder the app was built in
 // (build/app/lanyu writes to build/shots), never into the current folder.
 std::string shotsFolder(const Args& a)
@@ -287,6 +298,8 @@ int runHeadless(const Args& a)
             std::printf("lanyu: wrote %s\n", file.c_str());
     } else if (a.gallery == "channels") {
         host.setRootView(channelsGalleryRoot());
+    } else if (a.gallery == "live") {
+        host.setRootView(liveGalleryRoot());
     } else {
         app = startApp(host.window());
     }
@@ -349,6 +362,8 @@ int main(int argc, char** argv)
         sdl->setRootView(galleryRoot());
     else if (args.gallery == "channels")
         sdl->setRootView(channelsGalleryRoot());
+    else if (args.gallery == "live")
+        sdl->setRootView(liveGalleryRoot());
     else
         app = startApp(sdl->window());
     sdl->setNetworkCycleHandler(cycleNetwork);

@@ -126,11 +126,20 @@ Reply currentLiveInfo(const Call& call)
     return Reply::json(reply);
 }
 
-// A channel's bill of the asked day; an empty one for an unknown channel or a day that
-// is not "yyyy-MM-dd".
+// The app names days by key: "1" today, "2" tomorrow, "3" the day after, in publisher
+// time; any other text stands as it is.
+std::string dayOfKey(const std::string& day)
+{
+    if (day == "1" || day == "2" || day == "3")
+        return publisherDate(nowSeconds() + (day[0] - '1') * 86400.0);
+    return day;
+}
+
+// A channel's bill of the asked day ("yyyy-MM-dd" or a day key); an empty one for an
+// unknown channel or any other day text.
 Reply liveInfo(const Call& call)
 {
-    const std::string day = call.param("day");
+    const std::string day = dayOfKey(call.param("day"));
     base::Value schedule = base::Value::array();
     const base::Value* bill = billOf(call, call.param("channelId"));
     if (bill && parseDay(day)) {
