@@ -116,7 +116,8 @@ std::shared_ptr<ui::View> makeRoot()
     for (const Face& face : faces) {
         scroll->addSubview(caption(face.title, y));
         y += 28;
-        auto empty = OVLiveRecomTableView::initWithFrame(ui::Rect(0, y, width, rowHeight), ui::TableViewStyle::Plain, {});
+        auto empty =
+            OVLiveRecomTableView::initWithFrame(ui::Rect(0, y, width, rowHeight), ui::TableViewStyle::Plain, {});
         (empty.get()->*face.show)();
         empty->setFooterViewIsHidden(true);
         empty->reloadData();

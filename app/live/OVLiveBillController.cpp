@@ -56,8 +56,8 @@ void OVLiveBillController::viewDidLoad()
 std::shared_ptr<OVLiveBillView> OVLiveBillController::liveBillView()
 {
     if (!m_liveBillView) {
-        m_liveBillView =
-            OVLiveBillView::initWithFrame(ui::Rect(0, panelLongSide(), panelShortSide(), panelLongSide() - panelPlayerHeight() - 64));
+        m_liveBillView = OVLiveBillView::initWithFrame(
+            ui::Rect(0, panelLongSide(), panelShortSide(), panelLongSide() - panelPlayerHeight() - 64));
         auto self = std::static_pointer_cast<OVLiveBillController>(shared_from_this());
         m_liveBillView->billDataSource = std::shared_ptr<OVLiveBillViewDataSource>(self, self.get());
         m_liveBillView->billDelegate = std::shared_ptr<OVLiveBillViewDelegate>(self, self.get());

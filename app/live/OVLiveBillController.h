@@ -20,9 +20,7 @@ class Window;
 // for today, tomorrow and the day after. The owner shows and hides it; the panel also
 // closes itself from its close button and from a touch outside the bill, and says so
 // through closeBlock.
-class OVLiveBillController : public ui::ViewController,
-                             public OVLiveBillViewDataSource,
-                             public OVLiveBillViewDelegate {
+class OVLiveBillController : public ui::ViewController, public OVLiveBillViewDataSource, public OVLiveBillViewDelegate {
 public:
     OVLiveBillController();
     ~OVLiveBillController() override;

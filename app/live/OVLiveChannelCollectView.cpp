@@ -145,8 +145,8 @@ int OVLiveChannelCollectView::numberOfItemsInSection(ui::CollectionView&, int)
     return static_cast<int>(channelsArray.size());
 }
 
-std::shared_ptr<ui::CollectionViewCell> OVLiveChannelCollectView::cellForItemAtIndexPath(
-    ui::CollectionView& view, const ui::IndexPath& indexPath)
+std::shared_ptr<ui::CollectionViewCell> OVLiveChannelCollectView::cellForItemAtIndexPath(ui::CollectionView& view,
+                                                                                         const ui::IndexPath& indexPath)
 {
     auto cell = std::dynamic_pointer_cast<OVLiveChannelCell>(view.dequeueReusableCell(kCellIdentifier, indexPath));
     if (!cell)

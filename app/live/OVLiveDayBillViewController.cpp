@@ -151,7 +151,9 @@ void OVLivePlayBillCell::setPlayState(unsigned state)
 {
     m_playState = state;
     stateLabel->setHidden(state != PlayStateOnAir);
-    const ui::Color color = state == PlayStateOnAir ? kBillRowRed : state == PlayStateUpcoming ? kBillRowNearBlack : kBillRowGrey;
+    const ui::Color color = state == PlayStateOnAir ? kBillRowRed
+        : state == PlayStateUpcoming                ? kBillRowNearBlack
+                                                    : kBillRowGrey;
     timeLabel->setTextColor(color);
     nameLabel->setTextColor(color);
 }
@@ -224,9 +226,9 @@ OVLiveDayBillViewController::~OVLiveDayBillViewController() = default;
 std::shared_ptr<OVLiveBillTableView> OVLiveDayBillViewController::billTableView()
 {
     if (!m_billTableView) {
-        m_billTableView = OVLiveBillTableView::make(ui::Rect(
-            0, 0, pageShortSide(),
-            pageLongSide() - billSize("BigVideoPicCell_pic_height") - 64 - billSize("LivePlay_bill_headHeight")));
+        m_billTableView = OVLiveBillTableView::make(ui::Rect(0, 0, pageShortSide(),
+                                                             pageLongSide() - billSize("BigVideoPicCell_pic_height")
+                                                                 - 64 - billSize("LivePlay_bill_headHeight")));
     }
     return m_billTableView;
 }
@@ -235,7 +237,8 @@ void OVLiveDayBillViewController::viewDidLoad()
 {
     OrvelBaseViewController::viewDidLoad();
     const ui::Rect placeholder(0, 0, pageShortSide(),
-                               pageLongSide() - billSize("LivePlay_bill_headHeight") - billSize("BigVideoPicCell_pic_height"));
+                               pageLongSide() - billSize("LivePlay_bill_headHeight")
+                                   - billSize("BigVideoPicCell_pic_height"));
     waitingView()->setFrame(placeholder);
     loadFailView()->setFrame(placeholder);
     auto root = view();

@@ -214,8 +214,8 @@ OVLiveNoRecommendCell::OVLiveNoRecommendCell(ui::TableViewCellStyle style, std::
     loadFailView->setFailStyle(1);
     watiView = std::make_shared<OVWaitingView>();
     watiView->setHidden(true);
-    for (const std::shared_ptr<ui::View>& face : {std::static_pointer_cast<ui::View>(loadFailView),
-                                                  std::static_pointer_cast<ui::View>(watiView)}) {
+    for (const std::shared_ptr<ui::View>& face :
+         {std::static_pointer_cast<ui::View>(loadFailView), std::static_pointer_cast<ui::View>(watiView)}) {
         content->addSubview(face);
         face->makeConstraints([&](ui::ConstraintMaker& make) { make.edges.equalTo(*content); });
     }
@@ -339,8 +339,8 @@ double OVLiveRecomTableView::heightForRowAtIndexPath(ui::TableView&, const ui::I
 
 std::shared_ptr<ui::View> OVLiveRecomTableView::viewForHeaderInSection(ui::TableView&, int)
 {
-    return std::make_shared<ui::View>(ui::Rect(0, 0, ViewScreenSizes::portraitWidth(),
-                                               OrvelLayoutSize::sizeForKey("Live_channel_line_height")));
+    return std::make_shared<ui::View>(
+        ui::Rect(0, 0, ViewScreenSizes::portraitWidth(), OrvelLayoutSize::sizeForKey("Live_channel_line_height")));
 }
 
 double OVLiveRecomTableView::heightForHeaderInSection(ui::TableView&, int)
