@@ -136,6 +136,11 @@ RangeParse parseRange(const std::string& header, uint64_t size, ByteRange& range
 
 std::string livePlaylist(int segments, double segmentSeconds, double now, int window)
 {
+    return livePlaylist(segments, segmentSeconds, now, window, "");
+}
+
+std::string livePlaylist(int segments, double segmentSeconds, double now, int window, const std::string& folder)
+{
     if (segments < 1)
         segments = 1;
     if (window < 1)
@@ -153,6 +158,8 @@ std::string livePlaylist(int segments, double segmentSeconds, double now, int wi
         if (i > 0 && k % segments == 0)
             out << "#EXT-X-DISCONTINUITY\n";
         out << "#EXTINF:" << dur << ",\n";
+        if (!folder.empty())
+            out << folder << "/";
         out << "seg" << (k % segments) << ".ts\n";
     }
     return out.str();
@@ -165,6 +172,30 @@ int countLiveSegments(const std::string& mediaDir)
     int n = 0;
     std::error_code ec;
     while (fs::is_regular_file(fs::path(mediaDir) / "live" / ("seg" + std::to_string(n) + ".ts"), ec))
+        ++n;
+    return n;
+}
+
+std::string liveChannelFolder(const std::string& playlistPath)
+{
+    const auto slash = playlistPath.rfind('/');
+    const std::string file = slash == std::string::npos ? playlistPath : playlistPath.substr(slash + 1);
+    const std::string name = file.substr(0, file.find_first_of("_."));
+    if (name.empty() || name.size() > 32)
+        return "";
+    for (char c : name)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-')
+            return "";
+    return name;
+}
+
+int countLiveSegments(const std::string& mediaDir, const std::string& folder)
+{
+    if (mediaDir.empty() || folder.empty())
+        return 0;
+    int n = 0;
+    std::error_code ec;
+    while (fs::is_regular_file(fs::path(mediaDir) / "live" / folder / ("seg" + std::to_string(n) + ".ts"), ec))
         ++n;
     return n;
 }

@@ -29,8 +29,15 @@ RangeParse parseRange(const std::string& header, uint64_t size, ByteRange& range
 // `segmentSeconds` each: the media sequence rolls with the time, and every wrap to
 // seg0 is marked as a discontinuity.
 std::string livePlaylist(int segments, double segmentSeconds, double now, int window = 4);
+// The same over a channel's own segments "<folder>/seg0.ts".. (a folder beside the playlist).
+std::string livePlaylist(int segments, double segmentSeconds, double now, int window, const std::string& folder);
 
 // Number of live segment files (live/seg0.ts, live/seg1.ts, ...) in the media folder.
 int countLiveSegments(const std::string& mediaDir);
+// The channel folder of a live playlist path ("live/news.m3u8", "live/news_h.m3u8" → "news"):
+// the file name up to its first "_" or ".", when it is a plain name; "" otherwise.
+std::string liveChannelFolder(const std::string& playlistPath);
+// Number of a channel's own segment files (live/<folder>/seg0.ts, ...); 0 for an empty folder name.
+int countLiveSegments(const std::string& mediaDir, const std::string& folder);
 
 } // namespace sandbox

@@ -495,10 +495,13 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
     if (rec->role == "media") {
         const std::string& rel = rec->path;
         if (startsWith(rel, "live/") && rel.size() > 5 + 5 && rel.compare(rel.size() - 5, 5, ".m3u8") == 0) {
-            int segments = countLiveSegments(options.mediaDir);
+            // a channel with segments of its own plays them, any other the shared ones
+            const std::string folder = liveChannelFolder(rel);
+            const int own = countLiveSegments(options.mediaDir, folder);
+            int segments = own > 0 ? own : countLiveSegments(options.mediaDir);
             if (segments > 0) {
                 type = "application/vnd.apple.mpegurl";
-                body.text = livePlaylist(segments, kLiveSegmentSeconds, serverNowSeconds());
+                body.text = livePlaylist(segments, kLiveSegmentSeconds, serverNowSeconds(), 4, own > 0 ? folder : "");
                 headers.emplace_back("Cache-Control", "no-cache");
             } else {
                 status = 404;
