@@ -26,6 +26,7 @@
 #include "app/shell/RouterScreens.h"
 #include "app/shell/ViewControllerBase.h"
 #include "app/webpages/WebPagesInstall.h"
+#include "app/wemedia/WeMediaInstall.h"
 #include "app/playing/PlayingInstall.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
@@ -193,6 +194,8 @@ void installTabScreens()
     OVNewsChannelEditViewController::install();
     // the on-demand page, for the router and the feed's no-gap hand-over
     PlayingInstall::install();
+    // the self-media screens the router opens
+    WeMediaInstall::install();
 }
 
 // The application's start-up in the host's window, then its first activation.

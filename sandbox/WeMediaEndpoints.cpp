@@ -106,12 +106,16 @@ std::vector<std::string> splitIds(const std::string& text)
     return ids;
 }
 
-// One account's page of videos: its account as "weMedia" and the videos as "bodyList".
+std::vector<base::Value> videosOf(const Call& call, const std::string& id);
+
+// One account's page of videos: its account as "weMedia" (with its video count) and the
+// videos as "bodyList".
 base::Value videoPage(const Call& call, const base::Value& account, const std::vector<base::Value>& videos)
 {
     base::Value weMedia = account;
     weMedia["followed"] = isFollowed(call, call.param("userID"), base::getString(account, "weMediaID")) ? 1 : 0;
     weMedia["desc"] = base::getString(account, "abstract");
+    weMedia["totalNum"] = std::to_string(videosOf(call, base::getString(account, "weMediaID")).size());
     base::Value body = base::Value::array();
     for (const auto& v : videos)
         body.push_back(v);

@@ -249,7 +249,7 @@ TEST_F(WeMediaRequestsTest, Outcomes)
         {"follow switch", Outcome::Status500, "", "NO"},
         {"follow switch", Outcome::Timeout, "", "NO"},
 
-        {"categories", Outcome::Good, "", "3"},
+        {"categories", Outcome::Good, "", "4"},
         {"categories", Outcome::WrongShape, R"({"weMediaInfo": []})", "0"},
         {"categories", Outcome::WrongShape, "[]", "0"},
         {"categories", Outcome::Malformed, "", "0"},
@@ -363,7 +363,7 @@ TEST_F(WeMediaRequestsTest, FollowedVideoPagesAreDroppedBeforeAFirstLoad)
 TEST_F(WeMediaRequestsTest, StoredListsAndFallbacks)
 {
     EXPECT_EQ(run("recommendations"), "4");
-    EXPECT_EQ(run("categories"), "3");
+    EXPECT_EQ(run("categories"), "4");
     EXPECT_EQ(run("category accounts"), "3 NetNullError");
 
     const std::string path = sandbox::rolePath(sandbox::Role::Api, "api/*");
@@ -380,7 +380,7 @@ TEST_F(WeMediaRequestsTest, StoredListsAndFallbacks)
     std::vector<std::string> names;
     for (const auto& row : OVWeMeidaChannelInfo::getWeMediaChannelInfo())
         names.push_back(row->name());
-    EXPECT_EQ(names, (std::vector<std::string>{"资讯", "生活", "娱乐体育"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"资讯", "澜屿卫视", "生活", "娱乐体育"}));
     EXPECT_EQ(OVWeMediaInfo::getWeMediaListWithChannelId("editRecommend").size(), 4u);
     EXPECT_EQ(OVWeMediaInfo::getWeMediaAllListWithChannelId("101").size(), 3u);
 

@@ -1,0 +1,8 @@
+#pragma once
+
+// Installs the self-media screens for the item router: the category browser ("全部").
+namespace WeMediaInstall {
+
+void install();
+
+} // namespace WeMediaInstall
