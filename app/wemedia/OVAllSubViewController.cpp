@@ -199,6 +199,13 @@ void OVAllSubViewController::jumpToweMediaChannelIdPage()
 {
     if (m_weMediaChannelId.empty() || menuList.empty())
         return;
+    // The pages move once they have their place on the screen: a navigation controller
+    // that sizes the view during the push would stop a move begun before it.
+    if (!view()->window() || !m_appeared) {
+        m_jumpPending = true;
+        return;
+    }
+    m_jumpPending = false;
     for (size_t i = 0; i < menuList.size(); ++i) {
         if (menuList[i] && menuList[i]->weMediaCid() == m_weMediaChannelId) {
             switchToIndex(int(i), true);
@@ -500,6 +507,9 @@ void OVAllSubViewController::viewDidAppear(bool animated)
         if (auto tabs = app->getCurrentTabController())
             ui::TopMessage::setDefaultViewController(tabs);
     isFirstShowPage = false;
+    m_appeared = true;
+    if (m_jumpPending)
+        jumpToweMediaChannelIdPage();
     // a page that appeared before the screen was in a navigation controller
     installDragBack(currentIndex() == 0 && container()->currentPage());
 }

@@ -110,4 +110,7 @@ private:
     void cancelAccountsRequest();
 
     std::string m_weMediaChannelId;
+    // the move to the category asked for waits for the first appearance
+    bool m_jumpPending = false;
+    bool m_appeared = false;
 };

@@ -1,6 +1,8 @@
 // The self-media category browser against the sandbox: where its categories come from,
 // which category it opens on, paging a category, following from a grid, and each grid's
 // kept position.
+#include <algorithm>
+
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/OVLoadDataFailView.h"
 #include "app/foundation/OVRefreshFooter.h"
@@ -16,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/PageContainer.h"
+#include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/Window.h"
 #include "sandbox/Fault.h"
 #include "tests/wemedia/WeMediaTest.h"
@@ -58,15 +61,16 @@ protected:
     }
 
     // The browser opened through the router's "全部", on category "5".
-    void open()
+    void open(bool untilMoved = true)
     {
         WeMediaInstall::install();
         ViewControllerBase::parseAndResponseActionWith(*root, std::string_view("全部"));
         host->settle();
         browser = std::dynamic_pointer_cast<OVAllSubViewController>(nav->topViewController());
         ASSERT_TRUE(browser);
-        // the push and the move to the category
-        host->advance(0.5);
+        // the push, then the move to the category
+        for (int step = 0; untilMoved && step < 6; ++step)
+            host->advance(0.25);
     }
 
     std::shared_ptr<WeMediaViewController> grid() { return browser->currentPage(); }
@@ -114,7 +118,7 @@ TEST_F(CategoryBrowserTest, StoredCategoriesOpenOnFiveWithItsStoredAccountsFirst
     OVWeMediaInfo::saveWeMediaInfo(base::Value::array({base::Value{{"weMediaID", "2003"}, {"name", "萌宠日记"}}}), "5",
                                    1, 0);
     sandbox::Fault slow;
-    slow.delay = 1;
+    slow.delay = 3;
     server->setFault(sandbox::rolePath(sandbox::Role::Api, "api/weMediaList"), slow);
     open();
     EXPECT_EQ(browser->titleLabel->text(), "全部自媒体");
@@ -164,7 +168,7 @@ TEST_F(CategoryBrowserTest, WithoutFiveItOpensOnTheFirstCategory)
 TEST_F(CategoryBrowserTest, CategoriesFromTheServerAndOffline)
 {
     setNetwork(net::Reachability::NotReachable);
-    open();
+    open(false);
     EXPECT_EQ(notice(), "无网络连接，请检查您的网络");
     EXPECT_FALSE(browser->waitingView->isHidden());
     EXPECT_TRUE(browser->loadFailView->isHidden());
@@ -228,6 +232,12 @@ TEST_F(CategoryBrowserTest, FollowingFromAGrid)
     auto other = grid()->weMediaList()[0];
     const std::string otherFollowers = other->followNo();
 
+    // a guard busy with another check says no, and the screen takes taps again
+    OVLoginManager::shareInstance()->isChecking = true;
+    cell->subButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    OVLoginManager::shareInstance()->isChecking = false;
+    EXPECT_FALSE(browser->isSubscribeReq);
+
     // two taps: one action
     cell->subButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     cell->subButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
@@ -264,6 +274,56 @@ TEST_F(CategoryBrowserTest, FollowingFromAGrid)
     EXPECT_EQ(target->followed(), 0);
     EXPECT_EQ(target->followNo(), std::to_string(before));
     EXPECT_FALSE(cell->subButton->isSelected());
+}
+
+// One drag-back recogniser, on the page area while the first category shows; the
+// navigation controller's own swipe is off while the screen shows. A page reused for
+// another category waits for that category's accounts.
+TEST_F(CategoryBrowserTest, DragBackOnTheFirstPageAndReusedPages)
+{
+    storeCategories(false);
+    open();
+    ASSERT_TRUE(runUntil([&] { return gridShows("101", 3); }));
+    auto area = browser->container()->pageScrollView();
+    auto ours = [&] {
+        size_t n = 0;
+        for (const auto& g : area->gestureRecognizers())
+            n += g == browser->panGesture;
+        return n;
+    };
+    auto navSwipe = [&] {
+        const auto& list = nav->view()->gestureRecognizers();
+        return std::find(list.begin(), list.end(), nav->recognizer) != list.end();
+    };
+    ASSERT_TRUE(browser->panGesture);
+    EXPECT_EQ(ours(), 1u);
+    EXPECT_FALSE(navSwipe());
+    sandbox::Fault slow;
+    slow.delay = 1;
+    server->setFault(sandbox::rolePath(sandbox::Role::Api, "api/weMediaList"), slow);
+    for (int index : {1, 2}) {
+        browser->switchToIndex(index, false);
+        host->settle();
+        EXPECT_FALSE(browser->panGesture);
+        EXPECT_EQ(ours(), 0u);
+        // the page waits, empty, for its own category
+        EXPECT_TRUE(grid()->weMediaList().empty()) << index;
+        EXPECT_FALSE(grid()->weMediaWaitingView()->isHidden()) << index;
+    }
+    server->clearFaults();
+    ASSERT_TRUE(runUntil([&] { return gridShows("103", 2); }));
+    browser->switchToIndex(0, false);
+    host->settle();
+    EXPECT_EQ(ours(), 1u);
+    EXPECT_TRUE(gridShows("101", 3));
+
+    // leaving gives the navigation controller its swipe back
+    browser->backAction();
+    host->advance(1);
+    EXPECT_EQ(nav->topViewController(), root);
+    EXPECT_TRUE(navSwipe());
+    settle();
+    EXPECT_EQ(actions("back"), 1u);
 }
 
 TEST_F(CategoryBrowserTest, EachGridKeepsItsPositionLessFifty)
