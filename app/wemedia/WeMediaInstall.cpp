@@ -2,6 +2,7 @@
 
 #include "app/shell/RouterScreens.h"
 #include "app/wemedia/OVAllSubViewController.h"
+#include "app/wemedia/OVWeMediaInfoViewController.h"
 
 namespace WeMediaInstall {
 
@@ -9,6 +10,8 @@ void install()
 {
     RouterScreens::setMaker(RouterScreens::Kind::AllSub,
                             [] { return ui::ViewController::make<OVAllSubViewController>(); });
+    RouterScreens::setMaker(RouterScreens::Kind::WeMedia,
+                            [] { return ui::ViewController::make<OVWeMediaInfoViewController>(); });
 }
 
 } // namespace WeMediaInstall

@@ -11,7 +11,11 @@
 #include "app/wemedia/OVSubTableSectionView.h"
 #include "app/wemedia/OVSubWeMediaCell.h"
 #include "app/wemedia/OVSubWeMediaFailCell.h"
+#include "app/wemedia/OVWeMediaInfoViewController.h"
+#include "app/wemedia/OVWeMediaHeadView.h"
+#include "app/wemedia/WeMediaInstall.h"
 #include "app/wemedia/WeMediaViewController.h"
+#include "app/shell/ViewControllerBase.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
@@ -173,4 +177,54 @@ TEST_F(GalleryTest, TheBrowserOnBothPhones)
         }
         host.reset();
     }
+}
+
+TEST_F(GalleryTest, TheAccountPageOnBothPhones)
+{
+    ui::ScopedTextMeasurer real(ui::TextMeasurer::pango());
+    startSandbox();
+    WeMediaInstall::install();
+    for (const char* mode : {"750x1334", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        useProfile(mode);
+        startHost();
+        struct Shot {
+            const char* name;
+            const char* account;
+            bool offline, hottest;
+        };
+        for (const Shot& shot :
+             {Shot{"page-newest", "2001", false, false}, Shot{"page-hottest", "2001", false, true},
+              Shot{"page-novideos", "2002", false, false}, Shot{"page-failure", "1001", true, false}}) {
+            SCOPED_TRACE(shot.name);
+            setNetwork(shot.offline ? net::Reachability::NotReachable : net::Reachability::ReachableViaWiFi);
+            auto root = ui::ViewController::make<ui::ViewController>();
+            auto nav = std::make_shared<OVNavController>(root);
+            host->window()->setRootViewController(nav);
+            host->settle();
+            auto account = OrvelDB::context().create<OVWeMediaInfo>(OVWeMediaInfo::kEntityName);
+            account->setWeMediaID(shot.account);
+            ViewControllerBase::parseAndResponseActionWith(*root, std::shared_ptr<base::Object>(account));
+            host->advance(0.5);
+            auto page = std::dynamic_pointer_cast<OVWeMediaInfoViewController>(nav->topViewController());
+            ASSERT_TRUE(page);
+            if (shot.offline) {
+                advance(1.1);
+            } else {
+                ASSERT_TRUE(runUntil([&] { return page->info != nullptr; }));
+                if (shot.hottest) {
+                    page->weMediaHeadView->sectionView->rightButton->sendActionsForControlEvents(
+                        ui::ControlEventTouchUpInside);
+                    ASSERT_TRUE(runUntil([&] { return page->weMediaBodyHotList.has_value(); }));
+                }
+                runUntil([] { return false; }, 1.5); // the pictures
+            }
+            ui::TopMessage::reset();
+            host->settle();
+            EXPECT_TRUE(ui::snapshot(*host->window(), file(shot.name, mode), base::DeviceProfile::current().scale));
+        }
+        host.reset();
+    }
+    RouterScreens::setMaker(RouterScreens::Kind::WeMedia, nullptr);
+    RouterScreens::setMaker(RouterScreens::Kind::AllSub, nullptr);
 }

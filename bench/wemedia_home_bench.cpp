@@ -1,0 +1,136 @@
+// A self-media account's page in the headless host at scale 2 (750x1334) against an
+// in-process sandbox: from the tap's push of the page through its request of the newest
+// videos and the header's picture, blurred, to the first frame that shows the rows and the
+// blurred backdrop. The first opening starts with empty picture caches; the next ones
+// (other pages of the same account) find the picture in memory.
+// Target: <= 300 ms to the first frame. Printed, not asserted.
+// The sandbox serves the pictures made by scripts/make-media (LANYU_MEDIA_CACHE, else
+// ~/.cache/lanyu-media); without them the backdrop is the blurred placeholder.
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/api/ApiHosts.h"
+#include "app/foundation/AppState.h"
+#include "app/foundation/OrvelLayoutSize.h"
+#include "app/model/ModelInstall.h"
+#include "app/model/OrvelDB.h"
+#include "app/shell/OVNavController.h"
+#include "app/wemedia/OVWeMediaHeadView.h"
+#include "app/wemedia/OVWeMediaInfoViewController.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/RunLoop.h"
+#include "platform/net/Reachability.h"
+#include "platform/store/Store.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Renderer.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/gfx/Image.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "sandbox/Server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+std::string mediaFolder()
+{
+    const char* env = std::getenv("LANYU_MEDIA_CACHE");
+    std::string dir =
+        env && *env ? env : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.cache/lanyu-media";
+    std::error_code ec;
+    return std::filesystem::is_directory(dir + "/pic", ec) ? dir : std::string();
+}
+
+} // namespace
+
+int main()
+{
+    char folder[] = "/tmp/lanyu-wemedia-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("wemedia_home_bench: mkdtemp");
+        return 1;
+    }
+    setenv("LANYU_HOME", folder, 1);
+    sandbox::Server::Options options;
+    options.mediaDir = mediaFolder();
+    sandbox::Server server(options);
+    if (server.start(0) <= 0) {
+        std::fprintf(stderr, "wemedia_home_bench: the sandbox did not start: %s\n", server.error().c_str());
+        return 1;
+    }
+    ApiHosts::setSandboxBaseUrl(server.baseUrl());
+
+    base::RunLoop::main().bindToCurrentThread();
+    const base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
+    base::DeviceProfile::setCurrent(profile);
+    installModel();
+    auto state = std::make_shared<AppState>();
+    AppState::setCurrent(state);
+    state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
+    state->reachability = net::Reachability::forInternet();
+    net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
+    std::string error;
+    auto store = OrvelDB::open(&error);
+    if (!store) {
+        std::fprintf(stderr, "wemedia_home_bench: no store: %s\n", error.c_str());
+        return 1;
+    }
+    auto host = std::make_unique<ui::HeadlessHost>(profile);
+    auto root = ui::ViewController::make<ui::ViewController>();
+    auto nav = std::make_shared<OVNavController>(root);
+    host->window()->setRootViewController(nav);
+    host->settle();
+    ui::Renderer renderer;
+    auto placeholder = ui::Image::named("home_wemedia_default");
+
+    std::vector<double> openings;
+    for (int round = 0; round < 6; ++round) {
+        const auto t0 = Clock::now();
+        auto page = ui::ViewController::make<OVWeMediaInfoViewController>();
+        page->initWithWeMediaId("2001");
+        nav->pushViewController(page, false);
+        const bool ready = base::RunLoop::main().runUntil(
+            [&] {
+                return page->weMediaBodyNewList && page->weMediaHeadView
+                    && page->weMediaHeadView->bgImageView->image() != placeholder;
+            },
+            10);
+        host->window()->layoutIfNeeded();
+        auto frame = renderer.render(*host->window(), profile.scale);
+        const double ms = msSince(t0);
+        if (!ready || !frame) {
+            std::fprintf(stderr, "wemedia_home_bench: the page did not fill\n");
+            return 1;
+        }
+        openings.push_back(ms);
+        nav->popToRootViewControllerAnimated(false);
+        base::RunLoop::main().runFor(0.05);
+    }
+    std::vector<double> warm(openings.begin() + 1, openings.end());
+    std::sort(warm.begin(), warm.end());
+    std::printf("self-media page: first frame with rows and the blurred backdrop after %.1f ms the first time, "
+                "%.1f ms median and %.1f ms worst the next %zu times (target <= 300 ms; %s)\n",
+                openings.front(), warm[warm.size() / 2], warm.back(), warm.size(),
+                options.mediaDir.empty() ? "placeholder picture" : "with the account's picture");
+
+    root.reset();
+    nav.reset();
+    host.reset();
+    store.reset();
+    store::Store::closeDefault();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}
