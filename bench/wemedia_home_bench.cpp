@@ -1,8 +1,9 @@
 // A self-media account's page in the headless host at scale 2 (750x1334) against an
 // in-process sandbox: from the tap's push of the page through its request of the newest
 // videos and the header's picture, blurred, to the first frame that shows the rows and the
-// blurred backdrop. The first opening starts with empty picture caches; the next ones
-// (other pages of the same account) find the picture in memory.
+// blurred backdrop. The first opening starts with empty picture caches and an empty store;
+// the next ones (other pages of the same account) find the picture in memory. The window is
+// drawn once before, so the fonts' first loading is not counted.
 // Target: <= 300 ms to the first frame. Printed, not asserted.
 // The sandbox serves the pictures made by scripts/make-media (LANYU_MEDIA_CACHE, else
 // ~/.cache/lanyu-media); without them the backdrop is the blurred placeholder.
@@ -94,13 +95,20 @@ int main()
     host->settle();
     ui::Renderer renderer;
     auto placeholder = ui::Image::named("home_wemedia_default");
+    // the process's own first costs (fonts, the renderer) are not the page's
+    renderer.render(*host->window(), profile.scale);
 
     std::vector<double> openings;
+    double firstRowsMs = 0;
     for (int round = 0; round < 6; ++round) {
         const auto t0 = Clock::now();
         auto page = ui::ViewController::make<OVWeMediaInfoViewController>();
         page->initWithWeMediaId("2001");
         nav->pushViewController(page, false);
+        if (round == 0) {
+            base::RunLoop::main().runUntil([&] { return page->weMediaBodyNewList.has_value(); }, 10);
+            firstRowsMs = msSince(t0);
+        }
         const bool ready = base::RunLoop::main().runUntil(
             [&] {
                 return page->weMediaBodyNewList && page->weMediaHeadView
@@ -120,9 +128,9 @@ int main()
     }
     std::vector<double> warm(openings.begin() + 1, openings.end());
     std::sort(warm.begin(), warm.end());
-    std::printf("self-media page: first frame with rows and the blurred backdrop after %.1f ms the first time, "
-                "%.1f ms median and %.1f ms worst the next %zu times (target <= 300 ms; %s)\n",
-                openings.front(), warm[warm.size() / 2], warm.back(), warm.size(),
+    std::printf("self-media page: first frame with rows and the blurred backdrop after %.1f ms the first time "
+                "(rows after %.1f ms), %.1f ms median and %.1f ms worst the next %zu times (target <= 300 ms; %s)\n",
+                openings.front(), firstRowsMs, warm[warm.size() / 2], warm.back(), warm.size(),
                 options.mediaDir.empty() ? "placeholder picture" : "with the account's picture");
 
     root.reset();
