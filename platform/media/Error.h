@@ -14,6 +14,7 @@ enum class ErrorCode : int {
     Cancelled = 7,
     NoAudioTrack = 8,
     ExportFailed = 9,
+    UnsupportedFormat = 10, // a container the player does not open (its name is in the message)
     Scripted = 100, // a failure that a test script asked for
 };
 

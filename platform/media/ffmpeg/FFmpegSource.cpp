@@ -39,6 +39,19 @@ constexpr size_t kSoundAhead = AudioStream::kRate; // one second of decoded soun
 constexpr auto kMonitorPeriod = std::chrono::milliseconds(10);
 constexpr auto kRangeThrottle = std::chrono::milliseconds(250);
 
+// A decoder's answer other than a picture: a damaged packet (a file cut off, garbage inside)
+// costs the pictures it holds, and the decoder goes on with the next ones, so it is asked
+// again; asking for more input ends the round. While draining at the end of the stream an
+// error is never the last word: the stream is done once the decoder has nothing more.
+constexpr int kMaxDecodeFailuresInARow = 64;
+
+bool decoderGoesOn(int ret, int& failures)
+{
+    if (ret == AVERROR(EAGAIN) || ret == AVERROR_EOF)
+        return false;
+    return ++failures <= kMaxDecodeFailuresInARow;
+}
+
 struct QueuedPacket {
     AVPacket* packet = nullptr; // null with eof set: the end of the stream
     int serial = 0;
@@ -120,6 +133,8 @@ struct FFmpegSource::Impl {
     std::optional<TimeRange> repRange;
     bool endReported = false;
     bool failReported = false;
+    // A decoder has given a picture or sound since the item opened (set by the decoders without the lock).
+    std::atomic<bool> decodedAny{false};
 
     std::shared_ptr<AudioStream> audio = std::make_shared<AudioStream>();
     mutable std::mutex frameMu;
@@ -529,11 +544,13 @@ struct FFmpegSource::Impl {
                 av_frame_unref(waiting);
                 holding = false;
             }
-            avcodec_send_packet(vdec, qp.eof ? nullptr : qp.packet);
+            bool draining = qp.eof;
+            avcodec_send_packet(vdec, draining ? nullptr : qp.packet);
             freePacket(qp);
+            int failures = 0;
             for (;;) {
                 int ret = avcodec_receive_frame(vdec, f);
-                if (ret == AVERROR_EOF) {
+                if (ret == AVERROR_EOF || (ret < 0 && draining && !decoderGoesOn(ret, failures))) {
                     settleWaiting(nullptr);
                     std::lock_guard<std::mutex> lock(mu);
                     if (decSerial == serial)
@@ -541,8 +558,12 @@ struct FFmpegSource::Impl {
                     cv.notify_all();
                     break;
                 }
-                if (ret < 0)
+                if (ret < 0) {
+                    if (draining || decoderGoesOn(ret, failures))
+                        continue;
                     break;
+                }
+                decodedAny = true;
                 settleWaiting(f);
                 if (!firstPictureWanted(decSerial) && dueAlready(f, decSerial, lastPts)) {
                     av_frame_move_ref(waiting, f);
@@ -651,19 +672,25 @@ struct FFmpegSource::Impl {
                 resampler.reset();
                 decSerial = qp.serial;
             }
-            avcodec_send_packet(adec, qp.eof ? nullptr : qp.packet);
+            bool draining = qp.eof;
+            avcodec_send_packet(adec, draining ? nullptr : qp.packet);
             freePacket(qp);
+            int failures = 0;
             for (;;) {
                 int ret = avcodec_receive_frame(adec, f);
-                if (ret == AVERROR_EOF) {
+                if (ret == AVERROR_EOF || (ret < 0 && draining && !decoderGoesOn(ret, failures))) {
                     std::lock_guard<std::mutex> lock(mu);
                     if (decSerial == serial)
                         audioDone = true;
                     cv.notify_all();
                     break;
                 }
-                if (ret < 0)
+                if (ret < 0) {
+                    if (draining || decoderGoesOn(ret, failures))
+                        continue;
                     break;
+                }
+                decodedAny = true;
                 pushSound(f, decSerial, resampler, nextPts);
                 av_frame_unref(f);
                 if (stopping)
@@ -740,7 +767,12 @@ struct FFmpegSource::Impl {
                 Error error{ErrorCode::ReadFailed, "stream broke off: " + readErrorText};
                 events.push_back([error](ItemSourceDelegate& d) { d.sourceDidFailToReachEnd(error); });
             }
-            if (eof && !readError && drained && playing && pos >= dataEnd - 0.005) {
+            if (eof && !readError && drained && !decodedAny && !failReported) {
+                // Read to its end without a single picture or sound: nothing can be played.
+                failReported = true;
+                Error error{ErrorCode::NoPlayableStream, "nothing in " + asset->url() + " could be decoded"};
+                events.push_back([error](ItemSourceDelegate& d) { d.sourceDidFailToReachEnd(error); });
+            } else if (eof && !readError && drained && decodedAny && playing && pos >= dataEnd - 0.005) {
                 if (!endReported) {
                     endReported = true;
                     events.push_back([](ItemSourceDelegate& d) { d.sourceDidReachEnd(); });

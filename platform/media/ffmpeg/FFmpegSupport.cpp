@@ -1,6 +1,7 @@
 #include "platform/media/ffmpeg/FFmpegSupport.h"
 
 extern "C" {
+#include <libavutil/avstring.h>
 #include <libavutil/display.h>
 }
 
@@ -20,6 +21,29 @@ int interruptCallback(void* opaque)
 {
     auto* state = static_cast<InterruptState*>(opaque);
     return state && state->fn && state->fn() ? 1 : 0;
+}
+
+// Probes the container of a location (only reading its first bytes, with the same protocols
+// and interruption) and returns "long name (name)" when it is one the location does not accept.
+std::string probeContainer(const MediaLocation& location, InterruptState* state)
+{
+    AVIOInterruptCB interrupt{&interruptCallback, state};
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", location.protocolWhitelist().c_str(), 0);
+    if (location.isNetwork())
+        av_dict_set(&options, "rw_timeout", "30000000", 0);
+    AVIOContext* io = nullptr;
+    int ret = avio_open2(&io, location.openTarget.c_str(), AVIO_FLAG_READ, &interrupt, &options);
+    av_dict_free(&options);
+    if (ret < 0)
+        return "";
+    const AVInputFormat* format = nullptr;
+    ret = av_probe_input_buffer2(io, &format, location.openTarget.c_str(), nullptr, 0, 0);
+    avio_closep(&io);
+    if (ret < 0 || !format || av_match_list(format->name, location.formatWhitelist().c_str(), ',') > 0)
+        return "";
+    std::string name = format->long_name ? std::string(format->long_name) + " (" + format->name + ")" : format->name;
+    return name;
 }
 
 } // namespace
@@ -78,6 +102,15 @@ AVFormatContext* openInput(const MediaLocation& location, std::function<bool()> 
     av_dict_free(&options);
     if (ret < 0) {
         // avformat_open_input frees the context on failure
+        if (ret == AVERROR(EINVAL)) {
+            // What the demuxer says when the probed container is not on the list: name it.
+            std::string name = probeContainer(location, state);
+            if (!name.empty()) {
+                delete state;
+                error = {ErrorCode::UnsupportedFormat, "container not accepted: " + name + " in " + location.url};
+                return nullptr;
+            }
+        }
         delete state;
         error = {ret == AVERROR_EXIT ? ErrorCode::Cancelled : ErrorCode::OpenFailed,
                  "cannot open " + location.url + ": " + errorText(ret)};

@@ -8,6 +8,7 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -65,28 +66,23 @@ std::shared_ptr<VideoFrame> FrameConverter::convert(const AVFrame* frame, int ro
     int scaledW = turned ? height : width;
     int scaledH = turned ? width : height;
 
-    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), scaledW,
-                                 scaledH, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    if (!m_sws)
-        return nullptr;
     std::shared_ptr<VideoFrame> scaled;
     if (rotation == 0) {
         scaled = frameOfSize(scaledW, scaledH);
     } else {
         // Only this converter ever holds the unturned picture.
         if (!m_scaled || m_scaled->width != scaledW || m_scaled->height != scaledH) {
+            Layout layout = layoutFor(scaledW, scaledH);
             m_scaled = std::make_shared<VideoFrame>();
             m_scaled->width = scaledW;
             m_scaled->height = scaledH;
-            m_scaled->stride = scaledW * 4;
-            m_scaled->pixels.resize(static_cast<size_t>(m_scaled->stride) * scaledH);
+            m_scaled->stride = layout.stride;
+            m_scaled->pixels.resize(layout.bytes);
         }
         scaled = m_scaled;
     }
     scaled->time = time;
-    uint8_t* dst[4] = {scaled->pixels.data(), nullptr, nullptr, nullptr};
-    int dstStride[4] = {scaled->stride, 0, 0, 0};
-    if (sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) <= 0)
+    if (!scaleInto(frame, scaledW, scaledH, scaled->pixels.data(), scaled->stride))
         return nullptr;
     if (rotation == 0)
         return scaled;
@@ -96,11 +92,32 @@ std::shared_ptr<VideoFrame> FrameConverter::convert(const AVFrame* frame, int ro
     return upright;
 }
 
+FrameConverter::Layout FrameConverter::layoutFor(int width, int height)
+{
+    constexpr size_t kAlign = 64;
+    size_t row = (static_cast<size_t>(std::max(width, 1)) * 4 + kAlign - 1) / kAlign * kAlign;
+    return {static_cast<int>(row), row * static_cast<size_t>(std::max(height, 1)) + kAlign};
+}
+
+bool FrameConverter::scaleInto(const AVFrame* frame, int width, int height, uint8_t* pixels, int stride)
+{
+    if (!frame || frame->width <= 0 || frame->height <= 0 || width <= 0 || height <= 0 || !pixels)
+        return false;
+    m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), width,
+                                 height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!m_sws)
+        return false;
+    uint8_t* dst[4] = {pixels, nullptr, nullptr, nullptr};
+    int dstStride[4] = {stride, 0, 0, 0};
+    return sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, dst, dstStride) > 0;
+}
+
 std::shared_ptr<VideoFrame> FrameConverter::frameOfSize(int width, int height)
 {
     // A player shows one picture and prepares the next, a grab keeps its own: a few frames go round.
     constexpr size_t kKept = 4;
-    size_t bytes = static_cast<size_t>(width) * 4 * static_cast<size_t>(height);
+    Layout layout = layoutFor(width, height);
+    size_t bytes = layout.bytes;
     std::shared_ptr<VideoFrame> out;
     for (auto& f : m_frames) {
         // Held by this list alone: nobody else can reach it any more.
@@ -119,7 +136,7 @@ std::shared_ptr<VideoFrame> FrameConverter::frameOfSize(int width, int height)
     }
     out->width = width;
     out->height = height;
-    out->stride = width * 4;
+    out->stride = layout.stride;
     return out;
 }
 

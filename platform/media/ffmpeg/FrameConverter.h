@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -26,6 +28,18 @@ public:
     // turns the picture by `rotation` degrees clockwise. The result's pixels come from a
     // frame this converter made before and nobody holds any more, when there is one.
     std::shared_ptr<VideoFrame> convert(const AVFrame* frame, int rotation, int width, int height, double time);
+
+    // How a width x height picture is laid out in memory so that the scaler can write it whole:
+    // its vectorised rows run on in blocks of pixels past a row's end (and past the last row),
+    // so rows are padded to 64 bytes and the buffer ends in a spare block, as FFmpeg lays out
+    // its own frames.
+    struct Layout {
+        int stride = 0;
+        size_t bytes = 0;
+    };
+    static Layout layoutFor(int width, int height);
+    // Scales `frame` to width x height into `pixels`, which must be laid out as layoutFor says.
+    bool scaleInto(const AVFrame* frame, int width, int height, uint8_t* pixels, int stride);
 
 private:
     // A frame of the size to write into: a released one of the same byte size, else a new one.
