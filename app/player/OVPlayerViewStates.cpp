@@ -442,7 +442,7 @@ void OVPlayerView::playVideo()
     if (PlayItemInfo::isPlayVRType() || PlayItemInfo::isPlayVRVideoType()) {
         auto controls = controlView();
         if (!vrLibrary && vrConfig) {
-            vrLibrary = std::make_shared<VRLibrary>(*vrConfig);
+            vrLibrary = VRLibrary::make(*vrConfig);
             vrLibrary->switchDisplayMode(VRDisplayMode::Normal);
             vrLibrary->switchInteractiveMode(controls->bottomVRMotionSelected() ? VRInteractiveMode::Motion
                                                                                 : VRInteractiveMode::Touch);

@@ -35,6 +35,17 @@ public:
     virtual void sourceDidFinishSeek(uint64_t seekId, bool finished) = 0;
 };
 
+// Turns each picture about to be shown into the one drawn (the 360-degree view of a
+// panorama). Called on a worker of the source, never on the main thread, and only for pictures
+// that are shown.
+class FrameProcessor {
+public:
+    virtual ~FrameProcessor() = default;
+    // `picture` comes at the video's own size; width x height is the size asked of the player
+    // (0 x 0 when nobody asked). Nothing keeps the picture as it is.
+    virtual std::shared_ptr<VideoFrame> process(const VideoFrame& picture, int width, int height) = 0;
+};
+
 struct SourceOptions {
     bool audioOnly = false; // ignore the picture (the audio-only player)
 };
@@ -55,6 +66,10 @@ public:
     // Pixel size the pictures are scaled to; 0 x 0 for the video's own size.
     virtual void setOutputSize(int width, int height) = 0;
     virtual std::shared_ptr<const VideoFrame> currentFrame() const = 0;
+    // Pictures go through the processor from the next one on (nullptr: as they come).
+    virtual void setFrameProcessor(std::shared_ptr<FrameProcessor> processor) = 0;
+    // The picture on show is processed again (the view was turned while nothing plays).
+    virtual void refreshFrame() = 0;
 };
 
 // Makes sources: FFmpeg in the app, a scripted one in tests.

@@ -199,6 +199,8 @@ void PlayerItem::startLoading()
     }
     m_source->setGain(m_gain);
     m_source->setOutputSize(m_outputWidth, m_outputHeight);
+    if (m_processor)
+        m_source->setFrameProcessor(m_processor);
     m_source->start();
     if (m_pendingSeek)
         m_source->seek(m_pendingSeek->seconds, m_pendingSeek->id);
@@ -238,6 +240,21 @@ void PlayerItem::setOutputSize(int width, int height)
     m_outputHeight = height;
     if (m_source)
         m_source->setOutputSize(width, height);
+}
+
+void PlayerItem::setFrameProcessor(std::shared_ptr<FrameProcessor> processor)
+{
+    if (processor == m_processor)
+        return;
+    m_processor = std::move(processor);
+    if (m_source)
+        m_source->setFrameProcessor(m_processor);
+}
+
+void PlayerItem::refreshFrame()
+{
+    if (m_source)
+        m_source->refreshFrame();
 }
 
 void PlayerItem::notify(const char* key)

@@ -61,6 +61,12 @@ public:
 
     // The picture now showing, scaled to the player's output size.
     std::shared_ptr<const VideoFrame> currentFrame() const;
+    // Pictures of this item go through the processor before they are shown (nullptr: as they
+    // come); kept across loading and handed to each source of the item.
+    void setFrameProcessor(std::shared_ptr<FrameProcessor> processor);
+    std::shared_ptr<FrameProcessor> frameProcessor() const { return m_processor; }
+    // The picture on show goes through the processor again (its view was turned while paused).
+    void refreshFrame();
 
     // The audio-only player skips the picture; set before the item loads.
     void setAudioOnly(bool audioOnly) { m_options.audioOnly = audioOnly; }
@@ -118,6 +124,7 @@ private:
     float m_gain = 1.0f;
     int m_outputWidth = 0;
     int m_outputHeight = 0;
+    std::shared_ptr<FrameProcessor> m_processor;
 
     KeyObservers<PlayerItem> m_observers;
     uint64_t m_nextToken = 1;

@@ -49,6 +49,7 @@ struct ScriptState {
     std::optional<std::pair<uint64_t, double>> seek;
     int outWidth = 0;
     int outHeight = 0;
+    std::shared_ptr<FrameProcessor> processor;
     std::shared_ptr<const VideoFrame> frame;
     uint64_t timer = 0;
 
@@ -68,14 +69,19 @@ void makeFrame(ScriptState& s)
     if (!s.script.hasVideo)
         return;
     auto frame = std::make_shared<VideoFrame>();
-    frame->width = s.outWidth > 0 ? s.outWidth : s.script.width;
-    frame->height = s.outHeight > 0 ? s.outHeight : s.script.height;
+    // a processor takes the picture at its own size (scripted sources process on the main thread)
+    frame->width = s.outWidth > 0 && !s.processor ? s.outWidth : s.script.width;
+    frame->height = s.outHeight > 0 && !s.processor ? s.outHeight : s.script.height;
     frame->stride = frame->width * 4;
     frame->time = s.position;
     frame->pixels.assign(static_cast<size_t>(frame->stride) * frame->height, 0x80);
     for (size_t i = 3; i < frame->pixels.size(); i += 4)
         frame->pixels[i] = 0xff;
     s.frame = frame;
+    if (s.processor) {
+        if (auto shown = s.processor->process(*frame, s.outWidth, s.outHeight))
+            s.frame = shown;
+    }
 }
 
 void tick(const std::shared_ptr<ScriptState>& s)
@@ -245,6 +251,23 @@ public:
             makeFrame(*m_state);
     }
     std::shared_ptr<const VideoFrame> currentFrame() const override { return m_state->frame; }
+    void setFrameProcessor(std::shared_ptr<FrameProcessor> processor) override
+    {
+        m_state->processor = std::move(processor);
+        refreshFrame();
+    }
+    void refreshFrame() override
+    {
+        if (!m_state->ready || !m_state->script.hasVideo)
+            return;
+        makeFrame(*m_state);
+        base::dispatch::main([weak = std::weak_ptr<ScriptState>(m_state)] {
+            auto state = weak.lock();
+            auto delegate = state && !state->dead ? state->delegate.lock() : nullptr;
+            if (delegate)
+                delegate->sourceDidPresentFrame();
+        });
+    }
 
 private:
     std::shared_ptr<ScriptState> m_state;

@@ -135,10 +135,15 @@ struct FFmpegSource::Impl {
     bool failReported = false;
     // A decoder has given a picture or sound since the item opened (set by the decoders without the lock).
     std::atomic<bool> decodedAny{false};
+    // Turns the pictures into the ones shown (guarded by mu); refreshWanted asks the monitor to
+    // put the last picture through it again.
+    std::shared_ptr<FrameProcessor> processor;
+    bool refreshWanted = false;
 
     std::shared_ptr<AudioStream> audio = std::make_shared<AudioStream>();
     mutable std::mutex frameMu;
     std::shared_ptr<const VideoFrame> frame;
+    std::shared_ptr<const VideoFrame> unprocessed; // what `frame` was made from, when processed
     std::shared_ptr<std::atomic<bool>> framePosted = std::make_shared<std::atomic<bool>>(false);
 
     std::thread demuxThread;
@@ -450,8 +455,9 @@ struct FFmpegSource::Impl {
         videoEnd = std::max(videoEnd, pts + dur);
         if (!firstPicturePending && pts + dur < positionLocked())
             return false; // too late to be seen
-        w = outW;
-        h = outH;
+        // a processor takes the picture at its own size and makes the shown one at the size asked
+        w = processor ? 0 : outW;
+        h = processor ? 0 : outH;
         return true;
     }
 
@@ -481,9 +487,11 @@ struct FFmpegSource::Impl {
     // Converts the picture and hands it over at its time.
     void presentPicture(const AVFrame* f, int s, FrameConverter& converter, double pts, int w, int h)
     {
-        auto picture = converter.convert(f, rotation, w, h, pts);
+        std::shared_ptr<const VideoFrame> picture = converter.convert(f, rotation, w, h, pts);
         if (!picture)
             return;
+        std::shared_ptr<FrameProcessor> proc;
+        int viewW = 0, viewH = 0;
         {
             std::unique_lock<std::mutex> lk(mu);
             for (;;) {
@@ -502,12 +510,51 @@ struct FFmpegSource::Impl {
             firstPicturePending = false;
             if (seekWait && seekWait->serial == s)
                 seekWait->videoShown = true;
+            proc = processor;
+            viewW = outW;
+            viewH = outH;
+        }
+        // Only a picture that is shown goes through the processor.
+        std::shared_ptr<const VideoFrame> shown = picture;
+        if (proc) {
+            shown = proc->process(*picture, viewW, viewH);
+            if (!shown)
+                shown = picture;
         }
         {
             std::lock_guard<std::mutex> lock(frameMu);
-            frame = std::move(picture);
+            frame = std::move(shown);
+            unprocessed = proc ? std::move(picture) : nullptr;
         }
         postFrame();
+    }
+
+    // Puts the picture on show through the processor again (the monitor calls it, unlocked).
+    void refreshLocked(std::unique_lock<std::mutex>& lk)
+    {
+        refreshWanted = false;
+        auto proc = processor;
+        int viewW = outW, viewH = outH;
+        // while playing, the next picture comes through the processor soon enough
+        if (!proc || (playing && !firstPicturePending && !videoDone))
+            return;
+        lk.unlock();
+        std::shared_ptr<const VideoFrame> source;
+        {
+            std::lock_guard<std::mutex> lock(frameMu);
+            source = unprocessed;
+        }
+        std::shared_ptr<const VideoFrame> shown = source ? proc->process(*source, viewW, viewH) : nullptr;
+        if (shown) {
+            {
+                std::lock_guard<std::mutex> lock(frameMu);
+                // a newer picture came meanwhile: it is processed already
+                if (unprocessed == source)
+                    frame = std::move(shown);
+            }
+            postFrame();
+        }
+        lk.lock();
     }
 
     // A picture that is due already when it comes out of the decoder waits for the next one
@@ -714,6 +761,10 @@ struct FFmpegSource::Impl {
             cv.notify_all();
             if (!ready)
                 continue;
+            if (refreshWanted)
+                refreshLocked(lk);
+            if (stopping)
+                break;
             std::vector<Event> events;
             double pos = positionLocked();
             if (aIdx >= 0 && !deviceAudio)
@@ -886,8 +937,23 @@ void FFmpegSource::setGain(float gain)
 void FFmpegSource::setOutputSize(int width, int height)
 {
     std::lock_guard<std::mutex> lock(m->mu);
+    if (m->processor && (width != m->outW || height != m->outH))
+        m->refreshWanted = true; // the processed picture is made at this size
     m->outW = width;
     m->outH = height;
+}
+
+void FFmpegSource::setFrameProcessor(std::shared_ptr<FrameProcessor> processor)
+{
+    std::lock_guard<std::mutex> lock(m->mu);
+    m->processor = std::move(processor);
+    m->refreshWanted = true;
+}
+
+void FFmpegSource::refreshFrame()
+{
+    std::lock_guard<std::mutex> lock(m->mu);
+    m->refreshWanted = true;
 }
 
 std::shared_ptr<const VideoFrame> FFmpegSource::currentFrame() const

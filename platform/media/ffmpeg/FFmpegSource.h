@@ -23,6 +23,8 @@ public:
     void setGain(float gain) override;
     void setOutputSize(int width, int height) override;
     std::shared_ptr<const VideoFrame> currentFrame() const override;
+    void setFrameProcessor(std::shared_ptr<FrameProcessor> processor) override;
+    void refreshFrame() override;
 
     struct Impl;
 
