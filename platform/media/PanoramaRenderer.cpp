@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace media {
 
 namespace {
@@ -161,61 +165,157 @@ void PanoramaRenderer::ensureLookup(double pitch)
     }
 }
 
+namespace {
+
+// One run of view pixels: the picture point moves from (u, v) by (du, dv) a pixel, in 16.16
+// fixed point; u stays within [0, wrap) by wrapping, v within the rows by clamping.
+struct Run {
+    const uint8_t* base;
+    size_t stride; // bytes
+    int32_t picW, picH;
+    int32_t wrap, maxV;
+};
+
+inline void sampleRun(const Run& r, uint32_t* out, int count, int32_t u, int32_t v, int32_t du, int32_t dv)
+{
+    for (int px = 0; px < count; ++px) {
+        if (u >= r.wrap)
+            u -= r.wrap;
+        else if (u < 0)
+            u += r.wrap;
+        int32_t vc = v < 0 ? 0 : (v > r.maxV ? r.maxV : v);
+        int32_t xa = u >> 16;
+        int32_t xb = xa + 1 == r.picW ? 0 : xa + 1;
+        int32_t ya = vc >> 16;
+        int32_t yb = ya + 1 < r.picH ? ya + 1 : ya;
+        uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xff;
+        uint32_t fy = (static_cast<uint32_t>(vc) >> 8) & 0xff;
+        const auto* rowA = reinterpret_cast<const uint32_t*>(r.base + static_cast<size_t>(ya) * r.stride);
+        const auto* rowB = reinterpret_cast<const uint32_t*>(r.base + static_cast<size_t>(yb) * r.stride);
+        out[px] = blend(blend(rowA[xa], rowA[xb], fx), blend(rowB[xa], rowB[xb], fx), fy);
+        u += du;
+        v += dv;
+    }
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// Eight pixels at once: the four neighbours gathered, weighted in 16-bit lanes.
+__attribute__((target("avx2"))) void sampleRun8(const Run& r, uint32_t* out, int32_t u, int32_t v, int32_t du,
+                                                int32_t dv)
+{
+    const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i U = _mm256_add_epi32(_mm256_set1_epi32(u), _mm256_mullo_epi32(lane, _mm256_set1_epi32(du)));
+    __m256i V = _mm256_add_epi32(_mm256_set1_epi32(v), _mm256_mullo_epi32(lane, _mm256_set1_epi32(dv)));
+    const __m256i wrap = _mm256_set1_epi32(r.wrap);
+    const __m256i zero = _mm256_setzero_si256();
+    // into [0, wrap)
+    U = _mm256_sub_epi32(U,
+                         _mm256_and_si256(_mm256_cmpgt_epi32(U, _mm256_sub_epi32(wrap, _mm256_set1_epi32(1))), wrap));
+    U = _mm256_add_epi32(U, _mm256_and_si256(_mm256_cmpgt_epi32(zero, U), wrap));
+    V = _mm256_min_epi32(_mm256_max_epi32(V, zero), _mm256_set1_epi32(r.maxV));
+    __m256i xa = _mm256_srli_epi32(U, 16);
+    __m256i xb = _mm256_add_epi32(xa, _mm256_set1_epi32(1));
+    xb = _mm256_andnot_si256(_mm256_cmpeq_epi32(xb, _mm256_set1_epi32(r.picW)), xb);
+    __m256i ya = _mm256_srli_epi32(V, 16);
+    __m256i yb = _mm256_min_epi32(_mm256_add_epi32(ya, _mm256_set1_epi32(1)), _mm256_set1_epi32(r.picH - 1));
+    const __m256i byteMask = _mm256_set1_epi32(0xff);
+    __m256i fx = _mm256_and_si256(_mm256_srli_epi32(U, 8), byteMask);
+    __m256i fy = _mm256_and_si256(_mm256_srli_epi32(V, 8), byteMask);
+    __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi32(fx, fy), 8);
+    __m256i w01 = _mm256_sub_epi32(fx, w11);
+    __m256i w10 = _mm256_sub_epi32(fy, w11);
+    __m256i w00 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_sub_epi32(_mm256_set1_epi32(256), fx), w11), fy);
+    const __m256i rowPixels = _mm256_set1_epi32(static_cast<int32_t>(r.stride / 4));
+    __m256i rowA = _mm256_mullo_epi32(ya, rowPixels);
+    __m256i rowB = _mm256_mullo_epi32(yb, rowPixels);
+    const auto* base = reinterpret_cast<const int*>(r.base);
+    __m256i p00 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xa), 4);
+    __m256i p01 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowA, xb), 4);
+    __m256i p10 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xa), 4);
+    __m256i p11 = _mm256_i32gather_epi32(base, _mm256_add_epi32(rowB, xb), 4);
+    // the weight in both 16-bit halves of each lane
+    w00 = _mm256_or_si256(w00, _mm256_slli_epi32(w00, 16));
+    w01 = _mm256_or_si256(w01, _mm256_slli_epi32(w01, 16));
+    w10 = _mm256_or_si256(w10, _mm256_slli_epi32(w10, 16));
+    w11 = _mm256_or_si256(w11, _mm256_slli_epi32(w11, 16));
+    const __m256i m = _mm256_set1_epi32(0x00ff00ff);
+    // blue and red, then green and alpha, each weighted in its 16-bit lane
+    __m256i rb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p00, m), w00),
+                                                   _mm256_mullo_epi16(_mm256_and_si256(p01, m), w01)),
+                                  _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p10, m), w10),
+                                                   _mm256_mullo_epi16(_mm256_and_si256(p11, m), w11)));
+    __m256i ag =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p00, 8), m), w00),
+                                          _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p01, 8), m), w01)),
+                         _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p10, 8), m), w10),
+                                          _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p11, 8), m), w11)));
+    __m256i px = _mm256_or_si256(_mm256_and_si256(_mm256_srli_epi32(rb, 8), m), _mm256_andnot_si256(m, ag));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), px);
+}
+
+bool hasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
+} // namespace
+
 void PanoramaRenderer::renderEye(const VideoFrame& src, VideoFrame& dst, int x0, int32_t yawShift) const
 {
     const Map& m = m_map;
-    const int32_t W = m.picW;
-    const int32_t wrap = W << 16;
-    const int32_t half = wrap / 2;
-    const int32_t maxV = (m.picH - 1) << 16;
-    const uint8_t* base = src.pixels.data();
-    const size_t stride = static_cast<size_t>(src.stride);
+    Run run{src.pixels.data(), static_cast<size_t>(src.stride), m.picW, m.picH, m.picW << 16, (m.picH - 1) << 16};
+    const int32_t half = run.wrap / 2;
+#if defined(__x86_64__) || defined(__i386__)
+    const bool wide = hasAvx2();
+#endif
+    // per cell of a row of cells: its left and right edges' start and step down a pixel row
+    struct Edges {
+        int32_t uL, duL, uR, duR, vL, dvL, vR, dvR;
+    };
+    std::vector<Edges> cells(static_cast<size_t>(std::max(0, m.nodesX - 1)));
     for (int cy = 0; cy + 1 < m.nodesY; ++cy) {
         int rowsInCell = std::min(kCell, m.viewH - cy * kCell);
         if (rowsInCell <= 0)
             break;
         for (int cx = 0; cx + 1 < m.nodesX; ++cx) {
-            int colsInCell = std::min(kCell, m.viewW - cx * kCell);
-            if (colsInCell <= 0)
-                break;
             size_t n00 = static_cast<size_t>(cy) * m.nodesX + cx;
             size_t n01 = n00 + 1, n10 = n00 + m.nodesX, n11 = n10 + 1;
             // the corners unwrapped next to the first, so a cell across the seam interpolates the short way
             int32_t u00 = m.u[n00];
-            auto near = [&](int32_t u) { return u - u00 > half ? u - wrap : (u00 - u > half ? u + wrap : u); };
+            auto near = [&](int32_t u) { return u - u00 > half ? u - run.wrap : (u00 - u > half ? u + run.wrap : u); };
             int32_t u01 = near(m.u[n01]), u10 = near(m.u[n10]), u11 = near(m.u[n11]);
-            int32_t v00 = m.v[n00], v01 = m.v[n01], v10 = m.v[n10], v11 = m.v[n11];
-            for (int py = 0; py < rowsInCell; ++py) {
-                // the row's ends, then steps across it (64-bit: the products overflow 32)
-                int64_t uL = u00 + (static_cast<int64_t>(u10 - u00) * py) / kCell + yawShift;
-                int64_t uR = u01 + (static_cast<int64_t>(u11 - u01) * py) / kCell + yawShift;
-                int64_t vL = v00 + (static_cast<int64_t>(v10 - v00) * py) / kCell;
-                int64_t vR = v01 + (static_cast<int64_t>(v11 - v01) * py) / kCell;
-                int32_t du = static_cast<int32_t>((uR - uL) / kCell);
-                int32_t dv = static_cast<int32_t>((vR - vL) / kCell);
-                int32_t u = static_cast<int32_t>(((uL % wrap) + wrap) % wrap);
-                int32_t v = static_cast<int32_t>(vL);
-                auto* out =
-                    reinterpret_cast<uint32_t*>(dst.pixels.data() + static_cast<size_t>(cy * kCell + py) * dst.stride)
-                    + x0 + cx * kCell;
-                for (int px = 0; px < colsInCell; ++px) {
-                    if (u >= wrap)
-                        u -= wrap;
-                    else if (u < 0)
-                        u += wrap;
-                    int32_t vc = v < 0 ? 0 : (v > maxV ? maxV : v);
-                    int32_t xa = u >> 16;
-                    int32_t xb = xa + 1 == W ? 0 : xa + 1;
-                    int32_t ya = vc >> 16;
-                    int32_t yb = ya + 1 < m.picH ? ya + 1 : ya;
-                    uint32_t fx = (static_cast<uint32_t>(u) >> 8) & 0xff;
-                    uint32_t fy = (static_cast<uint32_t>(vc) >> 8) & 0xff;
-                    const auto* rowA = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(ya) * stride);
-                    const auto* rowB = reinterpret_cast<const uint32_t*>(base + static_cast<size_t>(yb) * stride);
-                    out[px] = blend(blend(rowA[xa], rowA[xb], fx), blend(rowB[xa], rowB[xb], fx), fy);
-                    u += du;
-                    v += dv;
+            cells[static_cast<size_t>(cx)] = {
+                u00 + yawShift, (u10 - u00) / kCell,           u01 + yawShift, (u11 - u01) / kCell,
+                m.v[n00],       (m.v[n10] - m.v[n00]) / kCell, m.v[n01],       (m.v[n11] - m.v[n01]) / kCell};
+        }
+        for (int py = 0; py < rowsInCell; ++py) {
+            auto* outRow =
+                reinterpret_cast<uint32_t*>(dst.pixels.data() + static_cast<size_t>(cy * kCell + py) * dst.stride) + x0;
+            for (int cx = 0; cx + 1 < m.nodesX; ++cx) {
+                int colsInCell = std::min(kCell, m.viewW - cx * kCell);
+                if (colsInCell <= 0)
+                    break;
+                const Edges& e = cells[static_cast<size_t>(cx)];
+                // the row's ends within the cell, then steps across it
+                int32_t uL = e.uL + e.duL * py, uR = e.uR + e.duR * py;
+                int32_t vL = e.vL + e.dvL * py, vR = e.vR + e.dvR * py;
+                int32_t du = (uR - uL) / kCell;
+                int32_t dv = (vR - vL) / kCell;
+                if (uL >= run.wrap)
+                    uL -= run.wrap;
+                else if (uL < 0)
+                    uL += run.wrap;
+                uint32_t* out = outRow + cx * kCell;
+#if defined(__x86_64__) || defined(__i386__)
+                if (wide && colsInCell == kCell) {
+                    for (int k = 0; k < kCell; k += 8)
+                        sampleRun8(run, out + k, uL + du * k, vL + dv * k, du, dv);
+                    continue;
                 }
+#endif
+                sampleRun(run, out, colsInCell, uL, vL, du, dv);
             }
         }
     }

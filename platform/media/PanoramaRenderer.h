@@ -54,7 +54,7 @@ public:
     int mapBuilds() const;
 
     // Cells of this many pixels are interpolated between their exactly projected corners.
-    static constexpr int kCell = 8;
+    static constexpr int kCell = 16;
 
 private:
     struct Map {
