@@ -513,6 +513,7 @@ struct FFmpegSource::Impl {
             proc = processor;
             viewW = outW;
             viewH = outH;
+            refreshWanted = false; // this picture is processed as things stand now
         }
         // Only a picture that is shown goes through the processor.
         std::shared_ptr<const VideoFrame> shown = picture;
@@ -532,11 +533,14 @@ struct FFmpegSource::Impl {
     // Puts the picture on show through the processor again (the monitor calls it, unlocked).
     void refreshLocked(std::unique_lock<std::mutex>& lk)
     {
+        // while playing, the next picture comes through the processor soon enough (and clears
+        // the wish); a pause before it comes leaves the wish for then
+        if (playing && !firstPicturePending && !videoDone)
+            return;
         refreshWanted = false;
         auto proc = processor;
         int viewW = outW, viewH = outH;
-        // while playing, the next picture comes through the processor soon enough
-        if (!proc || (playing && !firstPicturePending && !videoDone))
+        if (!proc)
             return;
         lk.unlock();
         std::shared_ptr<const VideoFrame> source;
