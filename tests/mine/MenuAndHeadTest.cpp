@@ -23,11 +23,6 @@ using MineStyle::metric;
 
 namespace {
 
-std::shared_ptr<OVMineRowObject> row(const std::string& name, const std::string& picture, unsigned long type = 5)
-{
-    return std::make_shared<OVMineRowObject>(name, picture, type);
-}
-
 class MineViewsTest : public MineTest {
 protected:
     // Stored subscriptions, one per name ("w1", "w2", ... as ids).
@@ -50,9 +45,10 @@ protected:
     // The tab's menu: the subscriptions row, then a section of three rows, then one.
     static std::vector<OVMineTableView::Section> menu()
     {
-        return {{row("我的订阅", "mine_subscribe", 5)},
-                {row("吐槽提意见", "mine_feedback", 6), row("活动", "mine_feedback", 8), row("游戏", "", 8)},
-                {row("设置", "mine_setting", 9)}};
+        return {
+            {menuRow("我的订阅", "mine_subscribe", 5)},
+            {menuRow("吐槽提意见", "mine_feedback", 6), menuRow("活动", "mine_feedback", 8), menuRow("游戏", "", 8)},
+            {menuRow("设置", "mine_setting", 9)}};
     }
 
     std::shared_ptr<OVMineTableView> table(const std::vector<OVMineTableView::Section>& sections, bool login,
@@ -115,7 +111,7 @@ TEST_F(MineViewsTest, MenuRowPictures)
         SCOPED_TRACE(c.picture);
         auto cell = std::make_shared<OVMineNormalCell>(ui::TableViewCellStyle::Default, "mine_cell");
         EXPECT_TRUE(cell->maskImgView->isHidden());
-        auto r = row("设置", c.picture);
+        auto r = menuRow("设置", c.picture);
         cell->setCellObject(r);
         EXPECT_EQ(cell->titleLabel->text(), "设置");
         EXPECT_EQ(cell->iconImgView->image(), ui::Image::named(c.shown));
@@ -127,7 +123,7 @@ TEST_F(MineViewsTest, MenuRowPictures)
         cell->titleLabel->setText("x");
         cell->setCellObject(r);
         EXPECT_EQ(cell->titleLabel->text(), "x");
-        cell->setCellObject(row("关于", "mine_setting"));
+        cell->setCellObject(menuRow("关于", "mine_setting"));
         EXPECT_EQ(cell->titleLabel->text(), "关于");
         EXPECT_EQ(cell->iconImgView->image(), ui::Image::named("mine_setting"));
         EXPECT_TRUE(cell->maskImgView->isHidden());
@@ -147,7 +143,7 @@ TEST_F(MineViewsTest, MenuRowHairlines)
             auto cell = std::make_shared<OVMineNormalCell>(ui::TableViewCellStyle::Default, "mine_cell");
             cell->setFrame(ui::Rect(0, 0, w, metric("Mine_normal_cell_height")));
             cell->setIsPart(part);
-            cell->setCellObject(row("设置", "mine_setting"));
+            cell->setCellObject(menuRow("设置", "mine_setting"));
             inWindow(cell);
             const ui::Rect top = cell->lineView->frame();
             EXPECT_DOUBLE_EQ(top.width(), part ? w - metric("Mine_normal_left_space") : w);
@@ -305,7 +301,7 @@ TEST_F(MineViewsTest, SubscriptionsStrip)
         const bool plus = phone == "1242x2208";
         auto cell = std::make_shared<OVMineSubscribeCell>();
         cell->setFrame(ui::Rect(0, 0, MineStyle::screenWidth(), metric("Mine_subscirbe_cellHg")));
-        cell->setCellObject(row("我的订阅", "mine_subscribe"));
+        cell->setCellObject(menuRow("我的订阅", "mine_subscribe"));
         inWindow(cell);
         EXPECT_FALSE(cell->topLabel->isHidden());
         EXPECT_FALSE(cell->bottomLabel->isHidden());

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/foundation/AppState.h"
+#include "app/mine/OVMineRowObject.h"
 #include "app/model/OrvelDB.h"
 #include "app/model/Statistics.h"
 #include "app/shell/AppDelegate.h"
@@ -99,6 +100,13 @@ protected:
     std::shared_ptr<AppDelegate> app;
     std::shared_ptr<store::Store> store;
 };
+
+// A menu row (type 5 unless given).
+inline std::shared_ptr<OVMineRowObject> menuRow(const std::string& name, const std::string& picture,
+                                                unsigned long type = 5)
+{
+    return std::make_shared<OVMineRowObject>(name, picture, type);
+}
 
 // How many statistics records are stored.
 inline size_t storedRecordCount()
