@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Json.h"
 #include "platform/base/Value.h"
 #include "platform/ui/View.h"
 
