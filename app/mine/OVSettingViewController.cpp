@@ -333,6 +333,8 @@ void OVSettingViewController::clearCachesEnd(bool success)
 {
     if (success) {
         ui::TopMessage::show("清除成功", ui::TopMessageType::Message);
+        // The size before the clearing is not shown again while the row is measured anew.
+        m_cacheBytes.reset();
         if (setttingTableView)
             setttingTableView->reloadRows({kCacheIndex}, ui::TableViewRowAnimation::Automatic);
     } else {

@@ -202,7 +202,7 @@ TEST_F(SettingsTest, ClearingTheImageCache)
     EXPECT_EQ(ui::ImageCache::shared()->diskCount(), 0u);
     EXPECT_TRUE(std::filesystem::exists(video));
     EXPECT_TRUE(std::filesystem::exists(skin));
-    EXPECT_EQ(cacheText(), "0.0MB");
+    EXPECT_TRUE(waitFor([&] { return cacheText() == "0.0MB"; }));
 }
 
 // A tap while a clearing runs does nothing; a file left behind reads as a failure.
