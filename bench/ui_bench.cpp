@@ -1,12 +1,26 @@
 // Time to lay out and draw a 375×667 window of 12 rows (label + image + button) at
 // scale 2, the frame the list screens redraw while they scroll. Target: a median
 // under 4 ms (half a 120 Hz frame).
+//
+// BM_LargePictureInTwentyRows: twenty rows showing one 4400×4400 JPEG from the image
+// cache; the growth of the process's resident memory is reported (target: under 200 MB).
 #include <benchmark/benchmark.h>
 
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_STATIC
+#include <stb/stb_image_write.h>
+
+#include <cstdio>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
+#include "platform/base/AppHome.h"
+#include "platform/base/Files.h"
+#include "platform/base/RunLoop.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Constraint.h"
@@ -142,8 +156,70 @@ void BM_RenderOnly(benchmark::State& state)
     }
 }
 
+double residentMegabytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1 << 20);
+}
+
+std::string hugeJpeg()
+{
+    const int side = 4400;
+    std::vector<unsigned char> px(static_cast<size_t>(side) * side * 3);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = static_cast<unsigned char>((i / 3 % side) * 255 / side);
+    std::string out;
+    stbi_write_jpg_to_func(
+        [](void* ctx, void* data, int size) {
+            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+        },
+        &out, side, side, 3, px.data(), 85);
+    return out;
+}
+
+void BM_LargePictureInTwentyRows(benchmark::State& state)
+{
+    base::RunLoop::main().bindToCurrentThread();
+    std::string home = "/tmp/lanyu-ui-bench-" + std::to_string(::getpid());
+    base::AppHome::setRoot(home);
+    auto profile = *base::DeviceProfile::named("750x1334");
+    ui::Screen::main().setProfile(profile);
+    auto cache = ui::ImageLoader::shared().cache();
+    const std::string url = "http://bench.invalid/huge.jpg";
+    cache->store(url, nullptr, hugeJpeg());
+    cache->flush();
+    double grown = 0;
+    for (auto _ : state) {
+        cache->clearMemory();
+        const double before = residentMegabytes();
+        std::vector<std::shared_ptr<ui::ImageView>> rows;
+        for (int i = 0; i < 20; ++i) {
+            rows.push_back(std::make_shared<ui::ImageView>(ui::Rect(0, 0, 375, 211)));
+            ui::ImageLoader::setImage(*rows.back(), url);
+        }
+        base::RunLoop::main().runUntil(
+            [&] {
+                for (auto& r : rows)
+                    if (!r->image())
+                        return false;
+                return true;
+            },
+            30);
+        grown = std::max(grown, residentMegabytes() - before);
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["resident_growth_MB"] = grown;
+    base::fs::recursiveRemove(home);
+}
+
 } // namespace
 
+BENCHMARK(BM_LargePictureInTwentyRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LayoutAndRender)->Unit(benchmark::kMillisecond)->Repetitions(10)->ReportAggregatesOnly(true);
 BENCHMARK(BM_LayoutOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

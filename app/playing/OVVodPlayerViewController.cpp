@@ -369,8 +369,13 @@ void OVVodPlayerViewController::showNoNetwork()
 
 void OVVodPlayerViewController::requestCurrentPlayInfoVideoInfo()
 {
-    if (guid.empty())
+    // An item without an id cannot be asked for: say so at once rather than wait for ever.
+    if (guid.empty()) {
+        playerView()->setPlayState(0);
+        hiddenWaitingView();
+        showLoadFailViewForRetry();
         return;
+    }
     if (!DeviceInfo::isNetWorkAvaliable()) {
         showNoNetwork();
         return;

@@ -308,6 +308,9 @@ void OVNewsWebViewController::beginLoadWeb()
     view();
     auto channel = channelInfo();
     requestUrl = channel ? pageAddress(channel->api()) : std::string();
+    // only a web address can load: anything else (javascript:, a file) would wait for ever
+    if (newsOrigin(requestUrl).empty())
+        requestUrl.clear();
     if (requestUrl.empty() || !DeviceInfo::isNetWorkAvaliable()) {
         showFailure();
         return;

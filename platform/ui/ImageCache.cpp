@@ -128,6 +128,13 @@ void ImageCache::keepInMemory(const std::string& key, const std::shared_ptr<Imag
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_memory.find(key);
     if (found != m_memory.end()) {
+        // a smaller decode of the same picture never replaces a larger one
+        const Image& held = *found->second.image;
+        if (image->isReduced() && image->sourcePixelWidth() == held.sourcePixelWidth()
+            && image->sourcePixelHeight() == held.sourcePixelHeight() && image->pixelWidth() < held.pixelWidth()) {
+            m_lru.splice(m_lru.begin(), m_lru, found->second.order);
+            return;
+        }
         m_cost -= found->second.cost;
         m_lru.erase(found->second.order);
         m_memory.erase(found);
@@ -175,41 +182,52 @@ void ImageCache::store(const std::string& key, const std::shared_ptr<Image>& ima
     });
 }
 
-std::shared_ptr<Image> ImageCache::imageFromMemory(const std::string& key)
+bool ImageCache::covers(const Image& image, PixelBound bound)
+{
+    if (!image.isReduced())
+        return true;
+    if (bound.isNone())
+        return false;
+    PixelBound want = ImageDecoder::reducedSize(image.sourcePixelWidth(), image.sourcePixelHeight(), bound);
+    return image.pixelWidth() >= want.width && image.pixelHeight() >= want.height;
+}
+
+std::shared_ptr<Image> ImageCache::imageFromMemory(const std::string& key, PixelBound bound)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto found = m_memory.find(key);
-    if (found == m_memory.end())
+    if (found == m_memory.end() || !covers(*found->second.image, bound))
         return nullptr;
     m_lru.splice(m_lru.begin(), m_lru, found->second.order);
     return found->second.image;
 }
 
-std::shared_ptr<Image> ImageCache::imageFromDisk(const std::string& key)
+std::shared_ptr<Image> ImageCache::imageFromDisk(const std::string& key, PixelBound bound)
 {
     auto bytes = base::fs::readFile(pathForKey(key), 64ull << 20);
     if (!bytes)
         return nullptr;
-    auto img = Image::decode(*bytes);
+    auto img = ImageDecoder::decode(*bytes, 1, bound);
     if (img)
         keepInMemory(key, img);
     return img;
 }
 
-void ImageCache::query(const std::string& key, std::function<void(std::shared_ptr<Image>)> done)
+void ImageCache::query(const std::string& key, std::function<void(std::shared_ptr<Image>)> done, PixelBound bound)
 {
-    if (auto img = imageFromMemory(key)) {
+    if (auto img = imageFromMemory(key, bound)) {
         if (done)
             base::dispatch::main([done, img] { done(img); });
         return;
     }
     std::weak_ptr<ImageCache> weak = self<ImageCache>();
     std::string path = pathForKey(key);
-    m_io->async([weak, key, path, done = std::move(done)] {
+    m_io->async([weak, key, path, bound, done = std::move(done)] {
         auto bytes = base::fs::readFile(path, 64ull << 20);
-        std::shared_ptr<Image> img = bytes ? Image::decode(*bytes) : nullptr;
+        std::shared_ptr<Image> img = bytes ? ImageDecoder::decode(*bytes, 1, bound) : nullptr;
         base::dispatch::main([weak, key, img, done] {
-            if (auto cache = weak.lock(); cache && img)
+            auto cache = weak.lock();
+            if (cache && img)
                 cache->keepInMemory(key, img);
             if (done)
                 done(img);

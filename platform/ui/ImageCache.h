@@ -10,6 +10,7 @@
 
 #include "platform/base/Object.h"
 #include "platform/ui/gfx/Image.h"
+#include "platform/ui/gfx/ImageDecoder.h"
 
 namespace base {
 class SerialQueue;
@@ -25,6 +26,11 @@ inline constexpr const char* kMemoryWarningNotification = "UIApplicationDidRecei
 // keeps the downloaded bytes in files named by the MD5 of the key, always inside the
 // cache's folder, under a size budget that drops the oldest files. Disk work runs on the
 // cache's own queue; callbacks come back on the main queue.
+//
+// Reads take a pixel bound: a picture is decoded no larger than it needs to be to cover the
+// bound (see ImageDecoder), and one decoded copy per key is kept; a read asking for more
+// than the copy in memory holds decodes the file again and keeps the larger copy. No bound
+// asks for the picture's own size.
 class ImageCache : public base::Object {
 public:
     static constexpr size_t kDefaultMemoryBudget = 64u << 20;
@@ -48,12 +54,16 @@ public:
     // no bytes are given).
     void store(const std::string& key, const std::shared_ptr<Image>& image, std::string bytes = {}, bool toDisk = true,
                std::function<void()> done = {});
-    std::shared_ptr<Image> imageFromMemory(const std::string& key);
+    // The copy in memory when it covers the bound.
+    std::shared_ptr<Image> imageFromMemory(const std::string& key, PixelBound bound = {});
     // Reads and decodes from disk on the calling thread (and keeps the result in memory).
-    std::shared_ptr<Image> imageFromDisk(const std::string& key);
+    std::shared_ptr<Image> imageFromDisk(const std::string& key, PixelBound bound = {});
     // Memory first, then disk on the cache's queue (decoded off the main thread); the
     // callback runs on the main queue with nothing when neither has it.
-    void query(const std::string& key, std::function<void(std::shared_ptr<Image>)> done);
+    void query(const std::string& key, std::function<void(std::shared_ptr<Image>)> done, PixelBound bound = {});
+    // Whether the decoded image is good for the bound: not reduced, or reduced no further
+    // than the bound allows.
+    static bool covers(const Image& image, PixelBound bound);
     bool memoryContains(const std::string& key) const;
     bool diskContains(const std::string& key) const;
     // Drops the key from memory, and from disk when fromDisk (done on the main queue).

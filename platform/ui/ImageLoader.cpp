@@ -1,14 +1,17 @@
 #include "platform/ui/ImageLoader.h"
 
+#include <algorithm>
 #include <atomic>
-#include <set>
+#include <cmath>
 
+#include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/net/Request.h"
 #include "platform/net/Session.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
 
 namespace ui {
 
@@ -42,6 +45,12 @@ bool isWebUrl(const std::string& url)
     return starts("http://") || starts("https://");
 }
 
+PixelBound screenBound()
+{
+    Size px = Screen::main().pixelSize();
+    return {std::max(1, static_cast<int>(px.width)), std::max(1, static_cast<int>(px.height))};
+}
+
 std::string stateSlot(const char* kind, unsigned state)
 {
     return std::string(kind) + "." + std::to_string(state);
@@ -55,7 +64,7 @@ void ImageLoader::Token::cancel()
         return;
     m_cancelled = true;
     if (m_loader)
-        m_loader->dropWaiter(m_url, this);
+        m_loader->dropWaiter(m_key, this);
     m_loader = nullptr;
 }
 
@@ -101,12 +110,25 @@ void ImageLoader::setDownloadTimeout(double seconds)
         g_timeout.store(seconds);
 }
 
+PixelBound ImageLoader::boundFor(const View& view)
+{
+    const Screen& screen = Screen::main();
+    Size size = view.bounds().size;
+    if (size.width >= 1 && size.height >= 1) {
+        double s = screen.scale();
+        return {static_cast<int>(std::ceil(size.width * s)), static_cast<int>(std::ceil(size.height * s))};
+    }
+    return screenBound();
+}
+
 std::shared_ptr<ImageLoader::Token> ImageLoader::load(const std::string& url, Completion done,
-                                                      std::shared_ptr<ImageCache> into)
+                                                      std::shared_ptr<ImageCache> into, PixelBound bound)
 {
     auto token = std::make_shared<Token>();
     token->m_url = url;
     auto target = into ? into : cache();
+    if (bound.isNone())
+        bound = screenBound();
     if (!isWebUrl(url)) {
         token->m_cancelled = true;
         if (done)
@@ -115,35 +137,57 @@ std::shared_ptr<ImageLoader::Token> ImageLoader::load(const std::string& url, Co
             });
         return token;
     }
-    if (auto img = target->imageFromMemory(url)) {
+    if (auto img = target->imageFromMemory(url, bound)) {
         token->m_cancelled = true; // nothing left to wait for
         if (done)
             done(img, std::nullopt, true);
         return token;
     }
-    token->m_loader = this;
-    std::weak_ptr<Token> weak = token;
-    target->query(url, [this, alive = m_alive.observer(), weak, url, done, target](std::shared_ptr<Image> img) {
-        auto t = weak.lock();
-        if (!alive || !t || t->m_cancelled)
-            return;
-        if (img) {
-            t->m_cancelled = true;
-            t->m_loader = nullptr;
+    if (auto failed = m_failures.find(url); failed != m_failures.end()) {
+        if (base::Clock::current().monotonic() - failed->second.at < kRetryAfter) {
+            token->m_cancelled = true;
             if (done)
-                done(img, std::nullopt, true);
-            return;
+                base::dispatch::main([done, error = failed->second.error] { done(nullptr, error, false); });
+            return token;
         }
-        Download& d = m_downloads[url];
-        d.waiters.push_back({weak, done, target});
-        if (!d.task && !d.decoding)
-            startDownload(url);
-    });
+        m_failures.erase(failed);
+    }
+    std::string key = target->folder() + "\n" + url;
+    token->m_key = key;
+    token->m_loader = this;
+    Download& d = m_downloads[key];
+    const bool fresh = !d.querying && !d.task && !d.decoding;
+    d.url = url;
+    d.cache = target;
+    d.waiters.push_back({token, std::move(done)});
+    d.bound = {std::max(d.bound.width, bound.width), std::max(d.bound.height, bound.height)};
+    if (fresh) {
+        d.querying = true;
+        target->query(
+            url,
+            [this, alive = m_alive.observer(), key](std::shared_ptr<Image> img) {
+                if (!alive)
+                    return;
+                auto it = m_downloads.find(key);
+                if (it == m_downloads.end() || !it->second.querying)
+                    return;
+                it->second.querying = false;
+                if (img)
+                    finish(key, img, {}, std::nullopt, true);
+                else
+                    startDownload(key);
+            },
+            d.bound);
+    }
     return token;
 }
 
-void ImageLoader::startDownload(const std::string& url)
+void ImageLoader::startDownload(const std::string& key)
 {
+    auto found = m_downloads.find(key);
+    if (found == m_downloads.end())
+        return;
+    const std::string url = found->second.url;
     net::Request request = net::Request::get(url);
     request.timeout = downloadTimeout();
     request.maxReplyBytes = net::limits::kMaxPictureBytes;
@@ -151,10 +195,10 @@ void ImageLoader::startDownload(const std::string& url)
     auto holder = std::make_shared<std::weak_ptr<net::Task>>();
     // The reply is taken over, so a large picture is held once, not copied for decoding.
     auto task = m_session->dataTaskTakingReply(
-        request, [this, alive, url, holder](net::Response&& response, const std::optional<net::Error>& error) {
+        request, [this, alive, key, url, holder](net::Response&& response, const std::optional<net::Error>& error) {
             if (!alive)
                 return;
-            auto it = m_downloads.find(url);
+            auto it = m_downloads.find(key);
             // a newer download of the same URL is not this one's business
             if (it == m_downloads.end() || !it->second.task || it->second.task != holder->lock())
                 return;
@@ -165,43 +209,43 @@ void ImageLoader::startDownload(const std::string& url)
                                                             : net::Error::BadServerResponse,
                                                         "no image in the reply", url);
                 e.status = response.status;
-                finish(url, nullptr, {}, e);
+                finish(key, nullptr, {}, e, false);
                 return;
             }
             it->second.task.reset();
             it->second.decoding = true;
             std::string bytes = std::move(response.body);
-            base::dispatch::global([this, alive, url, bytes = std::move(bytes)]() mutable {
-                auto img = Image::decode(bytes);
-                base::dispatch::main([this, alive, url, img, bytes = std::move(bytes)]() mutable {
+            PixelBound bound = it->second.bound;
+            base::dispatch::global([this, alive, key, url, bound, bytes = std::move(bytes)]() mutable {
+                auto img = ImageDecoder::decode(bytes, 1, bound);
+                base::dispatch::main([this, alive, key, url, img, bytes = std::move(bytes)]() mutable {
                     if (!alive)
                         return;
                     std::optional<net::Error> e;
                     if (!img)
                         e = net::Error::make(net::Error::CannotDecodeContentData, "the reply is not a picture", url);
-                    finish(url, img, std::move(bytes), e);
+                    finish(key, img, std::move(bytes), e, false);
                 });
             });
         });
     *holder = task;
-    m_downloads[url].task = task;
+    found->second.task = task;
     task->resume();
 }
 
-void ImageLoader::finish(const std::string& url, std::shared_ptr<Image> image, std::string bytes,
-                         const std::optional<net::Error>& error)
+void ImageLoader::finish(const std::string& key, std::shared_ptr<Image> image, std::string bytes,
+                         const std::optional<net::Error>& error, bool fromCache)
 {
-    auto it = m_downloads.find(url);
+    auto it = m_downloads.find(key);
     if (it == m_downloads.end())
         return;
     Download d = std::move(it->second);
     m_downloads.erase(it);
-    if (image) {
-        std::set<ImageCache*> stored;
-        for (const auto& w : d.waiters)
-            if (w.cache && stored.insert(w.cache.get()).second)
-                w.cache->store(url, image, bytes);
-    }
+    if (image && !fromCache && d.cache)
+        d.cache->store(d.url, image, bytes);
+    // A cancelled download is no failure of the address.
+    if (!image && error && !error->isCancelled())
+        m_failures[d.url] = {base::Clock::current().monotonic(), *error};
     for (auto& w : d.waiters) {
         auto t = w.token.lock();
         if (!t || t->m_cancelled)
@@ -209,13 +253,13 @@ void ImageLoader::finish(const std::string& url, std::shared_ptr<Image> image, s
         t->m_cancelled = true;
         t->m_loader = nullptr;
         if (w.done)
-            w.done(image, error, false);
+            w.done(image, error, fromCache);
     }
 }
 
-void ImageLoader::dropWaiter(const std::string& url, const Token* token)
+void ImageLoader::dropWaiter(const std::string& key, const Token* token)
 {
-    auto it = m_downloads.find(url);
+    auto it = m_downloads.find(key);
     if (it == m_downloads.end())
         return;
     auto& waiters = it->second.waiters;
@@ -223,6 +267,7 @@ void ImageLoader::dropWaiter(const std::string& url, const Token* token)
         auto t = w.token.lock();
         return !t || t.get() == token;
     });
+    // a disk read or a decoding runs on; a download no one waits for stops
     if (waiters.empty() && it->second.task) {
         auto task = it->second.task;
         m_downloads.erase(it);
@@ -234,7 +279,7 @@ void ImageLoader::cancelAll()
 {
     auto downloads = std::move(m_downloads);
     m_downloads.clear();
-    for (auto& [url, d] : downloads) {
+    for (auto& [key, d] : downloads) {
         for (auto& w : d.waiters)
             if (auto t = w.token.lock()) {
                 t->m_cancelled = true;
@@ -263,24 +308,27 @@ void ImageLoader::bindView(View& view, const std::string& url, std::function<voi
     }
     std::weak_ptr<base::Object> weakView = view.weak_from_this();
     std::string name = slotName;
-    auto token = shared().load(url,
-                               [weakView, name, generation, apply, done](
-                                   std::shared_ptr<Image> img, const std::optional<net::Error>& error, bool fromCache) {
-                                   auto object = weakView.lock();
-                                   auto* v = dynamic_cast<View*>(object.get());
-                                   if (!v)
-                                       return;
-                                   auto slots = slotsOf(*v);
-                                   auto found = slots->find(name);
-                                   // the view has been given another address since: this image is not for it
-                                   if (found == slots->end() || found->second.generation != generation)
-                                       return;
-                                   found->second.token.reset();
-                                   if (img)
-                                       apply(img);
-                                   if (done)
-                                       done(img, error, fromCache);
-                               });
+    PixelBound bound = boundFor(view);
+    auto token = shared().load(
+        url,
+        [weakView, name, generation, apply, done](std::shared_ptr<Image> img, const std::optional<net::Error>& error,
+                                                  bool fromCache) {
+            auto object = weakView.lock();
+            auto* v = dynamic_cast<View*>(object.get());
+            if (!v)
+                return;
+            auto slots = slotsOf(*v);
+            auto found = slots->find(name);
+            // the view has been given another address since: this image is not for it
+            if (found == slots->end() || found->second.generation != generation)
+                return;
+            found->second.token.reset();
+            if (img)
+                apply(img);
+            if (done)
+                done(img, error, fromCache);
+        },
+        nullptr, bound);
     // a memory hit has already landed and cleared the slot's token
     if (!token->isCancelled() && (*slots)[slotName].generation == generation)
         (*slots)[slotName].token = token;

@@ -191,7 +191,10 @@ void Label::drawTextInRect(GraphicsContext& ctx, const Rect& rect)
     o.lineBreakMode = m_lineBreakMode;
     TextLayoutResult r = m_cache->layout(effectiveText(), defaultAttributes(), o);
     double y = rect.y() + (rect.height() - r.size.height) / 2;
-    Rect clip(rect.x(), std::min(rect.y(), y), rect.width(), std::max(rect.height(), r.size.height));
+    // A label draws inside its own bounds, as its layer would: marks stacked above a line
+    // (or a text taller than the label) never reach the view above.
+    const Rect own = bounds();
+    Rect clip(rect.x(), own.y(), rect.width(), own.height());
     ctx.drawTextLayout(*m_cache, Point{rect.x(), y}, clip, m_shadowColor, m_shadowOffset);
 }
 

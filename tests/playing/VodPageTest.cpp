@@ -194,10 +194,25 @@ TEST_F(VodPageTest, EachKindOfItemOpensItsGuidNameAndFeedTitle)
         EXPECT_EQ(page->isFromSearch, c.fromSearch);
         // only a feed row names the opened video for the title rule
         EXPECT_EQ(context->currentGuid, std::string(c.kind).starts_with("feed") ? c.guid : "earlier");
-        // the view is built before the push; without a network the page says so
+        // the view is built before the push; without a network (or an id) the page says so
         EXPECT_TRUE(page->isViewLoaded());
-        EXPECT_EQ(!page->loadFailView()->isHidden(), !c.guid.empty());
+        EXPECT_FALSE(page->loadFailView()->isHidden());
     }
+}
+
+// An item without an id cannot be asked for: the failure view shows at once, online too,
+// and a retry from it asks nothing.
+TEST_F(VodPageTest, AnItemWithoutAnIdFailsAtOnce)
+{
+    auto page = newPage();
+    page->prepareVodPlayInfo(feedRow("", "名", "标题", "", "video"));
+    EXPECT_FALSE(page->loadFailView()->isHidden());
+    EXPECT_TRUE(page->waitingView()->isHidden());
+    EXPECT_FALSE(page->singleVideoInfoTask);
+    page->freshCurrentRequestByOVLoadDataFailView(*page->loadFailView());
+    EXPECT_FALSE(page->loadFailView()->isHidden());
+    ASSERT_TRUE(settle(page));
+    EXPECT_EQ(requestsTo(kRecordPath), 0u);
 }
 
 TEST_F(VodPageTest, TheRecordComesFirstThenTheRelatedListBecomesThePlayersList)

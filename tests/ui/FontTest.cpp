@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/gfx/Font.h"
+#include "platform/ui/gfx/GraphicsContext.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/gfx/PangoText.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/gfx/TextMeasurer.h"
 
 using namespace ui;
@@ -93,4 +96,74 @@ TEST(Font, PangoMeasuresWithThePinnedFont)
     EXPECT_EQ(r.totalLines, 4);
     EXPECT_NEAR(r.size.height, f.lineHeight(), 0.5);
     EXPECT_LE(r.size.width, 100);
+}
+
+// Scripts the pinned fonts lack fall back to Debian's Noto fonts, emoji to the colour font:
+// nothing is drawn as a box.
+TEST(Font, EveryScriptFindsAFont)
+{
+    auto& m = *TextMeasurer::pango();
+    const std::pair<const char*, std::string> texts[] = {
+        {"Chinese and Latin", "澜屿视频 Lanyu 2026"},
+        {"Arabic", "مرحبا بالعالم"},
+        {"Hebrew", "שלום עולם"},
+        {"Devanagari", "नमस्ते दुनिया"},
+        {"Thai", "สวัสดีชาวโลก"},
+        {"Armenian", "Բարեւ աշխարհ"},
+        {"Georgian", "გამარჯობა"},
+        {"emoji", "新视频 😀👍🏽🇨🇳❤️"},
+        {"combining marks", "Z\u0351\u036b\u0343\u036a\u0302\u036b\u033d\u034f\u0334\u0319\u0324\u031e\u0349"},
+    };
+    TextLayoutOptions o;
+    for (const auto& [name, text] : texts) {
+        SCOPED_TRACE(name);
+        auto r = m.layout(text, Font::system(16), o);
+        EXPECT_EQ(r.missingGlyphs, 0);
+        EXPECT_GT(r.size.width, 0);
+    }
+}
+
+// An emoji is drawn in its colours, not as a grey outline.
+TEST(Font, EmojiAreDrawnInColour)
+{
+    auto label = View::make<Label>(Rect(0, 0, 60, 30));
+    label->setFont(Font::system(20));
+    label->setTextColor(Color::black());
+    label->setText("😀");
+    auto img = Image::draw({60, 30}, 2, [&](GraphicsContext& ctx) { label->draw(ctx, label->bounds()); });
+    ASSERT_TRUE(img);
+    int coloured = 0;
+    for (int y = 0; y < img->pixelHeight(); ++y)
+        for (int x = 0; x < img->pixelWidth(); ++x) {
+            Color c = img->colorAt(x, y);
+            if (c.a > 0.5 && c.r > 0.6 && c.b < 0.4)
+                ++coloured;
+        }
+    EXPECT_GT(coloured, 50); // the yellow face
+}
+
+// Text stays inside its own label: stacked marks that reach above the line are cut at the
+// label's top, so they never draw over the row above.
+TEST(Font, StackedMarksStayInsideTheirLabel)
+{
+    std::string zalgo = "H";
+    for (int i = 0; i < 30; ++i)
+        zalgo += "\u0351\u036b\u0343";
+    zalgo += "i";
+    auto label = View::make<Label>(Rect(0, 20, 100, 20));
+    label->setFont(Font::system(14));
+    label->setTextColor(Color::black());
+    label->setText(zalgo);
+    auto img = Image::draw({100, 60}, 2, [&](GraphicsContext& ctx) {
+        ctx.translate(0, 20);
+        label->draw(ctx, label->bounds());
+    });
+    ASSERT_TRUE(img);
+    int above = 0, inside = 0;
+    for (int y = 0; y < img->pixelHeight(); ++y)
+        for (int x = 0; x < img->pixelWidth(); ++x)
+            if (img->colorAt(x, y).a > 0.1)
+                ++(y < 40 ? above : inside);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(above, 0);
 }

@@ -227,3 +227,57 @@ TEST(Image, NamedArtworkComesFromResources)
     EXPECT_EQ(Image::named("no_such_artwork"), nullptr);
     EXPECT_EQ(Image::named("../../etc/passwd"), nullptr);
 }
+
+// A picture larger than what shows it is decoded to the smallest size that still covers
+// the bound, keeping its aspect; JPEG and WebP scale while decoding.
+TEST(ImageDecoder, ReducesToCoverTheBound)
+{
+    struct Case {
+        int w, h;
+        PixelBound bound;
+        PixelBound expected;
+    };
+    const Case sizes[] = {
+        {4400, 4400, {750, 422}, {750, 750}}, // a square picture in a wide row
+        {4400, 2200, {750, 750}, {1500, 750}}, // a wide picture in a square
+        {4400, 4400, {}, {4400, 4400}}, // no bound: its own size
+        {600, 400, {750, 422}, {600, 400}}, // never enlarged
+        {4400, 100, {750, 422}, {4400, 100}}, // one side already under the bound
+        {3, 2, {1, 1}, {2, 1}}, // rounded up, never to nothing
+    };
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        EXPECT_EQ(ImageDecoder::reducedSize(c.w, c.h, c.bound), c.expected);
+    }
+
+    const imagetest::Rgba teal{0, 128, 128, 255};
+    const std::pair<const char*, std::string> formats[] = {
+        {"jpeg", imagetest::jpeg(1600, 1200, teal)},
+        {"png", imagetest::png(1600, 1200, teal)},
+        {"webp", imagetest::webp(1600, 1200, teal)},
+    };
+    for (const auto& [name, bytes] : formats) {
+        SCOPED_TRACE(name);
+        auto img = ImageDecoder::decode(bytes, 1, {300, 150});
+        ASSERT_TRUE(img);
+        EXPECT_EQ(img->pixelWidth(), 300);
+        EXPECT_EQ(img->pixelHeight(), 225);
+        EXPECT_EQ(img->sourcePixelWidth(), 1600);
+        EXPECT_EQ(img->sourcePixelHeight(), 1200);
+        EXPECT_TRUE(img->isReduced());
+        Color c = img->colorAt(150, 112);
+        EXPECT_NEAR(c.g, 128 / 255.0, 0.03);
+        EXPECT_NEAR(c.r, 0, 0.03);
+        auto whole = ImageDecoder::decode(bytes);
+        ASSERT_TRUE(whole);
+        EXPECT_EQ(whole->pixelWidth(), 1600);
+        EXPECT_FALSE(whole->isReduced());
+    }
+    // a JPEG cut short is no picture, whatever the bound
+    std::string jpeg = imagetest::jpeg(64, 64, teal);
+    EXPECT_EQ(ImageDecoder::decode(jpeg.substr(0, jpeg.size() * 2 / 3), 1, {16, 16}), nullptr);
+    // an animation keeps its size
+    auto gif = ImageDecoder::decode(imagetest::gif(40, 40, {{1, 1, 1, 255}, {2, 2, 2, 255}}, {5, 5}), 1, {4, 4});
+    ASSERT_TRUE(gif);
+    EXPECT_EQ(gif->pixelWidth(), 40);
+}

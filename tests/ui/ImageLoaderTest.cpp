@@ -15,6 +15,8 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/base/DeviceProfile.h"
 #include "tests/support/TestEnv.h"
 #include "tests/ui/ImageTestSupport.h"
 
@@ -40,6 +42,17 @@ public:
         serve("/empty.png", "");
         serve("/text.png", "<html>not a picture</html>");
         serve("/anim.gif", imagetest::gif(4, 4, {{255, 0, 0, 255}, {0, 255, 0, 255}}, {10, 20}), "image/gif");
+        // 19 million pixels of one colour: small on the wire, 77 MB decoded whole
+        m_server.Get("/huge.jpg", [this](const httplib::Request&, httplib::Response& res) {
+            count("/huge.jpg");
+            static const std::string huge = imagetest::jpeg(4400, 4400, {200, 40, 40, 255});
+            res.set_content(huge, "image/jpeg");
+        });
+        // over the 20 MB a picture may have
+        m_server.Get("/toolarge.jpg", [this](const httplib::Request&, httplib::Response& res) {
+            count("/toolarge.jpg");
+            res.set_content(std::string(30u << 20, 'x'), "image/jpeg");
+        });
         m_server.Get("/slow.png", [this](const httplib::Request&, httplib::Response& res) {
             count("/slow.png");
             std::unique_lock<std::mutex> lock(m_mutex);
@@ -51,6 +64,8 @@ public:
             res.status = 404;
             res.set_content("gone", "text/plain");
         });
+        // one request a connection: stopping the server then waits for no idle keep-alive
+        m_server.set_keep_alive_max_count(1);
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
         while (!m_server.is_running())
@@ -104,6 +119,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
+        ImageLoader::shared().forgetFailures();
         server = std::make_unique<ImageServer>();
     }
     void TearDown() override
@@ -299,4 +315,82 @@ TEST_F(ImageLoaderTest, DiskBudgetDropsTheOldestFiles)
     launch->removeFromDisk("http://example.invalid/ad.png");
     launch->flush();
     EXPECT_FALSE(launch->diskContains("http://example.invalid/ad.png"));
+}
+
+// Twenty rows showing one 4400 x 4400 picture hold one decoded copy, no larger than a row
+// needs; a full-screen view of it later decodes the stored file again, larger, without a
+// request.
+TEST_F(ImageLoaderTest, LargePicturesAreDecodedToTheSizeShownOnce)
+{
+    const base::DeviceProfile before = Screen::main().profile();
+    Screen::main().setProfile(*base::DeviceProfile::named("750x1334"));
+    struct Restore {
+        base::DeviceProfile profile;
+        ~Restore() { Screen::main().setProfile(profile); }
+    } restore{before};
+    std::string url = server->url("/huge.jpg");
+    std::vector<std::shared_ptr<ImageView>> rows;
+    for (int i = 0; i < 20; ++i) {
+        rows.push_back(View::make<ImageView>(Rect(0, 0, 375, 211)));
+        ImageLoader::setImage(*rows.back(), url, placeholder);
+    }
+    ASSERT_TRUE(waitFor(
+        [&] { return std::all_of(rows.begin(), rows.end(), [&](auto& v) { return v->image() != placeholder; }); }));
+    EXPECT_EQ(server->requests("/huge.jpg"), 1);
+    auto shown = rows.front()->image();
+    EXPECT_EQ(shown->sourcePixelWidth(), 4400);
+    EXPECT_EQ(shown->pixelWidth(), 750); // covers 750 x 422 pixels at scale 2
+    EXPECT_EQ(shown->pixelHeight(), 750);
+    size_t held = 0;
+    for (auto& v : rows) {
+        EXPECT_EQ(v->image()->pixelOwner(), shown->pixelOwner());
+        if (v == rows.front())
+            held += v->image()->byteCost();
+    }
+    EXPECT_LT(held + ImageLoader::shared().cache()->memoryCost(), 200u << 20);
+    EXPECT_TRUE(ImageLoader::shared().cache()->memoryContains(url));
+
+    // a view with no size yet asks for the screen's size
+    auto full = View::make<ImageView>();
+    ImageLoader::setImage(*full, url, placeholder);
+    ASSERT_TRUE(waitFor([&] { return full->image() != placeholder; }));
+    EXPECT_EQ(full->image()->pixelWidth(), 1334);
+    EXPECT_EQ(server->requests("/huge.jpg"), 1);
+    // the larger copy is the one kept, and it serves the rows too
+    auto again = View::make<ImageView>(Rect(0, 0, 375, 211));
+    ImageLoader::setImage(*again, url, placeholder);
+    EXPECT_EQ(again->image()->pixelOwner(), full->image()->pixelOwner());
+}
+
+// A refused or failed address is not asked again for a while, however many views ask.
+TEST_F(ImageLoaderTest, FailedAddressesRestForAWhile)
+{
+    for (const char* path : {"/toolarge.jpg", "/missing.png", "/text.png"}) {
+        SCOPED_TRACE(path);
+        std::string url = server->url(path);
+        int failures = 0;
+        std::vector<std::shared_ptr<ImageView>> views;
+        for (int i = 0; i < 60; ++i) {
+            views.push_back(View::make<ImageView>(Rect(0, 0, 40, 40)));
+            ImageLoader::setImage(*views.back(), url, placeholder, [&](auto img, const auto& error, bool) {
+                EXPECT_FALSE(img);
+                EXPECT_TRUE(error);
+                ++failures;
+            });
+            if (i == 0) {
+                ASSERT_TRUE(waitFor([&] { return failures == 1; }));
+            }
+        }
+        ASSERT_TRUE(waitFor([&] { return failures == 60; }));
+        EXPECT_EQ(server->requests(path), 1);
+        for (auto& v : views)
+            EXPECT_EQ(v->image(), placeholder);
+
+        advance(ImageLoader::kRetryAfter + 1);
+        auto later = View::make<ImageView>(Rect(0, 0, 40, 40));
+        bool done = false;
+        ImageLoader::setImage(*later, url, placeholder, [&](auto, const auto&, bool) { done = true; });
+        ASSERT_TRUE(waitFor([&] { return done; }));
+        EXPECT_EQ(server->requests(path), 2);
+    }
 }

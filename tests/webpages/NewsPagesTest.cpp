@@ -374,6 +374,14 @@ TEST_F(NewsPagesTest, AdExposuresAndKinds)
 // view down and coming back loads the channel in a new one.
 TEST_F(NewsPagesTest, PageLoadingAndTearDown)
 {
+    // addresses that cannot load in a web view fail at once, never spin
+    for (const char* api : {"javascript:alert(1)", "file:///etc/passwd", "about:blank", "ftp://news.example/x"}) {
+        SCOPED_TRACE(api);
+        auto odd = openPage(api);
+        EXPECT_FALSE(odd->loadFailView()->isHidden());
+        EXPECT_TRUE(odd->waitingView()->isHidden());
+        EXPECT_TRUE(engineOf(*odd).loadedURLs().empty());
+    }
     auto page = openPage("");
     EXPECT_FALSE(page->loadFailView()->isHidden());
     EXPECT_TRUE(page->waitingView()->isHidden());

@@ -258,6 +258,11 @@ std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale)
     return ImageDecoder::decode(bytes, scale);
 }
 
+std::shared_ptr<Image> Image::decode(std::string_view bytes, double scale, int boundWidth, int boundHeight)
+{
+    return ImageDecoder::decode(bytes, scale, PixelBound{boundWidth, boundHeight});
+}
+
 std::shared_ptr<Image> Image::fromFile(const std::string& path, double scale)
 {
     // Artwork may be reached through the bundle's own links; anything but a regular file
@@ -407,6 +412,8 @@ std::shared_ptr<Image> Image::resizable(const EdgeInsets& caps) const
     img->m_pixels = m_pixels;
     img->m_width = m_width;
     img->m_height = m_height;
+    img->m_sourceWidth = m_sourceWidth;
+    img->m_sourceHeight = m_sourceHeight;
     img->m_frames = m_frames;
     img->m_delays = m_delays;
     img->m_caps = caps;

@@ -30,6 +30,8 @@ public:
     static std::shared_ptr<Image> named(const std::string& name);
     // PNG, JPEG, GIF (all frames) or WebP; nullptr for anything else, corrupt or cut short.
     static std::shared_ptr<Image> decode(std::string_view bytes, double scale = 1);
+    // Decoded to cover at most `boundWidth` x `boundHeight` pixels (see ImageDecoder).
+    static std::shared_ptr<Image> decode(std::string_view bytes, double scale, int boundWidth, int boundHeight);
     static std::shared_ptr<Image> fromFile(const std::string& path, double scale = 1);
     // An image of the size (points) filled with the colour.
     static std::shared_ptr<Image> fromColor(const Color& color, Size size = {1, 1}, double scale = 1);
@@ -62,6 +64,17 @@ public:
     std::shared_ptr<const void> pixelOwner() const { return m_pixels; }
     // Bytes held, for cache budgets (all frames).
     size_t byteCost() const;
+    // The pixel size of the picture this one was decoded from (its own size unless the
+    // decoder reduced it), and whether it was reduced.
+    int sourcePixelWidth() const { return m_sourceWidth > 0 ? m_sourceWidth : m_width; }
+    int sourcePixelHeight() const { return m_sourceHeight > 0 ? m_sourceHeight : m_height; }
+    bool isReduced() const { return sourcePixelWidth() > m_width || sourcePixelHeight() > m_height; }
+    // Only for an image nobody else holds yet (the decoder).
+    void setSourcePixelSize(int w, int h)
+    {
+        m_sourceWidth = w;
+        m_sourceHeight = h;
+    }
 
     bool isAnimated() const { return m_frames.size() > 1; }
     const std::vector<std::shared_ptr<Image>>& frames() const { return m_frames; }
@@ -106,6 +119,8 @@ private:
     std::shared_ptr<std::vector<uint32_t>> m_pixels;
     int m_width = 0;
     int m_height = 0;
+    int m_sourceWidth = 0;
+    int m_sourceHeight = 0;
     double m_scale = 1;
     std::vector<std::shared_ptr<Image>> m_frames;
     std::vector<double> m_delays;

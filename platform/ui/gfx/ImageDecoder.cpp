@@ -1,8 +1,15 @@
 #include "platform/ui/gfx/ImageDecoder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cairo.h>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <jpeglib.h>
+// after jpeglib.h, which it needs
+#include <jerror.h>
 #include <stb/stb_image.h>
 #include <webp/decode.h>
 #include <webp/demux.h>
@@ -48,6 +55,37 @@ std::shared_ptr<Image> fromRgba(const unsigned char* rgba, int w, int h, double 
     return img;
 }
 
+// The picture drawn smaller, to the exact pixel size, with Cairo's downscaling filter.
+std::shared_ptr<Image> reduceTo(const std::shared_ptr<Image>& src, PixelBound size)
+{
+    if (!src || src->isAnimated() || (size.width >= src->pixelWidth() && size.height >= src->pixelHeight()))
+        return src;
+    auto out = Image::create(size.width, size.height, src->scale());
+    cairo_surface_t* from = imagecairo::surfaceOf(*src);
+    cairo_surface_t* to = imagecairo::surfaceOf(*out);
+    cairo_t* cr = cairo_create(to);
+    cairo_scale(cr, static_cast<double>(size.width) / src->pixelWidth(),
+                static_cast<double>(size.height) / src->pixelHeight());
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(to);
+    cairo_surface_destroy(to);
+    cairo_surface_destroy(from);
+    out->setSourcePixelSize(src->sourcePixelWidth(), src->sourcePixelHeight());
+    return out;
+}
+
+std::shared_ptr<Image> fitBound(const std::shared_ptr<Image>& img, PixelBound bound)
+{
+    if (!img || bound.isNone() || img->isAnimated())
+        return img;
+    return reduceTo(img, ImageDecoder::reducedSize(img->pixelWidth(), img->pixelHeight(), bound));
+}
+
 struct Reader {
     std::string_view bytes;
     size_t at = 0;
@@ -79,7 +117,110 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale)
     return img;
 }
 
-std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale)
+std::shared_ptr<Image> decodeJpegStb(std::string_view bytes, double scale);
+
+struct JpegFailure {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    bool cutShort = false;
+};
+
+void jpegFail(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegFailure*>(info->err)->jump, 1);
+}
+
+// Warnings are not printed; a file that ends before its picture does is an error, as for
+// the other formats.
+void jpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegFailure*>(info->err)->cutShort = true;
+}
+
+// The steps below touch libjpeg only through plain values, so a longjmp out of them skips
+// no destructor. Each returns false when libjpeg failed; the caller destroys the state.
+bool jpegStart(jpeg_decompress_struct& info, JpegFailure& failure, std::string_view bytes, PixelBound bound,
+               bool& unsupported, PixelBound& want)
+{
+    if (setjmp(failure.jump))
+        return false;
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || !sizeAllowed(info.image_width, info.image_height))
+        return false;
+    if (info.jpeg_color_space != JCS_GRAYSCALE && info.jpeg_color_space != JCS_YCbCr
+        && info.jpeg_color_space != JCS_RGB) {
+        unsupported = true;
+        return false;
+    }
+    const int sw = static_cast<int>(info.image_width), sh = static_cast<int>(info.image_height);
+    want = ImageDecoder::reducedSize(sw, sh, bound);
+    // libjpeg decodes at 1/2, 1/4 or 1/8 of the size for the cost of the smaller picture;
+    // the rest of a reduction is Cairo's
+    unsigned denom = 1;
+    while (denom < 8 && sw / static_cast<int>(denom * 2) >= want.width
+           && sh / static_cast<int>(denom * 2) >= want.height)
+        denom *= 2;
+    info.scale_num = 1;
+    info.scale_denom = denom;
+    info.out_color_space = std::endian::native == std::endian::little ? JCS_EXT_BGRA : JCS_EXT_ARGB;
+    info.dct_method = JDCT_ISLOW;
+    jpeg_start_decompress(&info);
+    return info.output_components == 4 && info.output_width > 0 && info.output_height > 0;
+}
+
+bool jpegRows(jpeg_decompress_struct& info, JpegFailure& failure, unsigned char* pixels)
+{
+    if (setjmp(failure.jump))
+        return false;
+    const size_t stride = static_cast<size_t>(info.output_width) * 4;
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels + static_cast<size_t>(info.output_scanline) * stride;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1 || failure.cutShort)
+            return false;
+    }
+    jpeg_finish_decompress(&info);
+    return !failure.cutShort;
+}
+
+// Nothing for what libjpeg cannot turn into BGRA (CMYK): `unsupported` then says so.
+std::shared_ptr<Image> decodeJpegScaled(std::string_view bytes, double scale, PixelBound bound, bool& unsupported)
+{
+    jpeg_decompress_struct info{};
+    JpegFailure failure{};
+    info.err = jpeg_std_error(&failure.base);
+    failure.base.error_exit = jpegFail;
+    failure.base.emit_message = jpegMessage;
+    jpeg_create_decompress(&info);
+    PixelBound want;
+    std::shared_ptr<Image> img;
+    if (jpegStart(info, failure, bytes, bound, unsupported, want)) {
+        img = Image::create(static_cast<int>(info.output_width), static_cast<int>(info.output_height), scale);
+        if (!jpegRows(info, failure, reinterpret_cast<unsigned char*>(img->mutableData())))
+            img.reset();
+    }
+    const int sw = static_cast<int>(info.image_width), sh = static_cast<int>(info.image_height);
+    jpeg_destroy_decompress(&info);
+    if (!img)
+        return nullptr;
+    img->setSourcePixelSize(sw, sh);
+    auto out = reduceTo(img, want);
+    out->setSourcePixelSize(sw, sh);
+    return out;
+}
+
+std::shared_ptr<Image> decodeJpeg(std::string_view bytes, double scale, PixelBound bound)
+{
+    if (bytes.size() > static_cast<size_t>(INT32_MAX))
+        return nullptr;
+    bool unsupported = false;
+    auto scaled = decodeJpegScaled(bytes, scale, bound, unsupported);
+    if (!unsupported)
+        return scaled;
+    return fitBound(decodeJpegStb(bytes, scale), bound);
+}
+
+std::shared_ptr<Image> decodeJpegStb(std::string_view bytes, double scale)
 {
     if (bytes.size() > static_cast<size_t>(INT32_MAX))
         return nullptr;
@@ -182,12 +323,42 @@ std::shared_ptr<Image> decodeGif(std::string_view bytes, double scale)
     return result;
 }
 
-std::shared_ptr<Image> decodeWebp(std::string_view bytes, double scale)
+// A still WebP under a bound that reduces it: libwebp scales while decoding.
+std::shared_ptr<Image> decodeWebpScaled(std::string_view bytes, double scale, int w, int h, PixelBound want)
+{
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config))
+        return nullptr;
+    config.options.use_scaling = 1;
+    config.options.scaled_width = want.width;
+    config.options.scaled_height = want.height;
+    config.output.colorspace = std::endian::native == std::endian::little ? MODE_bgrA : MODE_Argb;
+    auto img = Image::create(want.width, want.height, scale);
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = reinterpret_cast<uint8_t*>(img->mutableData());
+    config.output.u.RGBA.stride = want.width * 4;
+    config.output.u.RGBA.size = static_cast<size_t>(want.width) * static_cast<size_t>(want.height) * 4;
+    VP8StatusCode status = WebPDecode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &config);
+    WebPFreeDecBuffer(&config.output);
+    if (status != VP8_STATUS_OK)
+        return nullptr;
+    img->setSourcePixelSize(w, h);
+    return img;
+}
+
+std::shared_ptr<Image> decodeWebp(std::string_view bytes, double scale, PixelBound bound)
 {
     WebPData data{reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()};
     int w = 0, h = 0;
     if (!WebPGetInfo(data.bytes, data.size, &w, &h) || !sizeAllowed(w, h))
         return nullptr;
+    WebPBitstreamFeatures features;
+    if (!bound.isNone() && WebPGetFeatures(data.bytes, data.size, &features) == VP8_STATUS_OK
+        && !features.has_animation) {
+        PixelBound want = ImageDecoder::reducedSize(w, h, bound);
+        if (want.width < w || want.height < h)
+            return decodeWebpScaled(bytes, scale, w, h, want);
+    }
     WebPAnimDecoderOptions opts;
     if (!WebPAnimDecoderOptionsInit(&opts))
         return nullptr;
@@ -243,15 +414,26 @@ ImageFormat ImageDecoder::sniff(std::string_view b)
     return ImageFormat::Unknown;
 }
 
-std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes, double scale)
+PixelBound ImageDecoder::reducedSize(int w, int h, PixelBound bound)
+{
+    if (bound.isNone() || w <= 0 || h <= 0 || (w <= bound.width || h <= bound.height))
+        return {w, h};
+    // the larger of the two ratios keeps both sides at or above the bound
+    double f = std::max(static_cast<double>(bound.width) / w, static_cast<double>(bound.height) / h);
+    int rw = std::clamp(static_cast<int>(std::ceil(w * f - 1e-9)), 1, w);
+    int rh = std::clamp(static_cast<int>(std::ceil(h * f - 1e-9)), 1, h);
+    return {rw, rh};
+}
+
+std::shared_ptr<Image> ImageDecoder::decode(std::string_view bytes, double scale, PixelBound bound)
 {
     if (!(scale > 0))
         scale = 1;
     switch (sniff(bytes)) {
-    case ImageFormat::Png: return decodePng(bytes, scale);
-    case ImageFormat::Jpeg: return decodeJpeg(bytes, scale);
-    case ImageFormat::Gif: return decodeGif(bytes, scale);
-    case ImageFormat::WebP: return decodeWebp(bytes, scale);
+    case ImageFormat::Png: return fitBound(decodePng(bytes, scale), bound);
+    case ImageFormat::Jpeg: return decodeJpeg(bytes, scale, bound);
+    case ImageFormat::Gif: return fitBound(decodeGif(bytes, scale), bound);
+    case ImageFormat::WebP: return fitBound(decodeWebp(bytes, scale, bound), bound);
     default: return nullptr;
     }
 }

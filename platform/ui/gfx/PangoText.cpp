@@ -28,18 +28,33 @@ const char* const kFontFiles[] = {
 };
 // Their folders, whose fontconfig caches the system keeps.
 const char* const kFontDirs[] = {"/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/noto"};
+// Fonts that draw what the pinned ones lack: every script of Debian's Noto TrueType fonts
+// (fonts-noto-core) and colour emoji (fonts-noto-color-emoji), both in the second folder.
+// Pango looks past the first font only for a character it lacks, so plain Chinese and
+// Latin text never sorts them.
+const char* const kFallbackGlobs[] = {"/usr/share/fonts/truetype/noto/*"};
 
-// Only the pinned files, and of the CJK collections (ten faces each) only the simplified
-// Chinese faces: every face of a folder's cache is offered, these rules keep the ones in use.
+// The CJK collections hold ten faces each; of them only the simplified Chinese ones are used.
+const char* const kRejectedFamilies[] = {
+    "Noto Sans CJK JP",      "Noto Sans CJK KR",      "Noto Sans CJK TC",
+    "Noto Sans CJK HK",      "Noto Sans Mono CJK JP", "Noto Sans Mono CJK KR",
+    "Noto Sans Mono CJK SC", "Noto Sans Mono CJK TC", "Noto Sans Mono CJK HK",
+};
+
+// The pinned files and the fallback fonts, less the unused faces of the CJK collections:
+// every face of a folder's cache is offered, these rules keep the ones in use.
 std::string selectionRules()
 {
     std::string xml = "<fontconfig>"
                       "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
-                      "<selectfont><rejectfont><glob>*</glob><pattern></pattern></rejectfont><acceptfont>";
+                      "<selectfont><rejectfont><glob>*</glob>";
+    for (const char* family : kRejectedFamilies)
+        xml += std::string("<pattern><patelt name=\"family\"><string>") + family + "</string></patelt></pattern>";
+    xml += "</rejectfont><acceptfont>";
     for (const char* f : kFontFiles)
         xml += std::string("<glob>") + f + "</glob>";
-    for (const char* family : {Font::systemFamily(), Font::latinFamily(FontWeight::Regular)})
-        xml += std::string("<pattern><patelt name=\"family\"><string>") + family + "</string></patelt></pattern>";
+    for (const char* g : kFallbackGlobs)
+        xml += std::string("<glob>") + g + "</glob>";
     return xml + "</acceptfont></selectfont></fontconfig>";
 }
 
@@ -307,6 +322,7 @@ PangoLayout* build(const AttributedString& text, const TextAttributes& defaults,
     if (result) {
         result->totalLines = text.empty() ? 0 : total;
         result->truncated = truncated;
+        result->missingGlyphs = pango_layout_get_unknown_glyphs_count(layout);
         double w = 0;
         for (int i = 0; i < keep; ++i)
             w = std::max(w, widths[i]);

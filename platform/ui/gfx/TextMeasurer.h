@@ -22,6 +22,7 @@ struct TextLayoutResult {
     std::vector<std::string> lines; // the kept lines as shown, with "…" where truncated
     int totalLines = 0; // lines the whole text takes at that width
     bool truncated = false; // some text is not shown
+    int missingGlyphs = 0; // characters no font has, drawn as boxes
 };
 
 // Measurement behind labels and the app's text-size helpers. Pango by default; a
