@@ -4,7 +4,10 @@
 //    the channel's rows from the server;
 //  - a fling through 200 rows with pictures (the first page's rows over again), once to
 //    load the pictures and once measured: the time to lay out and draw each frame.
-// Targets: first feed frame <= 300 ms; median frame <= 2 ms. Printed, not asserted.
+//  - a pull-down answered with a page of 5,000 items: the longest time the main loop was
+//    held while the reply became rows.
+// Targets: first feed frame <= 300 ms; median frame <= 2 ms; longest stall <= 50 ms.
+// Printed, not asserted.
 // The sandbox serves the pictures made by scripts/make-media (LANYU_MEDIA_CACHE, else
 // ~/.cache/lanyu-media); without them the rows show their placeholders.
 #include <stdlib.h>
@@ -31,6 +34,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "sandbox/Roles.h"
 #include "sandbox/Server.h"
 
 namespace {
@@ -151,6 +155,38 @@ int main()
         options.mediaDir.empty() ? "placeholders only" : "with pictures", percentile(frames, 0.5),
         percentile(frames, 0.9), percentile(frames, 1));
     std::printf("feed fling: %zu rows made for %d\n", table->cellsCreated(), table->numberOfRowsInSection(0));
+
+    // ---- a pull-down answered with 5,000 items ----
+    {
+        std::string body = "{\"bodyList\":[";
+        for (int i = 0; i < 5000; ++i) {
+            body += (i ? "," : "");
+            body += "{\"infoId\":\"big" + std::to_string(i) + "\",\"itemId\":\"" + std::to_string(900000 + i)
+                + "\",\"title\":\"五千条的列表 第" + std::to_string(i)
+                + "条 一个足够长的标题让它换行\",\"memberType\":\"video\",\"updateDate\":\"2023-11-14 10:00:00\","
+                  "\"memberItem\":{\"guid\":\"big-guid-"
+                + std::to_string(i) + "\",\"duration\":\"60\"}}";
+        }
+        body += "],\"header\":[]}";
+        server.setFault(sandbox::rolePath(sandbox::Role::Api, "api/homePageList"), sandbox::Fault{.body = body});
+        home->requestHomeDataWith(1);
+        double longest = 0;
+        const auto s0 = Clock::now();
+        while (msSince(s0) < 60000) {
+            const auto turn = Clock::now();
+            base::RunLoop::main().runFor(0.001);
+            longest = std::max(longest, msSince(turn) - 1);
+            auto shown = home->currentPage();
+            if (shown && shown->bodyList() && shown->bodyList()->size() >= 1000)
+                break;
+        }
+        host->window()->layoutIfNeeded();
+        auto image = renderer.render(*host->window(), profile.scale);
+        auto shown = home->currentPage();
+        std::printf("feed 5,000 items: %zu rows after %.0f ms; longest main-loop stall %.1f ms (target <= 50 ms)\n",
+                    shown && shown->bodyList() ? shown->bodyList()->size() : size_t(0), msSince(s0), longest);
+        server.clearFaults();
+    }
 
     home.reset();
     nav.reset();

@@ -6,6 +6,7 @@
 #include "app/foundation/GeneralUtils.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OVHomeInfo.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Strings.h"
 
 namespace {
@@ -40,6 +41,54 @@ bool isNonEmptyArray(const base::Value* value)
     return value && value->is_array() && !value->empty();
 }
 
+// A page asks for at most 20 items; a body longer than that is imported 20 items a turn
+// of the main loop, so a server that sends thousands never holds the screen still.
+constexpr size_t kSliceItems = 20;
+
+void deliverHome(OVHomeList body, OVHomeInfoList header, const std::string& channelId, unsigned refreshType,
+                 const CommonNetwork::HomeDataBlock& block)
+{
+    if (block) {
+        if (!header.empty() || !body.empty())
+            block(std::move(body), std::move(header), std::nullopt);
+        else
+            block({}, {}, NetFailure::NullError);
+    }
+
+    if (refreshType != 2 && channelId == "20" && base::compareVersions(DeviceInfo::GetSystemVersion(), "9.0") >= 0)
+        CommonNetwork::delegate()->addSearchItemsArray();
+}
+
+// The rest of the page after its body: the header list (not on a mixed channel) and delivery.
+void finishHome(OVHomeList body, const std::shared_ptr<const base::Value>& headerList, bool usable,
+                const std::string& channelId, unsigned refreshType, const std::string& showType,
+                const CommonNetwork::HomeDataBlock& block)
+{
+    OVHomeInfoList header;
+    if (showType != "mix") {
+        if (!usable)
+            header = OVHomeInfo::getHeaderListWithChannelId(channelId, showType);
+        else if (refreshType == 2)
+            header = OVHomeInfo::getHeaderListWithChannelId(channelId, showType);
+        else if (headerList && isNonEmptyArray(headerList.get()))
+            header = OVHomeInfo::saveOtherInfo(*headerList, static_cast<int>(refreshType), channelId, showType, true);
+    }
+    deliverHome(std::move(body), std::move(header), channelId, refreshType, block);
+}
+
+void importSlices(std::shared_ptr<const base::Value> items, std::shared_ptr<OVHomeInfo::PageImport> page, size_t from,
+                  std::function<void(std::shared_ptr<OVHomeInfo::PageImport>)> done)
+{
+    page->importItems(*items, from, from + kSliceItems);
+    if (from + kSliceItems >= items->size()) {
+        done(page);
+        return;
+    }
+    base::dispatch::main([items = std::move(items), page = std::move(page), from, done = std::move(done)]() mutable {
+        importSlices(std::move(items), std::move(page), from + kSliceItems, std::move(done));
+    });
+}
+
 void handleHomeReply(const std::optional<base::Value>& reply, const std::string& channelId, unsigned refreshType,
                      const std::string& showType, const CommonNetwork::HomeDataBlock& block)
 {
@@ -54,37 +103,33 @@ void handleHomeReply(const std::optional<base::Value>& reply, const std::string&
 
     const base::Value* bodyList = usable ? base::getArray(*reply, "bodyList") : nullptr;
     const base::Value* headerList = usable ? base::getArray(*reply, "header") : nullptr;
+    const bool mix = showType == "mix";
+    const bool importBody = isNonEmptyArray(bodyList) && (mix || usable);
+    auto headers = headerList && !mix ? std::make_shared<const base::Value>(*headerList) : nullptr;
+
+    if (importBody && bodyList->size() > kSliceItems) {
+        auto page =
+            std::make_shared<OVHomeInfo::PageImport>(mix, static_cast<int>(refreshType), channelId, showType, false);
+        importSlices(std::make_shared<const base::Value>(*bodyList), page, 0,
+                     [headers, usable, mix, channelId, refreshType, showType,
+                      block](std::shared_ptr<OVHomeInfo::PageImport> done) {
+                         OVHomeList body = mix ? done->finishMix() : entriesOf(done->finishOther());
+                         finishHome(std::move(body), headers, usable, channelId, refreshType, showType, block);
+                     });
+        return;
+    }
+
     OVHomeList body;
-    OVHomeInfoList header;
-    if (showType == "mix") {
-        if (isNonEmptyArray(bodyList))
-            body = OVHomeInfo::saveMixInfo(*bodyList, static_cast<int>(refreshType), channelId, showType, false);
-        else
-            body = entriesOf(OVHomeInfo::getBodyListWithChannelId(channelId, showType));
-    } else if (!usable) {
+    if (mix)
+        body = importBody
+            ? OVHomeInfo::saveMixInfo(*bodyList, static_cast<int>(refreshType), channelId, showType, false)
+            : entriesOf(OVHomeInfo::getBodyListWithChannelId(channelId, showType));
+    else if (importBody)
+        body =
+            entriesOf(OVHomeInfo::saveOtherInfo(*bodyList, static_cast<int>(refreshType), channelId, showType, false));
+    else
         body = entriesOf(OVHomeInfo::getBodyListWithChannelId(channelId, showType));
-        header = OVHomeInfo::getHeaderListWithChannelId(channelId, showType);
-    } else {
-        if (isNonEmptyArray(bodyList))
-            body = entriesOf(
-                OVHomeInfo::saveOtherInfo(*bodyList, static_cast<int>(refreshType), channelId, showType, false));
-        else
-            body = entriesOf(OVHomeInfo::getBodyListWithChannelId(channelId, showType));
-        if (refreshType == 2)
-            header = OVHomeInfo::getHeaderListWithChannelId(channelId, showType);
-        else if (isNonEmptyArray(headerList))
-            header = OVHomeInfo::saveOtherInfo(*headerList, static_cast<int>(refreshType), channelId, showType, true);
-    }
-
-    if (block) {
-        if (!header.empty() || !body.empty())
-            block(std::move(body), std::move(header), std::nullopt);
-        else
-            block({}, {}, NetFailure::NullError);
-    }
-
-    if (refreshType != 2 && channelId == "20" && base::compareVersions(DeviceInfo::GetSystemVersion(), "9.0") >= 0)
-        CommonNetwork::delegate()->addSearchItemsArray();
+    finishHome(std::move(body), headers, usable, channelId, refreshType, showType, block);
 }
 
 } // namespace

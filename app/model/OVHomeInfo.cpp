@@ -1,4 +1,6 @@
 #include "app/model/OVHomeInfo.h"
+
+#include <algorithm>
 #include "platform/base/Json.h"
 
 #include "app/foundation/AppState.h"
@@ -103,30 +105,83 @@ bool OVHomeInfo::filterInReviewDataWithSearchPath(const std::string& searchPath)
     return base::contains(searchPath, "85") || base::contains(searchPath, "110") || base::contains(searchPath, "117");
 }
 
-OVHomeInfoList OVHomeInfo::saveInfoWithArray(const base::Value& items, int refreshType, const std::string& channelId,
-                                             const std::string& showType, bool isHeader)
+OVHomeInfo::PageImport::PageImport(bool mix, int refreshType, std::string channelId, std::string showType,
+                                   bool isHeader)
+    : m_mix(mix)
+    , m_refreshType(refreshType)
+    , m_channelId(std::move(channelId))
+    , m_showType(std::move(showType))
+    , m_isHeader(isHeader)
 {
-    OVHomeInfoList added;
-    if (channelId.empty() || !items.is_array())
-        return added;
+    if (m_channelId.empty()) {
+        m_skip = true;
+        return;
+    }
     auto& ctx = OrvelDB::context();
-    std::string lastUpdateDate;
-    for (const auto& item : items) {
+    if (m_mix) {
+        if (m_refreshType == 0)
+            ctx.deleteMatching(kEntityName, Predicate::format(kFlagPredicateBody, m_channelId, false));
+        else
+            m_earlier = getBodyListWithChannelId(m_channelId, m_showType);
+    } else if (m_refreshType == 0 || m_refreshType == 1) {
+        ctx.deleteMatching(kEntityName, Predicate::format(kFlagPredicateBody, m_channelId, m_isHeader));
+    } else if (m_isHeader) {
+        // Header lists are not paged: the caller reads the stored one.
+        m_skip = true;
+        return;
+    } else {
+        m_earlier = getBodyListWithChannelId(m_channelId, m_showType);
+    }
+    loadKnown();
+}
+
+OVHomeInfo::PageImport::PageImport(NoCleanUp, int refreshType, std::string channelId, std::string showType,
+                                   bool isHeader)
+    : m_mix(false)
+    , m_refreshType(refreshType)
+    , m_channelId(std::move(channelId))
+    , m_showType(std::move(showType))
+    , m_isHeader(isHeader)
+{
+    m_skip = m_channelId.empty();
+    if (!m_skip)
+        loadKnown();
+}
+
+// What is stored already, read once: an item found there (or earlier in the page) is skipped.
+void OVHomeInfo::PageImport::loadKnown()
+{
+    for (const auto& row : rowsOf(OrvelDB::context().findAllMatching(
+             kEntityName, Predicate::format("channelId == %@ AND isHeader == %@", m_channelId, m_isHeader))))
+        if (!row->infoId().empty())
+            m_known.insert(row->infoId());
+}
+
+void OVHomeInfo::PageImport::importItems(const base::Value& items, size_t from, size_t to)
+{
+    if (m_skip || !items.is_array())
+        return;
+    auto& ctx = OrvelDB::context();
+    to = std::min(to, items.size());
+    for (size_t i = from; i < to; ++i) {
+        const base::Value& item = items[i];
         if (!item.is_object())
             continue;
-        // Also catches an item given twice in one page: the context sees its own inserts.
-        if (findDateWithChannelId(channelId, base::getString(item, "infoId"), isHeader))
+        const std::string infoId = base::getString(item, "infoId");
+        if (!infoId.empty() && m_known.count(infoId))
             continue;
         auto row = std::dynamic_pointer_cast<OVHomeInfo>(ctx.importObject(kEntityName, item));
         if (!row)
             continue;
-        row->setChannelId(channelId);
-        row->setIsHeader(isHeader);
+        row->setChannelId(m_channelId);
+        row->setIsHeader(m_isHeader);
         row->setMemberType(base::toLower(row->memberType()));
-        if (!acceptable(*row, showType)) {
+        if (!acceptable(*row, m_showType)) {
             ctx.deleteObject(row);
             continue;
         }
+        if (!row->infoId().empty())
+            m_known.insert(row->infoId());
 
         if (auto images = joinedImages(item))
             row->setImageList(*images);
@@ -138,55 +193,48 @@ OVHomeInfoList OVHomeInfo::saveInfoWithArray(const base::Value& items, int refre
             row->setNull("meb_impressions");
 
         if (!row->updateDate().empty())
-            lastUpdateDate = row->updateDate();
+            m_lastUpdateDate = row->updateDate();
 
         const base::Value* member = base::getObject(item, "memberItem");
         if (const base::Value* files = member ? base::getArray(*member, "videoFiles") : nullptr)
             row->setVideoFiles(OVVideoFile::saveHomePageVideofileInfo(*files, row->memberType() == "vrvideo"));
 
-        if (refreshType == 0 || refreshType == 2) {
+        if (m_refreshType == 0 || m_refreshType == 2) {
             // An item without a date sorts just after the one before it.
-            if (row->updateDate().empty() && !lastUpdateDate.empty()) {
-                double millis = GeneralUtils::computeTimeWithDateStringMill(lastUpdateDate);
+            if (row->updateDate().empty() && !m_lastUpdateDate.empty()) {
+                double millis = GeneralUtils::computeTimeWithDateStringMill(m_lastUpdateDate);
                 if (millis > 0) {
-                    lastUpdateDate = base::formatDate((millis - 1000) / 1000, "yyyy-MM-dd HH:mm:ss");
-                    row->setUpdateDate(lastUpdateDate);
+                    m_lastUpdateDate = base::formatDate((millis - 1000) / 1000, "yyyy-MM-dd HH:mm:ss");
+                    row->setUpdateDate(m_lastUpdateDate);
                 }
             }
             row->setRequestDateTime(printfString("%f", GeneralUtils::computeTimeWithDateStringMill(row->updateDate())));
         }
         row->setLocalTime(deviceNow());
-        row->setRefreshType(refreshType);
+        row->setRefreshType(m_refreshType);
 
-        bool pictureBeside = (showType == "mix" && row->showType() == "standard") || showType == "column";
+        bool pictureBeside = (m_showType == "mix" && row->showType() == "standard") || m_showType == "column";
         row->setLines(TitleLineCount::count(row->textView("title"),
                                             pictureBeside ? TitleLineCount::Layout::PictureBeside
                                                           : TitleLineCount::Layout::FullWidth));
-        added.push_back(std::move(row));
+        m_added.push_back(std::move(row));
     }
-    return added;
 }
 
-OVHomeList OVHomeInfo::saveMixInfo(const base::Value& items, int refreshType, const std::string& channelId,
-                                   const std::string& showType, bool isHeader)
+OVHomeList OVHomeInfo::PageImport::finishMix()
 {
     OVHomeList list;
-    if (channelId.empty())
+    if (m_skip)
         return list;
-    if (refreshType == 0) {
-        OrvelDB::context().deleteMatching(kEntityName, Predicate::format(kFlagPredicateBody, channelId, false));
-    } else {
-        for (auto& row : getBodyListWithChannelId(channelId, showType))
-            list.push_back({row});
-    }
-
-    OVHomeInfoList added = saveInfoWithArray(items, refreshType, channelId, showType, isHeader);
-
-    if (refreshType == 0) {
+    for (auto& row : m_earlier)
+        list.push_back({row});
+    OVHomeInfoList& added = m_added;
+    const std::string& channelId = m_channelId;
+    if (m_refreshType == 0) {
         for (auto& row : added)
             list.push_back({row});
         GeneralUtils::deleteFlagTimeWithChannel(channelId);
-    } else if (refreshType == 1 && !added.empty()) {
+    } else if (m_refreshType == 1 && !added.empty()) {
         // Newer items in front, then the marker where the earlier reading stopped.
         const double now = deviceNow();
         list.insert(list.begin(), OVHomeListEntry::flag());
@@ -206,40 +254,62 @@ OVHomeList OVHomeInfo::saveMixInfo(const base::Value& items, int refreshType, co
             if (count >= 2)
                 list.insert(list.begin() + static_cast<std::ptrdiff_t>(count), OVHomeListEntry::flag());
         }
-        if (refreshType != 1)
+        if (m_refreshType != 1)
             for (auto& row : added)
                 list.push_back({row});
     }
-
     OrvelDB::save();
     return list;
 }
 
-OVHomeInfoList OVHomeInfo::saveOtherInfo(const base::Value& items, int refreshType, const std::string& channelId,
-                                         const std::string& showType, bool isHeader)
+OVHomeInfoList OVHomeInfo::PageImport::finishOther()
 {
-    if (channelId.empty())
+    if (m_skip)
         return {};
-    if (refreshType == 0 || refreshType == 1) {
-        OrvelDB::context().deleteMatching(kEntityName, Predicate::format(kFlagPredicateBody, channelId, isHeader));
-        OVHomeInfoList list = saveInfoWithArray(items, refreshType, channelId, showType, isHeader);
+    if (m_refreshType == 0 || m_refreshType == 1) {
         OrvelDB::save();
-        return list;
+        return m_added;
     }
-    // Header lists are not paged: the caller reads the stored one.
-    if (isHeader)
-        return {};
-    OVHomeInfoList list = getBodyListWithChannelId(channelId, showType);
+    OVHomeInfoList list = m_earlier;
     const double now = deviceNow();
-    for (auto& row : saveInfoWithArray(items, refreshType, channelId, showType, isHeader)) {
+    for (auto& row : m_added) {
         row->setRequestDateTime(correctedMillisText());
         row->setLocalTime(now);
-        list.push_back(std::move(row));
+        list.push_back(row);
     }
     if (list.empty())
         return {};
     OrvelDB::save();
     return list;
+}
+
+OVHomeInfoList OVHomeInfo::saveInfoWithArray(const base::Value& items, int refreshType, const std::string& channelId,
+                                             const std::string& showType, bool isHeader)
+{
+    if (channelId.empty() || !items.is_array())
+        return {};
+    // the import without its opening clean-up: only the page's own rows
+    PageImport page(PageImport::NoCleanUp{}, refreshType, channelId, showType, isHeader);
+    page.importItems(items, 0, items.size());
+    return page.m_added;
+}
+
+OVHomeList OVHomeInfo::saveMixInfo(const base::Value& items, int refreshType, const std::string& channelId,
+                                   const std::string& showType, bool isHeader)
+{
+    PageImport page(true, refreshType, channelId, showType, isHeader);
+    if (items.is_array())
+        page.importItems(items, 0, items.size());
+    return page.finishMix();
+}
+
+OVHomeInfoList OVHomeInfo::saveOtherInfo(const base::Value& items, int refreshType, const std::string& channelId,
+                                         const std::string& showType, bool isHeader)
+{
+    PageImport page(false, refreshType, channelId, showType, isHeader);
+    if (items.is_array())
+        page.importItems(items, 0, items.size());
+    return page.finishOther();
 }
 
 OVHomeInfoList OVHomeInfo::getBodyListWithChannelId(const std::string& channelId, const std::string& showType)

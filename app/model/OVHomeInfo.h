@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "app/model/EntityAccessors.h"
@@ -51,6 +52,35 @@ public:
     // Imports the page's new and acceptable items and returns them; does not save.
     static OVHomeInfoList saveInfoWithArray(const base::Value& items, int refreshType, const std::string& channelId,
                                             const std::string& showType, bool isHeader);
+
+    // One page's import a slice of items at a time: what saveMixInfo and saveOtherInfo do
+    // at once, for a page so long that one turn of the main loop must not hold it whole.
+    // The rows it gives are the same, however the page is sliced.
+    class PageImport {
+    public:
+        PageImport(bool mix, int refreshType, std::string channelId, std::string showType, bool isHeader);
+        // Imports the items [from, to) of the page.
+        void importItems(const base::Value& items, size_t from, size_t to);
+        // Saves and gives what saveMixInfo / saveOtherInfo give.
+        OVHomeList finishMix();
+        OVHomeInfoList finishOther();
+
+    private:
+        friend class OVHomeInfo;
+        struct NoCleanUp { };
+        PageImport(NoCleanUp, int refreshType, std::string channelId, std::string showType, bool isHeader);
+        void loadKnown();
+        bool m_mix;
+        int m_refreshType;
+        std::string m_channelId;
+        std::string m_showType;
+        bool m_isHeader;
+        bool m_skip = false; // nothing to import (no channel; a header page of more items)
+        std::string m_lastUpdateDate;
+        std::unordered_set<std::string> m_known; // infoIds stored or imported
+        OVHomeInfoList m_added;
+        OVHomeInfoList m_earlier; // the stored rows before the page
+    };
 
     // The stored rows in display order; empty when none.
     static OVHomeInfoList getBodyListWithChannelId(const std::string& channelId, const std::string& showType);

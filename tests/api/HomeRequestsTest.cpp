@@ -5,6 +5,7 @@
 #include "app/foundation/GeneralUtils.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OVHomeInfo.h"
+#include "platform/base/Dispatch.h"
 
 using namespace apitest;
 
@@ -262,5 +263,82 @@ TEST_F(HomeRequestsTest, ChannelLists)
         EXPECT_TRUE(channels->empty());
         server->clearFaults();
         CommonNetwork::setTimeoutScale(1);
+    }
+}
+
+// A page far longer than asked is imported twenty items a turn of the main loop: other work
+// runs between the slices, and the rows, their order and the store come out as for a page
+// imported at once (repeated ids and unacceptable items dropped as always).
+TEST_F(HomeRequestsTest, ALongPageIsImportedInSlices)
+{
+    auto page = [](int count) {
+        base::Value body = base::Value::array();
+        for (int i = 0; i < count; ++i) {
+            base::Value item = base::Value::object();
+            // every seventh id repeats an earlier one; every eleventh item has no title
+            const int id = i % 7 == 6 ? i - 3 : i;
+            item["infoId"] = "L" + std::to_string(id);
+            item["itemId"] = std::to_string(500000 + id);
+            item["title"] = i % 11 == 10 ? std::string() : "长列表 " + std::to_string(i);
+            item["memberType"] = "video";
+            item["updateDate"] = "2023-11-14 10:00:00";
+            item["memberItem"] = base::Value::object();
+            item["memberItem"]["guid"] = "guid-" + std::to_string(id);
+            body.push_back(std::move(item));
+        }
+        base::Value reply = base::Value::object();
+        reply["bodyList"] = std::move(body);
+        reply["header"] = base::Value::array();
+        return base::toJson(reply);
+    };
+    const std::string path = sandbox::rolePath(sandbox::Role::Api, "api/homePageList");
+    struct Case {
+        const char* name;
+        const char* channel;
+        const char* showType;
+        int items;
+    };
+    for (const Case& c : {Case{"picture, 300", "21", "picture", 300}, Case{"mixed, 137", "20", "mix", 137},
+                          Case{"picture, 21", "22", "picture", 21}}) {
+        SCOPED_TRACE(c.name);
+        // at once, as a reference: the same items in pages short enough not to be sliced
+        OVHomeInfo::deleteAllDataWithChannelId(c.channel);
+        base::Value items = (*base::parseJson(page(c.items)))["bodyList"];
+        OVHomeList reference =
+            std::string(c.showType) == "mix" ? OVHomeInfo::saveMixInfo(items, 0, c.channel, c.showType, false) : [&] {
+                OVHomeList l;
+                for (auto& r : OVHomeInfo::saveOtherInfo(items, 0, c.channel, c.showType, false))
+                    l.push_back({r});
+                return l;
+            }();
+        OVHomeInfo::deleteAllDataWithChannelId(c.channel);
+
+        server->setFault(path, sandbox::Fault{.body = page(c.items)});
+        int turnsBetween = 0;
+        bool delivered = false;
+        std::function<void()> tick = [&] {
+            if (delivered)
+                return;
+            ++turnsBetween;
+            base::dispatch::main(tick);
+        };
+        auto result = std::make_shared<HomeResult>();
+        lastTask = CommonNetwork::requestHomeDataWithId(c.channel, 0, c.showType, "", false,
+                                                        [&, result](OVHomeList body, OVHomeInfoList, auto failure) {
+                                                            delivered = true;
+                                                            ++result->calls;
+                                                            result->body = std::move(body);
+                                                            result->failure = failure;
+                                                        });
+        base::dispatch::main(tick);
+        ASSERT_TRUE(waitForTask(lastTask));
+        base::RunLoop::main().drain();
+        EXPECT_EQ(result->calls, 1);
+        EXPECT_FALSE(result->failure);
+        EXPECT_EQ(ids(result->body), ids(reference));
+        EXPECT_EQ(OVHomeInfo::getBodyListWithChannelId(c.channel, c.showType).size(), reference.size());
+        // a sliced page let the loop run between its slices
+        EXPECT_GE(turnsBetween, (c.items - 1) / 20);
+        server->clearFaults();
     }
 }
