@@ -2,6 +2,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,7 @@
 #include "app/shell/ADLaunchViewController.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
+#include "app/shell/OVTabController.h"
 #include "app/shell/RouterScreens.h"
 #include "app/shell/ViewControllerBase.h"
 #include "app/webpages/WebPagesInstall.h"
@@ -31,10 +33,15 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
+#include "platform/base/QuitSignals.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Settings.h"
+#include "platform/media/AudioOutput.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/SystemInbox.h"
 #include "platform/store/Store.h"
+#include "platform/ui/ImageLoader.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/host/SdlHost.h"
 #include "platform/ui/View.h"
@@ -55,6 +62,7 @@ struct Args {
     // headless: taps at window points, each a number of seconds after the start
     struct Tap {
         double x, y, after;
+        bool afterFeed = false; // after counts from the home feed's settling
     };
     std::vector<Tap> taps;
 };
@@ -66,7 +74,10 @@ void usage()
                 "             [--screenshot-after SECONDS] [--quit-after SECONDS] [--gallery playing|channels|live]\n"
                 "             [--tap X,Y@SECONDS]...\n"
                 "  --host sdl        a desktop window (the default when a display is set)\n"
-                "  --headless        no window: writes a PNG of the screen when it settles, then exits\n"
+                "  --headless        no window: writes a PNG of each screen it settles on, paging through the\n"
+                "                    welcome pages, until the home feed's first channel has settled with its\n"
+                "                    pictures, then exits (--seconds N: after N seconds instead); no sound\n"
+                "                    device unless LANYU_AUDIO asks for one\n"
                 "  --shots DIR       where pictures go (default: shots/ in the build folder)\n"
                 "  --profile         device profile by pixel mode: 1242x2208, 750x1334, 1125x2001,\n"
                 "                    640x1136, 640x960 or none\n"
@@ -76,8 +87,11 @@ void usage()
                 "  --gallery channels the home channel order view with sample channels, to try by hand\n"
                 "  --gallery live    the live views with the servers' channels and recommendations\n"
                 "  --tap X,Y@S       headless: a tap at the window point X,Y S seconds after the start\n"
+                "  --tap X,Y@feed+S  headless: the same, S seconds after the home feed has settled\n"
+                "                    (points: a picture's pixels divided by the profile's scale, which\n"
+                "                    lanyu-devinfo prints)\n"
                 "keys in the window: R rotate, N network override, S screenshot (Ctrl+key while typing),\n"
-                "Ctrl+Q quit\n");
+                "Ctrl+Q quit; SIGINT (Ctrl+C) and SIGTERM quit the same way, saving what Ctrl+Q saves\n");
 }
 
 bool parse(int argc, char** argv, Args& a)
@@ -112,8 +126,15 @@ bool parse(int argc, char** argv, Args& a)
         } else if (k == "--tap" && (v = value(i))) {
             Args::Tap tap{};
             char end = 0;
-            if (std::sscanf(v, "%lf,%lf@%lf%c", &tap.x, &tap.y, &tap.after, &end) != 3 || !(tap.after >= 0)) {
-                std::fprintf(stderr, "lanyu: --tap is X,Y@SECONDS\n");
+            int used = 0;
+            bool parsed = std::sscanf(v, "%lf,%lf@%n", &tap.x, &tap.y, &used) == 2 && used > 0;
+            const char* when = v + (parsed ? used : 0);
+            if (parsed && std::strncmp(when, "feed+", 5) == 0) {
+                tap.afterFeed = true;
+                when += 5;
+            }
+            if (!parsed || std::sscanf(when, "%lf%c", &tap.after, &end) != 1 || !(tap.after >= 0)) {
+                std::fprintf(stderr, "lanyu: --tap is X,Y@SECONDS or X,Y@feed+SECONDS\n");
                 return false;
             }
             a.taps.push_back(tap);
@@ -289,8 +310,138 @@ std::string shotsFolder(const Args& a)
     return (exe.parent_path().parent_path() / "shots").string();
 }
 
+// SIGINT and SIGTERM end the run the way Ctrl+Q does: the host stops, then the app is
+// torn down as at any other end (store and settings saved).
+std::function<void()>& hostQuit()
+{
+    static std::function<void()> quit;
+    return quit;
+}
+
+void quitBy(std::function<void()> quit)
+{
+    hostQuit() = std::move(quit);
+}
+
+void watchSignals()
+{
+    base::watchQuitSignals([](int signal) {
+        std::printf("lanyu: signal %d, quitting\n", signal);
+        std::fflush(stdout);
+        if (auto quit = hostQuit())
+            quit();
+    });
+}
+
+// The controller at the bottom of a navigation stack, or the controller itself.
+std::shared_ptr<ui::ViewController> firstOf(std::shared_ptr<ui::ViewController> controller)
+{
+    if (auto nav = std::dynamic_pointer_cast<ui::NavigationController>(controller))
+        return nav->viewControllers().empty() ? nullptr : nav->viewControllers().front();
+    return controller;
+}
+
+// The home feed's first channel has its rows and every picture asked for has arrived
+// (or failed): the tab root shows, the launch screen is gone.
+bool feedSettled(const AppDelegate& app)
+{
+    auto tabs = app.getCurrentTabController();
+    if (!tabs || !app.window || app.window->rootViewController() != std::static_pointer_cast<ui::ViewController>(tabs))
+        return false;
+    auto home = std::dynamic_pointer_cast<OVHomeViewController>(firstOf(app.tabViewController->homeViewController));
+    if (!home || !home->currentPage())
+        return false;
+    auto loaded = home->hasRequestDic.find(home->channelId());
+    return loaded != home->hasRequestDic.end() && loaded->second && ui::ImageLoader::shared().pendingDownloads() == 0;
+}
+
+// A headless run given no time shows what a newcomer sees: a picture of each screen it
+// settles on, the welcome pages paged through as a finger would, until the home feed's
+// first channel has settled with its pictures. A feed that never settles (no sandbox,
+// no network) ends such a run after kFeedTourLimit seconds. In every headless run the
+// taps given as feed+S fall S seconds after that moment.
+constexpr double kFeedTourLimit = 60;
+
+// Returns the watch's timer, to be ended with the run.
+std::shared_ptr<base::Timer> watchForFeed(ui::HeadlessHost& host, const std::shared_ptr<AppDelegate>& app,
+                                          const Args& a, bool tour)
+{
+    std::vector<Args::Tap> feedTaps;
+    for (const auto& tap : a.taps)
+        if (tap.afterFeed)
+            feedTaps.push_back(tap);
+    auto reached = std::make_shared<bool>(false);
+    std::weak_ptr<AppDelegate> weak = app;
+    auto feedCheck = [&host, weak, tour, feedTaps, reached] {
+        auto app = weak.lock();
+        if (!app || !app->window || *reached)
+            return;
+        if (std::dynamic_pointer_cast<ADLaunchViewController>(firstOf(app->window->rootViewController()))
+            || !feedSettled(*app))
+            return;
+        *reached = true;
+        std::printf("lanyu: the home feed has settled\n");
+        std::fflush(stdout);
+        for (const auto& tap : feedTaps)
+            base::dispatch::after(tap.after, [&host, tap] { host.tap(ui::Point{tap.x, tap.y}); });
+        if (tour)
+            host.stop();
+    };
+    host.setSettledHandler([&host, weak, tour, feedCheck](const std::string&) {
+        auto app = weak.lock();
+        if (!app || !app->window)
+            return;
+        auto launch = std::dynamic_pointer_cast<ADLaunchViewController>(firstOf(app->window->rootViewController()));
+        if (tour && launch && launch->welcomeView() && !launch->isHandedOver()) {
+            // one page on; the drag's own frames are not pictures of a settled screen
+            const ui::Rect bounds = app->window->bounds();
+            const double y = bounds.height() / 2;
+            const std::string shots = host.shotsDirectory();
+            host.setShotsDirectory("");
+            host.drag(ui::Point{bounds.width() * 0.8, y}, ui::Point{bounds.width() * 0.1, y}, 8, 0.2);
+            host.setShotsDirectory(shots);
+            app->window->markDirty();
+            return;
+        }
+        feedCheck();
+    });
+    // pictures that fail leave the screen as it was: no settling follows them
+    auto poll = base::Timer::scheduled(0.5, true, [feedCheck, reached](base::Timer& timer) {
+        feedCheck();
+        if (*reached)
+            timer.invalidate();
+    });
+    if (tour)
+        base::dispatch::after(kFeedTourLimit, [&host] {
+            std::printf("lanyu: the home feed did not settle within %.0f seconds; ending the run\n", kFeedTourLimit);
+            host.stop();
+        });
+    return poll;
+}
+
+// The app's objects go while the process-wide services they reach in their teardown
+// still stand: the screens with their pages, players and requests, then what the app
+// installed in the services, then the work they left on the main loop. The store closes
+// after them (main's CloseStore); the services themselves live until the process ends.
+void tearDownApp(std::shared_ptr<AppDelegate>& app)
+{
+    if (!app)
+        return;
+    app->applicationWillTerminate();
+    base::Settings::standard().synchronize();
+    app->tearDown();
+    app.reset();
+    AppDelegate::setAudioPlayer(nullptr);
+    RouterScreens::setPlayContext(nullptr);
+    base::RunLoop::main().drain();
+}
+
 int runHeadless(const Args& a)
 {
+    // no sound device unless LANYU_AUDIO asks for one
+    const char* audio = std::getenv("LANYU_AUDIO");
+    if (!audio || !*audio)
+        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
     std::string shots = shotsFolder(a);
     ui::HeadlessHost host;
     host.setShotsDirectory(shots);
@@ -307,13 +458,24 @@ int runHeadless(const Args& a)
         app = startApp(host.window());
     }
     for (const auto& tap : a.taps)
-        base::dispatch::after(tap.after, [&host, tap] { host.tap(ui::Point{tap.x, tap.y}); });
+        if (!tap.afterFeed)
+            base::dispatch::after(tap.after, [&host, tap] { host.tap(ui::Point{tap.x, tap.y}); });
+    quitBy([&host] { host.stop(); });
     std::printf("lanyu: headless, screenshots in %s\n", std::filesystem::absolute(shots).string().c_str());
     std::fflush(stdout);
-    double seconds = a.keepRunning ? a.seconds : (a.seconds >= 0 ? a.seconds : 0.5);
-    host.run(seconds);
+    double seconds = a.seconds;
+    const bool tour = seconds < 0 && !a.keepRunning;
+    std::shared_ptr<base::Timer> feedWatch;
     if (app)
-        app->applicationWillTerminate();
+        feedWatch = watchForFeed(host, app, a, tour);
+    else if (tour)
+        seconds = 0.5;
+    host.run(seconds);
+    if (feedWatch)
+        feedWatch->invalidate();
+    host.setSettledHandler(nullptr);
+    quitBy(nullptr);
+    tearDownApp(app);
     return 0;
 }
 
@@ -335,6 +497,8 @@ int main(int argc, char** argv)
         base::DeviceProfile::setCurrent(*profile);
     }
     base::RunLoop::main().bindToCurrentThread();
+    // before any library (SDL) installs handlers of its own, and before any thread starts
+    watchSignals();
     // a store opened during the run is closed before the process tears its statics down
     struct CloseStore {
         ~CloseStore() { store::Store::closeDefault(); }
@@ -373,8 +537,10 @@ int main(int argc, char** argv)
     if (args.screenshotAfter >= 0)
         sdl->screenshotAfter(args.screenshotAfter);
     sdl->quitAfter(args.quitAfter);
+    quitBy([window = sdl.get()] { window->quit(); });
     const int status = sdl->run();
-    if (app)
-        app->applicationWillTerminate();
+    quitBy(nullptr);
+    tearDownApp(app);
+    sdl.reset();
     return status;
 }

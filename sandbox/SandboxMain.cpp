@@ -1,5 +1,8 @@
 // lanyu-sandbox: the publisher sandbox as a program.
 //   --port N       port to listen on; 0 picks a free one (default 0)
+//   --port-file F  with --port 0: the port kept in F when it is free (addresses an app
+//                  stored against it stay valid), else a free one, noted in the log;
+//                  the port listened on is written back to F
 //   --content DIR  sample content (default: the source tree's sandbox/content)
 //   --media DIR    media made by scripts/make-media
 //   --log FILE     request log as JSON lines
@@ -10,22 +13,59 @@
 #include "platform/base/Json.h"
 #include "sandbox/LargeMedia.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <pthread.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "platform/base/Files.h"
 
 namespace {
 
 void usage()
 {
-    std::cerr << "usage: lanyu-sandbox [--port N] [--content DIR] [--media DIR] [--log FILE] [--fault JSON]...\n"
-                 "                     [--large-media MB]\n";
+    std::cerr << "usage: lanyu-sandbox [--port N] [--port-file FILE] [--content DIR] [--media DIR] [--log FILE]\n"
+                 "                     [--fault JSON]... [--large-media MB]\n";
+}
+
+// The port kept in the file, or 0.
+int keptPort(const std::string& file)
+{
+    auto text = file.empty() ? std::nullopt : base::fs::readFile(file, 64);
+    if (!text)
+        return 0;
+    char* end = nullptr;
+    long p = std::strtol(text->c_str(), &end, 10);
+    while (end && (*end == '\n' || *end == ' '))
+        ++end;
+    return end && !*end && p > 0 && p <= 65535 ? static_cast<int>(p) : 0;
+}
+
+// Whether nothing listens on the port. The server binds with SO_REUSEPORT, so a trial bind
+// would succeed beside another sandbox of this user: a connection tells instead.
+bool portFree(const std::string& host, int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    bool refused = inet_pton(AF_INET, host.c_str(), &addr.sin_addr) == 1
+        && connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
+    close(fd);
+    return refused;
 }
 
 } // namespace
@@ -34,6 +74,7 @@ int main(int argc, char** argv)
 {
     sandbox::Server::Options options;
     int port = 0;
+    std::string portFile;
     std::vector<std::string> faults;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -53,6 +94,8 @@ int main(int argc, char** argv)
                 return 2;
             }
             port = static_cast<int>(p);
+        } else if (arg == "--port-file") {
+            portFile = value();
         } else if (arg == "--content") {
             options.contentDir = value();
         } else if (arg == "--media") {
@@ -104,11 +147,25 @@ int main(int argc, char** argv)
         }
         server.setFault(path, *fault);
     }
+    const int kept = port == 0 ? keptPort(portFile) : 0;
+    if (kept && portFree(options.host, kept))
+        port = kept;
     int bound = server.start(port);
+    // (the port may still be taken by a connection of another program)
+    if (bound < 0 && port == kept && kept)
+        bound = server.start(0);
     if (bound < 0) {
         std::cerr << "lanyu-sandbox: " << server.error() << "\n";
         return 1;
     }
+    if (kept && bound != kept) {
+        std::string note = "port " + std::to_string(kept) + " kept in " + portFile + " is in use; now on port "
+            + std::to_string(bound) + " (addresses stored against the old port no longer reach the sandbox)";
+        server.logNote(note);
+        std::cerr << "lanyu-sandbox: " << note << "\n";
+    }
+    if (!portFile.empty() && bound != kept && !base::fs::writeFileAtomic(portFile, std::to_string(bound) + "\n"))
+        std::cerr << "lanyu-sandbox: could not keep the port in " << portFile << "\n";
     std::cout << "port " << bound << std::endl;
     std::cerr << "lanyu-sandbox: serving " << server.baseUrl() << "\n";
 

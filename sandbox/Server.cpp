@@ -236,6 +236,9 @@ int Server::start(int port)
     if (bound <= 0) {
         d.error = "cannot listen on " + d.options.host + ":" + std::to_string(port);
         d.http.reset();
+        // (a later start opens the log again)
+        if (d.logFile.is_open())
+            d.logFile.close();
         return -1;
     }
     d.port = bound;
@@ -401,6 +404,16 @@ void Server::Impl::wait(double seconds)
         return;
     std::unique_lock lock(stopMutex);
     stopChanged.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+}
+
+void Server::logNote(const std::string& text)
+{
+    auto& d = *m_impl;
+    std::lock_guard lock(d.logMutex);
+    if (d.logFile.is_open()) {
+        d.logFile << base::toJson(base::Value{{"note", text}}) << '\n';
+        d.logFile.flush();
+    }
 }
 
 void Server::Impl::finish(const std::shared_ptr<RequestRecord>& rec, int status)

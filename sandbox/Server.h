@@ -43,6 +43,9 @@ public:
     std::string baseUrl() const;
     std::string baseUrl(Role role) const;
 
+    // A line of the log file that is not a request: {"note": text}.
+    void logNote(const std::string& text);
+
     // The request log, oldest first.
     std::vector<RequestRecord> requests() const;
     // The requests whose path below the role prefix is `path` (e.g. "api/homePageList").

@@ -128,6 +128,10 @@ public:
     void applicationWillEnterForeground();
     void applicationDidBecomeActive();
     void applicationWillTerminate();
+    // After applicationWillTerminate, before the process ends: the screens go, and with
+    // them every page, player and request they hold, while the process-wide services they
+    // reach in their teardown still stand; then this stops being the state holder.
+    void tearDown();
     void handleEventsForBackgroundURLSession(std::function<void()> completion);
     // Portrait, landscape left and right (never upside down).
     unsigned supportedInterfaceOrientations() const;

@@ -212,6 +212,22 @@ void AppDelegate::applicationWillTerminate()
     OrvelDB::save();
 }
 
+void AppDelegate::tearDown()
+{
+    base::NotificationCenter::defaultCenter().removeObserver(this);
+    if (reachability)
+        reachability->stopNotifier();
+    reachability.reset();
+    if (window)
+        window->setRootViewController(nullptr);
+    forceUpdateLayer.reset();
+    storeProductVC.reset();
+    tabViewController.reset();
+    window.reset();
+    if (AppState::current().get() == this)
+        AppState::setCurrent(nullptr);
+}
+
 void AppDelegate::handleEventsForBackgroundURLSession(std::function<void()> completion)
 {
     backgroundSessionCompletionHandler = std::move(completion);

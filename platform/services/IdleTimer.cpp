@@ -6,8 +6,9 @@ namespace services {
 
 IdleTimer& IdleTimer::shared()
 {
-    static IdleTimer timer;
-    return timer;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static IdleTimer* timer = new IdleTimer();
+    return *timer;
 }
 
 void IdleTimer::setIdleTimerDisabled(bool disabled)

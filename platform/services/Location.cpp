@@ -38,8 +38,9 @@ struct GeocoderState {
 
 GeocoderState& geocoder()
 {
-    static GeocoderState state;
-    return state;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static GeocoderState* state = new GeocoderState();
+    return *state;
 }
 
 double distanceKm(const Coordinate& a, const Coordinate& b)
@@ -57,8 +58,9 @@ double distanceKm(const Coordinate& a, const Coordinate& b)
 
 LocationServices& LocationServices::shared()
 {
-    static LocationServices services;
-    return services;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static LocationServices* services = new LocationServices();
+    return *services;
 }
 
 LocationServices::LocationServices()

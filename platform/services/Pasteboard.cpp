@@ -4,8 +4,9 @@ namespace services {
 
 Pasteboard& Pasteboard::general()
 {
-    static Pasteboard board;
-    return board;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static Pasteboard* board = new Pasteboard();
+    return *board;
 }
 
 std::optional<std::string> Pasteboard::string() const

@@ -13,8 +13,9 @@ namespace services {
 
 SearchIndex& SearchIndex::defaultIndex()
 {
-    static SearchIndex index;
-    return index;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static SearchIndex* index = new SearchIndex();
+    return *index;
 }
 
 std::string SearchIndex::filePath()

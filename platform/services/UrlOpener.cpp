@@ -12,8 +12,9 @@ const std::set<std::string> kDefaultSchemes = {"http", "https", "itms", "itms-ap
 
 UrlOpener& UrlOpener::shared()
 {
-    static UrlOpener opener;
-    return opener;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static UrlOpener* opener = new UrlOpener();
+    return *opener;
 }
 
 UrlOpener::UrlOpener()

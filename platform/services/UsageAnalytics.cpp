@@ -4,8 +4,9 @@ namespace services {
 
 UsageAnalytics& UsageAnalytics::shared()
 {
-    static UsageAnalytics analytics;
-    return analytics;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static UsageAnalytics* analytics = new UsageAnalytics();
+    return *analytics;
 }
 
 void UsageAnalytics::start(const Config& config)

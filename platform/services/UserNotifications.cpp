@@ -25,8 +25,9 @@ UserNotifications::UserNotifications()
 
 UserNotifications& UserNotifications::shared()
 {
-    static UserNotifications notifications;
-    return notifications;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static UserNotifications* notifications = new UserNotifications();
+    return *notifications;
 }
 
 void UserNotifications::record(const std::string& entry)

@@ -135,8 +135,9 @@ bool keyboardHasReturnKey(KeyboardType type)
 
 Keyboard& Keyboard::shared()
 {
-    static Keyboard keyboard;
-    return keyboard;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static Keyboard* keyboard = new Keyboard();
+    return *keyboard;
 }
 
 double Keyboard::height() const

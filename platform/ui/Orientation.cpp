@@ -33,8 +33,9 @@ DeviceOrientation deviceOrientationFor(InterfaceOrientation o)
 
 Orientation& Orientation::shared()
 {
-    static Orientation orientation;
-    return orientation;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static Orientation* orientation = new Orientation();
+    return *orientation;
 }
 
 Rect Orientation::boundsFor(InterfaceOrientation o)

@@ -9,8 +9,9 @@ namespace ui {
 
 Screen& Screen::main()
 {
-    static Screen screen(base::DeviceProfile::current());
-    return screen;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static Screen* screen = new Screen(base::DeviceProfile::current());
+    return *screen;
 }
 
 Screen::Screen(const base::DeviceProfile& profile)

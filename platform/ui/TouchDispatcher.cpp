@@ -31,8 +31,9 @@ bool holdsEndBack(const std::vector<std::shared_ptr<GestureRecognizer>>& recogni
 
 TouchDispatcher& TouchDispatcher::shared()
 {
-    static TouchDispatcher dispatcher;
-    return dispatcher;
+    // never destroyed: the app's objects may still reach it while the process ends
+    static TouchDispatcher* dispatcher = new TouchDispatcher();
+    return *dispatcher;
 }
 
 Event TouchDispatcher::makeEvent() const

@@ -83,6 +83,11 @@ int main(int argc, char** argv)
                 base::AppHome::root().c_str());
 
     std::printf("Screen and device\n");
+    // pictures are in pixels, --tap in points: a point is `scale` pixels
+    char window[96];
+    std::snprintf(window, sizeof window, "%dx%d pixels = %gx%g points (scale %g)", profile->pixelWidth,
+                  profile->pixelHeight, profile->pointWidth, profile->pointHeight, profile->scale);
+    row("window", window);
     row("GetDeviceScreen", DeviceInfo::GetDeviceScreen());
     row("GetADDeviceScreen", DeviceInfo::GetADDeviceScreen());
     row("GetDeviceScreenWidth", DeviceInfo::GetDeviceScreenWidth());

@@ -248,6 +248,8 @@ void HeadlessHost::run(double maxSeconds, double quietSeconds)
                             "%.1f ms)\n",
                             path.c_str(), m_lastDrawSeconds * 1000, m_lastWriteSeconds * 1000);
             std::fflush(stdout);
+            if (auto settled = m_settled)
+                settled(path);
         }
         // checked after the pass, so that a run of no time still lays out and draws once
         if (maxSeconds >= 0 && now - start >= maxSeconds)
@@ -270,6 +272,11 @@ void HeadlessHost::run(double maxSeconds, double quietSeconds)
 void HeadlessHost::stop()
 {
     m_stop = true;
+}
+
+void HeadlessHost::setSettledHandler(std::function<void(const std::string&)> handler)
+{
+    m_settled = std::move(handler);
 }
 
 } // namespace ui

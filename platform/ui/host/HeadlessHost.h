@@ -65,6 +65,9 @@ public:
     // has been quiet for quietSeconds after a change, until stop() or maxSeconds (< 0: no end).
     void run(double maxSeconds, double quietSeconds = 0.3);
     void stop();
+    // Called by run() each time the screen has settled after a change, with the shot
+    // written ("" when none was); the handler may tap, drag or stop.
+    void setSettledHandler(std::function<void(const std::string& shot)> handler);
 
 private:
     void layoutAll();
@@ -73,6 +76,7 @@ private:
     std::vector<std::string> m_shots;
     int m_shotIndex = 0;
     bool m_stop = false;
+    std::function<void(const std::string&)> m_settled;
     double m_lastDrawSeconds = 0;
     double m_lastWriteSeconds = 0;
 };
