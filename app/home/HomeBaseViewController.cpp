@@ -30,6 +30,7 @@
 #include "app/home/FMHomeCell.h"
 #include "app/home/FMHomeHeaderView.h"
 #include "app/home/OVHomeWeMediaView.h"
+#include "app/home/OVSearchEnterView.h"
 #include "app/model/ADNormalInfo.h"
 #include "app/model/FMRecommendBody.h"
 #include "app/model/FMRecommendHeader.h"
@@ -259,7 +260,8 @@ std::shared_ptr<OVWaitingView> HomeBaseViewController::dataWaitingView()
 std::shared_ptr<OVDisplayer> HomeBaseViewController::displayer()
 {
     const bool column = homeAdapter()->isColumnChannel();
-    double y = column ? key("Column_height") + (m_channelId == "20" ? 44 : 0) : 0;
+    // below the search bar in channel "20"
+    const double y = (column ? key("Column_height") : 0) + (isSearchChannel() ? kSearchBarHeight : 0);
     const ui::Rect frame(0, y, screenWidth(), key("Home_displayer"));
     if (!m_displayer) {
         m_displayer = std::make_shared<OVDisplayer>(frame);
@@ -388,7 +390,8 @@ void HomeBaseViewController::removeDisplayer()
 std::shared_ptr<ui::View> HomeBaseViewController::resetHeaderView()
 {
     removeDisplayer();
-    const double column = key("Column_height");
+    // channel "20" keeps room for its search bar above the strip
+    const double column = key("Column_height") + (isSearchChannel() ? kSearchBarHeight : 0);
     if (m_headerList.empty())
         return std::make_shared<ui::View>(ui::Rect(0, 0, screenWidth(), column));
     auto header = std::make_shared<ui::View>(ui::Rect(0, 0, screenWidth(), key("Home_displayer") + column));
@@ -417,9 +420,19 @@ void HomeBaseViewController::addWeMediaHeaderView()
 
 void HomeBaseViewController::updateTableViewFrame()
 {
-    // channel "20"'s search bar is the search screens' own
-    if (homeAdapter()->isColumnChannel()) {
-        tableView()->setTableHeaderView(resetHeaderView());
+    auto table = tableView();
+    const bool column = homeAdapter()->isColumnChannel();
+    if (isSearchChannel()) {
+        auto header =
+            column ? resetHeaderView() : std::make_shared<ui::View>(ui::Rect(0, 0, screenWidth(), kSearchBarHeight));
+        header->addSubview(makeSearchView());
+        table->setTableHeaderView(header);
+        if (column)
+            addWeMediaHeaderView();
+        return;
+    }
+    if (column) {
+        table->setTableHeaderView(resetHeaderView());
         addWeMediaHeaderView();
     }
 }
@@ -437,10 +450,28 @@ void HomeBaseViewController::reloadDisplayer()
         } else {
             removeDisplayer();
             if (auto header = table->tableHeaderView()) {
-                header->setFrame(ui::Rect(0, 0, screenWidth(), key("Column_height")));
+                const double bar = isSearchChannel() ? kSearchBarHeight : 0;
+                header->setFrame(ui::Rect(0, 0, screenWidth(), key("Column_height") + bar));
                 table->setTableHeaderView(header);
             }
         }
+        return;
+    }
+    if (isSearchChannel()) {
+        // the search bar stays the header; a carousel goes below it
+        removeDisplayer();
+        auto header = table->tableHeaderView();
+        if (!header)
+            return;
+        if (carousel && !adapter->isMixChannel()) {
+            auto shown = displayer();
+            header->setFrame(ui::Rect(0, 0, screenWidth(), kSearchBarHeight + shown->frame().height()));
+            header->addSubview(shown);
+            shown->reloadImages();
+        } else {
+            header->setFrame(ui::Rect(0, 0, screenWidth(), kSearchBarHeight));
+        }
+        table->setTableHeaderView(header);
         return;
     }
     if (adapter->isMixChannel() || !carousel) {
@@ -670,7 +701,13 @@ void HomeBaseViewController::resetTableViewContentOffset(int64_t offset)
     table->layoutIfNeeded();
     // never past the last screenful (an offset kept from a longer list would show nothing)
     const double last = std::max(0.0, std::floor(table->contentSize().height - table->bounds().height()));
-    const double y = std::min(double(std::max<int64_t>(offset, 0)), last);
+    double y = std::min(double(std::max<int64_t>(offset, 0)), last);
+    if (isSearchChannel()) {
+        // the search bar starts tucked away, unless the page comes back from the search
+        if (y == 0 && !isFromSearch)
+            y = std::min(kSearchBarHeight, last);
+        isFromSearch = false;
+    }
     table->setContentOffset(ui::Point(0, y), false);
 }
 

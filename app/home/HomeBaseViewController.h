@@ -30,6 +30,7 @@ class OVListFullPlayerViewController;
 class OVPlayerView;
 class RuradUdadiPictureCell;
 class OVHomeWeMediaView;
+class OVSearchEnterView;
 class OVWaitingView;
 class OVWeMediaInfo;
 
@@ -227,6 +228,18 @@ public:
     void responseFailViewTap();
     void freshCurrentRequestByOVLoadDataFailView(OVLoadDataFailView& view) override;
 
+    // ---- the search bar of channel "20" ----
+    // The bar above the rows (null in other channels and before the page first showed).
+    std::shared_ptr<OVSearchEnterView> searchView() const { return m_searchView; }
+    // The bar's height: the rows start this far down, the bar tucked away above them.
+    static constexpr double kSearchBarHeight = 44;
+    // Scrolls the bar away (channel "20").
+    void hiddenSearchBar();
+    // A tap on the bar: the search start page.
+    void showSearchAction();
+    // The search page was opened from this page: its offset stays when it comes back.
+    bool isFromSearch = false;
+
     // ---- the area above the rows ----
     void updateTableViewFrame();
     void reloadDisplayer();
@@ -275,6 +288,11 @@ public:
 
 private:
     bool isFMChannel() const;
+    // Channel "20", which carries the search bar above its rows.
+    bool isSearchChannel() const;
+    std::shared_ptr<OVSearchEnterView> makeSearchView();
+    // A drag let go between 0 and the bar's height finishes showing or hiding the bar.
+    void settleSearchBar(ui::ScrollView& scrollView);
     bool hasData() const;
     void computeLastId();
     void updateFooterForCount();
@@ -310,6 +328,7 @@ private:
     std::shared_ptr<OVDisplayer> m_displayer;
     std::shared_ptr<OVHomeWeMediaView> m_weMediaView;
     std::shared_ptr<ui::Button> m_newButton;
+    std::shared_ptr<OVSearchEnterView> m_searchView;
     std::shared_ptr<OVPlayerView> m_playerView;
     std::weak_ptr<RuradUdadiPictureCell> m_videoCell;
     std::optional<ui::IndexPath> m_savePlayIndex;

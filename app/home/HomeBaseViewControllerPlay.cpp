@@ -537,8 +537,9 @@ void HomeBaseViewController::scrollViewWillBeginDragging(ui::ScrollView& scrollV
     }
 }
 
-void HomeBaseViewController::scrollViewDidEndDragging(ui::ScrollView&, bool)
+void HomeBaseViewController::scrollViewDidEndDragging(ui::ScrollView& scrollView, bool)
 {
+    settleSearchBar(scrollView);
     if (isPictureChannel() && m_playerView && !isLoadingData && m_playerView->isPlayingInfo()) {
         cancelDelayFunction();
         performAfterDelay(kLightsOffDelay, &HomeBaseViewController::sendShowMaskViewNotificationDelay);

@@ -19,6 +19,9 @@
 
 namespace {
 
+// How long after a first list arrives channel "20" puts its search bar away.
+constexpr double kHiddenSearchBarDelay = 0.4;
+
 bool isTopicType(const std::string& type)
 {
     return type == "cmpptopic" || type == "focus" || type == "lianbo";
@@ -172,6 +175,14 @@ void OVHomeViewController::listArrived(const std::string& id, const std::shared_
                     page->setPullBodyList(body);
                 else
                     page->setBodyList(body);
+                // a new first list puts channel "20"'s search bar away once its rows show
+                if (!topic && refreshType <= 1) {
+                    std::weak_ptr<HomeBaseViewController> weakPage = page;
+                    GeneralUtils::methodAfterDelayRunWithTime(kHiddenSearchBarDelay, [weakPage] {
+                        if (auto shown = weakPage.lock())
+                            shown->hiddenSearchBar();
+                    });
+                }
             }
         }
         if (!header.empty())

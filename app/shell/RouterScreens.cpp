@@ -21,7 +21,7 @@ namespace RouterScreens {
 
 namespace {
 
-constexpr size_t kKinds = 10;
+constexpr size_t kKinds = 11;
 
 std::array<Maker, kKinds>& makers()
 {
@@ -48,6 +48,7 @@ const char* heading(Kind kind)
     case Kind::FMPlayer: return "音频";
     case Kind::FMColumnList: return "音频栏目";
     case Kind::Live: return "直播";
+    case Kind::SearchStart: return "搜索";
     }
     return "";
 }

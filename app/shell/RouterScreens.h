@@ -126,7 +126,10 @@ enum class Kind {
     AllSub,
     FMPlayer,
     FMColumnList,
-    Live
+    Live,
+    // The search start page, opened by the home feed's, the subscribe tab's and the live
+    // tab's search entries.
+    SearchStart
 };
 using Maker = std::function<std::shared_ptr<ui::ViewController>()>;
 // An empty maker puts the stand-in back.
