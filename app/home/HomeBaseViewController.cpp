@@ -297,6 +297,20 @@ std::shared_ptr<ui::Button> HomeBaseViewController::newButton()
     return m_newButton;
 }
 
+std::shared_ptr<ShareViewController> HomeBaseViewController::shareViewController()
+{
+    if (!m_shareViewController) {
+        m_shareViewController = ui::ViewController::make<ShareViewController>();
+        m_shareViewController->forbidAutoRotating = true;
+        m_shareViewController->style = 1;
+        m_shareViewController->delegate = std::dynamic_pointer_cast<ShareViewControllerDelegate>(shared_from_this());
+    }
+    m_shareViewController->defaultViewController = std::dynamic_pointer_cast<ui::ViewController>(shared_from_this());
+    m_shareViewController->shareType = 0;
+    m_shareViewController->isNoCopy = false;
+    return m_shareViewController;
+}
+
 // ---- lists -------------------------------------------------------------------------------
 
 void HomeBaseViewController::computeLastId()
@@ -850,8 +864,8 @@ void HomeBaseViewController::didSelectRowAtIndexPath(ui::TableView& table, const
         return; // its buttons act
     auto item = itemAt(indexPath);
     auto p = pager();
-    // the marker row refreshes through its own button; it is no item to open
-    if (!p || !item || HomeListFlag::isFlag(item.get()))
+    // the marker row's body goes to the pager as well (its button refreshes); it opens nothing
+    if (!p || !item)
         return;
     std::string seenId;
     if (auto info = std::dynamic_pointer_cast<OVHomeInfo>(item))

@@ -17,6 +17,7 @@
 #include "app/home/FMHomeHeaderViewDelegate.h"
 #include "app/home/HomePageAdapter.h"
 #include "app/player/playerViewDelegate.h"
+#include "app/share/ShareViewController.h"
 #include "app/shell/ViewControllerBase.h"
 #include "platform/ui/ViewController.h"
 
@@ -47,8 +48,6 @@ public:
     virtual void requestDataPullOrNormal(unsigned /*refreshType*/) { }
     // More rows after the last content row.
     virtual void requestMoreData(const std::string& /*lastId*/) { }
-    // The share button of a picture row: the share panel for the item.
-    virtual void sharePictureVideo(const std::shared_ptr<base::Object>& /*item*/) { }
     // The comment (isComment) or detail area of a picture row: the item's player screen,
     // with the list's player when the tapped row was playing, else null.
     virtual void tapBigPictureAction(const std::shared_ptr<base::Object>& /*item*/,
@@ -85,6 +84,7 @@ class HomeBaseViewController : public ui::ViewController,
                                public FMHomeHeaderViewDelegate,
                                public PictureCellDelegate,
                                public playerViewDelegate,
+                               public ShareViewControllerDelegate,
                                public ViewControllerBase::Observer {
 public:
     HomeBaseViewController();
@@ -132,6 +132,9 @@ public:
     std::shared_ptr<OVLoadDataFailView> dataloadFailView();
     std::shared_ptr<OVWaitingView> dataWaitingView();
     std::shared_ptr<OVDisplayer> displayerIfMade() const { return m_displayer; }
+    // The share panel of the picture rows, made on first use; the page shows it.
+    std::shared_ptr<ShareViewController> shareViewController();
+    std::shared_ptr<ShareViewController> shareViewControllerIfMade() const { return m_shareViewController; }
 
     // ---- refreshing ----
     // Closes the refresh of a kind (0 first load, 1 pull-down, 2 more) with a state (0 the
@@ -328,6 +331,7 @@ private:
     std::shared_ptr<OVDisplayer> m_displayer;
     std::shared_ptr<OVHomeWeMediaView> m_weMediaView;
     std::shared_ptr<ui::Button> m_newButton;
+    std::shared_ptr<ShareViewController> m_shareViewController;
     std::shared_ptr<OVSearchEnterView> m_searchView;
     std::shared_ptr<OVPlayerView> m_playerView;
     std::weak_ptr<RuradUdadiPictureCell> m_videoCell;

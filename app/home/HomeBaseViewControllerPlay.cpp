@@ -135,10 +135,12 @@ void HomeBaseViewController::pictureCellClick(ui::Button& button, RuradUdadiPict
         auto info = std::dynamic_pointer_cast<OVHomeInfo>(item);
         if (!info || info->meb_mUrl().size() < 5)
             return;
+        auto panel = shareViewController();
+        panel->isFromPicture = true;
+        panel->sharePictureVideo = item;
         OVLogsObject::sendActionLogEventType(kActionShare);
         OVLogsObject::sendPageLogForChannelPage();
-        if (p)
-            p->sharePictureVideo(item);
+        panel->showAnimation();
         break;
     }
     case PictureCellDelegate::kCommentTag:

@@ -10,6 +10,8 @@
 #include "app/model/OrvelDB.h"
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/OVAudioEnterView.h"
+#include "app/shell/OVGuideView.h"
 #include "app/shell/OVNavController.h"
 #include "app/stats/OVLogsObject.h"
 #include "platform/base/DeviceProfile.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/Orientation.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/PageContainer.h"
+#include "platform/ui/Window.h"
 
 namespace {
 
@@ -151,6 +154,13 @@ void OVHomeViewController::getChannelListData()
         list = OVChannelInfo::getOrderedChannedls();
         CommonNetwork::requestOVChannelInfoIsRecommend(true, std::nullopt, std::nullopt, [](auto) {});
     }
+    // under store review the reduced content leaves channel "28" out; a low-end phone
+    // leaves out the VR channels
+    auto app = AppState::current();
+    if (app && app->isRealInReview)
+        std::erase_if(list, [](const auto& channel) { return channel->channelId() == "28"; });
+    if (DeviceInfo::checkIsLowIPhone())
+        std::erase_if(list, [](const auto& channel) { return channel->showType() == "vr"; });
     menuList = std::move(list);
 }
 
@@ -415,6 +425,8 @@ void OVHomeViewController::requestMoreData(const std::string& lastId)
 void OVHomeViewController::viewWillAppear(bool animated)
 {
     ui::PageContainerController::viewWillAppear(animated);
+    // the home guide, once
+    OVGuideView::sharedInstance()->showGuideViewWithType(OVGuideView::Home, nullptr);
     ViewControllerBase::setIsViewShow(*this, true);
     ViewControllerBase::addNotificationCenter(*this);
     // Push messages, links and search results shown while the home tab is up are opened
@@ -422,6 +434,9 @@ void OVHomeViewController::viewWillAppear(bool animated)
     ViewControllerBase::registerNoti(*this);
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true, false);
+    // dark text over the light menu bar
+    if (ui::Window* window = view()->window())
+        window->setStatusBarStyle(ui::StatusBarStyle::Default);
     if (auto end = std::dynamic_pointer_cast<OVChNavMaskView>(m_rightMask))
         end->showChanelUpdateRedDotViewOrNot(LaunchInfo::channelUpdateShowRedDotOrNot()
                                              || !base::Settings::standard().getBool("hasfirstShowRedDot"));
@@ -460,10 +475,43 @@ void OVHomeViewController::viewWillDisappear(bool animated)
     saveCurrentTableViewOffset(currentPage().get());
     savePageExitTime();
     ViewControllerBase::removeNotificationCenter(*this);
+    if (auto app = std::dynamic_pointer_cast<AppDelegate>(AppState::current()))
+        app->audioEnterView()->hiddenAudioEnter();
     if (auto nav = std::dynamic_pointer_cast<OVNavController>(navigationController()); nav && nav->recognizer)
         nav->view()->addGestureRecognizer(nav->recognizer);
     OVLogsObject::sendPageLogForChannelPage();
     ViewControllerBase::setIsViewShow(*this, false);
+}
+
+namespace {
+
+// What the pager does on a push message, a link or a system-search result before the item
+// opens: the guide goes for good and the current page's share panel closes.
+void clearForEntry(OVHomeViewController& home)
+{
+    OVGuideView::sharedInstance()->removeGuideView(true);
+    if (auto page = home.currentPage())
+        page->shareViewController()->hideAnimation(true);
+}
+
+} // namespace
+
+bool OVHomeViewController::handleRemotePushNoti(const base::Notification&)
+{
+    clearForEntry(*this);
+    return false;
+}
+
+bool OVHomeViewController::launchAppFromH5(const base::Notification&)
+{
+    clearForEntry(*this);
+    return false;
+}
+
+bool OVHomeViewController::handleSpotlightNoti(const base::Notification&)
+{
+    clearForEntry(*this);
+    return false;
 }
 
 void OVHomeViewController::applicationDidBecomeActive(const base::Notification&)

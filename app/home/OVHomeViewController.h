@@ -28,6 +28,7 @@ class OVWeMediaInfo;
 class OVHomeViewController : public ui::PageContainerController,
                              public HomeBaseDelegate,
                              public TabRootScreen,
+                             public ViewControllerBase::EntryObserver,
                              public ViewControllerBase::Observer {
 public:
     OVHomeViewController();
@@ -134,6 +135,11 @@ public:
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void applicationDidBecomeActive(const base::Notification&) override;
+    // A push message, a link or a system-search result: the guide and the current page's
+    // share panel go; the item itself is opened by the default handling.
+    bool handleRemotePushNoti(const base::Notification&) override;
+    bool launchAppFromH5(const base::Notification&) override;
+    bool handleSpotlightNoti(const base::Notification&) override;
     void applicationWillResignActive(const base::Notification&) override { savePageExitTime(); }
     void applicationDidEnterBackground(const base::Notification&) override { savePageExitTime(); }
     bool shouldAutorotate() const override { return true; }

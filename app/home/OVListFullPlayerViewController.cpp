@@ -116,9 +116,8 @@ unsigned OVListFullPlayerViewController::supportedInterfaceOrientations() const
 
 ui::InterfaceOrientation OVListFullPlayerViewController::preferredInterfaceOrientationForPresentation() const
 {
-    // A device already turned sideways keeps its side.
-    const auto turned = ui::interfaceOrientationFor(ui::Orientation::shared().deviceOrientation());
-    return ui::isLandscape(turned) ? turned : ui::InterfaceOrientation::LandscapeLeft;
+    // always the one landscape side; the entry turn follows the saved device side
+    return ui::InterfaceOrientation::LandscapeLeft;
 }
 
 void OVListFullPlayerViewController::setPlayerView(const std::shared_ptr<OVPlayerView>& player)

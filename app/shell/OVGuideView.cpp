@@ -17,8 +17,8 @@ namespace {
 
 double metric(const char* key)
 {
-    auto app = AppDelegate::shared();
-    return app->autoLayoutSize ? app->autoLayoutSize->getSizeForKey(key) : OrvelLayoutSize::sizeForKey(key);
+    auto app = std::dynamic_pointer_cast<AppDelegate>(AppState::current());
+    return app && app->autoLayoutSize ? app->autoLayoutSize->getSizeForKey(key) : OrvelLayoutSize::sizeForKey(key);
 }
 
 } // namespace
@@ -97,7 +97,9 @@ void OVGuideView::showGuideViewWithType(unsigned guideType, const std::shared_pt
         if (cover)
             overlay = makePlayerOverlay(guideType == Video);
     } else if (guideType == Home) {
-        cover = AppDelegate::shared()->window;
+        // the application's window; asking for it never makes an application delegate
+        if (auto app = std::dynamic_pointer_cast<AppDelegate>(AppState::current()))
+            cover = app->window;
         if (cover)
             overlay = makeHomeOverlay();
     }

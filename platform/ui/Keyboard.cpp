@@ -2,13 +2,16 @@
 #include "platform/base/Json.h"
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/base/RunLoop.h"
 #include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/Orientation.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/Window.h"
 
 namespace ui {
@@ -51,10 +54,84 @@ bool isPad(KeyboardType t)
     return t == KeyboardType::NumberPad || t == KeyboardType::PhonePad || t == KeyboardType::DecimalPad;
 }
 
-// Draws the keys; taps on it go nowhere (typing comes from the host's keyboard).
+// What a key does when tapped.
+enum class KeyAction { Text, Delete, Return, Shift, Layer, None };
+
+struct Key {
+    Rect frame;
+    std::string label;
+    KeyAction action = KeyAction::None;
+    // What a text key types.
+    std::string text;
+    bool special = false;
+};
+
+// Draws the keys and types with them: a tap on a letter, digit, space, delete or return
+// key acts on the first responder as the host's keyboard does. The shift key makes the
+// next letter a capital; "123" and "ABC" switch between the letters and the digits.
 class KeyboardView : public View {
 public:
     TextInputTraits traits;
+    bool shifted = false;
+    bool digits = false;
+
+    std::vector<Key> layout() const
+    {
+        std::vector<Key> keys;
+        Rect b = bounds();
+        if (isPad(traits.keyboardType)) {
+            const char* labels[4][3] = {{"1", "2", "3"},
+                                        {"4", "5", "6"},
+                                        {"7", "8", "9"},
+                                        {traits.keyboardType == KeyboardType::DecimalPad ? "." : "", "0", "⌫"}};
+            double kw = b.width() / 3, kh = b.height() / 4;
+            for (int r = 0; r < 4; ++r) {
+                for (int c = 0; c < 3; ++c) {
+                    Key k{Rect(c * kw + 3, r * kh + 3, kw - 6, kh - 6), labels[r][c], KeyAction::Text, labels[r][c],
+                          !(r < 3 || c == 1)};
+                    if (k.label == "⌫")
+                        k.action = KeyAction::Delete;
+                    else if (k.label.empty())
+                        k.action = KeyAction::None;
+                    keys.push_back(k);
+                }
+            }
+            return keys;
+        }
+        static const std::vector<std::string> letters[3] = {{"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"},
+                                                            {"A", "S", "D", "F", "G", "H", "J", "K", "L"},
+                                                            {"Z", "X", "C", "V", "B", "N", "M"}};
+        static const std::vector<std::string> others[3] = {{"1", "2", "3", "4", "5", "6", "7", "8", "9", "0"},
+                                                           {"-", "/", ":", ";", "(", ")", "@", "&", "\""},
+                                                           {".", ",", "?", "!", "'", "#", "%"}};
+        const auto& rows = digits ? others : letters;
+        double gap = 6, kh = (b.height() - 5 * 10) / 4;
+        double kw = (b.width() - gap * 11) / 10;
+        for (int r = 0; r < 3; ++r) {
+            double rowWidth = double(rows[r].size()) * kw + double(rows[r].size() - 1) * gap;
+            double x = (b.width() - rowWidth) / 2, y = 10 + r * (kh + 10);
+            for (const auto& label : rows[r]) {
+                std::string typed = label;
+                if (!digits && !shifted)
+                    typed = std::string(1, char(label[0] - 'A' + 'a'));
+                keys.push_back(Key{Rect(x, y, kw, kh), label, KeyAction::Text, typed, false});
+                x += kw + gap;
+            }
+        }
+        double y3 = 10 + 2 * (kh + 10);
+        if (!digits)
+            keys.push_back(Key{Rect(gap / 2 + 2, y3, kw * 1.3, kh), "⇧", KeyAction::Shift, "", true});
+        keys.push_back(
+            Key{Rect(b.width() - gap / 2 - 2 - kw * 1.3, y3, kw * 1.3, kh), "⌫", KeyAction::Delete, "", true});
+        double y4 = 10 + 3 * (kh + 10);
+        double side = kw * 2.4;
+        keys.push_back(Key{Rect(gap / 2 + 2, y4, side, kh), digits ? "ABC" : "123", KeyAction::Layer, "", true});
+        keys.push_back(Key{Rect(b.width() - gap / 2 - 2 - side, y4, side, kh), returnKeyTitle(traits.returnKeyType),
+                           KeyAction::Return, "", traits.returnKeyType == ReturnKeyType::Default});
+        keys.push_back(Key{Rect(gap / 2 + 2 + side + gap, y4, b.width() - 2 * (side + gap + gap / 2 + 2), kh), "空格",
+                           KeyAction::Text, " ", false});
+        return keys;
+    }
 
     void draw(GraphicsContext& ctx, const Rect&) override
     {
@@ -65,9 +142,16 @@ public:
         Color special = dark ? Color::rgba255(60, 60, 60) : Color::rgba255(172, 179, 188);
         Color text = dark ? Color::white() : Color::black();
         Font font = Font::system(isPad(traits.keyboardType) ? 24 : 20);
-        auto drawKey = [&](const Rect& r, const std::string& label, const Color& fill, const Font& f) {
+        Font small = Font::system(15);
+        for (const Key& k : layout()) {
+            const Rect& r = k.frame;
+            Color fill = k.special ? special : key;
+            if (k.action == KeyAction::Return && traits.returnKeyType != ReturnKeyType::Default)
+                fill = Color::rgb(0x007aff);
+            if (k.action == KeyAction::Shift && shifted)
+                fill = key;
             ctx.fillRoundedRect(r, 5, fill);
-            if (label == "⌫") {
+            if (k.label == "⌫") {
                 // the delete key's arrow, drawn (the fonts have no glyph for it)
                 double cx = r.midX(), cy = r.midY();
                 Path p;
@@ -80,49 +164,60 @@ public:
                 ctx.strokePath(p, text, 1.5, true);
                 ctx.drawLine({cx - 1, cy - 3}, {cx + 5, cy + 3}, text, 1.5);
                 ctx.drawLine({cx + 5, cy - 3}, {cx - 1, cy + 3}, text, 1.5);
-                return;
+                continue;
             }
+            const bool plainKey = k.action == KeyAction::Text && k.text != " ";
+            const Font& f = plainKey || isPad(traits.keyboardType) ? font : small;
             double lh = f.lineHeight();
-            ctx.drawText(label, f, text, Rect(r.x(), r.midY() - lh / 2, r.width(), lh + 2), TextAlignment::Center, 1);
-        };
-        if (isPad(traits.keyboardType)) {
-            const char* keys[4][3] = {{"1", "2", "3"},
-                                      {"4", "5", "6"},
-                                      {"7", "8", "9"},
-                                      {traits.keyboardType == KeyboardType::DecimalPad ? "." : "", "0", "⌫"}};
-            double kw = b.width() / 3, kh = b.height() / 4;
-            for (int r = 0; r < 4; ++r) {
-                for (int c = 0; c < 3; ++c) {
-                    Rect k(c * kw + 3, r * kh + 3, kw - 6, kh - 6);
-                    bool plain = (r < 3 || c == 1);
-                    drawKey(k, keys[r][c], plain ? key : special, font);
-                }
-            }
+            ctx.drawText(k.label, f, text, Rect(r.x(), r.midY() - lh / 2, r.width(), lh + 2), TextAlignment::Center, 1);
+        }
+    }
+
+    // The key under a point of the view, if any.
+    std::optional<Key> keyAt(Point p) const
+    {
+        for (const Key& k : layout())
+            if (k.frame.contains(p))
+                return k;
+        return std::nullopt;
+    }
+
+    void touchesEnded(const TouchSet& touches, const Event&) override
+    {
+        if (touches.empty())
             return;
-        }
-        const std::vector<std::string> rows[3] = {{"Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P"},
-                                                  {"A", "S", "D", "F", "G", "H", "J", "K", "L"},
-                                                  {"Z", "X", "C", "V", "B", "N", "M"}};
-        double gap = 6, kh = (b.height() - 5 * 10) / 4;
-        double kw = (b.width() - gap * 11) / 10;
-        for (int r = 0; r < 3; ++r) {
-            double rowWidth = double(rows[r].size()) * kw + double(rows[r].size() - 1) * gap;
-            double x = (b.width() - rowWidth) / 2, y = 10 + r * (kh + 10);
-            for (auto& label : rows[r]) {
-                drawKey(Rect(x, y, kw, kh), label, key, font);
-                x += kw + gap;
+        auto key = keyAt(touches.front()->locationInView(this));
+        if (!key)
+            return;
+        auto input = Responder::currentFirstResponder();
+        switch (key->action) {
+        case KeyAction::Text:
+            if (input)
+                input->insertText(key->text);
+            if (shifted) {
+                shifted = false;
+                setNeedsDisplay();
             }
+            break;
+        case KeyAction::Delete:
+            if (input)
+                input->deleteBackward();
+            break;
+        case KeyAction::Return:
+            if (input)
+                input->insertNewline();
+            break;
+        case KeyAction::Shift:
+            shifted = !shifted;
+            setNeedsDisplay();
+            break;
+        case KeyAction::Layer:
+            digits = !digits;
+            shifted = false;
+            setNeedsDisplay();
+            break;
+        case KeyAction::None: break;
         }
-        Font small = Font::system(15);
-        double y3 = 10 + 2 * (kh + 10);
-        drawKey(Rect(gap / 2 + 2, y3, kw * 1.3, kh), "⇧", special, small);
-        drawKey(Rect(b.width() - gap / 2 - 2 - kw * 1.3, y3, kw * 1.3, kh), "⌫", special, small);
-        double y4 = 10 + 3 * (kh + 10);
-        double side = kw * 2.4;
-        drawKey(Rect(gap / 2 + 2, y4, side, kh), "123", special, small);
-        drawKey(Rect(b.width() - gap / 2 - 2 - side, y4, side, kh), returnKeyTitle(traits.returnKeyType),
-                traits.returnKeyType == ReturnKeyType::Default ? special : Color::rgb(0x007aff), small);
-        drawKey(Rect(gap / 2 + 2 + side + gap, y4, b.width() - 2 * (side + gap + gap / 2 + 2), kh), "空格", key, small);
     }
 };
 
@@ -197,6 +292,19 @@ void Keyboard::move(bool visible, const char* will, const char* did)
         if (frameChanges)
             c.post(kKeyboardDidChangeFrameNotification, nullptr, info);
     });
+}
+
+std::optional<Rect> Keyboard::keyFrame(const std::string& label) const
+{
+    if (!m_visible || !m_window)
+        return std::nullopt;
+    auto view = std::dynamic_pointer_cast<KeyboardView>(m_window->rootView());
+    if (!view)
+        return std::nullopt;
+    for (const Key& k : view->layout())
+        if (k.label == label)
+            return k.frame.offsetBy(m_frame.x(), m_frame.y());
+    return std::nullopt;
 }
 
 void Keyboard::updateWindow()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/base/NotificationCenter.h"
@@ -96,6 +97,10 @@ public:
 
     static constexpr double kAnimationDuration = 0.25;
     static constexpr int kAnimationCurve = 7;
+
+    // Where the key with the label ("Q", "⌫", "空格", the return key's title…) is on screen
+    // now; none while the keyboard is down or shows no such key.
+    std::optional<Rect> keyFrame(const std::string& label) const;
 
     // The window the keyboard is drawn in (made on first show).
     std::shared_ptr<Window> window() const { return m_window; }

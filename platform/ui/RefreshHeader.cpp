@@ -140,8 +140,10 @@ void RefreshHeader::setState(RefreshState s)
             return;
         restoreInset(*sv);
         setPullingPercent(0);
+        // back to the top of the content; a move that was still showing the header (the
+        // load ended before it was done) stops there
         double min = -sv->contentInset().top;
-        if (!sv->isDragging() && sv->contentOffset().y < min)
+        if (!sv->isDragging() && sv->contentOffset().y <= min)
             sv->setContentOffset(Point{sv->contentOffset().x, min}, true);
     }
 }

@@ -205,8 +205,18 @@ void ScrollView::setContentOffset(Point offset, bool animated)
         return;
     if (animated && View::areAnimationsEnabled()) {
         Point from = contentOffset();
-        if (from == offset)
+        if (from == offset) {
+            // already there: a scroll animation under way stops here
+            if (m_animating) {
+                ++m_generation;
+                m_animating = false;
+                m_scrollingToTop = false;
+                m_ax = Axis{};
+                m_ay = Axis{};
+                stopTicking();
+            }
             return;
+        }
         ++m_generation;
         m_decelerating = false;
         double t = now();

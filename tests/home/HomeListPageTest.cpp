@@ -134,7 +134,8 @@ TEST_F(HomeListPageTest, TheNewContentButtonShowsOnlyInMixedChannelsWithRows)
     }
 }
 
-// A tap opens the item and greys its title; the marker row's body is no item.
+// A tap opens the item and greys its title; the marker row's body hands the marker on
+// (it opens nothing) and its row is drawn again.
 TEST_F(HomeListPageTest, TapsOpenItemsAndMarkThemSeen)
 {
     auto page = makePage("mix");
@@ -142,11 +143,18 @@ TEST_F(HomeListPageTest, TapsOpenItemsAndMarkThemSeen)
     list.insert(list.begin() + 1, HomeListFlag::shared());
     page->setBodyList(std::make_shared<const HomeList>(list));
     auto table = page->tableView();
+    host->settle();
+    auto markerCell = table->cellForRowAtIndexPath({0, 1});
+    ASSERT_TRUE(markerCell);
     page->didSelectRowAtIndexPath(*table, {0, 1});
-    EXPECT_TRUE(pager->opened.empty());
-    page->didSelectRowAtIndexPath(*table, {0, 2});
     ASSERT_EQ(pager->opened.size(), 1u);
-    EXPECT_EQ(pager->opened[0], list[2]);
+    EXPECT_TRUE(HomeListFlag::isFlag(pager->opened[0].get()));
+    host->settle();
+    EXPECT_NE(table->cellForRowAtIndexPath({0, 1}), nullptr);
+    EXPECT_FALSE(OVGrayList::getGrayWithInfoId("", "21"));
+    page->didSelectRowAtIndexPath(*table, {0, 2});
+    ASSERT_EQ(pager->opened.size(), 2u);
+    EXPECT_EQ(pager->opened[1], list[2]);
     EXPECT_TRUE(OVGrayList::getGrayWithInfoId("i2", "21"));
     EXPECT_FALSE(OVGrayList::getGrayWithInfoId("i1", "21"));
 }
@@ -213,8 +221,9 @@ TEST_F(HomeListAdsTest, BodyAdsStandAtTheirSlotsCountedAroundTheMarker)
         std::vector<int> slots;
         std::vector<size_t> expected;
     };
-    for (const Case& c : {Case{-1, {3, 6}, {2, 5}}, Case{3, {3, 6}, {2, 6}}, Case{-1, {11}, {10}}, Case{-1, {12}, {}},
-                          Case{-1, {0, 3}, {2}}}) {
+    // a slot on the marker's own row (the third) puts its ad before the marker
+    for (const Case& c : {Case{-1, {3, 6}, {2, 5}}, Case{3, {3, 6}, {2, 6}}, Case{2, {3}, {2}}, Case{1, {3}, {3}},
+                          Case{-1, {11}, {10}}, Case{-1, {12}, {}}, Case{-1, {0, 3}, {2}}}) {
         SCOPED_TRACE(testing::PrintToString(c.slots) + " marker " + std::to_string(c.marker));
         bodySlots(c.slots);
         auto page = makePage("mix");

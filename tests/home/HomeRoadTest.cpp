@@ -18,6 +18,7 @@
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/OVGuideView.h"
 #include "app/shell/OVNavController.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/stats/LogStatistics.h"
@@ -70,6 +71,7 @@ protected:
 
     void TearDown() override
     {
+        OVGuideView::sharedInstance()->removeGuideView(false);
         if (auto page = homePage())
             page->deallocPicturePlayer();
         OVAudioPlayerManager::shareObject()->stop();
@@ -102,6 +104,8 @@ protected:
     // Start-up, as the application runs it in its window, up to the home tab's first request.
     void startUp()
     {
+        // the home guide was seen on an earlier start
+        base::Settings::standard().setBool(OVGuideView::settingKey(OVGuideView::Home), true);
         OVHomeViewController::install();
         app = AppDelegate::shared();
         app->window = host->window();

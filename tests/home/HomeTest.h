@@ -11,6 +11,7 @@
 #include "app/home/OVHomeViewController.h"
 #include "app/model/ModelInstall.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/OVGuideView.h"
 #include "app/shell/OVNavController.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/OVTabController.h"
@@ -40,6 +41,7 @@ protected:
 
     void TearDown() override
     {
+        OVGuideView::sharedInstance()->removeGuideView(false);
         home.reset();
         nav.reset();
         if (tabRoot)
@@ -66,10 +68,13 @@ protected:
         host->settle();
     }
 
-    // The application's tab root with the pager installed in its home tab, on screen.
-    void showTabRoot(const std::string& mode = "750x1334")
+    // The application's tab root with the pager installed in its home tab, on screen; the
+    // home guide was seen before unless the test wants it.
+    void showTabRoot(const std::string& mode = "750x1334", bool withGuide = false)
     {
         useProfile(mode);
+        OVGuideView::sharedInstance()->removeGuideView(false);
+        base::Settings::standard().setBool(OVGuideView::settingKey(OVGuideView::Home), !withGuide);
         host = std::make_unique<ui::HeadlessHost>(base::DeviceProfile::current());
         // the tab root reads the application delegate: it takes the state holder's place
         AppState::setCurrent(nullptr);

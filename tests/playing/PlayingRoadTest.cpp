@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <numbers>
 
+#include "app/shell/OVGuideView.h"
 #include "app/api/ApiHosts.h"
 #include "app/api/CommonNetwork.h"
 #include "app/cells/RuradUdadiPictureCell.h"
@@ -81,6 +82,7 @@ protected:
 
     void TearDown() override
     {
+        OVGuideView::sharedInstance()->removeGuideView(false);
         if (auto page = homePage())
             page->deallocPicturePlayer();
         if (auto vod = detailPage(); vod && vod->hasPlayerView())
@@ -125,6 +127,8 @@ protected:
         PlayingInstall::install();
         app = AppDelegate::shared();
         app->window = host->window();
+        // the home guide was seen on an earlier start
+        base::Settings::standard().setBool(OVGuideView::settingKey(OVGuideView::Home), true);
         ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
         app->applicationDidBecomeActive();
         ASSERT_TRUE(runUntil([&] { return pager() && pager()->hasRequestDic.count("20"); }, 20));

@@ -125,3 +125,35 @@ TEST_F(KeyboardTest, FirstResponderRemovedFromTheScreenTakesTheKeyboardDown)
 }
 
 } // namespace
+
+// The drawn keys type into the focused field as the host's keyboard does: letters (a
+// capital after shift), digits from the "123" side, the space, delete and the return key.
+TEST_F(KeyboardTest, DrawnKeysTypeIntoTheFocusedField)
+{
+    int returns = 0;
+    struct Returns : TextFieldDelegate {
+        int* count;
+        bool textFieldShouldReturn(TextField&) override
+        {
+            ++*count;
+            return false;
+        }
+    };
+    auto delegate = std::make_shared<Returns>();
+    delegate->count = &returns;
+    first->setDelegate(delegate);
+    first->setReturnKeyType(ReturnKeyType::Send);
+    host->tap(centerOf(*first));
+    auto press = [&](const std::string& label) {
+        auto frame = Keyboard::shared().keyFrame(label);
+        ASSERT_TRUE(frame) << label;
+        host->tap(Point(frame->midX(), frame->midY()));
+    };
+    for (const char* label : {"⇧", "H", "I", "空格", "123", "4", "2", "ABC", "Q", "⌫"})
+        press(label);
+    EXPECT_EQ(first->text(), "Hi 42");
+    EXPECT_TRUE(first->isFirstResponder());
+    press("发送");
+    EXPECT_EQ(returns, 1);
+    EXPECT_FALSE(Keyboard::shared().keyFrame("0")); // the letters again
+}

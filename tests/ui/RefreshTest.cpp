@@ -137,6 +137,32 @@ TEST_F(RefreshTest, HeaderBeginsFromCodeAndWaitsForTheScreen)
     EXPECT_EQ(header->superview(), nullptr);
 }
 
+// A refresh that ends before its header finished coming into view goes back to the top
+// of the list at once, not on to the header's place.
+TEST_F(RefreshTest, RefreshEndedWhileTheHeaderComesInGoesBackToTheTop)
+{
+    sv->setRefreshHeader(header);
+    header->beginRefreshing();
+    EXPECT_EQ(sv->contentInset().top, 55);
+    header->endRefreshing();
+    for (int i = 0; i < 10; ++i) {
+        advance(0.1);
+        EXPECT_EQ(sv->contentOffset().y, 0) << i;
+    }
+    EXPECT_EQ(sv->contentInset().top, 0);
+    EXPECT_EQ(header->state(), RefreshState::Idle);
+
+    // ended halfway in: it turns back from where it is
+    header->beginRefreshing();
+    advance(0.1);
+    const double halfway = sv->contentOffset().y;
+    EXPECT_LT(halfway, 0);
+    EXPECT_GT(halfway, -55);
+    header->endRefreshing();
+    advance(2);
+    EXPECT_NEAR(sv->contentOffset().y, 0, 1e-9);
+}
+
 TEST_F(RefreshTest, ActionOfAGoneTargetIsNotRun)
 {
     auto target = std::make_shared<base::Object>();
