@@ -224,3 +224,23 @@ void OVLiveBillView::scrollViewDidScroll(ui::ScrollView& scrollView)
     setScrollLineOff(x * kLineDays * titleItemWidth() / C);
     setSelectIndex(static_cast<long>(std::trunc(x / W)));
 }
+
+void OVLiveBillView::setContentViewGesture(const std::shared_ptr<ui::GestureRecognizer>& gesture)
+{
+    if (!gesture)
+        return;
+    contentView()->addGestureRecognizer(gesture);
+    auto self = std::static_pointer_cast<OVLiveBillView>(shared_from_this());
+    gesture->setDelegate(std::shared_ptr<ui::GestureRecognizerDelegate>(self, self.get()));
+}
+
+void OVLiveBillView::removeContentViewGesture(const std::shared_ptr<ui::GestureRecognizer>& gesture)
+{
+    if (gesture)
+        contentView()->removeGestureRecognizer(gesture.get());
+}
+
+bool OVLiveBillView::gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer&, ui::GestureRecognizer&)
+{
+    return contentView()->contentOffset().x == 0;
+}

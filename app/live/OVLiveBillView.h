@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 
@@ -38,7 +39,7 @@ public:
 
 // A paged container of day pages: a row of day titles with a red line under the chosen
 // one, a close button at the row's right end, and the pages side by side below it.
-class OVLiveBillView : public ui::View, public ui::ScrollViewDelegate {
+class OVLiveBillView : public ui::View, public ui::ScrollViewDelegate, public ui::GestureRecognizerDelegate {
 public:
     static std::shared_ptr<OVLiveBillView> initWithFrame(const ui::Rect& frame);
     explicit OVLiveBillView(const ui::Rect& frame);
@@ -67,6 +68,13 @@ public:
     void reloadBillView();
     void selectButtonAction(ui::Control& sender);
     void scrollViewDidScroll(ui::ScrollView& scrollView) override;
+
+    // Puts an owner's gesture on the paging area; it works together with the paging only
+    // while the first page is fully shown.
+    void setContentViewGesture(const std::shared_ptr<ui::GestureRecognizer>& gesture);
+    void removeContentViewGesture(const std::shared_ptr<ui::GestureRecognizer>& gesture);
+    bool gestureRecognizerShouldRecognizeSimultaneously(ui::GestureRecognizer& recognizer,
+                                                        ui::GestureRecognizer& other) override;
 
     // The width of one title item.
     static double titleItemWidth();
