@@ -1,9 +1,11 @@
 // The full-screen player page: what each style sets up, the style-1 video information,
 // the mobile-network rule, giving way to a push message and the pan-back gesture.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "app/foundation/OrvelLayoutSize.h"
 #include "app/model/OVSccVideoInfo.h"
 #include "app/model/OVVideoInfo.h"
 #include "app/player/OVPlayerView.h"
@@ -196,3 +198,28 @@ TEST_F(FullPageTest, APushIsPostedAgainAndThePanBackComesBack)
     EXPECT_EQ(posted, before + 1);
     base::NotificationCenter::defaultCenter().removeObserver(observer);
 }
+
+// The page presented over the window with its player filling it, on both phones.
+class FullPagePictureTest : public FullPageTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(FullPagePictureTest, ThePlayerFillsThePage)
+{
+    const base::DeviceProfile profile = *base::DeviceProfile::named(GetParam());
+    base::DeviceProfile::setCurrent(profile);
+    state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
+    app->autoLayoutSize = state->autoLayoutSize;
+    host = std::make_unique<ui::HeadlessHost>(profile);
+    root = ui::ViewController::make<ui::ViewController>();
+    host->window()->setRootViewController(root);
+    host->settle();
+    present(2, vr("a"));
+    host->settle();
+    EXPECT_EQ(page->playerView()->view()->frame().width(), page->view()->bounds().width());
+    EXPECT_EQ(page->playerView()->view()->frame().height(), page->view()->bounds().height());
+    auto screen = ui::HeadlessHost::renderScreen(profile.scale);
+    ASSERT_TRUE(screen);
+    std::filesystem::create_directories(LANYU_SNAPSHOT_DIR);
+    EXPECT_TRUE(screen->writePng(std::string(LANYU_SNAPSHOT_DIR) + "/playing_full_" + GetParam() + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPhones, FullPagePictureTest, ::testing::Values("750x1334", "1242x2208"));

@@ -1,6 +1,7 @@
 // The live channel page: its three day titles on the server's clock, the day pages it
 // makes and loads, the back gesture shared with the paging, and the channel it plays.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "app/player/OVPlayerView.h"
 #include "app/playing/OVLivePlayerViewController.h"
 #include "app/shell/OVNavController.h"
+#include "platform/base/Clock.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Settings.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/Window.h"
@@ -176,8 +179,9 @@ TEST_F(LivePageTest, HomeChannelIdFoundFetchedOrMissing)
     EXPECT_EQ(context->logChannelId, "c9");
     EXPECT_FALSE(page->isRequestingChannels());
 
+    // Not stored: the channel list brings it.
+    ASSERT_FALSE(OVLiveChannelInfo::getLiveChannelInfo("lanyu-ent"));
     open(nullptr, "lanyu-ent");
-    EXPECT_TRUE(page->isRequestingChannels());
     ASSERT_TRUE(runUntil([&] { return !page->isRequestingChannels(); }));
     ASSERT_TRUE(page->liveChannelInfo);
     EXPECT_EQ(page->liveChannelInfo->channelId(), "lanyu-ent");
@@ -208,3 +212,28 @@ TEST_F(LivePageTest, MobileNetworkBeforeAndAfterAcceptance)
     ASSERT_TRUE(ui::TopMessage::current());
     EXPECT_EQ(ui::TopMessage::current()->text(), OVBasePlayerViewController::kMobileNetworkMessage);
 }
+
+// The page with today's bill under the player, on both phones, for a look by eye.
+class LivePagePictureTest : public LivePageTest, public ::testing::WithParamInterface<const char*> { };
+
+TEST_P(LivePagePictureTest, ThePageWithItsBill)
+{
+    const base::DeviceProfile profile = *base::DeviceProfile::named(GetParam());
+    base::DeviceProfile::setCurrent(profile);
+    state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
+    app->autoLayoutSize = state->autoLayoutSize;
+    host = std::make_unique<ui::HeadlessHost>(profile);
+    startSandbox();
+    clock->setNow(base::RealClock().now());
+    open(channel("lanyu-news", "澜屿资讯台"));
+    ASSERT_TRUE(runUntil([&] { return page->billControllers[0]->liveBills.has_value(); }));
+    host->settle();
+    EXPECT_EQ(page->liveBillView()->titleItemViews().size(), 3u);
+    EXPECT_TRUE(page->liveBillView()->titleItemViews()[0]->isSelected());
+    auto screen = ui::HeadlessHost::renderScreen(profile.scale);
+    ASSERT_TRUE(screen);
+    std::filesystem::create_directories(LANYU_SNAPSHOT_DIR);
+    EXPECT_TRUE(screen->writePng(std::string(LANYU_SNAPSHOT_DIR) + "/playing_live_" + GetParam() + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(BothPhones, LivePagePictureTest, ::testing::Values("750x1334", "1242x2208"));
