@@ -15,6 +15,7 @@
 #include "app/controls/OVPlayerControlView.h"
 #include "app/home/OVHomeViewController.h"
 #include "app/live/LiveGallery.h"
+#include "app/live/OVLiveViewController.h"
 #include "app/model/ModelInstall.h"
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/player/PlayItemInfo.h"
@@ -208,7 +209,8 @@ void installTabScreens()
     OVHomeViewController::setItemRouter([](ui::ViewController& from, const std::shared_ptr<base::Object>& item) {
         ViewControllerBase::parseAndResponseActionWith(from, item);
     });
-    OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Live, &RouterScreens::makeLiveStandIn);
+    // the live tab's root screen: the channel playing over the recommendations
+    OVLiveViewController::install();
     RouterScreens::setPlayContext(std::make_shared<PlayContextForRouter>());
     // the browser and the text message page, the news tab and its channel editor
     WebPagesInstall::install();

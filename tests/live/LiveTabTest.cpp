@@ -1,0 +1,345 @@
+#include <gtest/gtest.h>
+
+#include "app/live/OVLiveBillController.h"
+#include "app/live/OVLiveViewController.h"
+#include <cmath>
+#include <map>
+
+#include "app/foundation/GeneralUtils.h"
+#include "app/model/OVCurrentLiveScheduleInfo.h"
+#include "app/model/OVLiveChannelInfo.h"
+#include "app/model/Statistics.h"
+#include "app/player/OVAudioPlayerManager.h"
+#include "app/player/OVPlayerView.h"
+#include "app/player/PlayItemInfo.h"
+#include "app/shell/OVNavController.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DateFormat.h"
+#include "platform/base/Strings.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "tests/playing/VodScreenTest.h"
+
+namespace {
+
+// The live tab in a navigation controller on a headless phone, over the sandbox, with the
+// scripted player backend.
+class LiveTabTest : public VodScreenTest {
+protected:
+    void SetUp() override
+    {
+        VodScreenTest::SetUp();
+        startSandbox();
+    }
+
+    void TearDown() override
+    {
+        if (screen) {
+            screen->viewWillDisappear(false);
+            screen.reset();
+        }
+        VodScreenTest::TearDown();
+    }
+
+    // Stored channels a, b, c … in this order, each with a stream and a share page.
+    void storeChannels(const std::vector<std::string>& ids, const std::string& mUrl = "http://s.example/live")
+    {
+        for (size_t i = 0; i < ids.size(); ++i) {
+            base::Value dict = base::Value::object();
+            dict["channelId"] = ids[i];
+            dict["title"] = "台" + ids[i];
+            dict["video"] = "http://127.0.0.1:9/media/live/" + ids[i] + ".m3u8";
+            dict["mUrl"] = mUrl;
+            auto row = std::dynamic_pointer_cast<OVLiveChannelInfo>(
+                OrvelDB::context().importObject(OVLiveChannelInfo::kEntityName, dict));
+            row->setLiveIndex(int(i));
+        }
+        OrvelDB::save();
+    }
+
+    static void clearChannels()
+    {
+        for (const auto& row : OVLiveChannelInfo::getAllLiveChannels())
+            OrvelDB::context().deleteObject(row);
+        OrvelDB::save();
+    }
+
+    // The screen made, loaded and shown once.
+    void show()
+    {
+        if (!screen) {
+            screen = ui::ViewController::make<OVLiveViewController>();
+            screen->view();
+        }
+        screen->viewWillAppear(false);
+        screen->viewDidAppear(false);
+    }
+    void hide() { screen->viewWillDisappear(false); }
+
+    std::string playingId() const
+    {
+        auto item = std::dynamic_pointer_cast<OVLiveChannelInfo>(PlayItemInfo::shareObject()->playVideo);
+        return item ? item->channelId() : "none";
+    }
+
+    // Action records of the id since the last call, kept or already sent to the statistics host.
+    size_t actionsOf(const std::string& id)
+    {
+        const std::string field = "id=" + id + "$";
+        // let an upload in flight land
+        waitFor([] { return false; }, 0.3);
+        size_t n = 0;
+        for (const auto& row : Statistics::findAll())
+            if (row->session().find("#action#") != std::string::npos && row->session().find(field) != std::string::npos)
+                ++n;
+        for (const auto& r : server->requests(sandbox::Role::Stat, "appsta.js")) {
+            const std::string session = r.param("session");
+            for (size_t at = session.find(field); at != std::string::npos; at = session.find(field, at + 1))
+                ++n;
+        }
+        const size_t fresh = n - seen[id];
+        seen[id] = n;
+        return fresh;
+    }
+    std::map<std::string, size_t> seen;
+
+    std::shared_ptr<OVLiveViewController> screen;
+};
+
+TEST_F(LiveTabTest, EntryModes)
+{
+    struct Case {
+        long from;
+        std::string channelId;
+        bool stored;
+        std::string played;
+        long index;
+        size_t events;
+    };
+    const Case cases[] = {
+        {0, "", true, "a", 0, 1},   {1, "c", true, "c", 2, 1},   {1, "C", true, "c", 2, 1},
+        {1, "zz", true, "a", 0, 0}, {2, "B", true, "b", 1, 1},   {2, "zz", true, "a", 0, 0},
+        {3, "", true, "a", 0, 0},   {7, "", true, "none", 0, 0}, {0, "", false, "", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("mode " + std::to_string(c.from) + " " + c.channelId + (c.stored ? "" : " after a reply"));
+        PlayItemInfo::shareObject()->playVideo.reset();
+        if (c.stored)
+            storeChannels({"a", "b", "c"});
+        screen = ui::ViewController::make<OVLiveViewController>();
+        screen->view();
+        actionsOf("live_tv_item");
+        screen->setLiveFrom(c.from);
+        screen->setLiveChannelId(c.channelId);
+        show();
+        if (!c.stored) {
+            // The sandbox's channel list comes in; the reply starts play.
+            ASSERT_TRUE(runUntil([&] { return screen->liveChannels && !screen->liveChannels->empty(); }, 30));
+            EXPECT_EQ(screen->playingIndex, 0);
+            EXPECT_EQ(playingId(), screen->liveChannels->front()->channelId());
+        } else {
+            EXPECT_EQ(playingId(), c.played);
+            EXPECT_EQ(screen->playingIndex, c.index);
+            EXPECT_EQ(screen->liveChannelView()->playingIndex, c.index);
+            EXPECT_EQ(actionsOf("live_tv_item"), c.events);
+        }
+        if (c.from <= 3)
+            EXPECT_EQ(screen->liveFrom, 0);
+        else
+            EXPECT_EQ(screen->liveFrom, c.from);
+        screen->viewWillDisappear(false);
+        screen.reset();
+        clearChannels();
+    }
+}
+
+TEST_F(LiveTabTest, ChannelTapsAndComingBack)
+{
+    storeChannels({"a", "b", "c"});
+    show();
+    ASSERT_EQ(playingId(), "a");
+    actionsOf("live_tv_item");
+    auto strip = screen->liveChannelView();
+    screen->liveChannelCollectView(*strip, ui::IndexPath::forRow(0, 0));
+    EXPECT_EQ(actionsOf("live_tv_item"), 0u);
+    screen->liveChannelCollectView(*strip, ui::IndexPath::forRow(2, 0));
+    EXPECT_EQ(actionsOf("live_tv_item"), 1u);
+    EXPECT_EQ(playingId(), "c");
+    EXPECT_EQ(strip->playingIndex, 2);
+
+    // Back from a pushed page: the player went with the disappearance, the first channel plays again.
+    auto before = screen->playerView();
+    hide();
+    EXPECT_FALSE(screen->playerView());
+    screen->isBackFromWeb = true;
+    show();
+    EXPECT_NE(screen->playerView(), before);
+    EXPECT_EQ(playingId(), "a");
+    EXPECT_EQ(strip->playingIndex, 0);
+    EXPECT_FALSE(screen->isBackFromWeb);
+}
+
+TEST_F(LiveTabTest, OnePlayerViewAtATime)
+{
+    storeChannels({"a"});
+    screen = ui::ViewController::make<OVLiveViewController>();
+    auto root = screen->view();
+    auto construction = screen->playerView();
+    ASSERT_TRUE(construction);
+    show();
+    EXPECT_NE(screen->playerView(), construction);
+    EXPECT_FALSE(construction->view()->superview());
+    size_t players = 0;
+    for (const auto& sub : root->subviews())
+        if (sub == screen->playerView()->view())
+            ++players;
+    EXPECT_EQ(players, 1u);
+}
+
+TEST_F(LiveTabTest, ShrunkChannelListKeepsTheIndexInside)
+{
+    storeChannels({"a", "b"});
+    show();
+    screen->playingIndex = 5;
+    screen->startPlayVideo();
+    EXPECT_EQ(screen->playingIndex, 0);
+    EXPECT_EQ(playingId(), "a");
+}
+
+TEST_F(LiveTabTest, ShareNeedsALongerPageAddress)
+{
+    for (const auto& [mUrl, shares] : {std::pair<std::string, size_t>{"abcde", 0}, {"abcdef", 1}}) {
+        SCOPED_TRACE(mUrl);
+        clearChannels();
+        storeChannels({"a"}, mUrl);
+        screen = ui::ViewController::make<OVLiveViewController>();
+        show();
+        actionsOf("share");
+        screen->showShareViewController();
+        EXPECT_EQ(actionsOf("share"), shares);
+        hide();
+        screen.reset();
+    }
+}
+
+TEST_F(LiveTabTest, ShareTitleFromTheProgrammeOnAir)
+{
+    storeChannels({"a", "b"});
+    show();
+    auto context = PlayItemInfo::shareObject();
+    const double now = GeneralUtils::currentTimeStamp();
+    auto programme = [&](double from, double to, const std::string& title) {
+        auto p = std::make_shared<OVCurrentLiveScheduleInfo>();
+        p->startTime = base::formatDate(from, "yyyy-MM-dd HH:mm:ss", "Asia/Shanghai");
+        p->endTime = base::formatDate(to, "yyyy-MM-dd HH:mm:ss", "Asia/Shanghai");
+        p->programTitle = title;
+        return p;
+    };
+    clock->setNow(clock->now() + (std::floor(now) + 1 - now));
+    const double t = GeneralUtils::currentTimeStamp();
+    context->liveTitle = "earlier";
+    // exactly on a boundary: no programme matches
+    screen->currentLiveBills = std::vector{programme(t, t + 600, "next")};
+    screen->getCurrentLiveBillForShare();
+    EXPECT_EQ(context->liveTitle, "earlier");
+    screen->currentLiveBills = std::vector{programme(t - 600, t + 600, "on air")};
+    screen->getCurrentLiveBillForShare();
+    EXPECT_EQ(context->liveTitle, "on air");
+    // a switch clears the title until the new channel's programme is found
+    screen->liveChannelCollectView(*screen->liveChannelView(), ui::IndexPath::forRow(1, 0));
+    EXPECT_EQ(context->liveTitle, "");
+}
+
+TEST_F(LiveTabTest, LateBillReplyOfAnotherChannelIsDropped)
+{
+    storeChannels({"lanyu-news", "lanyu-ent"});
+    show();
+    // switch before the first channel's programmes come in
+    screen->liveChannelCollectView(*screen->liveChannelView(), ui::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(runUntil([&] { return screen->currentLiveBills.has_value(); }, 30));
+    for (int i = 0; i < 5; ++i)
+        advance(0.1);
+    ASSERT_TRUE(screen->currentLiveBills && !screen->currentLiveBills->empty());
+    std::vector<std::string> asked;
+    for (const auto& r : server->requests(sandbox::Role::Api, "api/liveInfo"))
+        asked.push_back(r.param("channelId"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"lanyu-news", "lanyu-ent"}));
+}
+
+TEST_F(LiveTabTest, BillToggleFollowsThePanelsOwnClose)
+{
+    storeChannels({"a"});
+    show();
+    actionsOf("live_epg");
+    screen->showProgrammeView();
+    EXPECT_TRUE(screen->isShowBilling);
+    ASSERT_TRUE(screen->billController());
+    // the panel closes itself: the next press shows it again
+    screen->billController()->closeBlock();
+    EXPECT_FALSE(screen->isShowBilling);
+    screen->showProgrammeView();
+    EXPECT_TRUE(screen->isShowBilling);
+    screen->showProgrammeView();
+    EXPECT_FALSE(screen->isShowBilling);
+    EXPECT_FALSE(screen->billController());
+    EXPECT_EQ(actionsOf("live_epg"), 3u);
+}
+
+TEST_F(LiveTabTest, FullScreenAndRotation)
+{
+    storeChannels({"a"});
+    show();
+    screen->showProgrammeView();
+    screen->isStopFull = true;
+    screen->afterPlayerViewChangeFrame(true);
+    EXPECT_FALSE(screen->isShowBilling);
+    EXPECT_FALSE(screen->liveRecomTableView()->isHidden());
+    EXPECT_FALSE(screen->shouldAutorotate());
+    EXPECT_EQ(screen->supportedInterfaceOrientations(), 2u);
+    screen->isStopFull = false;
+    screen->afterPlayerViewChangeFrame(true);
+    EXPECT_TRUE(screen->liveRecomTableView()->isHidden());
+    EXPECT_EQ(screen->supportedInterfaceOrientations(), 30u);
+    screen->afterPlayerViewChangeFrame(false);
+    EXPECT_FALSE(screen->liveRecomTableView()->isHidden());
+}
+
+TEST_F(LiveTabTest, MobileNetwork)
+{
+    storeChannels({"a"});
+    for (bool warn : {false, true}) {
+        SCOPED_TRACE(warn);
+        app->networkStatus = 1;
+        app->isNeedShow3GView = warn;
+        screen = ui::ViewController::make<OVLiveViewController>();
+        show();
+        // with the warning the player shows its prompt and loads nothing
+        EXPECT_EQ(screen->playerView()->currentVideo == nullptr, warn);
+        hide();
+        screen.reset();
+    }
+}
+
+TEST_F(LiveTabTest, RecommendationsOfflineAndPaging)
+{
+    setNetwork(net::Reachability::NotReachable);
+    storeChannels({"a"});
+    screen = ui::ViewController::make<OVLiveViewController>();
+    screen->view();
+    EXPECT_FALSE(screen->liveRecommendInfos);
+    EXPECT_TRUE(server->requests(sandbox::Role::Api, "api/liveRecommend").empty());
+    setNetwork(net::Reachability::ReachableViaWiFi);
+    screen->refreshRecommendLiveInfoForOVLiveRecomTableView(*screen->liveRecomTableView());
+    ASSERT_TRUE(runUntil([&] { return screen->liveRecommendInfos.has_value(); }, 30));
+    EXPECT_FALSE(screen->liveRecommendInfos->empty());
+    // load more twice at the same position: the second asks nothing
+    screen->refreshMoreloadData();
+    ASSERT_TRUE(runUntil([&] { return server->requests(sandbox::Role::Api, "api/liveRecommend").size() >= 2; }, 30));
+    for (int i = 0; i < 5; ++i)
+        advance(0.1);
+    const size_t asked = server->requests(sandbox::Role::Api, "api/liveRecommend").size();
+    screen->requestPosition = screen->liveRecommendInfos->back()->itemId();
+    screen->refreshMoreloadData();
+    EXPECT_EQ(server->requests(sandbox::Role::Api, "api/liveRecommend").size(), asked);
+}
+
+} // namespace
