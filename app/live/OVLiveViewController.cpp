@@ -21,6 +21,7 @@
 #include "app/shell/OVAudioEnterView.h"
 #include "app/shell/OVNavController.h"
 #include "app/shell/OVTabController.h"
+#include "app/shell/RouterScreens.h"
 #include "app/stats/IntelligentLogInfo.h"
 #include "app/stats/OVLogsObject.h"
 #include "app/webpages/OVWebViewController.h"
@@ -68,24 +69,6 @@ double tableHeight()
     return portraitHeight() - 64 - 49 - key("BigVideoPicCell_pic_height");
 }
 
-OVLiveViewController::SearchScreenMaker& searchMaker()
-{
-    static OVLiveViewController::SearchScreenMaker maker;
-    return maker;
-}
-
-// The search start page until the search subsystem installs its own.
-class LiveSearchStandInScreen : public OrvelBaseViewController {
-public:
-    void viewDidLoad() override
-    {
-        OrvelBaseViewController::viewDidLoad();
-        titleLabel()->setText("搜索");
-        navigationItem()->setTitleView(titleLabel());
-        addLeftBackBut();
-    }
-};
-
 std::string lower(const std::string& text)
 {
     std::string out = text;
@@ -114,11 +97,6 @@ void OVLiveViewController::install()
 {
     OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Live,
                                                [] { return ui::ViewController::make<OVLiveViewController>(); });
-}
-
-void OVLiveViewController::setSearchScreenMaker(SearchScreenMaker maker)
-{
-    searchMaker() = std::move(maker);
 }
 
 std::weak_ptr<OVLiveViewController> OVLiveViewController::weakSelf()
@@ -679,12 +657,8 @@ void OVLiveViewController::liveChannelCollectView(OVLiveChannelCollectView& view
 void OVLiveViewController::showSearchAction()
 {
     OVLogsObject::sendActionLogEventType(kActionSearchEntry);
-    std::shared_ptr<ui::ViewController> search;
-    if (searchMaker())
-        search = searchMaker()();
-    if (!search)
-        search = ui::ViewController::make<LiveSearchStandInScreen>();
-    ViewControllerBase::pushViewController(*this, search, true);
+    // the search start page that the search subsystem installs, a stand-in until then
+    ViewControllerBase::pushViewController(*this, RouterScreens::make(RouterScreens::Kind::SearchStart), true);
 }
 
 // ---- bill and share -----------------------------------------------------------------------------

@@ -45,9 +45,6 @@ public:
 
     // Installs the screen as the third tab's root.
     static void install();
-    // The search start page, installed by the search subsystem; a stand-in until then.
-    using SearchScreenMaker = std::function<std::shared_ptr<ui::ViewController>()>;
-    static void setSearchScreenMaker(SearchScreenMaker maker);
 
     // ---- TabRootScreen ----
     void setLiveFrom(long from) override { liveFrom = from; }

@@ -16,6 +16,8 @@
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormat.h"
 #include "platform/base/Strings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/playing/VodScreenTest.h"
 
@@ -340,6 +342,19 @@ TEST_F(LiveTabTest, RecommendationsOfflineAndPaging)
     screen->requestPosition = screen->liveRecommendInfos->back()->itemId();
     screen->refreshMoreloadData();
     EXPECT_EQ(server->requests(sandbox::Role::Api, "api/liveRecommend").size(), asked);
+}
+
+TEST_F(LiveTabTest, SearchButtonPushesTheSearchStartPage)
+{
+    storeChannels({"a"});
+    screen = ui::ViewController::make<OVLiveViewController>();
+    auto nav = ui::ViewController::make<ui::NavigationController>(screen);
+    show();
+    actionsOf("search_entry");
+    screen->searchButton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    EXPECT_EQ(actionsOf("search_entry"), 1u);
+    ASSERT_EQ(nav->viewControllers().size(), 2u);
+    EXPECT_EQ(nav->viewControllers().back()->title(), "搜索");
 }
 
 } // namespace
