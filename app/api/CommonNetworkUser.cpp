@@ -114,7 +114,9 @@ void CommonNetwork::requestAuthcodewithBlock(std::function<void(std::shared_ptr<
 {
     const std::string url = ApiHosts::url(HostRole::User, "index.php/public/authcode");
     auto& loader = ui::ImageLoader::shared();
-    // Each captcha is new: drop the cached one (memory and disk) before asking again.
+    // Each captcha is new: drop the cached one (memory and disk) before asking again, and
+    // the failures remembered (the last captcha's among them), which would hold it back.
+    loader.forgetFailures();
     loader.cache()->remove(url, true, [url, block, &loader] {
         // The loader only answers while its token is held; the completion holds it.
         auto token = std::make_shared<std::shared_ptr<ui::ImageLoader::Token>>();
