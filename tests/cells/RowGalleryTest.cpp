@@ -68,10 +68,13 @@ protected:
         // The sandbox dates its items by the real day; the rows read them a day later.
         clock->setNow(base::RealClock().now() + 86400);
         const std::string media = home->path() + "/media";
+        // the content's item pictures are the titled scenes; the rows made here use p01-p12
         for (int k = 1; k <= 12; ++k) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/pic/p%02d.jpg", k);
-            writePicture(media + name, 320, 180, cardColor(k));
+            for (const char* pattern : {"/pic/p%02d.jpg", "/pic/scene%02d.jpg"}) {
+                char name[32];
+                std::snprintf(name, sizeof name, pattern, k);
+                writePicture(media + name, 320, 180, cardColor(k));
+            }
         }
         for (int k = 1; k <= 6; ++k) {
             char name[32];
