@@ -21,6 +21,7 @@
 #include "app/player/PlayItemInfo.h"
 #include "app/playing/PlayingGallery.h"
 #include "app/share/ShareManager.h"
+#include "app/offline/OVMineStandInViewController.h"
 #include "app/offline/QDDownloadManager.h"
 #include "app/shell/ADLaunchViewController.h"
 #include "app/shell/AppDelegate.h"
@@ -219,6 +220,8 @@ void installTabScreens()
     PlayingInstall::install();
     // the self-media screens the router opens
     WeMediaInstall::install();
+    // the 我的 tab: the user's history and favourites
+    OVMineStandInViewController::install();
 }
 
 // The application's start-up in the host's window, then its first activation.
