@@ -10,15 +10,15 @@
 
 namespace {
 
-const ui::Color kTextColor = ui::Color::rgba255(38, 38, 38);
-const ui::Color kAccent = ui::Color::rgba255(245, 67, 67);
-const ui::Color kHairline = ui::Color::rgba255(204, 204, 204);
+const ui::Color kDeleteText = ui::Color::rgba255(38, 38, 38);
+const ui::Color kDeleteAccent = ui::Color::rgba255(245, 67, 67);
+const ui::Color kDeleteHairline = ui::Color::rgba255(204, 204, 204);
 
-std::shared_ptr<ui::Button> barButton(const std::string& title)
+std::shared_ptr<ui::Button> deleteBarButton(const std::string& title)
 {
     auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
     button->setTitle(title, ui::ControlStateNormal);
-    button->setTitleColor(kTextColor, ui::ControlStateNormal);
+    button->setTitleColor(kDeleteText, ui::ControlStateNormal);
     button->titleLabel()->setFont(ui::Font::system(ViewScreenSizes::pick(18, 17, 16)));
     return button;
 }
@@ -68,14 +68,14 @@ OVSccDeleteView::~OVSccDeleteView() = default;
 std::shared_ptr<ui::Button> OVSccDeleteView::deleteButton()
 {
     if (!m_deleteButton)
-        m_deleteButton = barButton("删除");
+        m_deleteButton = deleteBarButton("删除");
     return m_deleteButton;
 }
 
 std::shared_ptr<ui::Button> OVSccDeleteView::clearButton()
 {
     if (!m_clearButton)
-        m_clearButton = barButton("清空");
+        m_clearButton = deleteBarButton("清空");
     return m_clearButton;
 }
 
@@ -83,7 +83,7 @@ std::shared_ptr<ui::View> OVSccDeleteView::horlineView()
 {
     if (!m_horlineView) {
         m_horlineView = std::make_shared<ui::View>();
-        m_horlineView->setBackgroundColor(kHairline);
+        m_horlineView->setBackgroundColor(kDeleteHairline);
     }
     return m_horlineView;
 }
@@ -92,7 +92,7 @@ std::shared_ptr<ui::View> OVSccDeleteView::verlineView()
 {
     if (!m_verlineView) {
         m_verlineView = std::make_shared<ui::View>();
-        m_verlineView->setBackgroundColor(kHairline);
+        m_verlineView->setBackgroundColor(kDeleteHairline);
     }
     return m_verlineView;
 }
@@ -103,9 +103,9 @@ void OVSccDeleteView::setDeleteCount(int64_t count)
     auto button = deleteButton();
     if (count <= 0) {
         button->setTitle(std::string("删除"), ui::ControlStateNormal);
-        button->setTitleColor(kTextColor, ui::ControlStateNormal);
+        button->setTitleColor(kDeleteText, ui::ControlStateNormal);
     } else {
         button->setTitle("删除(" + std::to_string(count) + ")", ui::ControlStateNormal);
-        button->setTitleColor(kAccent, ui::ControlStateNormal);
+        button->setTitleColor(kDeleteAccent, ui::ControlStateNormal);
     }
 }

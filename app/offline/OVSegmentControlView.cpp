@@ -7,7 +7,7 @@
 
 namespace {
 
-const ui::Color kAccent = ui::Color::rgba255(245, 67, 67);
+const ui::Color kSegmentAccent = ui::Color::rgba255(245, 67, 67);
 constexpr double kHeight = 29;
 
 } // namespace
@@ -41,7 +41,7 @@ void OVSegmentControlView::initItems()
     const double w = itemWidth();
     setFrame(ui::Rect(0, 0, double(titlesCount) * w + 2, kHeight));
     setBorderWidth(1);
-    setBorderColor(kAccent);
+    setBorderColor(kSegmentAccent);
     setCornerRadius(4);
     setBackgroundColor(ui::Color::white());
     for (long i = 0; i < titlesCount; ++i) {
@@ -51,7 +51,7 @@ void OVSegmentControlView::initItems()
         label->setClipsToBounds(true);
         label->setUserInteractionEnabled(true);
         label->setFont(GeneralUtils::getSystemFontWith(16, false));
-        label->setTextColor(kAccent);
+        label->setTextColor(kSegmentAccent);
         label->setBackgroundColor(ui::Color::clear());
         addSubview(label);
         itemsArray.push_back(label);
@@ -64,8 +64,8 @@ void OVSegmentControlView::changeItemState(long index, bool isHigh)
     if (index < 0 || index >= long(itemsArray.size()))
         return;
     const auto& label = itemsArray[size_t(index)];
-    label->setTextColor(isHigh ? ui::Color::white() : kAccent);
-    label->setBackgroundColor(isHigh ? kAccent : ui::Color::white());
+    label->setTextColor(isHigh ? ui::Color::white() : kSegmentAccent);
+    label->setBackgroundColor(isHigh ? kSegmentAccent : ui::Color::white());
 }
 
 void OVSegmentControlView::setSelectIndex(long index)
