@@ -10,11 +10,13 @@
 #include "app/model/IntelligentStaticInfo.h"
 #include "app/model/ModelInstall.h"
 #include "app/model/Statistics.h"
+#include "app/shell/OVGuideView.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVNavController.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/OVTabController.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/base/Settings.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/Window.h"
@@ -96,6 +98,8 @@ protected:
         app->reachability = state->reachability;
         app->networkStatus = state->networkStatus;
         app->window = host->window();
+        // the home guide was seen on an earlier start: it would take the first tap
+        base::Settings::standard().setBool(OVGuideView::settingKey(OVGuideView::Home), true);
         OVHomeViewController::install();
         OVOrderChViewController::install();
         tabRoot = std::make_shared<OVTabBarViewController>();
