@@ -2,6 +2,8 @@
 // what they send, the title taps that reveal the device table, and log-out.
 #include "tests/mine/MineTest.h"
 
+#include <algorithm>
+
 #include "app/mine/MineStyle.h"
 #include "app/mine/OVAboutViewController.h"
 #include "app/mine/OVDeviceInfoTableView.h"
@@ -266,7 +268,10 @@ TEST_F(SettingsTest, PushSwitch)
         return acts;
     };
     ASSERT_TRUE(waitFor([&] { return events().size() == 2; }));
-    EXPECT_EQ(events(), (std::vector<std::string>{"no$", "yes"}));
+    // two records on their own requests: they may reach the server in either order
+    auto sent = events();
+    std::sort(sent.begin(), sent.end());
+    EXPECT_EQ(sent, (std::vector<std::string>{"no$", "yes"}));
 
     // No token: stored all the same, nothing sent.
     app->token.clear();
