@@ -292,6 +292,13 @@ TEST_F(VodActionsTest, TheWarningShowsUntilContinueOncePerRun)
         advance(ui::AlertView::kDismissDuration);
     }
     EXPECT_EQ(notice(), OVVodPlayerViewController::kDownloadQueued);
+    // the engine takes w1 up at once; its address answers nothing, and the engine's banner
+    // saying so is not the next tap's
+    runUntil([&] {
+        auto banner = ui::TopMessage::current();
+        return banner && banner->text() == QDDownloadManager::kResourceErrorMessage;
+    });
+    ui::TopMessage::reset();
     show(video("w2"));
     tap(page->toolView()->downLoadButton);
     EXPECT_TRUE(ui::AlertView::visibleAlerts().empty());
