@@ -22,6 +22,7 @@
 
 #include "app/foundation/DeviceInfo.h"
 #include "app/model/ModelInstall.h"
+#include "app/shell/OVGuideView.h"
 #include "platform/base/Files.h"
 #include "platform/base/Settings.h"
 
@@ -43,6 +44,8 @@ protected:
         installModel();
         // the welcome pages were seen on an earlier start
         base::Settings::standard().setInt("bFirstLogin" + DeviceInfo::GetCurSoftVersion(), 1);
+        // and the home guide, which would take the first taps
+        base::Settings::standard().setBool(OVGuideView::settingKey(OVGuideView::Home), true);
         base::Settings::standard().synchronize();
         // every clip of the sample content is this one, in every definition
         const std::string media = home->path() + "/sandbox-media";
