@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         for (const auto& alert : ui::AlertView::visibleAlerts())
-            alert->removeFromSuperview();
+            alert->dismissWithClickedButtonIndex(0, false);
         ui::TopMessage::reset();
         services::SharingClient::shared().reset();
         services::UrlOpener::shared().reset();
@@ -171,7 +171,7 @@ TEST_F(FeedbackTest, EmojiTypedIsRefusedPastedAndSelectionsKept)
     auto alerts = ui::AlertView::visibleAlerts();
     ASSERT_EQ(alerts.size(), 1u);
     EXPECT_EQ(alerts[0]->title(), "不可以输入表情符号哦^_^");
-    alerts[0]->removeFromSuperview();
+    alerts[0]->dismissWithClickedButtonIndex(0, false);
 
     form().feedBackTextView_->insertText(smile + smile); // pasted
     form().feedBackTextView_->insertText("abcdefghijkl");
@@ -224,13 +224,13 @@ TEST_F(FeedbackTest, ChecksBeforeSendingAndEvent62OnEveryTap)
     submit();
     EXPECT_EQ(alertMessage(), "亲，您还没有输入任何内容");
     EXPECT_TRUE(screen->commitButton->isUserInteractionEnabled());
-    ui::AlertView::visibleAlerts().back()->removeFromSuperview();
+    ui::AlertView::visibleAlerts().back()->dismissWithClickedButtonIndex(0, false);
 
     type("好看");
     form().contactTextField_->setText("1234");
     submit();
     EXPECT_EQ(alertMessage(), "亲，请输入正确的联系方式");
-    ui::AlertView::visibleAlerts().back()->removeFromSuperview();
+    ui::AlertView::visibleAlerts().back()->dismissWithClickedButtonIndex(0, false);
 
     setNetwork(false);
     submit();
