@@ -11,6 +11,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/TopMessage.h"
@@ -43,6 +44,12 @@ protected:
     {
         for (const auto& alert : ui::AlertView::visibleAlerts())
             alert->dismissWithClickedButtonIndex(0, false);
+        if (screen && screen->feedBackView) {
+            form().feedBackTextView_->resignFirstResponder();
+            form().contactTextField_->resignFirstResponder();
+        }
+        host->settle();
+        ui::Keyboard::shared().reset();
         ui::TopMessage::reset();
         services::SharingClient::shared().reset();
         services::UrlOpener::shared().reset();
