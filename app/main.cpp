@@ -32,6 +32,7 @@
 #include "app/webpages/WebPagesInstall.h"
 #include "app/wemedia/WeMediaInstall.h"
 #include "app/playing/PlayingInstall.h"
+#include "app/audio/AudioInstall.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/Dispatch.h"
@@ -218,6 +219,8 @@ void installTabScreens()
     OVNewsChannelEditViewController::install();
     // the on-demand page, for the router and the feed's no-gap hand-over
     PlayingInstall::install();
+    // the audio player page's tabs and tool bar
+    AudioInstall::install();
     // the self-media screens the router opens
     WeMediaInstall::install();
     // the 我的 tab: the user's history and favourites

@@ -4,6 +4,7 @@
 #include "app/model/OVHomeInfo.h"
 #include "app/player/OVPlayerView.h"
 #include "app/player/PlayItemInfo.h"
+#include "app/playing/OVFMPlayerViewController.h"
 #include "app/playing/OVFullPlayerViewController.h"
 #include "app/playing/OVTopicPlayerViewController.h"
 #include "app/playing/OVVodPlayerViewController.h"
@@ -20,6 +21,8 @@ void install()
                             [] { return ui::ViewController::make<OVTopicPlayerViewController>(); });
     RouterScreens::setMaker(RouterScreens::Kind::FullPlayer,
                             [] { return ui::ViewController::make<OVFullPlayerViewController>(); });
+    RouterScreens::setMaker(RouterScreens::Kind::FMPlayer,
+                            [] { return ui::ViewController::make<OVFMPlayerViewController>(); });
     OVHomeViewController::setPlayerScreenRouter([](ui::ViewController& from, const std::shared_ptr<base::Object>& item,
                                                    const std::shared_ptr<OVPlayerView>& player, bool isComment) {
         if (!std::dynamic_pointer_cast<OVHomeInfo>(item))
