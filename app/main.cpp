@@ -31,6 +31,7 @@
 #include "app/shell/ViewControllerBase.h"
 #include "app/webpages/WebPagesInstall.h"
 #include "app/wemedia/WeMediaInstall.h"
+#include "app/search/SearchInstall.h"
 #include "app/playing/PlayingInstall.h"
 #include "app/audio/AudioInstall.h"
 #include "platform/base/AppHome.h"
@@ -223,6 +224,8 @@ void installTabScreens()
     AudioInstall::install();
     // the self-media screens the router opens
     WeMediaInstall::install();
+    // the search start page, for the search entries of the home, subscribe and live tabs
+    SearchInstall::install();
     // the 我的 tab: the user's history and favourites
     OVMineStandInViewController::install();
 }

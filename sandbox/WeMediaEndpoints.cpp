@@ -39,15 +39,18 @@ std::vector<base::Value> allAccounts(const Call& call)
 {
     std::vector<base::Value> out;
     std::set<std::string> seen;
-    const base::Value& byCategory = call.content.get("wemedia_accounts");
-    if (!byCategory.is_object())
-        return out;
-    for (const auto& [cid, list] : byCategory.items()) {
-        if (!list.is_array())
+    // the categories' accounts, then those only a search finds
+    for (const char* file : {"wemedia_accounts", "search_wemedia_accounts"}) {
+        const base::Value& byCategory = call.content.get(file);
+        if (!byCategory.is_object())
             continue;
-        for (const auto& account : list) {
-            if (seen.insert(base::getString(account, "weMediaID")).second)
-                out.push_back(account);
+        for (const auto& [cid, list] : byCategory.items()) {
+            if (!list.is_array())
+                continue;
+            for (const auto& account : list) {
+                if (seen.insert(base::getString(account, "weMediaID")).second)
+                    out.push_back(account);
+            }
         }
     }
     return out;

@@ -1,7 +1,18 @@
 // Channel "20" of the home feed carries the search entry above its rows, tucked away
 // under the channel bar until the list is pulled down.
+#include <algorithm>
+
 #include "app/home/OVSearchEnterView.h"
+#include "app/foundation/DeviceInfo.h"
+#include "app/model/OVWeMediaInfo.h"
+#include "app/search/OVSearchKeyCell.h"
+#include "app/search/OVSearchResultViewController.h"
+#include "app/search/OVSearchViewController.h"
+#include "app/search/OVSearchWemediaViewController.h"
+#include "app/search/SearchInstall.h"
 #include "app/shell/RouterScreens.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/SearchBar.h"
 #include "tests/home/HomeTest.h"
 #include "tests/search/SearchTest.h"
 
@@ -18,6 +29,28 @@ protected:
             return nullptr;
         host->settle();
         return shown;
+    }
+
+    void TearDown() override
+    {
+        RouterScreens::setMaker(RouterScreens::Kind::SearchStart, nullptr);
+        HomeTest::TearDown();
+    }
+
+    // Runs the loop, the manual clock in small steps, until the condition holds.
+    bool until(const std::function<bool()>& pred)
+    {
+        for (double t = 0; t < 10; t += 0.1) {
+            if (waitFor(
+                    [&] {
+                        host->settle();
+                        return pred();
+                    },
+                    0.05))
+                return true;
+            host->advance(0.1);
+        }
+        return pred();
     }
 
     // A drag that starts at `from` and is let go at `to`.
@@ -86,6 +119,7 @@ TEST_F(HomeSearchBarTest, TapOpensTheSearchPageAndTheOffsetStaysOnReturn)
     host->advance(1.5);
     shown->tableView()->setContentOffset(ui::Point(0, 0), false);
     host->settle();
+    SearchInstall::install();
     net::Reachability::setOverride(net::Reachability::NotReachable);
     state->networkStatus = 0;
     auto bar = shown->searchView();
@@ -93,9 +127,7 @@ TEST_F(HomeSearchBarTest, TapOpensTheSearchPageAndTheOffsetStaysOnReturn)
     host->tap(centre);
     host->advance(0.5);
     EXPECT_EQ(storedActions("search_entry"), 1u);
-    auto top = std::dynamic_pointer_cast<RouterStandInScreen>(nav->topViewController());
-    ASSERT_TRUE(top);
-    EXPECT_EQ(top->kind(), RouterScreens::Kind::SearchStart);
+    EXPECT_TRUE(std::dynamic_pointer_cast<OVSearchViewController>(nav->topViewController()));
     EXPECT_TRUE(shown->isFromSearch);
 
     nav->popViewControllerAnimated(false);
@@ -105,6 +137,58 @@ TEST_F(HomeSearchBarTest, TapOpensTheSearchPageAndTheOffsetStaysOnReturn)
     shown->resetTableViewContentOffset(0);
     EXPECT_EQ(shown->tableView()->contentOffset().y, 0);
     EXPECT_FALSE(shown->isFromSearch);
+}
+
+// The whole road: the bar opens the start page, a hot-word chip the results, "全部" the
+// related accounts, and one of them its self-media page.
+TEST_F(HomeSearchBarTest, FromTheBarToAnAccount)
+{
+    auto shown = channelTwenty();
+    ASSERT_TRUE(shown);
+    host->advance(1.5);
+    shown->tableView()->setContentOffset(ui::Point(0, 0), false);
+    host->settle();
+    SearchInstall::install();
+    net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
+    state->networkStatus = 2;
+    // the push from the top reads the application delegate: it takes the state holder's place
+    AppState::setCurrent(nullptr);
+    app = AppDelegate::shared();
+    app->autoLayoutSize = state->autoLayoutSize;
+    app->reachability = state->reachability;
+    app->window = host->window();
+    ASSERT_TRUE(DeviceInfo::isNetWorkAvaliable());
+    shown->showSearchAction();
+    host->advance(0.5);
+    auto start = std::dynamic_pointer_cast<OVSearchViewController>(nav->topViewController());
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(until([&] { return start->searchCollectView()->numberOfSections() > 0; }));
+    const auto& words = start->collectArray.back();
+    auto at = std::find(words.begin(), words.end(), "联赛");
+    ASSERT_NE(at, words.end());
+    const int section = int(start->collectArray.size()) - 1;
+    auto chip = std::dynamic_pointer_cast<OVSearchKeyCell>(
+        start->searchCollectView()->cellForItemAtIndexPath(ui::IndexPath(section, int(at - words.begin()))));
+    ASSERT_TRUE(chip);
+    chip->keyWordBotton()->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    host->advance(0.5);
+    auto results = std::dynamic_pointer_cast<OVSearchResultViewController>(nav->topViewController());
+    ASSERT_TRUE(results);
+    ASSERT_TRUE(until([&] { return results->searchVideos.size() == 20u; }));
+    EXPECT_EQ(results->searchBar()->text(), "联赛");
+
+    results->resultTableView()->showAllSearchSubsribeAction();
+    host->advance(0.5);
+    auto related = std::dynamic_pointer_cast<OVSearchWemediaViewController>(nav->topViewController());
+    ASSERT_TRUE(related);
+    EXPECT_EQ(related->keyString, "联赛");
+    ASSERT_TRUE(until([&] { return related->searchWeMedias.size() == 18u; }));
+    related->didSelectItemAtIndexPath(*related->collectionView(), ui::IndexPath(0, 0));
+    host->advance(0.5);
+    auto account = std::dynamic_pointer_cast<RouterStandInScreen>(nav->topViewController());
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->kind(), RouterScreens::Kind::WeMedia);
+    EXPECT_EQ(account->calls().front(), "initWithWeMediaId " + related->searchWeMedias[0]->weMediaID());
 }
 
 // Other channels carry no bar.

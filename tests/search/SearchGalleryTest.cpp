@@ -7,11 +7,15 @@
 #include "app/search/OVResultNoView.h"
 #include "app/search/OVSearchKeyCell.h"
 #include "app/search/OVSearchNoResultCollection.h"
+#include "app/search/OVSearchResultViewController.h"
+#include "app/search/OVSearchViewController.h"
+#include "app/search/OVSearchWemediaViewController.h"
 #include "app/search/OVSectionHeadView.h"
 #include "app/search/SearchLook.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/Renderer.h"
+#include "platform/ui/SearchBar.h"
 #include "tests/home/HomeTest.h"
 #include "tests/search/SearchTest.h"
 
@@ -191,5 +195,59 @@ TEST_F(HomeSearchBarGallery, ChannelTwentyWithItsBarOnBothPhones)
         EXPECT_FALSE(host->writeShot(std::string("home-channel20-bar-") + mode + ".png").empty());
         tabRoot.reset();
         home.reset();
+    }
+}
+
+// The search pages on both phones: the start page, the results of each type and of nothing
+// found, and the related self-media page.
+TEST_F(SearchTest, GalleryOfSearchPagesOnBothPhones)
+{
+    ui::ScopedTextMeasurer realText(ui::TextMeasurer::pango());
+    for (const char* mode : {"750x1334", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        const std::string suffix = std::string("-") + mode;
+        base::Settings::standard().remove(OVSearchBaseController::kHistoryKey);
+        for (const char* key : {"航拍中国", "马拉松", "澜屿新闻眼独家报道合集"})
+            OVSearchBaseController::saveSearchRecord(key);
+        auto start = show<OVSearchViewController>(mode);
+        host->setShotsDirectory(shotsDir());
+        ASSERT_TRUE(until([&] { return start->searchCollectView()->numberOfSections() == 2; }));
+        start->searchBar()->resignFirstResponder();
+        host->advance(0.5);
+        host->settle();
+        EXPECT_FALSE(host->writeShot("search-start" + suffix + ".png").empty());
+
+        // "联赛": accounts and videos; "棋": accounts only; "美食": videos only; nothing
+        for (const auto& [keyword, name] : std::vector<std::pair<std::string, std::string>>{
+                 {"联赛", "type0"}, {"棋", "type1"}, {"美食", "type2"}, {"不存在的词", "none"}}) {
+            start->showSearchResultVCByKeyWord(keyword);
+            host->advance(0.5);
+            auto results = std::dynamic_pointer_cast<OVSearchResultViewController>(nav->topViewController());
+            ASSERT_TRUE(results);
+            ASSERT_TRUE(until([&] {
+                return results->waitingView()->isHidden()
+                    && (!results->resultTableView()->isHidden()
+                        || (!results->noResultView()->isHidden() && !results->recommendKeys.empty()));
+            }));
+            host->advance(1);
+            host->settle();
+            EXPECT_FALSE(host->writeShot("search-results-" + name + suffix + ".png").empty());
+            if (name == "type0") {
+                results->resultTableView()->showAllSearchSubsribeAction();
+                host->advance(0.5);
+                auto related = std::dynamic_pointer_cast<OVSearchWemediaViewController>(nav->topViewController());
+                ASSERT_TRUE(related);
+                ASSERT_TRUE(until([&] { return related->searchWeMedias.size() == 18u; }));
+                host->advance(1);
+                host->settle();
+                EXPECT_FALSE(host->writeShot("search-related" + suffix + ".png").empty());
+                nav->popViewControllerAnimated(false);
+                host->settle();
+            }
+            nav->popViewControllerAnimated(false);
+            host->advance(0.5);
+        }
+        nav.reset();
+        host.reset();
     }
 }

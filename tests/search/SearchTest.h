@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/api/CommonNetwork.h"
 #include "app/foundation/OVWaitingView.h"
+#include "app/model/OVLoginUserInfo.h"
 #include "app/model/Statistics.h"
 #include "app/search/OVSearchBaseController.h"
 #include "app/shell/OVNavController.h"
@@ -141,6 +143,68 @@ protected:
         for (int i = 0; i < table->numberOfRowsInSection(0); ++i)
             rows.push_back((*page.keyMatchArray())[size_t(i)]);
         return rows;
+    }
+
+    // Runs the loop, the manual clock in small steps, until the condition holds.
+    bool until(const std::function<bool()>& pred, double clockSeconds = 10)
+    {
+        for (double t = 0; t < clockSeconds; t += 0.1) {
+            if (waitFor(
+                    [&] {
+                        host->settle();
+                        return pred();
+                    },
+                    0.05))
+                return true;
+            host->advance(0.1);
+        }
+        return pred();
+    }
+    // Lets replies on their way arrive.
+    void drain()
+    {
+        until([] { return false; }, 0.5);
+    }
+
+    // Action records of the id, kept or already sent.
+    size_t actions(const std::string& id)
+    {
+        const std::string field = "id=" + id + "$";
+        auto count = [&](const std::string& session) {
+            size_t n = 0;
+            for (size_t at = session.find("#action#"); at != std::string::npos; at = session.find("#action#", at + 1)) {
+                const size_t end = session.find('#', at + 8);
+                if (session.substr(at, end == std::string::npos ? end : end - at).find(field) != std::string::npos)
+                    ++n;
+            }
+            return n;
+        };
+        size_t n = 0;
+        for (const auto& row : Statistics::findAll())
+            n += count(row->session());
+        for (const auto& r : server->requests(sandbox::Role::Stat, "appsta.js"))
+            n += count(r.param("session"));
+        return n;
+    }
+
+    // Signs the sandbox's phone account in.
+    void signIn()
+    {
+        std::optional<base::Value> login;
+        CommonNetwork::requestSimpleLogin({{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "3"}},
+                                          [&](std::optional<base::Value> r) { login = r; });
+        ASSERT_TRUE(until([&] { return login.has_value(); }));
+        ASSERT_TRUE(login->is_object());
+        OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
+    }
+
+    // The banner shown now, taken away so the next one shows; "" when none.
+    static std::string notice()
+    {
+        auto banner = ui::TopMessage::current();
+        const std::string text = banner ? banner->text() : std::string();
+        ui::TopMessage::reset();
+        return text;
     }
 
     std::unique_ptr<sandbox::Server> server;
