@@ -149,13 +149,10 @@ void OVSearchWemediaCell::setWeMediaInfo(const std::shared_ptr<OVWeMediaInfo>& i
                               ui::Image::named(kHeadPlaceholder));
     weTitleLabel->setText(info ? info->name() : std::string());
     followButton->setSelected(info && info->followed() != 0);
-    const std::string followNo = info ? info->followNo() : std::string();
-    if (!followNo.empty()) {
-        followLablel->setText(GeneralUtils::changeStyleWithPlayCount(followNo) + "人订阅");
-        followLablel->setHidden(false);
-    } else {
-        followLablel->setHidden(true);
-    }
+    // a count that formats to nothing ("0") shows no line rather than a bare "人订阅"
+    const std::string count = GeneralUtils::changeStyleWithPlayCount(info ? info->followNo() : std::string());
+    followLablel->setText(count.empty() ? std::string() : count + "人订阅");
+    followLablel->setHidden(count.empty());
     setNeedsUpdateConstraints();
 }
 

@@ -32,7 +32,11 @@ constexpr const char* kRelatedOfflineMessage = "网络未连接，请检查网�
 
 } // namespace
 
-OVSearchWemediaViewController::OVSearchWemediaViewController() = default;
+OVSearchWemediaViewController::OVSearchWemediaViewController()
+{
+    // the grid starts under the navigation bar, as the page's other views do
+    setEdgesForExtendedLayout(ui::RectEdgeNone);
+}
 
 OVSearchWemediaViewController::~OVSearchWemediaViewController()
 {

@@ -450,3 +450,39 @@ TEST_F(SearchResultsTest, TapsOpenTheirScreens)
     EXPECT_EQ(account->kind(), RouterScreens::Kind::WeMedia);
     EXPECT_TRUE(until([&] { return actions("search_wemedia_1") == 1u; })) << actions("search_wemedia_1");
 }
+
+// The account row: its count line (hidden when the count is empty or "0", 10000 and more in
+// 万), the follow button's state, and the detail button from the picture to the follow button.
+TEST_F(SearchResultsTest, AccountRowBindsItsAccount)
+{
+    for (const char* mode : {"750x1334", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        useProfile(mode);
+        struct Case {
+            std::string followNo;
+            bool followed;
+            std::string line;
+        };
+        for (const auto& c : std::vector<Case>{
+                 {"12345", true, "1.2万人订阅"}, {"860", false, "860人订阅"}, {"", false, ""}, {"0", true, ""}}) {
+            SCOPED_TRACE(c.followNo);
+            auto cell = std::make_shared<OVSearchWemediaCell>();
+            cell->setWeMediaInfo(account("9100", c.followNo, c.followed));
+            cell->setRow(2);
+            layOut(*cell, key("search_wemedia_cellhegiht"));
+            EXPECT_EQ(cell->followLablel->isHidden(), c.line.empty());
+            if (!c.line.empty()) {
+                EXPECT_EQ(cell->followLablel->text(), c.line);
+            }
+            EXPECT_EQ(cell->followButton->isSelected(), c.followed);
+            EXPECT_EQ(cell->followButton->tag(), 12);
+            EXPECT_EQ(cell->detailButton->tag(), 102);
+            const ui::Rect detail = cell->detailButton->frame(), follow = cell->followButton->frame(),
+                           picture = cell->weMdeiaImgView->frame();
+            EXPECT_DOUBLE_EQ(detail.x(), picture.x());
+            EXPECT_DOUBLE_EQ(detail.x() + detail.width(), follow.x());
+            EXPECT_DOUBLE_EQ(picture.x(), key("player_view_hsp"));
+            EXPECT_DOUBLE_EQ(follow.x() + follow.width(), SearchLook::screenW() - key("player_view_hsp"));
+        }
+    }
+}
