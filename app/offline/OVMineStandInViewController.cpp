@@ -1,5 +1,6 @@
 #include "app/offline/OVMineStandInViewController.h"
 
+#include "app/offline/OVCacheViewController.h"
 #include "app/offline/OVCollectViewController.h"
 #include "app/offline/OVSeenViewController.h"
 #include "app/shell/OVTabBarViewController.h"
@@ -35,6 +36,11 @@ void OVMineStandInViewController::viewDidLoad()
          [] {
              return std::static_pointer_cast<ui::ViewController>(
                  OrvelBaseViewController::initWithBackItem<OVCollectViewController>());
+         }},
+        {"缓存",
+         [] {
+             return std::static_pointer_cast<ui::ViewController>(
+                 OrvelBaseViewController::initWithBackItem<OVCacheViewController>());
          }},
     };
     const double width = view()->bounds().width() / double(std::size(list));

@@ -10,7 +10,7 @@ class Button;
 }
 
 // The 我的 tab's root until the user centre comes: one row of entries that push the
-// user's own lists ("记录" history, "收藏" favourites).
+// user's own lists ("记录" history, "收藏" favourites, "缓存" the offline cache).
 class OVMineStandInViewController : public OrvelBaseViewController {
 public:
     // Makes it the 我的 tab's root screen.

@@ -3,6 +3,7 @@
 // the router is asked to open.
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/TZLabel.h"
+#include "app/offline/OVCacheViewController.h"
 #include "app/offline/OVCollectCell.h"
 #include "app/offline/OVMineNoneView.h"
 #include "app/offline/OVMineStandInViewController.h"
@@ -369,9 +370,10 @@ TEST_F(SccScreensTest, TheMineTabEntriesPushTheLists)
     auto mine = ui::ViewController::make<OVMineStandInViewController>();
     nav->pushViewController(mine, false);
     settle();
-    ASSERT_EQ(mine->entries.size(), 2u);
+    ASSERT_EQ(mine->entries.size(), 3u);
     EXPECT_EQ(mine->entries[0]->currentTitle(), "记录");
     EXPECT_EQ(mine->entries[1]->currentTitle(), "收藏");
+    EXPECT_EQ(mine->entries[2]->currentTitle(), "缓存");
     mine->entries[0]->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<OVSeenViewController>(nav->topViewController()));
@@ -381,6 +383,11 @@ TEST_F(SccScreensTest, TheMineTabEntriesPushTheLists)
     mine->entries[1]->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
     settle();
     EXPECT_TRUE(std::dynamic_pointer_cast<OVCollectViewController>(nav->topViewController()));
+    nav->popViewControllerAnimated(false);
+    settle();
+    mine->entries[2]->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+    settle();
+    EXPECT_TRUE(std::dynamic_pointer_cast<OVCacheViewController>(nav->topViewController()));
 }
 
 } // namespace
