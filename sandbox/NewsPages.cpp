@@ -56,9 +56,14 @@ constexpr const char* kNewsListScript = R"JS(
     var h = window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers[name];
     if (h) h.postMessage(body);
   }
+  // the client's identity is kept with the page (a real list sends it with its requests);
+  // the reader sees only the list's end
   function show(key, pro, pub) {
-    var who = document.getElementById("who");
-    if (who) who.textContent = pro + " · " + pub + " · " + String(key).slice(0, 8);
+    var body = document.body;
+    if (!body) return;
+    body.dataset.user = String(key);
+    body.dataset.pro = String(pro);
+    body.dataset.pub = String(pub);
   }
   window.orvelIOSCall = show;
   function pv(ad, n) { return base + "/web/news/pv?ad=" + ad + "&n=" + n; }
@@ -101,7 +106,7 @@ constexpr const char* kNewsStyle =
     ".item p{margin:6px 0 0;font-size:12px;color:#999}"
     ".item .pic{width:112px;height:74px;border-radius:4px;margin-left:12px;flex:none}"
     ".tag{color:#f54343;border:1px solid #f54343;padding:0 3px;border-radius:2px;font-size:10px;margin-right:6px}"
-    "#who{font-size:11px;color:#bbb;padding:10px 15px}"
+    "#end{font-size:12px;color:#bbb;padding:14px 15px;text-align:center}"
     "article{padding:15px;background:#fff}article h1{font-size:22px;line-height:30px;margin:0 0 10px}"
     "article p{font-size:17px;line-height:28px}";
 
@@ -139,7 +144,7 @@ std::string newsListPage(const NewsChannelPage& channel)
     return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" "
            "content=\"width=device-width,initial-scale=1\"><title>"
         + name + "</title><style>" + kNewsStyle + "</style><script>" + kNewsListScript + "</script></head><body>" + rows
-        + "<div id=\"who\"></div></body></html>";
+        + "<div id=\"end\">已经到底了，去别的频道看看吧</div></body></html>";
 }
 
 std::string newsArticlePage(const std::string& id)

@@ -355,15 +355,15 @@ void HomeBaseViewController::resetPictureCellWithNoGap(RuradUdadiPictureCell* ce
 
 float HomeBaseViewController::getCellAllHeight(int32_t count)
 {
-    if (count <= 0 || m_bodyList->empty())
+    if (m_bodyList->empty())
         return 0;
+    // rows start below the carousel: the first row too is brought to the top past it
     double sum = 0;
+    if (auto header = tableView()->tableHeaderView())
+        sum += header->frame().height();
     auto adapter = homeAdapter();
     for (int32_t row = 0; row < count && size_t(row) < m_bodyList->size(); ++row)
         sum += adapter->getHomePageAdapterCellHeight(ui::IndexPath(0, row));
-    // rows start below the carousel
-    if (auto header = tableView()->tableHeaderView())
-        sum += header->frame().height();
     return float(sum);
 }
 

@@ -434,8 +434,12 @@ void OVHomeViewController::viewWillAppear(bool animated)
     ViewControllerBase::registerNoti(*this);
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true, false);
-    // dark text over the light menu bar
-    if (ui::Window* window = view()->window())
+    // dark text over the light menu bar; at start-up the tab root comes on screen before it
+    // is in the window, which still has the launch screen's light style then
+    ui::Window* window = view()->window();
+    if (!window)
+        window = ui::Window::keyWindow().get();
+    if (window)
         window->setStatusBarStyle(ui::StatusBarStyle::Default);
     if (auto end = std::dynamic_pointer_cast<OVChNavMaskView>(m_rightMask))
         end->showChanelUpdateRedDotViewOrNot(LaunchInfo::channelUpdateShowRedDotOrNot()

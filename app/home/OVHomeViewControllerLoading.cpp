@@ -195,9 +195,10 @@ void OVHomeViewController::listArrived(const std::string& id, const std::shared_
     const bool hasBody = bodyGiven && !body->empty();
     if (channel && (channel->showType() == "mix" ? hasBody : hasBody || !header.empty()))
         hasRequestDic[id] = true;
-    // the feed ads, after a first load or a pull-down (never during store review)
+    // the feed ads, after a first load or a pull-down (never during store review); they are
+    // the shown channel's, so a late reply of another channel leaves them (and its rows) be
     auto app = AppState::current();
-    if (refreshType != 2 && !(app && app->isRealInReview))
+    if (refreshType != 2 && !(app && app->isRealInReview) && id == channelId())
         requestAdvertInfo();
     if (!page)
         return;

@@ -1,5 +1,6 @@
 // The home pager against the sandbox: stored rows at once, the first page, newer items on
 // a pull-down and more on paging; no network; late replies; each page's offset.
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/foundation/OVRefreshFooter.h"
@@ -127,13 +128,15 @@ TEST_F(HomeFeedTest, WithoutNetworkTheBannerShowsAndTheRefreshClosesAsFailed)
 }
 
 // A reply of channel "20" that arrives after the switch to channel "21" is kept for "20"
-// and never shown on "21"'s page.
+// and never shown on "21"'s page: the rows "21" shows when it lands, its ad rows among
+// them, stay as they were.
 TEST_F(HomeFeedTest, AReplyForOneChannelNeverLandsOnAnothersPage)
 {
     showHome();
     ASSERT_TRUE(waitForList());
     sandbox::Fault slow;
-    slow.delay = 1;
+    slow.delay = 1.5;
+    slow.times = 1;
     server->setFault(sandbox::rolePath(sandbox::Role::Api, "api/homePageList"), slow);
     page()->refreshPullingloadData(); // the earlier request, replaced but not cancelled
     auto earlier = home->homeDataTask;
@@ -141,10 +144,26 @@ TEST_F(HomeFeedTest, AReplyForOneChannelNeverLandsOnAnothersPage)
     home->switchToIndex(1, false);
     ASSERT_EQ(page()->channelId(), "21");
     auto channel21 = page();
-    ASSERT_TRUE(waitFor([&] { return earlier->state() == net::Task::State::Completed; }));
+    // "21" has its rows and its body ad before the late reply comes
     ASSERT_TRUE(waitForList());
+    auto hasAd = [&] {
+        auto ids = rowIds(*channel21);
+        return std::find(ids.begin(), ids.end(), "ad") != ids.end();
+    };
+    ASSERT_TRUE(waitFor(hasAd));
+    host->settle();
+    ASSERT_NE(earlier->state(), net::Task::State::Completed) << "the slow reply came too early";
+    const HomeList before = *channel21->bodyList();
+    const int shownRows = channel21->tableView()->numberOfRowsInSection(0);
+    const double offset = channel21->tableView()->contentOffset().y;
+    ASSERT_TRUE(waitFor([&] { return earlier->state() == net::Task::State::Completed; }));
+    host->settle();
+    EXPECT_EQ(page(), channel21);
+    EXPECT_EQ(*channel21->bodyList(), before); // the same entries, the same ads
+    EXPECT_EQ(channel21->tableView()->numberOfRowsInSection(0), shownRows);
+    EXPECT_EQ(channel21->tableView()->contentOffset().y, offset);
     for (const auto& id : rowIds(*channel21))
-        EXPECT_EQ(id.substr(0, 2), "21") << id;
+        EXPECT_EQ(id.substr(0, 2) == "21" || id == "ad", true) << id;
     EXPECT_FALSE(channel21->isLoadingData);
     // the late reply went to channel "20"'s kept rows
     auto kept = home->channelBodyInfo["20"];

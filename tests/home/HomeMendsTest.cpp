@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Orientation.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/gfx/Image.h"
 #include "tests/home/HomeTest.h"
 
 namespace {
@@ -96,6 +97,31 @@ TEST_F(HomeMendsTest, ShareButtonOfAPictureRowOpensTheSharePanel)
     base::NotificationCenter::defaultCenter().post(ViewControllerBase::kLaunchAppFromURLNotification);
     host->advance(1);
     EXPECT_FALSE(panel->getShareWindowStutas());
+}
+
+// The share panel over a picture row, on both phones: the feed stays under its dimmed
+// background, the panel at the bottom.
+TEST_F(HomeMendsTest, SharePanelPictures)
+{
+    for (const char* mode : {"750x1334", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        showPictureChannel(mode);
+        auto cell = std::dynamic_pointer_cast<RuradUdadiPictureCell>(page()->tableView()->cellForRowAtIndexPath({0, 1}));
+        ASSERT_TRUE(cell);
+        cell->shareButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        host->advance(1);
+        host->settle();
+        auto panel = page()->shareViewControllerIfMade();
+        ASSERT_TRUE(panel && panel->getShareWindowStutas());
+        const double scale = base::DeviceProfile::current().scale;
+        auto shot = ui::HeadlessHost::renderScreen(scale);
+        ASSERT_TRUE(shot);
+        ASSERT_TRUE(shot->writePng(snapshotFile(std::string("home-share-panel-") + mode)));
+        // the feed at the top is dimmed, not hidden
+        const auto top = shot->colorAt(int(20 * scale), int(200 * scale));
+        EXPECT_LT(top.r + top.g + top.b, 2.4);
+        panel->hideAnimation(false);
+    }
 }
 
 // The home guide covers the window the first time the home tab shows, once: a tap takes it

@@ -122,10 +122,14 @@ TEST_F(HomePlayTest, PlaysInItsRowDimsTheRestAndMovesOnToTheNextRow)
     EXPECT_FALSE(row(1)->maskPlayView->isHidden());
     advance(0.5);
     EXPECT_TRUE(row(0)->maskPlayView->isHidden());
+    // the playing row was brought to the top, the carousel above it scrolled away
+    auto table = page()->tableView();
+    ASSERT_TRUE(table->tableHeaderView());
+    EXPECT_GT(table->tableHeaderView()->frame().height(), 0);
+    EXPECT_FLOAT_EQ(float(table->contentOffset().y), float(row(0)->frame().origin.y));
 
     // a drag lifts everything at once; three quiet seconds after it dim again
     posted.clear();
-    auto table = page()->tableView();
     page()->scrollViewWillBeginDragging(*table);
     EXPECT_EQ(posted,
               (std::vector<std::string>{"hiddenMaskView", "Hidden_MaskView_Player", "Hidden_MaskView_Player_Auto 0"}));
@@ -241,18 +245,18 @@ TEST_F(HomePlayTest, WithTheLightsOffSwitchOffNothingDims)
     EXPECT_FALSE(app->isShowMaskView);
 }
 
-// The dimmed list with a video playing in its second row, on both phones.
+// The dimmed list with a video playing in its first row, under the carousel, on both
+// phones: the row comes to the top, the carousel out of sight.
 TEST_F(HomePlayTest, DimmedListPictures)
 {
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);
         showPictureChannel(mode);
-        page()->tableView()->setContentOffset(ui::Point(0, page()->getCellAllHeight(1)));
-        host->settle();
-        tapPlay(1);
+        tapPlay(0);
         advance(4);
         host->settle();
         ASSERT_TRUE(app->isShowMaskView);
+        EXPECT_FLOAT_EQ(float(page()->tableView()->contentOffset().y), float(row(0)->frame().origin.y));
         auto shot = ui::HeadlessHost::renderScreen(base::DeviceProfile::current().scale);
         ASSERT_TRUE(shot);
         ASSERT_TRUE(shot->writePng(snapshotFile(std::string("home_dimmed_play_") + mode)));

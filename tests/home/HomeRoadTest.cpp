@@ -145,6 +145,8 @@ protected:
 TEST_F(HomeRoadTest, TheFirstPictureRowPlaysInItsRowAndItsPlayRecordReachesTheServer)
 {
     ASSERT_NO_FATAL_FAILURE(startUp());
+    // dark text over the light menu bar, whatever the launch screen had
+    EXPECT_EQ(host->window()->statusBarStyle(), ui::StatusBarStyle::Default);
 
     // the home tab's first picture channel
     auto home = pager();
