@@ -2,12 +2,17 @@
 // a pull-down and more on paging; no network; late replies; each page's offset.
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "app/foundation/OVRefreshFooter.h"
 #include "app/foundation/OVRefreshHeader.h"
 #include "app/foundation/OVWaitingView.h"
+#include "app/model/OVADConfigInfo.h"
 #include "app/model/OVHomeInfo.h"
+#include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Strings.h"
 #include "platform/net/Task.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -132,6 +137,16 @@ TEST_F(HomeFeedTest, WithoutNetworkTheBannerShowsAndTheRefreshClosesAsFailed)
 // them, stay as they were.
 TEST_F(HomeFeedTest, AReplyForOneChannelNeverLandsOnAnothersPage)
 {
+    // the sandbox's ad configuration, as start-up fetches it: "21" has three ads at one slot
+    std::ifstream file(testsupport::sourceDir() + "/sandbox/content/ad_config.json");
+    std::stringstream text;
+    text << file.rdbuf();
+    auto config = base::parseJson(base::replaceAll(text.str(), "{{base}}", server->baseUrl()));
+    ASSERT_TRUE(config && config->contains("infoAD"));
+    OVADConfigInfo::shareInstance()->saveADInfo((*config)["infoAD"]);
+    struct Forget {
+        ~Forget() { OVADConfigInfo::shareInstance()->saveADInfo(base::Value::object()); }
+    } forget;
     showHome();
     ASSERT_TRUE(waitForList());
     sandbox::Fault slow;

@@ -126,7 +126,8 @@ TEST_F(HomePlayTest, PlaysInItsRowDimsTheRestAndMovesOnToTheNextRow)
     auto table = page()->tableView();
     ASSERT_TRUE(table->tableHeaderView());
     EXPECT_GT(table->tableHeaderView()->frame().height(), 0);
-    EXPECT_FLOAT_EQ(float(table->contentOffset().y), float(row(0)->frame().origin.y));
+    // (the list's one section starts with a header of 0.01 points)
+    EXPECT_NEAR(table->contentOffset().y, row(0)->frame().origin.y, 0.02);
 
     // a drag lifts everything at once; three quiet seconds after it dim again
     posted.clear();
@@ -256,7 +257,7 @@ TEST_F(HomePlayTest, DimmedListPictures)
         advance(4);
         host->settle();
         ASSERT_TRUE(app->isShowMaskView);
-        EXPECT_FLOAT_EQ(float(page()->tableView()->contentOffset().y), float(row(0)->frame().origin.y));
+        EXPECT_NEAR(page()->tableView()->contentOffset().y, row(0)->frame().origin.y, 0.02);
         auto shot = ui::HeadlessHost::renderScreen(base::DeviceProfile::current().scale);
         ASSERT_TRUE(shot);
         ASSERT_TRUE(shot->writePng(snapshotFile(std::string("home_dimmed_play_") + mode)));
