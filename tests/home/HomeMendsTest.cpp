@@ -106,7 +106,8 @@ TEST_F(HomeMendsTest, SharePanelPictures)
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);
         showPictureChannel(mode);
-        auto cell = std::dynamic_pointer_cast<RuradUdadiPictureCell>(page()->tableView()->cellForRowAtIndexPath({0, 1}));
+        auto cell =
+            std::dynamic_pointer_cast<RuradUdadiPictureCell>(page()->tableView()->cellForRowAtIndexPath({0, 1}));
         ASSERT_TRUE(cell);
         cell->shareButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
         host->advance(1);
