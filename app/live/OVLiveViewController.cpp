@@ -40,6 +40,7 @@
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TopMessage.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/gfx/Image.h"
 
 namespace {
@@ -240,6 +241,11 @@ void OVLiveViewController::reSetSubViews()
 void OVLiveViewController::viewWillAppear(bool animated)
 {
     OrvelBaseViewController::viewWillAppear(animated);
+    // Dark status-bar text over the light bar: the base screen sets it only when the view is
+    // in a window already, and a tab's view enters it after this call.
+    if (!view()->window())
+        if (auto window = ui::Window::keyWindow())
+            window->setStatusBarStyle(ui::StatusBarStyle::Default);
     ViewControllerBase::registerNetStatusNotification(*this);
     auto app = AppDelegate::shared();
     app->playNetType = 2;

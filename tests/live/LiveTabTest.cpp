@@ -19,6 +19,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/host/HeadlessHost.h"
+#include "app/shell/ViewControllerBase.h"
+#include "platform/base/NotificationCenter.h"
+#include "platform/ui/TopMessage.h"
+#include "app/live/OVLiveRecomTableView.h"
+#include "app/foundation/OVLoadDataFailView.h"
+#include "platform/ui/Label.h"
+#include "sandbox/Fault.h"
 #include "tests/playing/VodScreenTest.h"
 
 namespace {
@@ -50,6 +57,7 @@ protected:
             dict["channelId"] = ids[i];
             dict["title"] = "台" + ids[i];
             dict["video"] = "http://127.0.0.1:9/media/live/" + ids[i] + ".m3u8";
+            dict["audio"] = "http://127.0.0.1:9/media/live/" + ids[i] + "_audio.m3u8";
             dict["mUrl"] = mUrl;
             auto row = std::dynamic_pointer_cast<OVLiveChannelInfo>(
                 OrvelDB::context().importObject(OVLiveChannelInfo::kEntityName, dict));
@@ -118,9 +126,18 @@ TEST_F(LiveTabTest, EntryModes)
         size_t events;
     };
     const Case cases[] = {
-        {0, "", true, "a", 0, 1},   {1, "c", true, "c", 2, 1},   {1, "C", true, "c", 2, 1},
-        {1, "zz", true, "a", 0, 0}, {2, "B", true, "b", 1, 1},   {2, "zz", true, "a", 0, 0},
-        {3, "", true, "a", 0, 0},   {7, "", true, "none", 0, 0}, {0, "", false, "", 0, 0},
+        {0, "", true, "a", 0, 1},
+        {1, "c", true, "c", 2, 1},
+        {1, "C", true, "c", 2, 1},
+        {1, "zz", true, "a", 0, 0},
+        {2, "B", true, "b", 1, 1},
+        {2, "zz", true, "a", 0, 0},
+        {3, "", true, "a", 0, 0},
+        {7, "", true, "none", 0, 0},
+        {0, "", false, "lanyu-news", 0, 0},
+        {1, "lanyu-ent", false, "lanyu-ent", 1, 0},
+        {2, "LANYU-SPORTS", false, "lanyu-sports", 2, 0},
+        {1, "zz", false, "lanyu-news", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("mode " + std::to_string(c.from) + " " + c.channelId + (c.stored ? "" : " after a reply"));
@@ -136,8 +153,8 @@ TEST_F(LiveTabTest, EntryModes)
         if (!c.stored) {
             // The sandbox's channel list comes in; the reply starts play.
             ASSERT_TRUE(runUntil([&] { return screen->liveChannels && !screen->liveChannels->empty(); }, 30));
-            EXPECT_EQ(screen->playingIndex, 0);
-            EXPECT_EQ(playingId(), screen->liveChannels->front()->channelId());
+            EXPECT_EQ(screen->playingIndex, c.index);
+            EXPECT_EQ(playingId(), c.played);
         } else {
             EXPECT_EQ(playingId(), c.played);
             EXPECT_EQ(screen->playingIndex, c.index);
@@ -355,6 +372,210 @@ TEST_F(LiveTabTest, SearchButtonPushesTheSearchStartPage)
     EXPECT_EQ(actionsOf("search_entry"), 1u);
     ASSERT_EQ(nav->viewControllers().size(), 2u);
     EXPECT_EQ(nav->viewControllers().back()->title(), "搜索");
+}
+
+// A live channel playing as audio is taken over without a restart: mode 0 marks it and sends
+// event 33, mode 3 (the floating audio entry) marks it silently and keeps the audio mode.
+TEST_F(LiveTabTest, LiveAudioIsTakenOverInModesZeroAndThree)
+{
+    storeChannels({"a", "b", "c"});
+    for (long mode : {0L, 3L}) {
+        SCOPED_TRACE(mode);
+        auto channel = OVLiveChannelInfo::getRecommendLiveChannels().at(2);
+        auto audio = OVAudioPlayerManager::shareObject();
+        auto holder = OVPlayerView::initWithFrame(ui::Rect(0, 0, 375, 211), 0, false);
+        context->setModelType(PlayModelType::Live);
+        context->playVideo = channel;
+        context->isAudioMode = true;
+        ASSERT_TRUE(audio->playAudio(channel, holder));
+        advance(1);
+        ASSERT_TRUE(audio->isAudioPlaying());
+        const auto sound = audio->audioPlayer();
+        app->isFromAudioEnter = mode == 3;
+        screen = ui::ViewController::make<OVLiveViewController>();
+        screen->view();
+        actionsOf("live_tv_item");
+        screen->setLiveFrom(mode);
+        show();
+        EXPECT_EQ(screen->playingIndex, 2);
+        EXPECT_EQ(screen->liveChannelView()->playingIndex, 2);
+        EXPECT_EQ(playingId(), "c");
+        EXPECT_EQ(audio->audioPlayer(), sound) << "nothing restarts";
+        EXPECT_TRUE(audio->isAudioPlaying());
+        EXPECT_TRUE(audio->isSamePlayerView(screen->playerView()));
+        EXPECT_EQ(actionsOf("live_tv_item"), mode == 0 ? 1u : 0u);
+        EXPECT_EQ(screen->liveFrom, 0);
+        if (mode == 3) {
+            EXPECT_TRUE(context->isAudioMode);
+        }
+        hide();
+        screen.reset();
+        audio->stop();
+        holder->deallocObject();
+    }
+}
+
+// The tab chosen from another: the first channel plays on appearance, and again when the
+// channel list asked for then comes in, whichever channel was tapped meanwhile.
+TEST_F(LiveTabTest, TheTabChosenFromAnotherStartsTheFirstChannelAgainOnTheReply)
+{
+    storeChannels({"lanyu-news", "lanyu-ent"});
+    show();
+    screen->liveChannelCollectView(*screen->liveChannelView(), ui::IndexPath::forRow(1, 0));
+    ASSERT_EQ(playingId(), "lanyu-ent");
+    const size_t before = server->requests(sandbox::Role::Api, "api/liveAddress").size();
+    screen->refreshLiverecommendInfos();
+    ASSERT_TRUE(runUntil([&] { return playingId() == "lanyu-news"; }, 30));
+    EXPECT_EQ(server->requests(sandbox::Role::Api, "api/liveAddress").size(), before + 1);
+    EXPECT_EQ(screen->playingIndex, 0);
+    EXPECT_EQ(screen->liveChannelView()->playingIndex, 0);
+}
+
+// Routing notifications while the tab shows: the player leaves full screen, the transition
+// waits half a second and closes the bill; a "vrlive" push tears the player down at once,
+// and the system's later disappearance does not run the steps again.
+TEST_F(LiveTabTest, RoutingNotificationsAndTheVrLivePush)
+{
+    storeChannels({"a"});
+    show();
+    auto post = [](const std::string& type) {
+        base::Value info = base::Value::object();
+        info["type"] = type;
+        base::NotificationCenter::defaultCenter().post(ViewControllerBase::kPushNotification, nullptr, info);
+    };
+
+    screen->showProgrammeView();
+    auto player = screen->playerView();
+    post("web");
+    EXPECT_TRUE(screen->isStopFull);
+    EXPECT_EQ(screen->playerView(), player);
+    EXPECT_TRUE(screen->isShowBilling);
+    advance(0.4);
+    EXPECT_TRUE(screen->isShowBilling);
+    advance(0.2);
+    EXPECT_FALSE(screen->isShowBilling);
+    EXPECT_FALSE(screen->isStopFull);
+
+    post("vrlive");
+    EXPECT_FALSE(screen->playerView()) << "torn down before the transition";
+    EXPECT_EQ(app->playNetType, 0u);
+    advance(0.6);
+    EXPECT_FALSE(screen->isStopFull);
+    // the system's disappearance afterwards changes nothing; the next appearance plays again
+    app->playNetType = 5;
+    hide();
+    EXPECT_EQ(app->playNetType, 5u);
+    show();
+    ASSERT_TRUE(screen->playerView());
+    EXPECT_EQ(playingId(), "a");
+    EXPECT_EQ(app->playNetType, 2u);
+
+    // not shown: only isStopFull is cleared
+    hide();
+    screen->isStopFull = true;
+    base::Notification push;
+    push.name = ViewControllerBase::kPushNotification;
+    screen->handleRemotePushNoti(push);
+    EXPECT_FALSE(screen->isStopFull);
+    EXPECT_FALSE(screen->playerView());
+}
+
+// Network changes: mobile restarts the channel (under the mobile rule), Wi-Fi restarts it
+// only while the player shows its failure view.
+TEST_F(LiveTabTest, NetworkChangesRestartThePlay)
+{
+    storeChannels({"a"});
+    auto opens = [&] {
+        size_t n = 0;
+        for (const auto& line : backend->journal())
+            n += line.rfind("open ", 0) == 0 && line.find("/live/a") != std::string::npos;
+        return n;
+    };
+    show();
+    ASSERT_TRUE(runUntil([&] { return opens() == 1; }, 5));
+    auto player = screen->playerView();
+    auto post = [](const char* name) { base::NotificationCenter::defaultCenter().post(name, nullptr, base::Value()); };
+    auto settle = [&] { runUntil([] { return false; }, 0.5); };
+
+    setNetwork(net::Reachability::ReachableViaWiFi);
+    post(ViewControllerBase::kNetworkChangedReachableViaWIFINotification);
+    settle();
+    EXPECT_EQ(opens(), 1u) << "playing normally: nothing";
+    player->isShowFailedView = true;
+    post(ViewControllerBase::kNetworkChangedReachableViaWIFINotification);
+    EXPECT_TRUE(runUntil([&] { return opens() == 2; }, 5));
+
+    setNetwork(net::Reachability::ReachableViaWWAN);
+    app->networkStatus = 1;
+    app->isNeedShow3GView = false;
+    post(ViewControllerBase::kNetworkChangedReachableViaWWANNotification);
+    EXPECT_TRUE(runUntil([&] { return opens() == 3; }, 5));
+
+    setNetwork(net::Reachability::NotReachable);
+    post(ViewControllerBase::kNetworkChangedReachableViaWWANNotification);
+    settle();
+    EXPECT_EQ(opens(), 3u);
+
+    // after the disappearance the screen no longer listens
+    hide();
+    setNetwork(net::Reachability::ReachableViaWWAN);
+    post(ViewControllerBase::kNetworkChangedReachableViaWWANNotification);
+    settle();
+    EXPECT_EQ(opens(), 3u);
+    EXPECT_FALSE(screen->playerView());
+}
+
+// First recommendation pages that fail or come empty leave the retry row; stored rows stay
+// shown through a failure, and offline with stored rows the request is still sent.
+TEST_F(LiveTabTest, RecommendationFirstPagesFailedEmptyAndOfflineWithRows)
+{
+    storeChannels({"a"});
+    const std::string path = "/api/api/liveRecommend";
+    const std::string retry = "加载数据失败，请点击屏幕重试";
+    struct Case {
+        const char* name;
+        sandbox::Fault fault;
+    };
+    sandbox::Fault failed;
+    failed.status = 500;
+    sandbox::Fault empty;
+    empty.body = std::string(R"({"body":[]})");
+    for (const auto& c : {Case{"failed", failed}, Case{"empty", empty}}) {
+        SCOPED_TRACE(c.name);
+        server->setFault(path, c.fault);
+        screen = ui::ViewController::make<OVLiveViewController>();
+        screen->view();
+        auto placeholder = screen->liveRecomTableView()->noRecommendCell();
+        EXPECT_EQ(placeholder->requestState(), 1u) << "waiting";
+        ASSERT_TRUE(runUntil([&] { return placeholder->requestState() == 2; }, 30));
+        EXPECT_EQ(placeholder->loadFailView->titleLabel->text(), retry);
+        EXPECT_TRUE(screen->liveRecomTableView()->recommendLiveInfos().empty());
+        screen.reset();
+    }
+
+    // stored rows: a failure keeps them; offline the request still goes out
+    server->clearFaults();
+    screen = ui::ViewController::make<OVLiveViewController>();
+    screen->view();
+    ASSERT_TRUE(runUntil([&] { return screen->liveRecommendInfos && !screen->liveRecommendInfos->empty(); }, 30));
+    const size_t rows = screen->liveRecommendInfos->size();
+    server->setFault(path, failed);
+    const size_t before = server->requests(sandbox::Role::Api, "api/liveRecommend").size();
+    screen->refreshRecommendLiveInfoForOVLiveRecomTableView(*screen->liveRecomTableView());
+    ASSERT_TRUE(
+        runUntil([&] { return server->requests(sandbox::Role::Api, "api/liveRecommend").size() > before; }, 30));
+    for (int i = 0; i < 5; ++i)
+        advance(0.1);
+    EXPECT_EQ(screen->liveRecomTableView()->recommendLiveInfos().size(), rows);
+    screen.reset();
+    setNetwork(net::Reachability::NotReachable);
+    screen = ui::ViewController::make<OVLiveViewController>();
+    screen->view();
+    ASSERT_TRUE(screen->liveRecommendInfos);
+    EXPECT_TRUE(screen->task) << "asked even offline";
+    EXPECT_NE(screen->liveRecomTableView()->noRecommendCell()->requestState(), 2u);
+    runUntil([] { return false; }, 1);
+    EXPECT_EQ(screen->liveRecomTableView()->recommendLiveInfos().size(), rows);
 }
 
 } // namespace

@@ -107,6 +107,9 @@ struct FFmpegSource::Impl {
     bool ioStopped = false;
     std::string readErrorText;
     int serial = 0;
+    // The demuxer's own: what continueTimestamps adds, and the latest decoding time read.
+    int64_t tsOffset = 0;
+    int64_t lastDts = AV_NOPTS_VALUE;
     std::optional<double> seekRequest; // a seek target the demuxer has still to reach
     struct SeekWait {
         uint64_t id;
@@ -351,6 +354,8 @@ struct FFmpegSource::Impl {
                 double target = *seekRequest;
                 seekRequest.reset();
                 seekInterrupt = false;
+                tsOffset = 0;
+                lastDts = AV_NOPTS_VALUE;
                 lk.unlock();
                 seekDemuxer(target);
                 lk.lock();
@@ -391,6 +396,7 @@ struct FFmpegSource::Impl {
                 continue;
             }
             AVRational tb = fmt->streams[pkt->stream_index]->time_base;
+            continueTimestamps(pkt, tb);
             int64_t ts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
             if (ts != AV_NOPTS_VALUE) {
                 double end = static_cast<double>(ts + std::max<int64_t>(pkt->duration, 0)) * av_q2d(tb) - startTime;
@@ -405,6 +411,35 @@ struct FFmpegSource::Impl {
         }
         lk.unlock();
         av_packet_free(&pkt);
+    }
+
+    // A live playlist that loops its segments (or a stream whose clock restarts at a
+    // discontinuity) steps its timestamps back: a step back of more than a second is taken
+    // into an offset, so that the time runs on and the pictures are not all "too late".
+    // Only for formats that allow such steps (transport streams, playlists).
+    void continueTimestamps(AVPacket* pkt, AVRational tb)
+    {
+        if (!(fmt->iformat->flags & AVFMT_TS_DISCONT))
+            return;
+        const int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
+        if (dts == AV_NOPTS_VALUE)
+            return;
+        int64_t t = av_rescale_q(dts, tb, AV_TIME_BASE_Q) + tsOffset;
+        if (lastDts != AV_NOPTS_VALUE && t < lastDts - AV_TIME_BASE) {
+            const int64_t step =
+                pkt->duration > 0 ? av_rescale_q(pkt->duration, tb, AV_TIME_BASE_Q) : AV_TIME_BASE / 25;
+            tsOffset += lastDts - t + step;
+            t = lastDts + step;
+        }
+        if (lastDts == AV_NOPTS_VALUE || t > lastDts)
+            lastDts = t;
+        if (tsOffset == 0)
+            return;
+        const int64_t shift = av_rescale_q(tsOffset, AV_TIME_BASE_Q, tb);
+        if (pkt->pts != AV_NOPTS_VALUE)
+            pkt->pts += shift;
+        if (pkt->dts != AV_NOPTS_VALUE)
+            pkt->dts += shift;
     }
 
     bool packetWaiting(const std::deque<QueuedPacket>& queue)

@@ -1,0 +1,179 @@
+// The live tab shown and left 100 times, then its programme bill shown and hidden 100 times,
+// in a navigation controller on the headless 750x1334 phone, against a sandbox serving the
+// live playlists over the media that scripts/make-media made ($LANYU_MEDIA_CACHE, by default
+// ~/.cache/lanyu-media), on the FFmpeg player. Each appearance makes a player that plays the
+// first channel for a moment; each disappearance tears it down. Printed: resident memory and
+// threads after the first round and after the last, and the time a round takes. Target:
+// memory and threads as after the first. Printed, not asserted.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/api/ApiHosts.h"
+#include "app/controls/OVPlayerControlView.h"
+#include "app/foundation/OrvelLayoutSize.h"
+#include "app/live/OVLiveViewController.h"
+#include "app/model/ModelInstall.h"
+#include "app/model/OrvelDB.h"
+#include "app/player/OVPlayerView.h"
+#include "app/shell/AppDelegate.h"
+#include "platform/base/DeviceProfile.h"
+#include "platform/base/RunLoop.h"
+#include "platform/media/AudioOutput.h"
+#include "platform/net/Reachability.h"
+#include "platform/store/Store.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/host/HeadlessHost.h"
+#include "sandbox/Server.h"
+
+namespace {
+
+double residentMb()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024 * 1024);
+}
+
+size_t threads()
+{
+    size_t n = 0;
+    std::error_code ec;
+    for (auto it = std::filesystem::directory_iterator("/proc/self/task", ec);
+         !ec && it != std::filesystem::directory_iterator(); it.increment(ec))
+        ++n;
+    return n;
+}
+
+struct Figure {
+    double mb = 0;
+    size_t threads = 0;
+};
+
+Figure measure()
+{
+    // let players and loaders that were let go wind down
+    base::RunLoop::main().runFor(0.5);
+    return {residentMb(), threads()};
+}
+
+} // namespace
+
+int main()
+{
+    const char* cache = std::getenv("LANYU_MEDIA_CACHE");
+    const char* userHome = std::getenv("HOME");
+    const std::string media = cache ? cache : std::string(userHome ? userHome : "") + "/.cache/lanyu-media";
+    if (!std::filesystem::is_regular_file(media + "/live/seg0.ts")) {
+        std::fprintf(stderr, "live_tab_bench: no live media in %s (run scripts/make-media)\n", media.c_str());
+        return 1;
+    }
+    char folder[] = "/tmp/lanyu-live-tab-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("live_tab_bench: mkdtemp");
+        return 1;
+    }
+    setenv("LANYU_HOME", folder, 1);
+    base::RunLoop::main().bindToCurrentThread();
+    const base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
+    base::DeviceProfile::setCurrent(profile);
+    installModel();
+    OVPlayerControlView::install();
+    media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
+    net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
+
+    sandbox::Server::Options options;
+    options.mediaDir = media;
+    sandbox::Server server(options);
+    if (server.start(0) <= 0) {
+        std::fprintf(stderr, "live_tab_bench: no sandbox: %s\n", server.error().c_str());
+        return 1;
+    }
+    ApiHosts::setSandboxBaseUrl(server.baseUrl());
+
+    auto app = std::make_shared<AppDelegate>();
+    app->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
+    app->reachability = net::Reachability::forInternet();
+    app->networkStatus = 2;
+    AppState::setCurrent(app);
+    std::string error;
+    auto store = OrvelDB::open(&error);
+    if (!store) {
+        std::fprintf(stderr, "live_tab_bench: no store: %s\n", error.c_str());
+        return 1;
+    }
+
+    ui::HeadlessHost host(profile);
+    app->window = host.window();
+    auto screen = ui::ViewController::make<OVLiveViewController>();
+    auto nav = ui::ViewController::make<ui::NavigationController>(screen);
+    host.window()->setRootViewController(nav);
+    host.settle();
+    // the channel list and the first recommendations in
+    base::RunLoop::main().runUntil([&] { return screen->liveChannels && !screen->liveChannels->empty(); }, 10);
+
+    auto round = [&] {
+        screen->viewWillAppear(false);
+        screen->viewDidAppear(false);
+        host.settle();
+        // until the first picture, at most two seconds
+        base::RunLoop::main().runUntil(
+            [&] { return screen->playerView() && screen->playerView()->liveVideoHasFirstFrame(); }, 2);
+        screen->viewWillDisappear(false);
+    };
+    auto timed = [](auto&& work, int times) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = 0; i < times; ++i)
+            work();
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / times;
+    };
+
+    round();
+    const Figure first = measure();
+    const double each = timed(round, 99);
+    const Figure last = measure();
+    std::printf("live_tab_bench appearances: after the first %.1f MB, %zu threads; after 100 %.1f MB, %zu threads "
+                "(%+.1f MB, %+ld threads); %.0f ms a round to the first picture\n",
+                first.mb, first.threads, last.mb, last.threads, last.mb - first.mb,
+                static_cast<long>(last.threads) - static_cast<long>(first.threads), each);
+
+    screen->viewWillAppear(false);
+    screen->viewDidAppear(false);
+    host.settle();
+    auto bill = [&] {
+        screen->showProgrammeView();
+        host.settle();
+        base::RunLoop::main().runFor(0.05);
+        screen->showProgrammeView();
+        base::RunLoop::main().runFor(0.4); // the slide out, after which the panel goes
+        host.settle();
+    };
+    bill();
+    const Figure billFirst = measure();
+    const double billEach = timed(bill, 99);
+    const Figure billLast = measure();
+    std::printf("live_tab_bench bill: after the first %.1f MB, %zu threads; after 100 %.1f MB, %zu threads "
+                "(%+.1f MB, %+ld threads); %.0f ms a showing and hiding\n",
+                billFirst.mb, billFirst.threads, billLast.mb, billLast.threads, billLast.mb - billFirst.mb,
+                static_cast<long>(billLast.threads) - static_cast<long>(billFirst.threads), billEach);
+    screen->viewWillDisappear(false);
+
+    host.window()->setRootViewController(nullptr);
+    nav.reset();
+    screen.reset();
+    base::RunLoop::main().runFor(0.5);
+    app->window.reset();
+    AppState::setCurrent(nullptr);
+    app.reset();
+    store.reset();
+    store::Store::closeDefault();
+    server.stop();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}
