@@ -36,6 +36,7 @@
 #include "app/audio/AudioInstall.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
+#include "platform/base/HomeLock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/QuitSignals.h"
 #include "platform/base/RunLoop.h"
@@ -510,6 +511,17 @@ int main(int argc, char** argv)
     base::RunLoop::main().bindToCurrentThread();
     // before any library (SDL) installs handlers of its own, and before any thread starts
     watchSignals();
+    // One app per home, held until the store has closed: a second start on this home ends
+    // here, naming the one that runs.
+    std::string lockMessage;
+    const auto homeLock = base::HomeLock::acquire(base::AppHome::root(), &lockMessage);
+    if (!homeLock) {
+        std::fprintf(stderr, "lanyu: %s\n", lockMessage.c_str());
+        return 3;
+    }
+    // what an earlier run killed mid-write left behind
+    if (size_t removed = base::AppHome::removeLeftovers(QDDownloadManager::abandonedPartials()))
+        std::printf("lanyu: removed %zu unfinished files of an earlier run\n", removed);
     // a store opened during the run is closed before the process tears its statics down
     struct CloseStore {
         ~CloseStore() { store::Store::closeDefault(); }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/model/DownloadManagerContext.h"
@@ -71,6 +72,10 @@ public:
     std::string cachesDirectory() override;
     // The folder of the stored resume data, "<Caches>/com.apple.nsnetworkd".
     std::string resumeDataDirectory() const;
+    // For the start-up sweep (base::AppHome::removeLeftovers): partial download files in
+    // tmp/ that no stored resume data continues, left by a kill before their resume data
+    // was kept. Partial files that resume data names stay for their download to go on.
+    static std::function<bool(const std::string& folder, std::string_view name)> abandonedPartials();
     // The resume-data file of a guid; nothing for a guid that is not a plain file name.
     std::optional<std::string> resumeDataPath(const std::string& guid) const;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 #include "app/api/CommonNetwork.h"
 #include "app/foundation/GeneralUtils.h"
@@ -195,6 +196,25 @@ std::optional<std::string> QDDownloadManager::tempFilePathWithResumeData(const s
     if (!decoded)
         return std::nullopt;
     return decoded->tempFilePath();
+}
+
+std::function<bool(const std::string& folder, std::string_view name)> QDDownloadManager::abandonedPartials()
+{
+    // The names the kept resume data continue: a bounded number of small files is read,
+    // links refused by the reader.
+    auto inUse = std::make_shared<std::set<std::string>>();
+    std::error_code ec;
+    size_t seen = 0;
+    const std::string folder = base::fs::join(base::AppHome::caches(), "com.apple.nsnetworkd");
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end && ++seen <= 10000; it.increment(ec))
+        if (auto bytes = base::fs::readFile(it->path().string(), 1 << 20))
+            if (auto decoded = net::ResumeData::decode(*bytes))
+                inUse->insert(decoded->tempFileName);
+    const std::string tmp = base::fs::join(base::AppHome::root(), "tmp");
+    return [inUse, tmp](const std::string& dir, std::string_view name) {
+        return dir == tmp && name.size() > 13 && name.substr(0, 9) == "Download_"
+            && name.substr(name.size() - 4) == ".tmp" && !inUse->count(std::string(name));
+    };
 }
 
 bool QDDownloadManager::isValidResumeData(const std::optional<std::string>& data) const

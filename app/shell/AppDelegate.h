@@ -105,9 +105,17 @@ public:
     void checkNetwork();
     // Learns the server's newest version once.
     void requestServiceVersion();
-    // The first root: the crash-recovery screen after repeated store crashes, else the
-    // launch-ad screen.
+    // The first root: the disk-full screen when the store could not open for want of
+    // room; the crash-recovery screen when it could not open otherwise (damaged) or after
+    // repeated store crashes; else the launch-ad screen.
     void initViewController();
+    // The built-in video and live channels, stored once (again when their rows are gone);
+    // nothing while the store is not open, so a start without a store seeds them later.
+    static void seedBuiltInChannels();
+    // The store opened after a start without one (the disk had room again): the built-in
+    // channels are stored, the launch-ad screen follows and the channel lists are asked
+    // for, as after the crash-recovery screen.
+    void storeOpenedAfterStart();
     void initAudioSessionNotification();
     void orientChange(const base::Notification& notification);
     // The default definition chosen by the remote configuration.

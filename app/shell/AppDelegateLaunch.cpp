@@ -25,6 +25,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVNavController.h"
 #include "app/shell/ShellNetworkDelegate.h"
+#include "app/shell/StoreFullViewController.h"
 #include "app/stats/IntelligentLogInfo.h"
 #include "app/stats/LogStatistics.h"
 #include "app/stats/OVLogsObject.h"
@@ -43,6 +44,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/services/UsageAnalytics.h"
 #include "platform/services/UserNotifications.h"
+#include "platform/store/Store.h"
 #include "platform/ui/Orientation.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Window.h"
@@ -210,6 +212,37 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     return true;
 }
 
+void AppDelegate::seedBuiltInChannels()
+{
+    // Marked as stored only once they are: a start without a store seeds them later.
+    if (!OrvelDB::context().isOpen())
+        return;
+    base::Settings& settings = base::Settings::standard();
+    OVChannelInfo::initOVChannelInfoOnlyOnce();
+    if (!settings.getBool("init_liveChannelInfo")) {
+        for (const auto& channel : OVLiveChannelInfo::getAllLiveChannels())
+            OrvelDB::context().deleteObject(channel);
+        OVLiveChannelInfo::initLocalLiveChannelInfo();
+        settings.setBool("init_liveChannelInfo", true);
+        settings.synchronize();
+    }
+}
+
+void AppDelegate::storeOpenedAfterStart()
+{
+    // Room again, but the file itself fails to open: the crash-recovery screen.
+    if (store::Store::defaultFailure() != store::Store::OpenFailure::None) {
+        initViewController();
+        return;
+    }
+    seedBuiltInChannels();
+    showLaunchScreen();
+    CommonNetwork::requestOVChannelInfoIsRecommend(true, std::nullopt, std::nullopt,
+                                                   [](std::vector<std::shared_ptr<OVChannelInfo>>) {});
+    CommonNetwork::requestOVLiveChannelInfoWithFinishBlock([](std::vector<std::shared_ptr<OVLiveChannelInfo>>) {});
+    CommonNetwork::requestNewsChannelsWithBlock([](auto) {});
+}
+
 void AppDelegate::applyLaunchOptions(const LaunchOptions& options)
 {
     remoteNotiUserInfo = options.remoteNotification ? *options.remoteNotification : base::Value();
@@ -262,14 +295,7 @@ void AppDelegate::initApplication()
     initFirstLogInData();
 
     phase("built-in channels");
-    OVChannelInfo::initOVChannelInfoOnlyOnce();
-    if (!settings.getBool("init_liveChannelInfo")) {
-        for (const auto& channel : OVLiveChannelInfo::getAllLiveChannels())
-            OrvelDB::context().deleteObject(channel);
-        OVLiveChannelInfo::initLocalLiveChannelInfo();
-        settings.setBool("init_liveChannelInfo", true);
-        settings.synchronize();
-    }
+    seedBuiltInChannels();
 
     initSDK();
 
@@ -463,10 +489,25 @@ void AppDelegate::checkNetwork()
 void AppDelegate::initViewController()
 {
     OVLogsObject::sendActionLogEventType(1);
+    const store::Store::OpenFailure storeFailure = store::Store::defaultFailure();
+    if (storeFailure == store::Store::OpenFailure::DiskFull && window) {
+        window->setStatusBarHidden(false);
+        auto screen = StoreFullViewController::make();
+        std::weak_ptr<base::Object> weak = weak_from_this();
+        screen->onStoreOpened = [weak] {
+            if (auto self = std::dynamic_pointer_cast<AppDelegate>(weak.lock()))
+                self->storeOpenedAfterStart();
+        };
+        window->setRootViewController(screen);
+        return;
+    }
+    // A store that did not open, or opened damaged, goes to the crash-recovery screen at
+    // once: its clearing sets the file aside and starts a fresh one.
+    const bool storeFailed = storeFailure != store::Store::OpenFailure::None;
     base::Settings& settings = base::Settings::standard();
     const auto crashes = settings.getOptString("coreData_crash");
     double count = 0;
-    if (crashes && !crashes->empty() && parseWhole(*crashes, &count) && count >= 2) {
+    if (storeFailed || (crashes && !crashes->empty() && parseWhole(*crashes, &count) && count >= 2)) {
         if (const auto& maker = crashScreenMaker()) {
             if (auto screen = maker()) {
                 if (window) {

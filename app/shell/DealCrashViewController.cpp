@@ -190,8 +190,10 @@ void DealCrashViewController::showCleanToastView()
 void DealCrashViewController::cleanUpCoreData()
 {
     removeCrashCount();
-    // The store is closed before its files go: deleting the write-ahead log under an
+    // The store is closed before its files move: moving the write-ahead log from under an
     // open connection could leave a damaged or half-empty store.
+    // The files are moved aside under a dated name, never deleted: a damaged store may
+    // still hold what the user wants back.
     std::string error;
     if (!store::Store::recreateDefault(&error)) {
         base::logError("crash recovery: the store could not be made again: " + error);
@@ -207,6 +209,16 @@ void DealCrashViewController::cleanUpCoreData()
 
 void DealCrashViewController::skip()
 {
+    // A store that did not open at start is tried again; one that still fails cannot be
+    // used without clearing, and the screen stays.
+    if (!OrvelDB::context().isOpen()) {
+        std::string error;
+        if (!OrvelDB::open(&error)) {
+            base::logError("crash recovery: the store still does not open: " + error);
+            ui::TopMessage::show(kStoreUnusableText, ui::TopMessageType::Warning);
+            return;
+        }
+    }
     removeCrashCount();
     enterApplication();
 }
@@ -217,7 +229,8 @@ void DealCrashViewController::enterApplication()
     auto keep = shared_from_this();
     if (auto owner = delegate.lock())
         owner->restartInitViewControllers();
-    OVChannelInfo::initOVChannelInfoOnlyOnce();
+    // the video channels, and the live ones too when a start without a store left them unseeded
+    AppDelegate::seedBuiltInChannels();
     CommonNetwork::requestOVChannelInfoIsRecommend(true, std::nullopt, std::nullopt,
                                                    [](std::vector<std::shared_ptr<OVChannelInfo>>) {});
     CommonNetwork::requestOVLiveChannelInfoWithFinishBlock([](std::vector<std::shared_ptr<OVLiveChannelInfo>>) {});

@@ -19,11 +19,14 @@ public:
 };
 
 // Shown at start in place of the launch-ad screen after repeated abnormal exits caused by
-// the store: clear the stored data and start afresh, go on without clearing, or (when
-// the server names a newer version) get the newer version. Each choice removes the crash
+// the store, or at once when the store did not open or opened damaged: clear the stored data and start afresh, go on
+// without clearing, or (when the server names a newer version) get the newer version. Each choice removes the crash
 // count.
 class DealCrashViewController : public ui::ViewController {
 public:
+    // The banner of going on with a store that still does not open.
+    static constexpr const char* kStoreUnusableText = "数据已损坏，请先清除历史记录";
+
     static std::shared_ptr<DealCrashViewController> make();
     ~DealCrashViewController() override;
 
@@ -47,8 +50,8 @@ public:
     // The banner and the dimming layer now, the clean-up a second later.
     void didClickOnClearCoreDataButton();
     void showCleanToastView();
-    // Closes the store, deletes its files, opens it empty and marks the built-in lists
-    // for reloading; then enterApplication.
+    // Closes the store, moves its files aside under a dated name, opens it empty and
+    // marks the built-in lists for reloading; then enterApplication.
     void cleanUpCoreData();
     void skip();
     // The launch-ad screen as the window's root, the built-in channels seeded when needed,

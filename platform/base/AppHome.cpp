@@ -1,5 +1,7 @@
 #include "platform/base/AppHome.h"
 
+#include "platform/base/Files.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +73,13 @@ std::string AppHome::preferences()
 std::string AppHome::tmp()
 {
     return ensureDir(root() + "/tmp");
+}
+
+size_t AppHome::removeLeftovers(const std::function<bool(const std::string& folder, std::string_view name)>& also)
+{
+    return fs::removeLeftovers(root(), [&also](const std::string& folder, std::string_view name) {
+        return fs::isWriteLeftover(name) || (also && also(folder, name));
+    });
 }
 
 } // namespace base

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace base {
 
@@ -23,6 +26,14 @@ public:
     static std::string tmp();
     // Joins a path below the root and makes sure its folder exists.
     static std::string ensureDir(const std::string& path);
+
+    // Removes what a process killed mid-write left in the home: the temporary files of
+    // every atomic write (settings, keychain, search index, image caches, …) and whatever
+    // else also marks (given a file's folder and name). Only while this process holds the
+    // home's lock (HomeLock): another app's writes in progress would go too. The count of
+    // files removed.
+    static size_t removeLeftovers(
+        const std::function<bool(const std::string& folder, std::string_view name)>& also = {});
 };
 
 } // namespace base

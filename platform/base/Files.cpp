@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <vector>
 
 #include <dirent.h>
@@ -432,6 +433,77 @@ bool writeFileAtomic(const std::string& path, std::string_view data, unsigned mo
     }
     ::fsync(folder.fd);
     return true;
+}
+
+bool isWriteLeftover(std::string_view name)
+{
+    const size_t mark = name.rfind(".tmp-");
+    if (mark == std::string_view::npos || mark == 0 || name.size() - mark != 5 + 6)
+        return false;
+    for (char c : name.substr(mark + 5))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    return true;
+}
+
+namespace {
+
+struct Sweep {
+    const std::function<bool(const std::string&, std::string_view)>& leftover;
+    size_t maxEntries;
+    size_t entries = 0;
+    size_t removed = 0;
+};
+
+void sweepFolder(int fd, const std::string& path, int depth, Sweep& sweep)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
+    std::vector<std::string> files, folders;
+    while (dirent* e = ::readdir(dir)) {
+        if (++sweep.entries > sweep.maxEntries)
+            break;
+        std::string_view name = e->d_name;
+        if (name == "." || name == "..")
+            continue;
+        struct stat st;
+        if (::fstatat(::dirfd(dir), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+            continue;
+        if (S_ISREG(st.st_mode))
+            files.emplace_back(name);
+        else if (S_ISDIR(st.st_mode))
+            folders.emplace_back(name);
+    }
+    for (const auto& name : files)
+        if (sweep.leftover(path, name) && ::unlinkat(::dirfd(dir), name.c_str(), 0) == 0)
+            ++sweep.removed;
+    for (const auto& name : folders) {
+        if (depth <= 0 || sweep.entries > sweep.maxEntries)
+            break;
+        int child = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (child >= 0)
+            sweepFolder(child, join(path, name), depth - 1, sweep);
+    }
+    ::closedir(dir);
+}
+
+} // namespace
+
+size_t removeLeftovers(const std::string& folder,
+                       const std::function<bool(const std::string& folder, std::string_view name)>& leftover,
+                       int maxDepth, size_t maxEntries)
+{
+    if (!leftover)
+        return 0;
+    int fd = openOwnFolder(folder);
+    if (fd < 0)
+        return 0;
+    Sweep sweep{leftover, maxEntries};
+    sweepFolder(fd, folder, maxDepth, sweep);
+    return sweep.removed;
 }
 
 bool isInside(const std::string& folder, const std::string& path)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,6 +58,19 @@ std::optional<std::string> readFile(const std::string& path, uint64_t maxBytes =
 // opened as the app's own (see openOwnFolder); a link at the name is replaced, never
 // written through.
 bool writeFileAtomic(const std::string& path, std::string_view data, unsigned mode = 0644);
+
+// The name of a temporary file writeFileAtomic makes beside its target: "<name>.tmp-"
+// followed by six letters or digits.
+bool isWriteLeftover(std::string_view name);
+// Removes what processes killed mid-write left below folder: every regular file whose
+// name passes leftover (given the file's folder and its name), in folder and in the
+// folders below it, at most maxDepth deep. Links are never followed nor removed, and
+// the walk stops after maxEntries names, so a planted tree cannot hold it up. Call it
+// only while no other process writes there (the app holds its home's lock). The count
+// of files removed.
+size_t removeLeftovers(const std::string& folder,
+                       const std::function<bool(const std::string& folder, std::string_view name)>& leftover,
+                       int maxDepth = 8, size_t maxEntries = 200000);
 
 // Whether path, with every existing link resolved, lies inside folder (or is folder).
 bool isInside(const std::string& folder, const std::string& path);

@@ -28,18 +28,13 @@ std::string folderOf(const std::string& path)
 // Temporary files of writes that never finished (the process died between write and rename).
 void removeStaleTemporaries(const std::string& folder)
 {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    std::string prefix = std::string(kFileName) + ".tmp-";
-    std::vector<std::string> stale;
-    while (struct dirent* e = ::readdir(dir)) {
-        if (!std::strncmp(e->d_name, prefix.c_str(), prefix.size()))
-            stale.emplace_back(e->d_name);
-    }
-    ::closedir(dir);
-    for (const auto& name : stale)
-        fs::remove(folder + "/" + name);
+    const std::string prefix = std::string(kFileName) + ".tmp-";
+    fs::removeLeftovers(
+        folder,
+        [&prefix](const std::string&, std::string_view name) {
+            return name.substr(0, prefix.size()) == prefix && fs::isWriteLeftover(name);
+        },
+        0);
 }
 
 } // namespace

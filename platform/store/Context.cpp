@@ -132,6 +132,76 @@ int64_t Context::allocateID(const Entity& e, EntityState& st)
     return st.nextId++;
 }
 
+// Keys are handed out from the highest key in the file, read once. Another writer of the
+// file (another process, a tool) may have taken some of them since: inside the save's
+// write transaction, where no one else can write, rows about to be inserted move above
+// the file's highest key and every pending reference to them follows. Rows made and
+// not yet saved are known only here, so their keys may change at a save; stored rows'
+// keys never do.
+bool Context::claimKeys(std::string* why)
+{
+    std::vector<std::unordered_map<int64_t, int64_t>> moved(m_states.size());
+    bool any = false;
+    for (size_t i = 0; i < m_states.size(); ++i) {
+        EntityState& st = m_states[i];
+        int64_t lowest = 0;
+        for (const auto& o : st.inserted)
+            if (o->m_state == State::Inserted && (lowest == 0 || o->m_id < lowest))
+                lowest = o->m_id;
+        if (lowest == 0)
+            continue;
+        const Entity& e = m_schema->entities[i];
+        Statement s = m_db->prepare("SELECT max(" + detail::quoteName(detail::kPrimaryKey) + ") FROM " + e.quotedName);
+        if (!s || !s.step() || !s.ok()) {
+            if (why)
+                *why = "read the keys of " + e.name + ": " + m_db->lastError();
+            return false;
+        }
+        const int64_t fileMax = s.columnIsNull(0) ? 0 : s.columnInt(0);
+        if (fileMax < lowest)
+            continue;
+        // above the file's keys and above every key handed out here
+        int64_t next = std::max(fileMax, st.nextId - 1) + 1;
+        base::logWarning("store: keys of " + e.name + " from " + std::to_string(lowest)
+                         + " were taken by another writer; the new rows move to " + std::to_string(next) + " on");
+        for (const auto& o : st.inserted) {
+            if (o->m_state != State::Inserted || moved[i].count(o->m_id))
+                continue;
+            const int64_t old = o->m_id;
+            st.objects.erase(old);
+            o->m_id = next++;
+            st.objects[o->m_id] = o;
+            moved[i][old] = o->m_id;
+        }
+        st.nextId = next;
+        any = true;
+    }
+    if (!any)
+        return true;
+    for (size_t i = 0; i < m_states.size(); ++i) {
+        const Entity& e = m_schema->entities[i];
+        for (const detail::Relation& r : e.relations) {
+            if (r.fkColumn < 0 || moved[static_cast<size_t>(r.destination)].empty())
+                continue;
+            const auto& map = moved[static_cast<size_t>(r.destination)];
+            auto follow = [&](const ObjectPtr& o) {
+                FieldRef v = o->m_values[static_cast<size_t>(r.fkColumn)];
+                if (!v.isInt())
+                    return;
+                if (auto it = map.find(v.intValue()); it != map.end())
+                    o->m_values.set(static_cast<size_t>(r.fkColumn), FieldValue(it->second).ref());
+            };
+            for (const auto& o : m_states[i].inserted)
+                if (o->m_state == State::Inserted)
+                    follow(o);
+            for (const auto& o : m_states[i].updated)
+                if (o->m_state == State::Updated)
+                    follow(o);
+        }
+    }
+    return true;
+}
+
 void Context::remember(EntityState& st, const ObjectPtr& obj)
 {
     st.objects[obj->m_id] = obj;
@@ -850,7 +920,7 @@ bool Context::save(std::string* error)
     // Deletions go last, so that a delete action declared in the file finds no row
     // still pointing at a deleted one (memory has already unlinked or deleted them).
     auto run = [&]() -> bool {
-        if (!m_db->exec("BEGIN IMMEDIATE", &why))
+        if (!m_db->exec("BEGIN IMMEDIATE", &why) || !claimKeys(&why))
             return false;
         for (size_t i = 0; i < m_states.size(); ++i) {
             EntityState& st = m_states[i];

@@ -117,6 +117,7 @@ private:
     ObjectPtr objectWithID(const detail::Entity& e, int64_t id);
     void remember(EntityState& st, const ObjectPtr& obj);
     int64_t allocateID(const detail::Entity& e, EntityState& st);
+    bool claimKeys(std::string* why);
 
     void noteChanged(ManagedObject& o);
     void markDeleted(const ObjectPtr& o, std::vector<ObjectPtr>& batch);

@@ -1,12 +1,20 @@
 #include "platform/store/Store.h"
 
 #include "platform/base/AppHome.h"
+#include "platform/base/Clock.h"
+#include "platform/base/DateFormat.h"
+#include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/store/detail/Database.h"
 #include "platform/store/detail/Schema.h"
 
+#include <sqlite3.h>
+
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
@@ -38,6 +46,30 @@ std::shared_ptr<Store>& defaultSlot()
 {
     static std::shared_ptr<Store> store;
     return store;
+}
+
+// What the last openDefault was asked for, kept for crash recovery even when it failed.
+struct DefaultRequest {
+    std::string path;
+    Model model;
+    Store::OpenFailure failure = Store::OpenFailure::None;
+};
+
+DefaultRequest& defaultRequest()
+{
+    static DefaultRequest request;
+    return request;
+}
+
+// The kind of an open that failed with SQLite's result code (extended) and the system's errno.
+Store::OpenFailure failureOf(int code, int systemErrno)
+{
+    const int primary = code & 0xff;
+    if (primary == SQLITE_FULL || systemErrno == ENOSPC || systemErrno == EDQUOT)
+        return Store::OpenFailure::DiskFull;
+    if (primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR)
+        return Store::OpenFailure::Damaged;
+    return Store::OpenFailure::Other;
 }
 
 // A constant for a column's DEFAULT clause.
@@ -100,21 +132,30 @@ std::string Store::pathForName(const std::string& name)
     return base::AppHome::documents() + "/" + name;
 }
 
-std::shared_ptr<Store> Store::open(const std::string& path, const Model& model, std::string* error)
+std::shared_ptr<Store> Store::open(const std::string& path, const Model& model, std::string* error,
+                                   OpenFailure* failure)
 {
     auto schema = detail::Schema::compile(model);
+    if (failure)
+        *failure = OpenFailure::None;
     std::string key = normalPath(path);
     if (openPaths().count(key)) {
         if (error)
             *error = "the store " + path + " is already open";
+        if (failure)
+            *failure = OpenFailure::Other;
         return nullptr;
     }
     std::string why;
-    auto db = detail::Database::open(path, &why);
+    int code = 0;
+    auto db = detail::Database::open(path, &why, &code);
     if (!db) {
+        const int systemErrno = errno;
         base::logError("store: cannot open " + path + ": " + why);
         if (error)
             *error = why;
+        if (failure)
+            *failure = code ? failureOf(code, systemErrno) : OpenFailure::Other;
         return nullptr;
     }
     std::shared_ptr<Store> store(new Store());
@@ -122,6 +163,18 @@ std::shared_ptr<Store> Store::open(const std::string& path, const Model& model, 
     store->m_model = model;
     store->m_schema = schema;
     store->m_db = std::move(db);
+    auto fail = [&](const std::string& what) {
+        sqlite3* handle = store->m_db->handle();
+        const OpenFailure kind = store->m_failedCode
+            ? failureOf(store->m_failedCode, store->m_failedErrno)
+            : failureOf(store->m_db->lastErrorCode(), sqlite3_system_errno(handle));
+        base::logError("store: cannot open " + path + ": " + what);
+        if (error)
+            *error = what;
+        if (failure)
+            *failure = kind;
+        return nullptr;
+    };
 
     // Reading the journal mode is also the first read of the file: a file that is not
     // a database fails here.
@@ -130,23 +183,33 @@ std::shared_ptr<Store> Store::open(const std::string& path, const Model& model, 
         std::string mode;
         if (s && s.step())
             mode = s.column(0).toText();
-        if (!s || !s.ok()) {
-            why = store->m_db->lastError();
-            base::logError("store: cannot open " + path + ": " + why);
-            if (error)
-                *error = why;
-            return nullptr;
-        }
+        if (!s || !s.ok())
+            return fail(store->m_db->lastError());
         if (mode != "wal")
             base::logWarning("store: " + path + " runs in journal mode " + mode);
     }
-    if (!store->m_db->exec("PRAGMA foreign_keys = ON", &why) || !store->m_db->exec("PRAGMA synchronous = NORMAL", &why)
-        || !store->migrate(&why)) {
-        base::logError("store: cannot open " + path + ": " + why);
-        if (error)
-            *error = why;
-        return nullptr;
+    // A file damaged inside (a page overwritten, a cut-off file) opens, and would fail
+    // read by read later on: every page is looked at once here. The check reads the file
+    // through without the slower index cross-checks.
+    {
+        detail::Statement s = store->m_db->prepare("PRAGMA quick_check(1)");
+        std::string verdict;
+        if (s && s.step())
+            verdict = s.column(0).toText();
+        if (!s || !s.ok())
+            return fail(store->m_db->lastError());
+        if (verdict != "ok") {
+            base::logError("store: " + path + " is damaged: " + verdict);
+            if (error)
+                *error = "database disk image is malformed (" + verdict + ")";
+            if (failure)
+                *failure = OpenFailure::Damaged;
+            return nullptr;
+        }
     }
+    if (!store->m_db->exec("PRAGMA foreign_keys = ON", &why) || !store->m_db->exec("PRAGMA synchronous = NORMAL", &why)
+        || !store->migrate(&why))
+        return fail(why);
     store->m_context = Context::make(schema, store->m_db.get());
     openPaths().insert(key);
     return store;
@@ -160,6 +223,9 @@ bool Store::migrate(std::string* error)
     auto abort = [&](const std::string& why) {
         if (error)
             *error = why;
+        // the kind of failure, before the rollback clears it
+        m_failedCode = db.lastErrorCode();
+        m_failedErrno = sqlite3_system_errno(db.handle());
         if (db.inTransaction())
             db.exec("ROLLBACK");
         return false;
@@ -257,12 +323,73 @@ bool Store::removeFiles(const std::string& path)
     return !std::filesystem::exists(path, ec);
 }
 
-std::shared_ptr<Store> Store::openDefault(const std::string& name, const Model& model, std::string* error)
+std::optional<std::string> Store::setAside(const std::string& path, double when, std::string* error)
+{
+    if (openPaths().count(normalPath(path))) {
+        if (error)
+            *error = "the store " + path + " is open";
+        return std::nullopt;
+    }
+    const char* companions[] = {"-wal", "-shm", "-journal"};
+    std::error_code ec;
+    bool any = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    for (const char* suffix : companions)
+        any = any || std::filesystem::exists(std::filesystem::symlink_status(path + suffix, ec));
+    if (!any)
+        return std::string();
+    const std::filesystem::path p(path);
+    const std::string folder = p.parent_path().string();
+    const std::string stem = p.stem().string();
+    const std::string extension = p.extension().string();
+    const std::string stamp = base::formatDate(when, "yyyyMMdd-HHmmss");
+    std::string target;
+    for (int n = 1; n < 1000 && target.empty(); ++n) {
+        std::string candidate =
+            base::fs::join(folder, stem + "-" + stamp + (n > 1 ? "-" + std::to_string(n) : "") + extension);
+        bool taken = false;
+        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+            taken = taken || std::filesystem::exists(std::filesystem::symlink_status(candidate + suffix, ec));
+        if (!taken)
+            target = candidate;
+    }
+    if (target.empty()) {
+        if (error)
+            *error = "no free name to set " + path + " aside";
+        return std::nullopt;
+    }
+    // The companions first: a main file moved without its log would lose the last saves.
+    for (const char* suffix : {"-wal", "-shm", "-journal", ""}) {
+        const std::string from = path + suffix;
+        if (!std::filesystem::exists(std::filesystem::symlink_status(from, ec)))
+            continue;
+        if (::rename(from.c_str(), (target + suffix).c_str()) != 0) {
+            if (error)
+                *error = "cannot move " + from + " aside: " + std::strerror(errno);
+            base::logError("store: cannot move " + from + " aside: " + std::strerror(errno));
+            return std::nullopt;
+        }
+    }
+    base::logWarning("store: " + path + " was set aside as " + target);
+    return target;
+}
+
+std::shared_ptr<Store> Store::openDefault(const std::string& name, const Model& model, std::string* error,
+                                          OpenFailure* failure)
 {
     closeDefault();
-    auto store = open(pathForName(name), model, error);
+    DefaultRequest& request = defaultRequest();
+    request.path = pathForName(name);
+    request.model = model;
+    auto store = open(request.path, model, error, &request.failure);
+    if (failure)
+        *failure = request.failure;
     defaultSlot() = store;
     return store;
+}
+
+Store::OpenFailure Store::defaultFailure()
+{
+    return defaultRequest().failure;
 }
 
 std::shared_ptr<Store> Store::defaultStore()
@@ -280,29 +407,33 @@ Context& Store::mainContext()
 
 void Store::closeDefault()
 {
+    // the failure of an earlier open is over once the default store is closed on purpose
+    defaultRequest().failure = OpenFailure::None;
     if (auto store = defaultSlot()) {
         store->close();
         defaultSlot().reset();
     }
 }
 
-std::shared_ptr<Store> Store::recreateDefault(std::string* error)
+std::shared_ptr<Store> Store::recreateDefault(std::string* error, std::string* setAsidePath)
 {
-    auto current = defaultSlot();
-    if (!current) {
+    DefaultRequest& request = defaultRequest();
+    if (auto current = defaultSlot()) {
+        request.path = current->path();
+        request.model = current->m_model;
+    }
+    if (request.path.empty()) {
         if (error)
-            *error = "no default store is open";
+            *error = "no default store was opened";
         return nullptr;
     }
-    std::string path = current->path();
-    Model model = current->m_model;
     closeDefault();
-    if (!removeFiles(path)) {
-        if (error)
-            *error = "cannot remove " + path;
+    auto moved = setAside(request.path, base::Clock::current().now(), error);
+    if (!moved)
         return nullptr;
-    }
-    auto store = open(path, model, error);
+    if (setAsidePath)
+        *setAsidePath = *moved;
+    auto store = open(request.path, request.model, error, &request.failure);
     defaultSlot() = store;
     return store;
 }

@@ -4,6 +4,7 @@
 #include "platform/store/Model.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 struct sqlite3;
@@ -25,10 +26,25 @@ struct Schema;
 // unit of work.
 class Store {
 public:
+    // Why a file did not open.
+    enum class OpenFailure {
+        None,
+        // No room to write (or over quota): the file may well be sound; try again once
+        // there is room.
+        DiskFull,
+        // Not a database, damaged pages (found by a quick check at every open), or a file
+        // that cannot be read: set it aside and start afresh.
+        Damaged,
+        // Anything else, such as a link planted at the name.
+        Other,
+    };
+
     // Opens or creates the file at path. A model that contradicts itself throws
-    // std::logic_error; a file that cannot be opened or migrated gives nullptr and
-    // the reason in error. A path can be open in one store at a time.
-    static std::shared_ptr<Store> open(const std::string& path, const Model& model, std::string* error = nullptr);
+    // std::logic_error; a file that cannot be opened, is damaged or cannot be migrated
+    // gives nullptr, the reason in error and its kind in failure. A path can be open in
+    // one store at a time.
+    static std::shared_ptr<Store> open(const std::string& path, const Model& model, std::string* error = nullptr,
+                                       OpenFailure* failure = nullptr);
     // The file of that name in the app's Documents folder; the name is a plain file
     // name (a name with a folder in it is a programming error: std::logic_error).
     static std::string pathForName(const std::string& name);
@@ -49,19 +65,30 @@ public:
     // Removes a store file and its -wal and -shm companions; refuses while a store
     // has it open. True when no file is left.
     static bool removeFiles(const std::string& path);
+    // Moves a store file with its -wal, -shm and -journal companions aside in its folder,
+    // under a name dated by the moment given (seconds since 1970, local time of the
+    // current clock): "orvelDB.sqlite" becomes "orvelDB-20261215-040102.sqlite" (with
+    // "-2", "-3" … when taken), its companions keeping their suffixes so the set still
+    // opens together. Nothing is deleted. Refuses while a store has the path open. The
+    // new path of the file ("" when there was none to move); nullopt on failure.
+    static std::optional<std::string> setAside(const std::string& path, double when, std::string* error = nullptr);
 
-    // The app's store, opened by name under Documents ("orvelDB.sqlite").
+    // The app's store, opened by name under Documents ("orvelDB.sqlite"). Its name and
+    // model are kept for recreateDefault even when it does not open.
     static std::shared_ptr<Store> openDefault(const std::string& name, const Model& model = Model::shared(),
-                                              std::string* error = nullptr);
+                                              std::string* error = nullptr, OpenFailure* failure = nullptr);
+    // Why the last openDefault failed (None once it opened).
+    static OpenFailure defaultFailure();
     static std::shared_ptr<Store> defaultStore();
     // The default store's context; a closed context (queries give nothing, saves
     // fail) while no default store is open. Ask for it at each use: a reference kept
     // across closeDefault() or recreateDefault() dangles.
     static Context& mainContext();
     static void closeDefault();
-    // Crash recovery: closes the default store, removes its files and opens an empty
-    // one on the same name and model.
-    static std::shared_ptr<Store> recreateDefault(std::string* error = nullptr);
+    // Crash recovery: closes the default store (open or not), moves its files aside
+    // (setAside, dated now) and opens an empty one on the same name and model. The
+    // files' new path goes to setAsidePath.
+    static std::shared_ptr<Store> recreateDefault(std::string* error = nullptr, std::string* setAsidePath = nullptr);
 
 private:
     Store() = default;
@@ -72,6 +99,8 @@ private:
     std::shared_ptr<const detail::Schema> m_schema;
     std::unique_ptr<detail::Database> m_db;
     std::shared_ptr<Context> m_context;
+    int m_failedCode = 0; // what failed a migration, for OpenFailure
+    int m_failedErrno = 0;
 };
 
 } // namespace store

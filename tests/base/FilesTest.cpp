@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
 using namespace base;
 
 namespace {
@@ -188,3 +192,62 @@ TEST_F(FilesTest, SpaceOfTheHomeFileSystem)
 }
 
 } // namespace
+
+namespace {
+
+// The names of the files in a folder (links included), sorted.
+std::vector<std::string> namesIn(const std::string& folder)
+{
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+// What a kill leaves mid-write in each place the app writes atomically goes at the next
+// start; finished files, look-alike names, links and what they point to stay.
+TEST_F(FilesTest, LeftoversOfInterruptedWritesAreRemovedEverywhereInTheHomeAndNothingElse)
+{
+    const std::string library = AppHome::library();
+    const std::string places[] = {library + "/keychain.json", library + "/SearchIndex/items.json",
+                                  AppHome::caches() + "/ImageLoader/0cc175b9c0f1b6a831c399e269772661",
+                                  AppHome::preferences() + "/settings.json", AppHome::documents() + "/crashInfo.log"};
+    for (const auto& place : places) {
+        ASSERT_TRUE(fs::createDirectories(place.substr(0, place.rfind('/'))));
+        ASSERT_TRUE(fs::writeFileAtomic(place, "finished"));
+        fs::testing::setInterruptAtomicWrites(true);
+        EXPECT_FALSE(fs::writeFileAtomic(place, "half of the next one"));
+        fs::testing::setInterruptAtomicWrites(false);
+    }
+    const std::string tmp = AppHome::tmp();
+    ASSERT_TRUE(fs::writeFileAtomic(tmp + "/Download_00000000000000aa.tmp", "partial"));
+    ASSERT_TRUE(fs::writeFileAtomic(tmp + "/notes.tmp-abc", "not ours: too short"));
+    // a folder out of the home, reached through a link in it
+    const std::string away =
+        std::filesystem::temp_directory_path().string() + "/lanyu-away-" + std::to_string(getpid());
+    ASSERT_TRUE(fs::createDirectories(away));
+    ASSERT_TRUE(fs::writeFileAtomic(away + "/kept.json.tmp-abcdef", "out of the home, behind a link"));
+    ASSERT_EQ(symlink(away.c_str(), (AppHome::library() + "/away").c_str()), 0);
+    ASSERT_EQ(symlink((outside + "/precious.bin").c_str(), (tmp + "/link.tmp-abcdef").c_str()), 0);
+    EXPECT_EQ(namesIn(library + "/SearchIndex").size(), 2u) << "the finished file and a leftover";
+
+    // the caller marks the partial downloads of its own
+    size_t removed = AppHome::removeLeftovers([&](const std::string& folder, std::string_view name) {
+        return folder == root + "/tmp" && name.substr(0, 9) == "Download_";
+    });
+    EXPECT_EQ(removed, std::size(places) + 1);
+    for (const auto& place : places) {
+        SCOPED_TRACE(place);
+        EXPECT_EQ(fs::readFile(place), "finished");
+        for (const auto& name : namesIn(place.substr(0, place.rfind('/'))))
+            EXPECT_FALSE(fs::isWriteLeftover(name)) << name;
+    }
+    EXPECT_EQ(namesIn(tmp), (std::vector<std::string>{"link.tmp-abcdef", "notes.tmp-abc"}));
+    EXPECT_TRUE(fs::isFile(away + "/kept.json.tmp-abcdef"));
+    fs::recursiveRemove(away);
+    EXPECT_TRUE(fs::isFile(outside + "/precious.bin"));
+}

@@ -146,6 +146,13 @@ TEST_F(DownloadTransferTest, RestartContinuesFromThePartialOrFromZero)
         if (!keepPartial)
             for (const auto& partial : partials())
                 base::fs::remove(partial);
+        // the start-up sweep: a partial that no resume data names goes, the kept one stays
+        const auto kept = partials();
+        const std::string orphan = base::AppHome::tmp() + "/Download_00000000deadbeef.tmp";
+        ASSERT_TRUE(base::fs::writeFileAtomic(orphan, "killed before its resume data was kept"));
+        EXPECT_EQ(base::AppHome::removeLeftovers(QDDownloadManager::abandonedPartials()), 1u);
+        EXPECT_FALSE(base::fs::exists(orphan));
+        EXPECT_EQ(partials(), kept);
         makeManager();
         EXPECT_TRUE(manager->dataDictionary.empty());
 

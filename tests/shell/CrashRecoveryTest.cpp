@@ -18,6 +18,9 @@
 #include "platform/ui/Window.h"
 #include "tests/support/Pictures.h"
 
+#include <algorithm>
+#include <filesystem>
+
 using namespace shelltest;
 
 namespace {
@@ -74,7 +77,7 @@ protected:
     std::shared_ptr<DealCrashViewController> crash;
 };
 
-TEST_F(CrashRecoveryTest, ClearingClosesTheStoreDeletesItsFilesAndStartsAfresh)
+TEST_F(CrashRecoveryTest, ClearingClosesTheStoreSetsItsFilesAsideAndStartsAfresh)
 {
     startSandbox();
     start();
@@ -92,8 +95,15 @@ TEST_F(CrashRecoveryTest, ClearingClosesTheStoreDeletesItsFilesAndStartsAfresh)
     EXPECT_EQ(storedRows(LaunchADInfo::kEntityName), 1u);
     advance(0.01);
 
-    // The old store was closed, its files replaced by an empty store on the same name.
+    // The old store was closed, its files set aside under a dated name (never deleted) and
+    // replaced by an empty store on the same name.
     EXPECT_FALSE(store->isOpen());
+    std::vector<std::string> aside;
+    for (const auto& e : std::filesystem::directory_iterator(base::AppHome::documents()))
+        if (e.path().filename().string().rfind("orvelDB-20231115-", 0) == 0)
+            aside.push_back(e.path().extension().string());
+    std::sort(aside.begin(), aside.end());
+    EXPECT_EQ(aside, std::vector<std::string>{".sqlite"}) << "its log was emptied into it at the close";
     auto reopened = store::Store::defaultStore();
     ASSERT_TRUE(reopened);
     EXPECT_NE(reopened, store);

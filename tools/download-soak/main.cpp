@@ -11,14 +11,10 @@
 // the requests that continued from a partial file's bytes (a Range from N > 0), those that
 // started a file over from byte 0 after an interruption, and the corrupt or half files.
 
-#include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,8 +40,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
-
-extern char** environ;
+#include "tools/soak/SoakProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -140,75 +135,9 @@ int runEngine(const std::string& base)
 
 // ---- the soak ----------------------------------------------------------------------------------
 
-struct Child {
-    pid_t pid = -1;
-    int out = -1;
-};
-
-Child spawn(const std::vector<std::string>& args, const std::map<std::string, std::string>& env)
-{
-    std::vector<std::string> envText;
-    for (char** e = environ; *e; ++e) {
-        std::string item = *e;
-        std::string key = item.substr(0, item.find('='));
-        if (!env.count(key))
-            envText.push_back(item);
-    }
-    for (const auto& [k, v] : env)
-        envText.push_back(k + "=" + v);
-    std::vector<char*> envp;
-    for (auto& e : envText)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> argsCopy = args;
-    std::vector<char*> argv;
-    for (auto& a : argsCopy)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
-        return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    // Their own logs would drown the soak's lines.
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    Child child;
-    if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        child.pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipeFds[1]);
-    child.out = pipeFds[0];
-    return child;
-}
-
-// Reads lines from the child until `until` says stop or the time is up; false on end of output.
-bool readLines(Child& child, double seconds, const std::function<bool(const std::string&)>& until)
-{
-    static std::map<int, std::string> pending;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        std::string& buffer = pending[child.out];
-        for (size_t nl; (nl = buffer.find('\n')) != std::string::npos;) {
-            std::string line = buffer.substr(0, nl);
-            buffer.erase(0, nl + 1);
-            if (until(line))
-                return true;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return true;
-        pollfd p{child.out, POLLIN, 0};
-        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0)
-            continue;
-        char chunk[4096];
-        ssize_t n = ::read(child.out, chunk, sizeof chunk);
-        if (n <= 0)
-            return false;
-        buffer.append(chunk, static_cast<size_t>(n));
-    }
-}
+using soak::Child;
+using soak::readLines;
+using soak::spawn;
 
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -260,12 +189,7 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
         std::fprintf(stderr, "soak: cannot start %s\n", sandboxPath.c_str());
         return 1;
     }
-    std::string base;
-    readLines(server, 60, [&](const std::string& line) {
-        if (line.rfind("port ", 0) == 0)
-            base = "http://127.0.0.1:" + line.substr(5);
-        return !base.empty();
-    });
+    const std::string base = soak::sandboxAddress(server, 60);
     if (base.empty()) {
         std::fprintf(stderr, "soak: the sandbox did not start\n");
         ::kill(server.pid, SIGTERM);

@@ -120,8 +120,10 @@ void Statement::reset()
     m_rc = 0;
 }
 
-std::unique_ptr<Database> Database::open(const std::string& path, std::string* error)
+std::unique_ptr<Database> Database::open(const std::string& path, std::string* error, int* code)
 {
+    if (code)
+        *code = 0;
     // SQLite follows links at the file, its journals and the folders above them: the
     // store is not opened where one has been planted.
     for (const std::string& file : {path, path + "-wal", path + "-shm", path + "-journal"}) {
@@ -144,6 +146,8 @@ std::unique_ptr<Database> Database::open(const std::string& path, std::string* e
     if (rc != SQLITE_OK) {
         if (error)
             *error = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+        if (code)
+            *code = rc;
         sqlite3_close_v2(db);
         return nullptr;
     }

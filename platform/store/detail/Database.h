@@ -65,7 +65,8 @@ private:
 class Database {
 public:
     // Opens or creates the file; nullptr with a message on failure.
-    static std::unique_ptr<Database> open(const std::string& path, std::string* error);
+    // code: SQLite's result code of a failed open (0 when SQLite was not reached).
+    static std::unique_ptr<Database> open(const std::string& path, std::string* error, int* code = nullptr);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
