@@ -11,7 +11,9 @@ namespace base {
 
 namespace {
 std::mutex g_appHomeMutex;
-std::string g_root;
+// Never destroyed: work on the global queues (a search index being saved) may still ask
+// for the home while the process exits and its statics go.
+std::string& g_root = *new std::string;
 std::atomic<uint64_t> g_generation{1};
 
 std::string defaultRoot()

@@ -39,7 +39,7 @@ constexpr const char* kVideoLink = "ruradUdadiPlayer://video/7f66d316-abc7-580c-
 struct Options {
     int kills = 120;
     unsigned seed = 0;
-    std::string app, sandbox, content, media;
+    std::string app, sandbox, content, media, suppressions;
     bool keep = false;
 };
 
@@ -152,8 +152,11 @@ int runSoak(const Options& o)
     }
     std::printf("soak: sandbox %s, home %s, %d kills, seed %u\n", base.c_str(), home.c_str(), o.kills, o.seed);
     std::fflush(stdout);
-    const std::map<std::string, std::string> env = {
+    std::map<std::string, std::string> env = {
         {"LANYU_HOME", home}, {"LANYU_SANDBOX", base}, {"LANYU_LOG", "warning"}, {"LANYU_PROFILE", "750x1334"}};
+    // a sanitized app (the test build's) reports the system libraries' known leaks at its end
+    if (!std::getenv("LSAN_OPTIONS"))
+        env["LSAN_OPTIONS"] = "suppressions=" + o.suppressions;
     const std::vector<std::string> keepRunning = {o.app,     "--headless", "--keep-running", "--seconds", "120",
                                                   "--shots", shots};
     const std::vector<std::string> tour = {o.app, "--headless", "--shots", shots};
@@ -218,7 +221,7 @@ int runSoak(const Options& o)
                 f.problems.push_back("start " + std::to_string(k + 1) + " did not reach the feed");
             }
             deliverLink(home);
-            soak::readLines(app, std::uniform_real_distribution<double>(0.3, 4.0)(rng),
+            soak::readLines(app, std::uniform_real_distribution<double>(0.5, 6.0)(rng),
                             [](const std::string&) { return false; });
             ++f.detailKills;
         } else {
@@ -298,6 +301,7 @@ int main(int argc, char** argv)
     o.app = LANYU_SOAK_APP;
     o.sandbox = LANYU_SOAK_SANDBOX;
     o.content = LANYU_SOAK_CONTENT;
+    o.suppressions = LANYU_SOAK_SUPPRESSIONS;
     if (const char* cache = std::getenv("LANYU_MEDIA_CACHE"); cache && *cache)
         o.media = cache;
     else if (const char* h = std::getenv("HOME"); h && *h)

@@ -80,13 +80,22 @@ bool readLines(Child& child, double seconds, const std::function<bool(const std:
     }
 }
 
-int end(Child& child, int signal)
+int end(Child& child, int signal, double graceSeconds)
 {
     int status = 0;
     if (child.pid > 0) {
         if (signal)
             ::kill(child.pid, signal);
-        ::waitpid(child.pid, &status, 0);
+        // a child that does not end in time (hung on its way out) is killed
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(graceSeconds);
+        while (::waitpid(child.pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                ::kill(child.pid, SIGKILL);
+                ::waitpid(child.pid, &status, 0);
+                break;
+            }
+            ::usleep(20000);
+        }
         child.pid = -1;
     }
     if (child.out >= 0) {

@@ -23,8 +23,9 @@ Child spawn(const std::vector<std::string>& args, const std::map<std::string, st
 // Reads lines from the child until until says stop or the time is up; false on end of output.
 bool readLines(Child& child, double seconds, const std::function<bool(const std::string&)>& until);
 
-// Ends the child with the signal (none when 0) and waits for it; its wait status.
-int end(Child& child, int signal);
+// Ends the child with the signal (none when 0) and waits for it, at most graceSeconds
+// before a SIGKILL; its wait status.
+int end(Child& child, int signal, double graceSeconds = 60);
 
 // The first line of a sandbox's output that gives its port, as its base address ("" when none came).
 std::string sandboxAddress(Child& sandbox, double seconds);
