@@ -30,6 +30,7 @@
 #include "app/shell/RouterScreens.h"
 #include "app/shell/ViewControllerBase.h"
 #include "app/webpages/WebPagesInstall.h"
+#include "app/wemedia/OVSubscribeViewController.h"
 #include "app/wemedia/WeMediaInstall.h"
 #include "app/search/SearchInstall.h"
 #include "app/playing/PlayingInstall.h"
@@ -227,6 +228,8 @@ void installTabScreens()
     WeMediaInstall::install();
     // the search start page, for the search entries of the home, subscribe and live tabs
     SearchInstall::install();
+    // the subscribe tab's root screen
+    OVSubscribeViewController::install();
     // the 我的 tab: the user's history and favourites
     OVMineStandInViewController::install();
 }

@@ -7,6 +7,7 @@
 // api/subscribeInfo, api/weMediaList, api/searchWeMedia and api/subscribeWeMedia
 // report them.
 #include "sandbox/Endpoints.h"
+#include "sandbox/WeMediaContent.h"
 #include "platform/base/Json.h"
 
 #include <algorithm>
@@ -155,6 +156,8 @@ Reply subscribeInfo(const Call& call)
 // one page per followed account named in weMediaID, with its three newest videos.
 Reply weMediaEndpointsVideoList(const Call& call)
 {
+    if (auto reply = subscribeTabVideoList(call))
+        return *reply;
     const std::string type = call.param("type");
     int64_t pageNo = std::max<int64_t>(1, base::intValue(call.param("pageNo")));
     int64_t pageSize = base::intValue(call.param("pageSize"));
@@ -255,12 +258,35 @@ Reply weMediaEndpointsDocument(const Call& call, const char* name)
 
 } // namespace
 
+std::vector<base::Value> weMediaAllAccounts(const Call& call)
+{
+    return allAccounts(call);
+}
+
+std::vector<base::Value> weMediaVideosOf(const Call& call, const std::string& id)
+{
+    return videosOf(call, id);
+}
+
+bool weMediaIsFollowed(const Call& call, const std::string& user, const std::string& id)
+{
+    return isFollowed(call, user, id);
+}
+
+base::Value weMediaVideoPage(const Call& call, const base::Value& account, const std::vector<base::Value>& videos)
+{
+    return videoPage(call, account, videos);
+}
+
 void addWeMediaEndpoints(Endpoints& e)
 {
     e.add(Role::Api, "api/subscribeInfo", subscribeInfo);
     e.add(Role::Api, "api/weMediaVideoList", weMediaEndpointsVideoList);
-    e.add(Role::Api, "api/weMediaRecommendList",
-          [](const Call& call) { return weMediaEndpointsDocument(call, "wemedia_recommend"); });
+    e.add(Role::Api, "api/weMediaRecommendList", [](const Call& call) {
+        if (auto picks = subscribeTabPicks(call))
+            return *picks;
+        return weMediaEndpointsDocument(call, "wemedia_recommend");
+    });
     e.add(Role::Api, "api/subscribe", subscribe);
     e.add(Role::Api, "api/weMediaCate",
           [](const Call& call) { return weMediaEndpointsDocument(call, "wemedia_categories"); });

@@ -209,13 +209,14 @@ public:
     // and no failure text; the empty list and "NetNullError" when none is held; nothing
     // and "NetNullError" for a reply without "infoList"; nothing and "NetRequestError" for
     // a reply that is no dictionary or a failure. A cancel never calls back.
+    // replyAccounts, when given, hears first the ids of the reply's accounts that brought
+    // videos, in reply order: the store keeps fewer "subscribe" pages than a reply holds.
     using WeMediaPagesBlock =
         std::function<void(std::optional<std::vector<std::shared_ptr<OVHomeWeMediaInfo>>>, std::optional<std::string>)>;
-    static std::shared_ptr<net::Task> requestGetWeMediaInfoWithWeMediaId(const std::string& weMediaId, int pageNo,
-                                                                         const std::string& userId,
-                                                                         const std::string& requestType,
-                                                                         const std::string& lastId,
-                                                                         unsigned refreshType, WeMediaPagesBlock block);
+    static std::shared_ptr<net::Task> requestGetWeMediaInfoWithWeMediaId(
+        const std::string& weMediaId, int pageNo, const std::string& userId, const std::string& requestType,
+        const std::string& lastId, unsigned refreshType, WeMediaPagesBlock block,
+        std::function<void(std::vector<std::string>)> replyAccounts = {});
     using WeMediaAccountsBlock =
         std::function<void(std::optional<std::vector<std::shared_ptr<OVWeMediaInfo>>>, std::optional<std::string>)>;
     // The editors' recommendations, stored as "editRecommend" (the stored list when the

@@ -1,6 +1,9 @@
 // Self-media: categories, accounts of a category, recommendations, search, the user's
 // follows, video pages, the follow state and the follow switch.
 #include "app/api/CommonNetwork.h"
+
+#include <set>
+
 #include "app/api/NetFailure.h"
 #include "app/model/OVHomeWeMediaInfo.h"
 #include "app/model/OVLoginUserInfo.h"
@@ -35,6 +38,23 @@ std::optional<std::string> positionOf(const std::string& positionId)
     return positionId;
 }
 
+// The ids of a reply's pages that hold videos, each once, in reply order.
+std::vector<std::string> accountsWithVideos(const base::Value& pages)
+{
+    std::vector<std::string> ids;
+    std::set<std::string> seen;
+    for (const auto& element : pages) {
+        const base::Value* account = base::getObject(element, "weMedia");
+        const base::Value* body = base::getArray(element, "bodyList");
+        if (!account || !body || body->empty())
+            continue;
+        std::string id = base::getString(*account, "weMediaID");
+        if (!id.empty() && seen.insert(id).second)
+            ids.push_back(std::move(id));
+    }
+    return ids;
+}
+
 } // namespace
 
 std::shared_ptr<net::Task> CommonNetwork::requestGetSubInfoWithWeMediaId(
@@ -59,7 +79,8 @@ std::shared_ptr<net::Task> CommonNetwork::requestGetSubInfoWithWeMediaId(
 
 std::shared_ptr<net::Task> CommonNetwork::requestGetWeMediaInfoWithWeMediaId(
     const std::string& weMediaId, int pageNo, const std::string& userId, const std::string& requestType,
-    const std::string& lastId, unsigned refreshType, WeMediaPagesBlock block)
+    const std::string& lastId, unsigned refreshType, WeMediaPagesBlock block,
+    std::function<void(std::vector<std::string>)> replyAccounts)
 {
     const bool all = requestType == kSubscribeAll;
     net::Params params{
@@ -77,7 +98,7 @@ std::shared_ptr<net::Task> CommonNetwork::requestGetWeMediaInfoWithWeMediaId(
     }
     return GET(
         HostRole::Api, "api/weMediaVideoList", std::move(params),
-        [block, requestType, refreshType](const std::optional<base::Value>& reply) {
+        [block, requestType, refreshType, replyAccounts](const std::optional<base::Value>& reply) {
             if (!isUsableDictionary(reply)) {
                 if (block)
                     block(std::nullopt, NetFailure::RequestError);
@@ -89,6 +110,8 @@ std::shared_ptr<net::Task> CommonNetwork::requestGetWeMediaInfoWithWeMediaId(
                     block(std::nullopt, NetFailure::NullError);
                 return;
             }
+            if (replyAccounts)
+                replyAccounts(accountsWithVideos(*list));
             auto pages = OVHomeWeMediaInfo::saveHomeWeMediaInfo(*list, requestType, refreshType);
             if (!block)
                 return;
