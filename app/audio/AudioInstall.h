@@ -1,6 +1,7 @@
 #pragma once
 
-// Installs the audio programmes: the audio player page's tabs and tool bar.
+// Installs the audio programmes: the audio player page's tabs and tool bar, and the column
+// list the router opens for a card's "更多".
 namespace AudioInstall {
 
 void install();

@@ -403,6 +403,8 @@ TEST_P(FMPagePictureTest, ThePageWithItsList)
     base::DeviceProfile::setCurrent(profile);
     state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
     app->autoLayoutSize = state->autoLayoutSize;
+    // the pictures measure their texts as they are drawn
+    measurer.reset();
     host = std::make_unique<ui::HeadlessHost>(profile);
     auto page = open(resource("p101"));
     ASSERT_EQ(page->audioList.size(), 10u);
