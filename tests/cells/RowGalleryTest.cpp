@@ -76,6 +76,12 @@ protected:
                 writePicture(media + name, 320, 180, cardColor(k));
             }
         }
+        // and every item's own picture, pic/v/001.jpg onwards, in the same twelve colours
+        for (int n = 1; n <= 400; ++n) {
+            char name[32];
+            std::snprintf(name, sizeof name, "/pic/v/%03d.jpg", n);
+            writePicture(media + name, 320, 180, cardColor((n - 1) % 12 + 1));
+        }
         for (int k = 1; k <= 6; ++k) {
             char name[32];
             std::snprintf(name, sizeof name, "/pic/h%02d.jpg", k);
