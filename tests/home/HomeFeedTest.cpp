@@ -150,7 +150,7 @@ TEST_F(HomeFeedTest, AReplyForOneChannelNeverLandsOnAnothersPage)
     showHome();
     ASSERT_TRUE(waitForList());
     sandbox::Fault slow;
-    slow.delay = 1.5;
+    slow.delay = 4; // long enough for channel "21" to load first on a busy machine
     slow.times = 1;
     server->setFault(sandbox::rolePath(sandbox::Role::Api, "api/homePageList"), slow);
     page()->refreshPullingloadData(); // the earlier request, replaced but not cancelled
