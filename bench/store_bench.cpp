@@ -1,7 +1,11 @@
 // Object store against raw SQLite: inserting and saving feed-item rows (20 to 100,000 in
 // one batch; the per-row cost should stay flat as the batch grows), the memory a large
 // unsaved batch holds against the size of its values, and reading a sorted page of 20
-// (newest first, and oldest first) from 10,000 stored rows.
+// (newest first, and oldest first) from 10,000 stored rows. After the benchmarks, the
+// first batch of a fresh process (1k, 10k, 100k rows, each side in processes of its own,
+// medians of 7), where the store's rows meet a heap and pages never used before.
+//
+//   store_bench [benchmark flags]      store_bench --first-batch store|raw ROWS (one run)
 
 #include "platform/base/AppHome.h"
 #include "platform/store/Store.h"
@@ -10,10 +14,17 @@
 #include <malloc.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -168,6 +179,17 @@ void BM_RawSQLiteInsert(benchmark::State& state)
 }
 BENCHMARK(BM_RawSQLiteInsert)->Arg(20)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+double residentBytes()
+{
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE));
+}
+
 // The heap a batch of 100,000 unsaved rows holds (the objects, their values and the
 // unit of work's bookkeeping) against the bytes of the values themselves (texts by their
 // length, numbers 8 bytes each).
@@ -176,11 +198,12 @@ void BM_StoreUnsavedBatchMemory(benchmark::State& state)
     BenchHome home;
     const int64_t n = state.range(0);
     auto s = freshStore("memory.sqlite");
-    double held = 0, values = 0;
+    double held = 0, values = 0, resident = 0;
     for (auto _ : state) {
         store::ObjectList rows;
         rows.reserve(static_cast<size_t>(n));
         size_t before = mallinfo2().uordblks;
+        double residentBefore = residentBytes();
         values = 0;
         for (int64_t i = 0; i < n; ++i) {
             auto o = s->context().create("OVHomeInfo");
@@ -191,6 +214,7 @@ void BM_StoreUnsavedBatchMemory(benchmark::State& state)
             values += 4 * 8;
         }
         held = static_cast<double>(mallinfo2().uordblks - before);
+        resident = residentBytes() - residentBefore;
         state.PauseTiming();
         for (const auto& o : rows)
             s->context().deleteObject(o);
@@ -200,6 +224,8 @@ void BM_StoreUnsavedBatchMemory(benchmark::State& state)
     state.counters["heap_bytes_per_row"] = held / static_cast<double>(n);
     state.counters["value_bytes_per_row"] = values / static_cast<double>(n);
     state.counters["heap_per_value_byte"] = held / values;
+    // malloc's heap leaves out the blocks of the store's row arena: the pages it touched count them
+    state.counters["resident_bytes_per_row"] = resident / static_cast<double>(n);
 }
 BENCHMARK(BM_StoreUnsavedBatchMemory)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -273,6 +299,119 @@ BENCHMARK(BM_RawSQLiteSortedPage)
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
 
+// One batch of n rows into a fresh file, by the store or by raw SQLite; its ms.
+double firstBatch(bool raw, int64_t n)
+{
+    BenchHome home;
+    auto s = freshStore(raw ? "raw.sqlite" : "first.sqlite");
+    auto t0 = std::chrono::steady_clock::now();
+    if (!raw) {
+        store::ObjectList rows;
+        rows.reserve(static_cast<size_t>(n));
+        for (int64_t i = 0; i < n; ++i) {
+            auto o = s->context().create("OVHomeInfo");
+            fillRow(*o, i);
+            rows.push_back(std::move(o));
+        }
+        if (!s->context().save())
+            return -1;
+    } else {
+        std::string cols = "\"Z_PK\"", marks = "?";
+        for (const char* name : kTextAttributes) {
+            cols += ", \"" + std::string(name) + "\"";
+            marks += ", ?";
+        }
+        cols += ", \"isHeader\", \"refreshType\", \"localTime\", \"lines\"";
+        marks += ", ?, ?, ?, ?";
+        std::string insert = "INSERT INTO \"OVHomeInfo\" (" + cols + ") VALUES (" + marks + ")";
+        sqlite3* db = nullptr;
+        sqlite3_open(s->path().c_str(), &db);
+        sqlite3_exec(db, "PRAGMA synchronous = NORMAL; PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, insert.c_str(), -1, &stmt, nullptr);
+        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (int64_t row = 0; row < n; ++row) {
+            int p = 1;
+            sqlite3_bind_int64(stmt, p++, row + 1);
+            for (size_t a = 0; a < std::size(kTextAttributes); ++a) {
+                std::string v = textFor(a, row);
+                sqlite3_bind_text(stmt, p++, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
+            }
+            sqlite3_bind_int64(stmt, p++, 0);
+            sqlite3_bind_int64(stmt, p++, row % 3);
+            sqlite3_bind_double(stmt, p++, 1.7e9 + static_cast<double>(row));
+            sqlite3_bind_int64(stmt, p++, 2);
+            if (sqlite3_step(stmt) != SQLITE_DONE)
+                return -1;
+            sqlite3_reset(stmt);
+        }
+        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            return -1;
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The ms of one first batch in a new process of this program, or -1.
+double firstBatchInNewProcess(const char* self, bool raw, int64_t n)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        std::string rows = std::to_string(n);
+        ::execl(self, self, "--first-batch", raw ? "raw" : "store", rows.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    char buf[64] = {};
+    ssize_t got = pid > 0 ? ::read(fds[0], buf, sizeof buf - 1) : -1;
+    ::close(fds[0]);
+    int status = 0;
+    if (pid > 0)
+        ::waitpid(pid, &status, 0);
+    return got > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? std::atof(buf) : -1;
+}
+
+void printFirstBatches(const char* self)
+{
+    std::printf("first batch of a fresh process (insert and save, medians of 7 processes a side, load %.2f):\n",
+                [] {
+                    double load[1] = {0};
+                    return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
+                }());
+    for (int64_t n : {1000, 10000, 100000}) {
+        std::vector<double> store, raw;
+        for (int i = 0; i < 7; ++i) {
+            store.push_back(firstBatchInNewProcess(self, false, n));
+            raw.push_back(firstBatchInNewProcess(self, true, n));
+        }
+        std::sort(store.begin(), store.end());
+        std::sort(raw.begin(), raw.end());
+        std::printf("  %6lld rows: store %8.1f ms, raw SQLite %8.1f ms, store/raw %.2fx\n", static_cast<long long>(n),
+                    store[3], raw[3], raw[3] > 0 ? store[3] / raw[3] : 0.0);
+    }
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], "--first-batch") == 0) {
+        double ms = firstBatch(std::strcmp(argv[2], "raw") == 0, std::atoll(argv[3]));
+        std::printf("%.3f\n", ms);
+        return ms < 0 ? 1 : 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::string self = std::filesystem::canonical("/proc/self/exe").string();
+    printFirstBatches(self.c_str());
+    return 0;
+}

@@ -138,6 +138,8 @@ bool AppDelegate::didFinishLaunchingWithOptions(const LaunchOptions& options)
     // What the API client leaves to the application: its delegate and the ad context.
     ShellNetworkDelegate::install(self<AppDelegate>());
     base::Settings& settings = base::Settings::standard();
+    // the start-up's settings reach the file together, at its end
+    base::Settings::WriteBatch settingsBatch(settings);
     settings.setBool("allowNetCache", false);
     auto& center = base::NotificationCenter::defaultCenter();
     std::weak_ptr<base::Object> weak = weak_from_this();
@@ -343,7 +345,8 @@ void AppDelegate::initData()
         } else {
             settings.setString("coreData_crash", "1");
         }
-        settings.synchronize();
+        // on disk before the store opens, in case it crashes again
+        settings.synchronizeNow();
     }
 
     isAlertShow = false;

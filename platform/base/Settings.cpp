@@ -314,7 +314,40 @@ Value Settings::dictionaryRepresentation() const
 
 bool Settings::synchronize()
 {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_batches > 0) {
+            m_syncAsked = true;
+            return true;
+        }
+    }
     return writeSnapshot();
+}
+
+bool Settings::synchronizeNow()
+{
+    return writeSnapshot();
+}
+
+Settings::WriteBatch::WriteBatch(Settings& settings)
+    : m_settings(settings)
+{
+    std::lock_guard<std::mutex> lock(m_settings.m_mutex);
+    ++m_settings.m_batches;
+}
+
+Settings::WriteBatch::~WriteBatch()
+{
+    bool write = false;
+    {
+        std::lock_guard<std::mutex> lock(m_settings.m_mutex);
+        if (--m_settings.m_batches == 0) {
+            write = m_settings.m_syncAsked;
+            m_settings.m_syncAsked = false;
+        }
+    }
+    if (write)
+        m_settings.writeSnapshot();
 }
 
 void Settings::reloadFromDisk()

@@ -57,8 +57,27 @@ public:
     Value dictionaryRepresentation() const;
 
     // Writes pending changes now; false when the file could not be written (the
-    // changes stay pending and the old file stays whole).
+    // changes stay pending and the old file stays whole). Inside a WriteBatch the write
+    // waits for the batch's end (true comes back).
     bool synchronize();
+    // Writes pending changes now, inside a WriteBatch too: for a change that must be on
+    // disk before what follows (a count of crashes before the step that may crash).
+    bool synchronizeNow();
+
+    // While one lives, synchronize() only asks for a write, and the batch's end writes
+    // once what was asked for: a run of changes each followed by synchronize() (the
+    // start-up makes a score of them) replaces the file once, not once a change. Batches
+    // nest; the outermost one writes. Changes still reach the file at the process's end.
+    class WriteBatch {
+    public:
+        explicit WriteBatch(Settings& settings = standard());
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+
+    private:
+        Settings& m_settings;
+    };
     // Drops what is in memory, pending changes included, and reads the current home's file.
     void reloadFromDisk();
     // Drops what is in memory; the next access reads the current home's file.
@@ -85,6 +104,9 @@ private:
     mutable bool m_loaded = false;
     mutable bool m_dirty = false;
     uint64_t m_writeTimer = 0;
+    // open WriteBatches, and whether synchronize() was called inside them
+    int m_batches = 0;
+    bool m_syncAsked = false;
 };
 
 } // namespace base

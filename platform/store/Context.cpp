@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kMaxImportDepth = 32;
 constexpr size_t kMostTextRoom = 2048;
+// New rows of an entity past this many unsaved ones take their values' blocks from an arena.
+constexpr size_t kArenaAfterRows = 256;
 
 // A plain JSON value as a stored value; containers give nothing.
 bool plainValue(const base::Value& v, FieldValue& out)
@@ -234,7 +236,13 @@ ObjectPtr Context::create(std::string_view name)
     // Room for texts as long as the last new row's: a batch of rows alike fills each
     // without growing it (a row holding large texts is no guide).
     size_t room = st.inserted.empty() ? 0 : st.inserted.back()->m_values.textBytes();
-    obj->m_values = detail::Row(e.defaults, room <= kMostTextRoom ? room : 0);
+    detail::RowArena* arena = nullptr;
+    if (st.inserted.size() >= kArenaAfterRows) {
+        if (!st.arena)
+            st.arena = std::make_unique<detail::RowArena>();
+        arena = st.arena.get();
+    }
+    obj->m_values = detail::Row(e.defaults, room <= kMostTextRoom ? room : 0, arena);
     obj->m_state = State::Inserted;
     remember(st, obj);
     st.inserted.push_back(obj);
@@ -1010,6 +1018,8 @@ bool Context::save(std::string* error)
         st.updated.clear();
         st.deleted.clear();
         st.pending = 0;
+        // the saved rows keep their blocks; the next batch starts a chunk of its own
+        st.arena.reset();
     }
     return true;
 }

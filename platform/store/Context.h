@@ -95,6 +95,8 @@ private:
         int64_t nextId = 0; // 0 until read from the file
         std::vector<ObjectPtr> inserted, updated, deleted; // may hold entries whose state moved on
         size_t pending = 0; // rows of this entity with unsaved changes
+        // where the rows of a large batch of new rows keep their values, until the save
+        std::unique_ptr<detail::RowArena> arena;
     };
     using State = ManagedObject::State;
     struct SortKey {

@@ -1,7 +1,10 @@
 #include "platform/store/detail/Row.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <sys/mman.h>
 #include <limits>
 #include <new>
 #include <stdexcept>
@@ -56,6 +59,95 @@ size_t grown(size_t n)
 
 } // namespace
 
+namespace {
+
+// A chunk starts with the count of its blocks still held (and one for the arena cutting
+// from it); blocks follow.
+constexpr size_t kChunkHeader = 64;
+
+std::atomic<size_t>& heldIn(char* chunk)
+{
+    return *reinterpret_cast<std::atomic<size_t>*>(chunk);
+}
+
+char* chunkOf(char* block)
+{
+    return reinterpret_cast<char*>(reinterpret_cast<uintptr_t>(block) & ~(RowArena::kChunkBytes - 1));
+}
+
+void dropChunk(char* chunk)
+{
+    if (heldIn(chunk).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        heldIn(chunk).~atomic();
+        ::munmap(chunk, RowArena::kChunkBytes);
+    }
+}
+
+// A chunk aligned to its size (so a block finds its chunk by its address), or nullptr.
+char* newChunk()
+{
+    const size_t size = RowArena::kChunkBytes;
+    void* p = ::mmap(nullptr, 2 * size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return nullptr;
+    auto at = reinterpret_cast<uintptr_t>(p);
+    uintptr_t aligned = (at + size - 1) & ~(size - 1);
+    if (aligned > at)
+        ::munmap(p, aligned - at);
+    if (aligned + size < at + 2 * size)
+        ::munmap(reinterpret_cast<void*>(aligned + size), at + 2 * size - (aligned + size));
+    auto* chunk = reinterpret_cast<char*>(aligned);
+    // a huge page where the system gives them (else one fault a page, as from malloc)
+    ::madvise(chunk, size, MADV_HUGEPAGE);
+    new (chunk) std::atomic<size_t>(1);
+    return chunk;
+}
+
+} // namespace
+
+RowArena::~RowArena()
+{
+    if (m_chunk)
+        dropChunk(m_chunk);
+}
+
+char* RowArena::allocate(size_t bytes)
+{
+    bytes = (bytes + 15) & ~size_t(15);
+    if (bytes > kLargestBlock)
+        return nullptr;
+    if (!m_chunk || m_used + bytes > kChunkBytes) {
+        char* chunk = newChunk();
+        if (!chunk)
+            return nullptr;
+        if (m_chunk)
+            dropChunk(m_chunk);
+        m_chunk = chunk;
+        m_used = kChunkHeader;
+    }
+    char* block = m_chunk + m_used;
+    m_used += bytes;
+    heldIn(m_chunk).fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void RowArena::release(char* block)
+{
+    dropChunk(chunkOf(block));
+}
+
+void Row::freeBlock(char* block)
+{
+    if (!block)
+        return;
+    uint32_t count;
+    std::memcpy(&count, block, sizeof count);
+    if (count & kArenaBit)
+        RowArena::release(block);
+    else
+        std::free(block);
+}
+
 size_t Row::fixedSize(size_t count)
 {
     return sizeof(Header) + ((count + 7) & ~size_t(7)) + 8 * count;
@@ -63,7 +155,7 @@ size_t Row::fixedSize(size_t count)
 
 char* Row::slot(size_t i) const
 {
-    return m_block + sizeof(Header) + ((header().count + 7) & ~size_t(7)) + 8 * i;
+    return m_block + sizeof(Header) + ((columns() + 7) & ~size_t(7)) + 8 * i;
 }
 
 uint64_t Row::slotBits(size_t i) const
@@ -94,7 +186,7 @@ Row::Row(std::span<const FieldRef> values, size_t room)
         set(i, values[i]);
 }
 
-Row::Row(const Row& other, size_t room)
+Row::Row(const Row& other, size_t room, RowArena* arena)
 {
     if (!other.m_block)
         return;
@@ -105,9 +197,14 @@ Row::Row(const Row& other, size_t room)
     }
     if (h.used + room > kMaxTail)
         throw std::length_error("store: the values of one row take more than 4 GB");
-    size_t fixed = fixedSize(h.count);
-    m_block = allocate(fixed + h.used + room);
+    size_t fixed = fixedSize(other.columns());
+    const size_t size = fixed + h.used + room;
+    char* fromArena = arena ? arena->allocate(size) : nullptr;
+    m_block = fromArena ? fromArena : allocate(size);
     std::memcpy(m_block, other.m_block, fixed + h.used);
+    header().count &= ~kArenaBit;
+    if (fromArena)
+        header().count |= kArenaBit;
     header().capacity = static_cast<uint32_t>(h.used + room);
 }
 
@@ -121,7 +218,7 @@ Row& Row::operator=(const Row& other)
 Row& Row::operator=(Row&& other) noexcept
 {
     if (this != &other) {
-        std::free(m_block);
+        freeBlock(m_block);
         m_block = other.m_block;
         other.m_block = nullptr;
     }
@@ -130,12 +227,12 @@ Row& Row::operator=(Row&& other) noexcept
 
 Row::~Row()
 {
-    std::free(m_block);
+    freeBlock(m_block);
 }
 
 size_t Row::size() const
 {
-    return m_block ? header().count : 0;
+    return m_block ? columns() : 0;
 }
 
 FieldRef Row::operator[](size_t i) const
@@ -162,7 +259,7 @@ size_t Row::textBytes() const
 
 size_t Row::blockBytes() const
 {
-    return m_block ? fixedSize(header().count) + header().capacity : 0;
+    return m_block ? fixedSize(columns()) + header().capacity : 0;
 }
 
 bool Row::set(size_t i, const FieldRef& v)
@@ -252,7 +349,7 @@ void Row::shrinkIfWasted()
     if (wasted <= kFreeTail || wasted <= live)
         return;
     char* block = packed(0);
-    std::free(m_block);
+    freeBlock(m_block);
     m_block = block;
 }
 
@@ -264,14 +361,24 @@ void Row::reserveTail(size_t n)
     size_t live = h.used - h.dead;
     if (h.dead > 0 && h.dead >= live / 2) {
         char* block = packed(grown(live + n) - live);
-        std::free(m_block);
+        freeBlock(m_block);
         m_block = block;
         return;
     }
     size_t capacity = grown(h.used + n);
-    auto* block = static_cast<char*>(std::realloc(m_block, fixedSize(h.count) + capacity));
-    if (!block)
-        throw std::bad_alloc();
+    const size_t fixed = fixedSize(columns());
+    char* block;
+    if (h.count & kArenaBit) {
+        // a block of an arena cannot grow where it is: it moves to one of its own
+        block = allocate(fixed + capacity);
+        std::memcpy(block, m_block, fixed + h.used);
+        reinterpret_cast<Header*>(block)->count &= ~kArenaBit;
+        freeBlock(m_block);
+    } else {
+        block = static_cast<char*>(std::realloc(m_block, fixed + capacity));
+        if (!block)
+            throw std::bad_alloc();
+    }
     m_block = block;
     header().capacity = static_cast<uint32_t>(capacity);
 }
@@ -282,13 +389,15 @@ char* Row::packed(size_t room) const
     size_t live = h.used - h.dead;
     if (live + room > kMaxTail)
         throw std::length_error("store: the values of one row take more than 4 GB");
-    size_t fixed = fixedSize(h.count);
+    const size_t count = columns();
+    size_t fixed = fixedSize(count);
     char* block = allocate(fixed + live + room);
     std::memcpy(block, m_block, fixed);
     Row out;
     out.m_block = block;
+    out.header().count &= ~kArenaBit;
     size_t at = 0;
-    for (size_t i = 0; i < h.count; ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (!holdsBytes(static_cast<Kind>(kinds()[i])))
             continue;
         uint64_t bits = slotBits(i);

@@ -244,8 +244,8 @@ Image::Image(int pixelWidth, int pixelHeight, double scale)
     , m_height(std::max(0, pixelHeight))
     , m_scale(scale > 0 ? scale : 1)
 {
-    m_pixels =
-        std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height), 0u);
+    // zeroed by the allocator, transparent
+    m_pixels = std::make_shared<PixelBuffer>(static_cast<size_t>(m_width) * static_cast<size_t>(m_height));
 }
 
 std::shared_ptr<Image> Image::create(int pixelWidth, int pixelHeight, double scale)

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +16,30 @@
 namespace ui {
 
 class GraphicsContext;
+
+// Pixel storage that comes zeroed from calloc, whose large blocks are fresh pages the
+// system zeroes as they are first touched: a picture drawn over whole (a launch picture,
+// a screen) is written once, not zeroed first and then drawn.
+template <class T> struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept { }
+    T* allocate(size_t n)
+    {
+        if (void* p = std::calloc(n, sizeof(T)))
+            return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    // elements made without a value keep calloc's zeroes
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <class U> bool operator==(const ZeroedAllocator<U>&) const noexcept { return true; }
+};
+using PixelBuffer = std::vector<uint32_t, ZeroedAllocator<uint32_t>>;
 
 // A decoded picture: premultiplied ARGB32 pixels in Cairo's layout (native-endian
 // uint32 per pixel, stride = width × 4), a scale (pixels per point), and optionally
@@ -116,7 +142,7 @@ public:
     std::string encodePng() const;
 
 private:
-    std::shared_ptr<std::vector<uint32_t>> m_pixels;
+    std::shared_ptr<PixelBuffer> m_pixels;
     int m_width = 0;
     int m_height = 0;
     int m_sourceWidth = 0;
