@@ -4,6 +4,7 @@
 #include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -30,9 +31,17 @@ const char* const kFontFiles[] = {
 const char* const kFontDirs[] = {"/usr/share/fonts/opentype/noto", "/usr/share/fonts/truetype/noto"};
 // Fonts that draw what the pinned ones lack: every script of Debian's Noto TrueType fonts
 // (fonts-noto-core) and colour emoji (fonts-noto-color-emoji), both in the second folder.
-// Pango looks past the first font only for a character it lacks, so plain Chinese and
-// Latin text never sorts them.
+// They join the fonts on offer only once a text has a character the pinned fonts lack
+// (fallbackWanted): until then fontconfig sorts a handful of faces for each font asked
+// for, not some three hundred, and a start that draws only Chinese and Latin text never
+// pays for them.
 const char* const kFallbackGlobs[] = {"/usr/share/fonts/truetype/noto/*"};
+
+std::atomic<bool>& fallbackWanted()
+{
+    static std::atomic<bool> wanted{false};
+    return wanted;
+}
 
 // The CJK collections hold ten faces each; of them only the simplified Chinese ones are used.
 const char* const kRejectedFamilies[] = {
@@ -43,7 +52,7 @@ const char* const kRejectedFamilies[] = {
 
 // The pinned files and the fallback fonts, less the unused faces of the CJK collections:
 // every face of a folder's cache is offered, these rules keep the ones in use.
-std::string selectionRules()
+std::string selectionRules(bool withFallback)
 {
     std::string xml = "<fontconfig>"
                       "<cachedir>/var/cache/fontconfig</cachedir><cachedir prefix=\"xdg\">fontconfig</cachedir>"
@@ -53,16 +62,17 @@ std::string selectionRules()
     xml += "</rejectfont><acceptfont>";
     for (const char* f : kFontFiles)
         xml += std::string("<glob>") + f + "</glob>";
-    for (const char* g : kFallbackGlobs)
-        xml += std::string("<glob>") + g + "</glob>";
+    if (withFallback)
+        for (const char* g : kFallbackGlobs)
+            xml += std::string("<glob>") + g + "</glob>";
     return xml + "</acceptfont></selectfont></fontconfig>";
 }
 
-FcConfig* projectConfig()
+FcConfig* makeConfig(bool withFallback)
 {
-    static FcConfig* config = [] {
+    {
         FcConfig* c = FcConfigCreate();
-        std::string rules = selectionRules();
+        std::string rules = selectionRules(withFallback);
         FcConfigParseAndLoadFromMemory(c, reinterpret_cast<const FcChar8*>(rules.c_str()), FcFalse);
         // Reading the folders' caches takes a few milliseconds; without a current cache
         // fontconfig would scan every font of both folders, so the pinned files are read
@@ -85,18 +95,29 @@ FcConfig* projectConfig()
                     FcConfigAppFontAddFile(c, reinterpret_cast<const FcChar8*>(f));
         }
         return c;
-    }();
-    return config;
+    }
+}
+
+// The pinned fonts alone, or with the fallback fonts.
+FcConfig* projectConfig(bool withFallback)
+{
+    static FcConfig* pinned = makeConfig(false);
+    if (!withFallback)
+        return pinned;
+    static FcConfig* full = makeConfig(true);
+    return full;
 }
 
 struct ThreadText {
     PangoFontMap* map = nullptr;
     PangoContext* ctx = nullptr;
+    bool withFallback = false;
     std::map<std::tuple<std::string, int, double>, FontMetrics> metrics;
     ThreadText()
     {
         map = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
-        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), projectConfig());
+        withFallback = fallbackWanted().load(std::memory_order_acquire);
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), projectConfig(withFallback));
         ctx = pango_font_map_create_context(map);
         cairo_font_options_t* o = cairo_font_options_create();
         cairo_font_options_set_hint_style(o, CAIRO_HINT_STYLE_NONE);
@@ -115,9 +136,17 @@ struct ThreadText {
     }
 };
 
+// The thread's text context, its fonts widened to the fallback fonts once they are wanted.
 ThreadText& thread()
 {
     thread_local ThreadText t;
+    if (!t.withFallback && fallbackWanted().load(std::memory_order_acquire)) {
+        t.withFallback = true;
+        pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(t.map), projectConfig(true));
+        pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(t.map));
+        pango_context_changed(t.ctx);
+        t.metrics.clear();
+    }
     return t;
 }
 
@@ -318,6 +347,12 @@ PangoLayout* build(const AttributedString& text, const TextAttributes& defaults,
         widths.clear();
         lineExtents(layout, bottoms, widths);
         keep = std::min<int>(keep, static_cast<int>(bottoms.size()));
+    }
+    // A character the pinned fonts lack: the fallback fonts join, and the text is laid out again.
+    if (!thread().withFallback && pango_layout_get_unknown_glyphs_count(layout) > 0) {
+        fallbackWanted().store(true, std::memory_order_release);
+        g_object_unref(layout);
+        return build(text, defaults, options, result);
     }
     if (result) {
         result->totalLines = text.empty() ? 0 : total;
