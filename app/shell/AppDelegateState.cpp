@@ -100,6 +100,8 @@ void AppDelegate::setLaunchScreenMaker(LaunchScreenMaker maker)
     launchScreenMaker() = std::move(maker);
 }
 
+// Each launch picture is kept as its SVG and as PNGs of it drawn at 2x and 3x, which a
+// start reads without loading an SVG renderer.
 std::string AppDelegate::launchImageName()
 {
     const ui::Rect bounds = ui::Screen::main().bounds();
