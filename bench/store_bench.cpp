@@ -379,11 +379,10 @@ double firstBatchInNewProcess(const char* self, bool raw, int64_t n)
 
 void printFirstBatches(const char* self)
 {
-    std::printf("first batch of a fresh process (insert and save, medians of 7 processes a side, load %.2f):\n",
-                [] {
-                    double load[1] = {0};
-                    return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
-                }());
+    std::printf("first batch of a fresh process (insert and save, medians of 7 processes a side, load %.2f):\n", [] {
+        double load[1] = {0};
+        return ::getloadavg(load, 1) == 1 ? load[0] : -1.0;
+    }());
     for (int64_t n : {1000, 10000, 100000}) {
         std::vector<double> store, raw;
         for (int i = 0; i < 7; ++i) {

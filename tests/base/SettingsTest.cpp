@@ -126,6 +126,46 @@ TEST_F(SettingsTest, ChangesAreWrittenAfterTheDelayWithoutSynchronize)
     EXPECT_EQ(settings().getString("key"), "value");
 }
 
+// Inside a batch synchronize() only asks; the outermost batch's end writes once, and
+// synchronizeNow() writes at once.
+TEST_F(SettingsTest, ABatchWritesOnceAtItsEndAndSynchronizeNowWritesAtOnce)
+{
+    auto inode = [this] {
+        struct stat st { };
+        return ::stat(file().c_str(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    auto onDisk = [this](const std::string& key) {
+        auto text = fs::readFile(file(), 1 << 20);
+        auto parsed = text ? parseJson(*text) : std::nullopt;
+        return parsed && base::has(*parsed, key);
+    };
+    {
+        Settings::WriteBatch outer;
+        settings().setString("a", "1");
+        EXPECT_TRUE(settings().synchronize());
+        EXPECT_FALSE(fs::exists(file()));
+        {
+            Settings::WriteBatch inner;
+            settings().setString("b", "2");
+            ASSERT_TRUE(settings().synchronizeNow());
+            EXPECT_TRUE(onDisk("a") && onDisk("b"));
+            settings().setString("c", "3");
+            settings().synchronize();
+        }
+        // the inner batch's end writes nothing
+        EXPECT_FALSE(onDisk("c"));
+        const auto before = inode();
+        settings().setString("d", "4");
+        settings().synchronize();
+        EXPECT_EQ(inode(), before);
+    }
+    EXPECT_TRUE(onDisk("c") && onDisk("d"));
+    // without a batch, synchronize writes at once again
+    settings().setString("e", "5");
+    settings().synchronize();
+    EXPECT_TRUE(onDisk("e"));
+}
+
 TEST_F(SettingsTest, ANewHomeSeesNoValuesOfTheOldOne)
 {
     settings().setString("token", "old");

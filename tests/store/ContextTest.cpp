@@ -74,6 +74,32 @@ TEST_F(ContextTest, EveryAttributeTypeSurvivesAReopen)
     EXPECT_FALSE(b->isNull("isOrder"));
 }
 
+// A batch large enough to keep its rows' values in an arena: the rows reach the file as
+// set, stay usable after the save (and after the store lets them go), and change as
+// any other row does.
+TEST_F(ContextTest, ALargeBatchOfNewRowsSavesAndChangesLikeAnyOther)
+{
+    ObjectList rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back(item(label("title ", i), "21", i));
+    ASSERT_TRUE(ctx().save());
+    rows[2999]->setString("title", std::string(4000, 'y')); // past its block's room
+    rows[1000]->setString("title", "short");
+    ctx().deleteObject(rows[5]);
+    ASSERT_TRUE(ctx().save());
+    const int64_t lastId = rows[2999]->objectID();
+    rows.erase(rows.begin(), rows.begin() + 1500);
+    reopen();
+    EXPECT_EQ(rows.front()->getString("title"), "title 1500") << "held past the store";
+    auto stored = ctx().findAllSorted("Item", "localTime", true);
+    ASSERT_EQ(stored.size(), 2999u);
+    EXPECT_EQ(stored[0]->getString("title"), "title 0");
+    EXPECT_EQ(stored[5]->getString("title"), "title 6");
+    EXPECT_EQ(stored[999]->getString("title"), "short");
+    EXPECT_EQ(stored.back()->objectID(), lastId);
+    EXPECT_EQ(stored.back()->getString("title"), std::string(4000, 'y'));
+}
+
 TEST_F(ContextTest, SettingConvertsToTheAttributeType)
 {
     auto o = ctx().create("Item");

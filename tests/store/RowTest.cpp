@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -104,4 +105,42 @@ TEST(RowTest, CopiesAndValuesTakenFromTheSameRow)
     Row moved = std::move(copy);
     values[3] = FieldValue(int64_t(1));
     expectHolds(moved, values);
+}
+
+// Rows whose blocks come from an arena: over several chunks, outliving the arena, grown
+// past their room (the block moves out), copied and moved, let go in any order.
+TEST(RowTest, RowsFromAnArenaKeepTheirValuesAndOutliveIt)
+{
+    const Row templ = rowOf({FieldValue(), FieldValue(int64_t(7)), FieldValue(std::string("default"))});
+    std::vector<Row> rows;
+    {
+        store::detail::RowArena arena;
+        // some 4 MB of blocks: more than one chunk
+        for (int i = 0; i < 20000; ++i) {
+            rows.emplace_back(templ, 200, &arena);
+            rows.back().set(0, FieldRef::ofBytes(FieldRef::Kind::Text, "row " + std::to_string(i)));
+        }
+    }
+    std::mt19937 random(7);
+    for (int i = 0; i < 200; ++i) {
+        Row& r = rows[random() % rows.size()];
+        // longer than the room left: the block moves to one of its own
+        r.set(2, FieldRef::ofBytes(FieldRef::Kind::Text, std::string(5000, 'x')));
+    }
+    Row copy = rows[3];
+    Row moved = std::move(rows[4]);
+    rows[4] = copy;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        ASSERT_EQ(rows[i].size(), 3u);
+        const std::string expected = "row " + std::to_string(i == 4 ? 3 : i);
+        ASSERT_EQ(rows[i][0].bytes(), expected);
+        ASSERT_EQ(rows[i][1].intValue(), 7);
+        const std::string_view third = rows[i][2].bytes();
+        ASSERT_TRUE(third == "default" || third == std::string(5000, 'x'));
+    }
+    EXPECT_EQ(moved[0].bytes(), "row 4");
+    std::shuffle(rows.begin(), rows.end(), random);
+    rows.resize(rows.size() / 2);
+    rows.clear();
+    EXPECT_EQ(copy[0].bytes(), "row 3");
 }
