@@ -18,6 +18,7 @@ std::optional<Fault> Fault::fromValue(const base::Value& v)
     f.contentType = base::getString(v, "contentType");
     f.bytesPerSecond = base::getInt(v, "bytesPerSecond", 0);
     f.ignoreRange = base::getBool(v, "ignoreRange", false);
+    f.held = base::getBool(v, "held", false);
     if (f.bytesPerSecond < 0)
         f.bytesPerSecond = 0;
     if (f.delay < 0)
@@ -42,6 +43,8 @@ base::Value Fault::toValue() const
         v["bytesPerSecond"] = bytesPerSecond;
     if (ignoreRange)
         v["ignoreRange"] = true;
+    if (held)
+        v["held"] = true;
     return v;
 }
 

@@ -22,10 +22,11 @@ struct Fault {
     std::string contentType = ""; // this Content-Type in place of the reply's; "" keeps it
     int64_t bytesPerSecond = 0; // media: the body is sent at most this fast; 0 for full speed
     bool ignoreRange = false; // media: Range and If-Range are ignored, the whole file is sent
+    bool held = false; // the reply waits for Server::releaseHeld() (or stop), 60 s at most, then its delay
 
     // From {"delay": 2, "status": 500, "cutAfter": 100, "malformedJson": true,
     // "emptyBody": true, "times": 1, "body": "[]", "contentType": "image/png",
-    // "bytesPerSecond": 65536, "ignoreRange": true}; anything
+    // "bytesPerSecond": 65536, "ignoreRange": true, "held": true}; anything
     // else than an object gives nullopt.
     static std::optional<Fault> fromValue(const base::Value& value);
     base::Value toValue() const;

@@ -155,11 +155,13 @@ struct Server::Impl {
     std::mutex stopMutex;
     std::condition_variable stopChanged;
     bool stopping = false;
+    bool heldReleased = false; // set by releaseHeld(), cleared by the next setFault()
 
     void handle(const httplib::Request& req, httplib::Response& res);
     void control(const httplib::Request& req, httplib::Response& res);
     std::optional<Fault> takeFault(const std::string& path);
     void wait(double seconds);
+    void waitForRelease();
     void finish(const std::shared_ptr<RequestRecord>& rec, int status);
     Reply answer(const RequestRecord& rec, const std::string& remoteAddr, const std::string& base);
     std::string baseUrl() const { return "http://" + options.host + ":" + std::to_string(port); }
@@ -359,6 +361,10 @@ bool Server::waitForRequests(const std::function<bool(const RequestRecord&)>& ma
 
 void Server::setFault(const std::string& path, const Fault& fault)
 {
+    if (fault.held) {
+        std::lock_guard lock(m_impl->stopMutex);
+        m_impl->heldReleased = false;
+    }
     std::lock_guard lock(m_impl->faultMutex);
     for (auto& [p, f] : m_impl->faults) {
         if (p == path) {
@@ -404,6 +410,21 @@ void Server::Impl::wait(double seconds)
         return;
     std::unique_lock lock(stopMutex);
     stopChanged.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return stopping; });
+}
+
+void Server::Impl::waitForRelease()
+{
+    std::unique_lock lock(stopMutex);
+    stopChanged.wait_for(lock, std::chrono::seconds(60), [this] { return stopping || heldReleased; });
+}
+
+void Server::releaseHeld()
+{
+    {
+        std::lock_guard lock(m_impl->stopMutex);
+        m_impl->heldReleased = true;
+    }
+    m_impl->stopChanged.notify_all();
 }
 
 void Server::logNote(const std::string& text)
@@ -581,6 +602,8 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
     }
 
     if (fault) {
+        if (fault->held)
+            waitForRelease();
         wait(fault->delay);
         if (fault->status > 0) {
             status = fault->status;

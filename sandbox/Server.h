@@ -60,6 +60,8 @@ public:
     void setFault(const std::string& path, const Fault& fault);
     void clearFault(const std::string& path);
     void clearFaults();
+    // Lets every reply held by a fault go on, now and until the next setFault().
+    void releaseHeld();
 
 private:
     struct Impl;

@@ -150,7 +150,7 @@ TEST_F(HomeFeedTest, AReplyForOneChannelNeverLandsOnAnothersPage)
     showHome();
     ASSERT_TRUE(waitForList());
     sandbox::Fault slow;
-    slow.delay = 4; // long enough for channel "21" to load first on a busy machine
+    slow.held = true; // until channel "21" has loaded
     slow.times = 1;
     server->setFault(sandbox::rolePath(sandbox::Role::Api, "api/homePageList"), slow);
     page()->refreshPullingloadData(); // the earlier request, replaced but not cancelled
@@ -171,6 +171,7 @@ TEST_F(HomeFeedTest, AReplyForOneChannelNeverLandsOnAnothersPage)
     const HomeList before = *channel21->bodyList();
     const int shownRows = channel21->tableView()->numberOfRowsInSection(0);
     const double offset = channel21->tableView()->contentOffset().y;
+    server->releaseHeld();
     ASSERT_TRUE(waitFor([&] { return earlier->state() == net::Task::State::Completed; }));
     host->settle();
     EXPECT_EQ(page(), channel21);

@@ -4,6 +4,7 @@
 #include "platform/base/Value.h"
 
 #include <set>
+#include <thread>
 
 using namespace sandbox;
 using sandboxtest::SandboxTest;
@@ -359,6 +360,20 @@ TEST_F(SandboxTest, FaultSwitchesGiveTheirFaults)
     httplib::Client impatient("127.0.0.1", port);
     impatient.set_read_timeout(0, 300000);
     EXPECT_FALSE(impatient.Get(path));
+
+    // held: the reply waits for releaseHeld(), which also lets through a reply held later
+    server->clearFaults();
+    server->clearRequests();
+    server->setFault(path, Fault{.held = true});
+    std::thread heldRequest([&] {
+        httplib::Client held("127.0.0.1", port);
+        EXPECT_EQ(held.Get(path)->status, 200);
+    });
+    EXPECT_TRUE(server->waitForRequests([&](const RequestRecord& r) { return r.path == "api/launchApp"; }, 1, 5));
+    EXPECT_FALSE(impatient.Get(path)); // held past the impatient client's wait
+    server->releaseHeld();
+    heldRequest.join();
+    EXPECT_EQ(client->Get(path)->status, 200);
 
     // times: only the first request is hit
     server->clearFaults();
