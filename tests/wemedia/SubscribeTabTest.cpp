@@ -527,31 +527,31 @@ TEST_F(SubscribeTabTest, RepliesInAnyOrder)
     follow("1002");
     struct Case {
         const char* name;
-        double videos, picks; // delays of the video lists and of the picks
+        bool picksLast; // the picks held until the video lists came, or the other way round
     };
-    for (const Case& c : {Case{"picks last", 0, 0.4}, Case{"video lists last", 0.4, 0}}) {
+    for (const Case& c : {Case{"picks last", true}, Case{"video lists last", false}}) {
         SCOPED_TRACE(c.name);
         OrvelDB::context().truncate(OVHomeWeMediaInfo::kEntityName);
         OrvelDB::context().truncate(OVWeMediaInfo::kEntityName);
         OrvelDB::save();
         server->clearFaults();
-        for (const auto& [path, delay] :
-             {std::pair{"api/weMediaVideoList", c.videos}, {"api/weMediaRecommendList", c.picks}}) {
-            sandbox::Fault slow;
-            slow.delay = delay;
-            server->setFault(sandbox::rolePath(sandbox::Role::Api, path), slow);
-        }
+        sandbox::Fault held;
+        held.held = true;
+        server->setFault(
+            sandbox::rolePath(sandbox::Role::Api, c.picksLast ? "api/weMediaRecommendList" : "api/weMediaVideoList"),
+            held);
         openTab();
         ASSERT_TRUE(runUntil([&] {
-            return holdsData(tab->orvelWeMediaList) || holdsData(tab->weMediaRecList)
-                || holdsData(tab->userWeMediaList);
+            return c.picksLast ? holdsData(tab->userWeMediaList) || holdsData(tab->weMediaRecList)
+                               : holdsData(tab->orvelWeMediaList);
         }));
         EXPECT_TRUE(tab->waitingView->isHidden());
         EXPECT_TRUE(tab->loadFailView->isHidden());
         // the section still waiting shows its loading row
-        if (c.picks > 0) {
+        if (c.picksLast) {
             EXPECT_EQ(describe(tab->orvelWeMediaList), Entries{"RequestLoading"});
         }
+        server->releaseHeld();
         ASSERT_TRUE(allLoaded());
         ASSERT_TRUE(runUntil([&] { return holdsData(tab->userWeMediaList); }));
         EXPECT_EQ(describe(tab->userWeMediaList), (Entries{"300006", "300007", "300008", "AllCell"}));
