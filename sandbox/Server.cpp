@@ -508,6 +508,8 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
     else
         rec->path = rest;
 
+    // taken before the request shows in the log, so a test that saw it logged knows its fault is spoken for
+    auto fault = takeFault(req.path);
     {
         std::lock_guard lock(logMutex);
         // a long session keeps the newest requests only; the log file keeps them all
@@ -517,7 +519,6 @@ void Server::Impl::handle(const httplib::Request& req, httplib::Response& res)
     }
     logChanged.notify_all();
 
-    auto fault = takeFault(req.path);
     std::string host = req.get_header_value("Host");
     std::string base = host.empty() ? baseUrl() : "http://" + host;
 

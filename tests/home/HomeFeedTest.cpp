@@ -153,8 +153,11 @@ TEST_F(HomeFeedTest, AReplyForOneChannelNeverLandsOnAnothersPage)
     slow.held = true; // until channel "21" has loaded
     slow.times = 1;
     server->setFault(sandbox::rolePath(sandbox::Role::Api, "api/homePageList"), slow);
+    server->clearRequests();
     page()->refreshPullingloadData(); // the earlier request, replaced but not cancelled
     auto earlier = home->homeDataTask;
+    // the held reply is the first to reach the sandbox, before the requests that follow are sent
+    ASSERT_TRUE(waitFor([&] { return !server->requests(sandbox::Role::Api, "api/homePageList").empty(); }));
     home->requestDataPullOrNormal(1);
     home->switchToIndex(1, false);
     ASSERT_EQ(page()->channelId(), "21");
