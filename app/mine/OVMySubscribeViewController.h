@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/foundation/OVCollectionView.h"
+#include "app/mine/OVMineSubscribeCollectCell.h"
+#include "app/shell/OrvelBaseViewController.h"
+#include "platform/ui/CollectionView.h"
+
+class OVMineNoneView;
+class OVWeMediaInfo;
+
+// "我的订阅": the accounts the signed-in user subscribes to, as a grid of tiles paged by
+// the last account's id. A tile opens the account's page; its toggle unsubscribes or
+// subscribes again in place (one change at a time). Shown again, it reloads from the
+// first page. Made with initWithBackItem<OVMySubscribeViewController>() and pushed.
+class OVMySubscribeViewController : public OrvelBaseViewController,
+                                    public ui::CollectionViewDataSource,
+                                    public ui::CollectionViewDelegateFlowLayout,
+                                    public OVCollectionRequestDelegate,
+                                    public OVMineSubscribeCollectCellDelegate {
+public:
+    OVMySubscribeViewController();
+    ~OVMySubscribeViewController() override;
+
+    std::shared_ptr<OVMineNoneView> noneView();
+    std::shared_ptr<OVCollectionView> conllectView();
+    // The page to ask for: none asks for the first.
+    std::optional<std::string> position;
+    std::vector<std::shared_ptr<OVWeMediaInfo>> weMediaInfos;
+    // The account whose subscription change is in flight.
+    std::shared_ptr<OVWeMediaInfo> subscribeWededia;
+    bool isrequest = false;
+
+    void viewDidLoad() override;
+    void viewDidAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    void initSubViews();
+    void getMySubscribeWemediaWithPosition();
+    // A page reply: the accounts (none for an empty page) and whether the request worked.
+    void afterRequestSubscibeWeMediaInfos(const std::optional<std::vector<std::shared_ptr<OVWeMediaInfo>>>& infos,
+                                          bool success);
+    void hiddenCollectViewFootView();
+    void afterWeMediaFollowedRequest(bool ok);
+
+    // --- the grid --------------------------------------------------------------------------
+    int numberOfSectionsInCollectionView(ui::CollectionView& collectionView) override;
+    int numberOfItemsInSection(ui::CollectionView& collectionView, int section) override;
+    std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& collectionView,
+                                                                   const ui::IndexPath& indexPath) override;
+    void didSelectItemAtIndexPath(ui::CollectionView& collectionView, const ui::IndexPath& indexPath) override;
+
+    void refreshMoreloadData() override;
+    void freshCurrentRequestByOVLoadDataFailView(OVLoadDataFailView& view) override;
+    void mineSubscribeCollectCell(OVMineSubscribeCollectCell& cell,
+                                  const std::shared_ptr<OVWeMediaInfo>& weMediaInfo) override;
+
+private:
+    std::shared_ptr<OVMineNoneView> m_noneView;
+    std::shared_ptr<OVCollectionView> m_conllectView;
+};
