@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,10 @@
 #include "app/mine/OVMineSubscribeCollectCell.h"
 #include "app/shell/OrvelBaseViewController.h"
 #include "platform/ui/CollectionView.h"
+
+namespace net {
+class Task;
+}
 
 class OVMineNoneView;
 class OVWeMediaInfo;
@@ -60,6 +65,19 @@ public:
                                   const std::shared_ptr<OVWeMediaInfo>& weMediaInfo) override;
 
 private:
+    struct PageRequest {
+        uint64_t serial = 0;
+        std::shared_ptr<net::Task> task;
+    };
+    void pageReplied(uint64_t serial, const std::optional<std::vector<std::shared_ptr<OVWeMediaInfo>>>& infos,
+                     bool success);
+
     std::shared_ptr<OVMineNoneView> m_noneView;
     std::shared_ptr<OVCollectionView> m_conllectView;
+    // Page requests in flight. A first-page request supersedes every earlier one: their
+    // replies are dropped, so a late page never lands on the list that replaced it.
+    std::vector<PageRequest> m_pageRequests;
+    uint64_t m_requestSerial = 0;
+    uint64_t m_firstPageSerial = 0;
+    bool m_firstPagePending = false;
 };
