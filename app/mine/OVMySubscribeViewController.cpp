@@ -247,9 +247,11 @@ void OVMySubscribeViewController::afterRequestSubscibeWeMediaInfos(
         grid->setHidden(true);
         noneView()->setHidden(false);
     }
-    grid->reloadData();
+    // a new first page starts at the top; scrolled there first, so a shorter list does not
+    // bring the footer into view under the old offset and ask for a page by itself
     if (!position && !weMediaInfos.empty())
         grid->setContentOffset(ui::Point(0, 0));
+    grid->reloadData();
 }
 
 void OVMySubscribeViewController::hiddenCollectViewFootView()
