@@ -1,6 +1,7 @@
 #include "app/player/OVAudioPlayerManager.h"
 #include "platform/base/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "app/foundation/AppState.h"
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/GeneralUtils.h"
+#include "app/model/FMColumnInfo.h"
 #include "app/model/OVSccVideoInfo.h"
 #include "app/model/PlayRecord.h"
 #include "app/model/PlayingVideoObject.h"
@@ -244,7 +246,27 @@ void OVAudioPlayerManager::setiPodAudioInfo(const std::shared_ptr<const ui::Imag
     auto session = media::AudioSession::sharedInstance();
     session->setCategory(media::AudioSessionCategoryPlayback);
     session->setActive(true);
+    publishTrackPlace();
     media::NowPlayingInfoCenter::defaultCenter().setNowPlayingInfo(std::move(info), image);
+}
+
+void OVAudioPlayerManager::publishTrackPlace()
+{
+    auto context = PlayItemInfo::shareObject();
+    std::string logo;
+    bool next = true;
+    bool previous = true;
+    if (context->modelType() == static_cast<uint64_t>(PlayModelType::FM)) {
+        if (const auto& column = context->fmColumnInfo)
+            logo = !column->programLogo().empty() ? column->programLogo() : column->img370_370();
+        // The ends of the programmes loaded so far; a programme not in the list has neither.
+        const auto& list = context->videoList;
+        auto found = std::find(list.begin(), list.end(), context->playVideo);
+        const bool listed = context->playVideo && found != list.end();
+        previous = listed && found != list.begin();
+        next = listed && std::next(found) != list.end();
+    }
+    media::MprisService::shared().setTrackPlace(logo, next, previous);
 }
 
 // ---- Reads ----

@@ -58,6 +58,11 @@ public:
     static void setIPodInfo(const std::shared_ptr<base::Object>& item);
     static void setiPodAudioInfo(const std::shared_ptr<const ui::Image>& image, const std::optional<std::string>& title,
                                  const std::optional<std::string>& artist, int64_t seconds);
+    // Tells the desktop panels where the audio programme stands in its list (whether Next
+    // and Previous lead anywhere) and its column's logo; for other audio, no picture and
+    // both steps open. Published with every item; the audio page calls it again when its
+    // list or column changes.
+    static void publishTrackPlace();
 
     // ---- Reads ----
     // The movie player while an item is loaded.

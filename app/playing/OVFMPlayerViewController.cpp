@@ -398,9 +398,17 @@ void OVFMPlayerViewController::afterListReply(long direction, const std::vector<
         PlayItemInfo::updatePlayIndex();
         if (m_tabs)
             m_tabs->setAudioList(audioList);
+        publishTrackPlace();
     }
     context->curretnPageFM = currentPageNum;
     context->islastPageForFM = isLastPage;
+}
+
+void OVFMPlayerViewController::publishTrackPlace()
+{
+    // The desktop panels follow what the audio player plays: only while it holds audio.
+    if (OVAudioPlayerManager::shareObject()->audioPlayer())
+        OVAudioPlayerManager::publishTrackPlace();
 }
 
 void OVFMPlayerViewController::chooseFirstPlay()
@@ -502,6 +510,7 @@ void OVFMPlayerViewController::requestAudioFMColumnInfo()
         if (self->m_tabs)
             self->m_tabs->setColumnInfo(info);
         self->resetInfoState(1);
+        self->publishTrackPlace();
     });
     // An id that cannot be asked for answers at once, before the task is kept.
     if (request != m_infoRequest)

@@ -89,6 +89,8 @@ private:
     std::weak_ptr<OVFMPlayerViewController> weakSelf();
     // The play context still belongs to this page's programme.
     bool ownsPlayContext() const;
+    // Tells the desktop panels the playing programme's place in the list and the column's logo.
+    void publishTrackPlace();
     void afterListReply(long direction, const std::vector<std::shared_ptr<FMResourceInfo>>* rows,
                         const std::string& failure, int64_t total);
     void chooseFirstPlay();

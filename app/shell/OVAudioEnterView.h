@@ -4,6 +4,11 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+namespace ui {
+class GestureRecognizer;
+}
 
 // Told when the user taps the floating audio entry.
 class OVAudioEnterViewDelegate {
@@ -12,44 +17,70 @@ public:
     virtual void tapAudioEnterViewEnterPlayerVC() = 0;
 };
 
-// The entry's turning disc.
-class OVAudioEnterDisc : public ui::ImageView {
+// The entry's button: a round background picture larger than the button and centred on
+// it, with the animated "now playing" picture over it.
+class OVAudioView : public ui::View {
 public:
-    OVAudioEnterDisc();
-    // One turn every 8 seconds, without end, from where it stands now.
+    static std::shared_ptr<OVAudioView> initOVAuidoView();
+    OVAudioView();
+
+    // Made on first use: the background picture (104 points) and the animated picture
+    // (56 points), both centred on the button.
+    std::shared_ptr<ui::ImageView> enterBgView();
+    std::shared_ptr<ui::ImageView> animationView() const { return m_animationView; }
+    // Drops the animated picture and adds a new one, so it plays from its first frame.
     void startAnimation();
-    void stopAnimation();
-    bool isAnimating() const;
+
+    void layoutSubviews() override;
+
+    static constexpr double kSide = 56;
+    static constexpr double kBackgroundSide = 104;
+
+private:
+    std::shared_ptr<ui::ImageView> m_enterBgView;
+    std::shared_ptr<ui::ImageView> m_animationView;
 };
 
-// The floating audio entry: a round button with a turning disc, laid over the window
-// above the tab bar while background audio plays; a tap tells its delegate, which
-// reopens the audio's player screen.
-class OVAudioEnterView : public ui::View {
+// The floating audio entry: a small window of its own over the main window while an
+// audio programme plays in the background. A tap tells its delegate (which reopens the
+// player); a drag moves it, and on release it settles at the nearer side edge, or is
+// pulled back inside the screen where it crossed an edge.
+class OVAudioEnterView : public ui::Window {
 public:
+    // A new entry at its home place, hidden.
     static std::shared_ptr<OVAudioEnterView> initOVAudioEnterView();
     OVAudioEnterView();
 
     void setAudioEnterDelegate(std::weak_ptr<OVAudioEnterViewDelegate> delegate) { m_delegate = std::move(delegate); }
-    std::shared_ptr<OVAudioEnterDisc> audioView() const { return m_audioView; }
+    std::weak_ptr<OVAudioEnterViewDelegate> audioEnterDelegate() const { return m_delegate; }
+    std::shared_ptr<OVAudioView> audioView() const { return m_audioView; }
 
-    // Shows the entry at its home place on the key window, fading in; when it is already
-    // visible only its disc turns again.
+    // Shows the entry at its home place; when it is already visible it stays where it is
+    // and its picture starts again.
     void showAudioEnter();
-    // Fades the entry out and stops its disc.
+    // Hides it, whatever its state.
     void hiddenAnimation();
-    // Fades it out, unless audio plays and the visible tab shows its root screen.
+    // Hides it unless the selected tab shows its root screen while audio plays.
     void hiddenAudioEnter();
-    // Shown or on its way in.
-    bool isShowing() const { return m_showing; }
+    // Visible on the screen.
+    bool isShowing() const { return !isHidden(); }
 
-    // Side of the entry and its distance from the right edge and the tab bar.
-    static constexpr double kSide = 50;
-    static constexpr double kMargin = 12;
+    // The tap and the drag.
+    void showAudioPlayer();
+    void changePostion(ui::GestureRecognizer& recognizer);
+
+    // The home place on the screen: the same spot of the portrait screen whatever the
+    // orientation (from the shorter side for x and the longer side for y).
+    static ui::Rect homeFrame();
+
+    static constexpr double kSide = OVAudioView::kSide;
+    static constexpr double kShowSeconds = 0.25;
+    static constexpr double kSettleSeconds = 0.3;
 
 private:
-    void tapped();
-    std::shared_ptr<OVAudioEnterDisc> m_audioView;
+    std::shared_ptr<OVAudioView> m_audioView;
     std::weak_ptr<OVAudioEnterViewDelegate> m_delegate;
-    bool m_showing = false;
+    // Where the finger was on the screen at the drag's last callback: the window moves
+    // under it, so its own coordinates cannot measure the finger.
+    ui::Point m_lastFinger;
 };

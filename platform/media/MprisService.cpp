@@ -60,10 +60,26 @@ constexpr const char* kIntrospection = R"(<node>
   </interface>
 </node>)";
 
+// The bus takes only UTF-8 text: anything else shows as empty.
 std::string textOf(const base::Value& info, const char* key)
 {
     auto it = info.find(key);
-    return it != info.end() && it->is_string() ? it->get<std::string>() : std::string();
+    if (it == info.end() || !it->is_string())
+        return std::string();
+    const auto& text = it->get_ref<const std::string&>();
+    return g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr) ? text : std::string();
+}
+
+// An address a panel may fetch the picture from: http or https, printable, of a sane length.
+bool isPictureAddress(const std::string& url)
+{
+    constexpr size_t kMaxLength = 4096;
+    if (url.size() > kMaxLength || !(url.starts_with("http://") || url.starts_with("https://")))
+        return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7f)
+            return false;
+    return g_utf8_validate(url.data(), static_cast<gssize>(url.size()), nullptr);
 }
 
 double numberOf(const base::Value& info, const char* key)
@@ -86,6 +102,8 @@ GVariant* metadata()
                               g_variant_new_string(textOf(*info, MediaItemPropertyTitle).c_str()));
         g_variant_builder_add(&builder, "{sv}", "xesam:album",
                               g_variant_new_string(textOf(*info, MediaItemPropertyAlbumTitle).c_str()));
+        if (std::string art = MprisService::shared().artUrl(); !art.empty())
+            g_variant_builder_add(&builder, "{sv}", "mpris:artUrl", g_variant_new_string(art.c_str()));
         double seconds = numberOf(*info, MediaItemPropertyPlaybackDuration);
         if (seconds > 0 && seconds < 1e12)
             g_variant_builder_add(&builder, "{sv}", "mpris:length",
@@ -113,7 +131,13 @@ void methodCall(GDBusConnection*, const gchar*, const gchar*, const gchar* inter
         {"Previous", RemoteControlSubtype::PreviousTrack},
     };
     if (g_strcmp0(interfaceName, kPlayerInterface) == 0) {
+        // A step with nowhere to go does nothing.
+        auto& service = MprisService::shared();
+        const bool blocked = (g_strcmp0(method, "Next") == 0 && !service.canGoNext())
+            || (g_strcmp0(method, "Previous") == 0 && !service.canGoPrevious());
         for (const auto& [name, subtype] : kCommands) {
+            if (blocked)
+                break;
             if (g_strcmp0(method, name) == 0) {
                 RemoteCommandCenter::shared().send(subtype);
                 break;
@@ -147,6 +171,10 @@ GVariant* getProperty(GDBusConnection*, const gchar*, const gchar*, const gchar*
         return g_variant_new_double(1.0);
     if (g_strcmp0(name, "CanSeek") == 0)
         return g_variant_new_boolean(FALSE);
+    if (g_strcmp0(name, "CanGoNext") == 0)
+        return g_variant_new_boolean(control && MprisService::shared().canGoNext() ? TRUE : FALSE);
+    if (g_strcmp0(name, "CanGoPrevious") == 0)
+        return g_variant_new_boolean(control && MprisService::shared().canGoPrevious() ? TRUE : FALSE);
     return g_variant_new_boolean(control ? TRUE : FALSE);
 }
 
@@ -201,8 +229,16 @@ bool MprisService::start(const std::string& busName)
         return false;
     }
     lock.unlock();
-    m_nowPlayingToken =
-        NowPlayingInfoCenter::defaultCenter().addChangeListener([this] { emitPlayerPropertiesChanged(); });
+    m_nowPlayingToken = NowPlayingInfoCenter::defaultCenter().addChangeListener([this] {
+        // What played has gone: so has its place in a list.
+        if (!NowPlayingInfoCenter::defaultCenter().nowPlayingInfo()) {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_artUrl.clear();
+            m_canGoNext = true;
+            m_canGoPrevious = true;
+        }
+        emitPlayerPropertiesChanged();
+    });
     return true;
 }
 
@@ -300,6 +336,38 @@ std::string MprisService::playbackStatus() const
     return m_status;
 }
 
+void MprisService::setTrackPlace(const std::string& artUrl, bool canGoNext, bool canGoPrevious)
+{
+    const std::string art = isPictureAddress(artUrl) ? artUrl : std::string();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_artUrl == art && m_canGoNext == canGoNext && m_canGoPrevious == canGoPrevious)
+            return;
+        m_artUrl = art;
+        m_canGoNext = canGoNext;
+        m_canGoPrevious = canGoPrevious;
+    }
+    emitPlayerPropertiesChanged();
+}
+
+std::string MprisService::artUrl() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_artUrl;
+}
+
+bool MprisService::canGoNext() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_canGoNext;
+}
+
+bool MprisService::canGoPrevious() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_canGoPrevious;
+}
+
 void MprisService::emitPlayerPropertiesChanged()
 {
     std::shared_ptr<Loop> loop;
@@ -313,6 +381,9 @@ void MprisService::emitPlayerPropertiesChanged()
     g_variant_builder_init(&changed, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&changed, "{sv}", "Metadata", metadata());
     g_variant_builder_add(&changed, "{sv}", "PlaybackStatus", g_variant_new_string(playbackStatus().c_str()));
+    const bool control = RemoteCommandCenter::shared().isReceiving();
+    g_variant_builder_add(&changed, "{sv}", "CanGoNext", g_variant_new_boolean(control && canGoNext()));
+    g_variant_builder_add(&changed, "{sv}", "CanGoPrevious", g_variant_new_boolean(control && canGoPrevious()));
     g_dbus_connection_emit_signal(loop->connection, nullptr, kObjectPath, "org.freedesktop.DBus.Properties",
                                   "PropertiesChanged", g_variant_new("(sa{sv}as)", kPlayerInterface, &changed, nullptr),
                                   nullptr);

@@ -31,6 +31,16 @@ public:
     void setPlaybackStatus(const std::string& status);
     std::string playbackStatus() const;
 
+    // What panels show beyond the now-playing information: the picture's address
+    // ("mpris:artUrl"; an http or https address, anything else counts as none) and whether
+    // Next and Previous lead anywhere ("CanGoNext", "CanGoPrevious"; a Next or Previous that
+    // does not is ignored). Back to no picture and both true when the now-playing
+    // information is cleared.
+    void setTrackPlace(const std::string& artUrl, bool canGoNext, bool canGoPrevious);
+    std::string artUrl() const;
+    bool canGoNext() const;
+    bool canGoPrevious() const;
+
     // ---- Used by the bus callbacks ----
     struct Loop;
     void emitPlayerPropertiesChanged();
@@ -42,6 +52,9 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_ready;
     std::string m_status = "Stopped";
+    std::string m_artUrl;
+    bool m_canGoNext = true;
+    bool m_canGoPrevious = true;
     std::thread m_thread;
     std::shared_ptr<Loop> m_loop;
     bool m_started = false;

@@ -17,6 +17,7 @@
 #include "platform/services/Location.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/ImageLoader.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/Window.h"
 
@@ -34,25 +35,25 @@ protected:
     }
 };
 
-TEST_F(StateHolderTest, AudioEntryIsMadeOnceAndTurnsOnEveryCall)
+TEST_F(StateHolderTest, AudioEntryIsMadeOnceAndRestartsItsPictureOnEveryCall)
 {
     auto entry = app->audioEnterView();
     ASSERT_TRUE(entry);
-    EXPECT_TRUE(entry->audioView()->isAnimating());
-    entry->audioView()->stopAnimation();
+    EXPECT_EQ(entry->audioEnterDelegate().lock(), app);
+    auto picture = entry->audioView()->animationView();
+    ASSERT_TRUE(picture);
     EXPECT_EQ(app->audioEnterView(), entry);
-    EXPECT_TRUE(entry->audioView()->isAnimating());
+    EXPECT_NE(entry->audioView()->animationView(), picture);
+    EXPECT_FALSE(picture->superview());
 
-    // Shown over the window above the tab bar; hidden after its fade.
+    // A window of its own over the main one, hidden again at once.
     entry->showAudioEnter();
     host->settle();
-    EXPECT_EQ(entry->superview(), host->window());
     EXPECT_FALSE(entry->isHidden());
-    EXPECT_LT(entry->frame().maxY(), 667 - 49);
+    EXPECT_EQ(ui::Screen::main().windows().back(), entry);
     entry->hiddenAnimation();
     host->advance(0.5);
     EXPECT_TRUE(entry->isHidden());
-    EXPECT_FALSE(entry->audioView()->isAnimating());
 }
 
 TEST_F(StateHolderTest, AudioEntryTapReopensThePlayerOnlyFromATabRoot)
