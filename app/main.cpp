@@ -16,12 +16,12 @@
 #include "app/home/OVHomeViewController.h"
 #include "app/live/LiveGallery.h"
 #include "app/live/OVLiveViewController.h"
+#include "app/mine/OVMineViewController.h"
 #include "app/model/ModelInstall.h"
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/playing/PlayingGallery.h"
 #include "app/share/ShareManager.h"
-#include "app/offline/OVMineStandInViewController.h"
 #include "app/offline/QDDownloadManager.h"
 #include "app/shell/ADLaunchViewController.h"
 #include "app/shell/AppDelegate.h"
@@ -230,8 +230,8 @@ void installTabScreens()
     SearchInstall::install();
     // the subscribe tab's root screen
     OVSubscribeViewController::install();
-    // the 我的 tab: the user's history and favourites
-    OVMineStandInViewController::install();
+    // the 我的 tab: the user centre
+    OVMineViewController::install();
 }
 
 // The application's start-up in the host's window, then its first activation.

@@ -6,7 +6,6 @@
 #include "app/offline/OVCacheViewController.h"
 #include "app/offline/OVCollectCell.h"
 #include "app/offline/OVMineNoneView.h"
-#include "app/offline/OVMineStandInViewController.h"
 #include "app/offline/OVSccDeleteView.h"
 #include "app/offline/OVSeenCell.h"
 #include "app/offline/OVSegmentControlView.h"
@@ -359,35 +358,6 @@ TEST_F(SccScreensTest, EventsOfBothKinds)
         nav->popViewControllerAnimated(false);
         settle();
     }
-}
-
-} // namespace
-
-namespace {
-
-TEST_F(SccScreensTest, TheMineTabEntriesPushTheLists)
-{
-    auto mine = ui::ViewController::make<OVMineStandInViewController>();
-    nav->pushViewController(mine, false);
-    settle();
-    ASSERT_EQ(mine->entries.size(), 3u);
-    EXPECT_EQ(mine->entries[0]->currentTitle(), "记录");
-    EXPECT_EQ(mine->entries[1]->currentTitle(), "收藏");
-    EXPECT_EQ(mine->entries[2]->currentTitle(), "缓存");
-    mine->entries[0]->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<OVSeenViewController>(nav->topViewController()));
-    EXPECT_TRUE(nav->topViewController()->navigationItem()->leftBarButtonItem());
-    nav->popViewControllerAnimated(false);
-    settle();
-    mine->entries[1]->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<OVCollectViewController>(nav->topViewController()));
-    nav->popViewControllerAnimated(false);
-    settle();
-    mine->entries[2]->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
-    settle();
-    EXPECT_TRUE(std::dynamic_pointer_cast<OVCacheViewController>(nav->topViewController()));
 }
 
 } // namespace
