@@ -61,9 +61,22 @@ void OVAudioView::startAnimation()
     m_animationView = std::make_shared<ui::ImageView>(ui::Rect(0, 0, kSide, kSide));
     m_animationView->setContentMode(ui::ContentMode::ScaleAspectFit);
     m_animationView->setImage(enterPicture());
+    if (!m_playing)
+        m_animationView->stopAnimating();
     addSubview(m_animationView);
     const ui::Rect b = bounds();
     m_animationView->setCenter(ui::Point(b.midX(), b.midY()));
+}
+
+void OVAudioView::setPlaying(bool playing)
+{
+    m_playing = playing;
+    if (!m_animationView)
+        return;
+    if (playing)
+        m_animationView->startAnimating();
+    else
+        m_animationView->stopAnimating();
 }
 
 void OVAudioView::layoutSubviews()
@@ -119,6 +132,13 @@ OVAudioEnterView::OVAudioEnterView()
     m_audioView = OVAudioView::initOVAuidoView();
     m_audioView->setFrame(bounds());
     addSubview(m_audioView);
+}
+
+void OVAudioEnterView::setHidden(bool hidden)
+{
+    ui::Window::setHidden(hidden);
+    if (m_audioView)
+        m_audioView->setPlaying(!hidden);
 }
 
 void OVAudioEnterView::showAudioEnter()

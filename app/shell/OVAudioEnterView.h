@@ -30,6 +30,9 @@ public:
     std::shared_ptr<ui::ImageView> animationView() const { return m_animationView; }
     // Drops the animated picture and adds a new one, so it plays from its first frame.
     void startAnimation();
+    // The picture moves only while the entry is on the screen (its timer would otherwise
+    // run on behind a hidden window); still, it shows its first frame.
+    void setPlaying(bool playing);
 
     void layoutSubviews() override;
 
@@ -39,6 +42,7 @@ public:
 private:
     std::shared_ptr<ui::ImageView> m_enterBgView;
     std::shared_ptr<ui::ImageView> m_animationView;
+    bool m_playing = false;
 };
 
 // The floating audio entry: a small window of its own over the main window while an
@@ -64,6 +68,8 @@ public:
     void hiddenAudioEnter();
     // Visible on the screen.
     bool isShowing() const { return !isHidden(); }
+    // On the screen or off it; the picture plays only while on it.
+    void setHidden(bool hidden) override;
 
     // The tap and the drag.
     void showAudioPlayer();

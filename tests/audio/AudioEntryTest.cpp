@@ -97,6 +97,7 @@ TEST_F(AudioEntryTest, HiddenUntilShownThenOverTheMainWindow)
     auto entry = app->audioEnterView();
     EXPECT_TRUE(entry->isHidden());
     EXPECT_FALSE(onScreen(entry));
+    EXPECT_FALSE(entry->audioView()->animationView()->isAnimating());
     EXPECT_EQ(entry->frame(), ui::Rect(375 - 72, 667 - 142, 56, 56));
     EXPECT_EQ(entry->windowLevel(), ui::WindowLevelNormal);
     EXPECT_EQ(entry->audioView()->frame(), ui::Rect(0, 0, 56, 56));
@@ -110,6 +111,7 @@ TEST_F(AudioEntryTest, HiddenUntilShownThenOverTheMainWindow)
     EXPECT_EQ(entry->audioView()->animationView()->frame(), ui::Rect(0, 0, 56, 56));
     ASSERT_TRUE(entry->audioView()->animationView()->image());
     EXPECT_TRUE(entry->audioView()->animationView()->image()->isAnimated());
+    EXPECT_TRUE(entry->audioView()->animationView()->isAnimating());
 
     // Hiding twice leaves it hidden and off the screen.
     entry->hiddenAnimation();
@@ -117,6 +119,10 @@ TEST_F(AudioEntryTest, HiddenUntilShownThenOverTheMainWindow)
     host->advance(0.5);
     EXPECT_TRUE(entry->isHidden());
     EXPECT_FALSE(onScreen(entry));
+    // Off the screen its picture stands still, also one restarted meanwhile.
+    EXPECT_FALSE(entry->audioView()->animationView()->isAnimating());
+    app->audioEnterView();
+    EXPECT_FALSE(entry->audioView()->animationView()->isAnimating());
 }
 
 // On release the entry settles: to the nearer side while inside the screen (the middle line
