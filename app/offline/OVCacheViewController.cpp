@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/foundation/OrvelLayoutSize.h"
+#include "app/foundation/ViewScreenSizes.h"
 #include "app/offline/OVCacheCell.h"
 #include "app/offline/OVCachingViewController.h"
 #include "app/offline/OVMineNoneView.h"
@@ -55,10 +56,7 @@ std::string OVCacheViewController::speedText(double kilobytesPerSecond)
 
 void OVCacheViewController::viewDidLoad()
 {
-    OrvelBaseViewController::viewDidLoad();
-    navigationItem()->setTitleView(segmentView());
-    isGestureNoThrough = true;
-    initSubViews();
+    OVCacheScreenBase::viewDidLoad();
     auto self = this->self<OVCacheViewController>();
     QDDownloadManager::sharedQDDownloadManager()->setDelegate(
         std::static_pointer_cast<QDDownloadManagerDelegate>(self));
@@ -66,20 +64,13 @@ void OVCacheViewController::viewDidLoad()
 
 void OVCacheViewController::initSubViews()
 {
-    installEditButton(false);
+    installEditButton(false, ViewScreenSizes::pick(14, 12, 12));
     auto root = view();
     root->addSubview(noneView());
     root->addSubview(listTableView());
     root->addSubview(deleteView());
     root->addSubview(storageView());
-    const double inset = topInset();
-    const ui::View& screen = *root;
-    noneView()->makeConstraints([&](ui::ConstraintMaker& make) {
-        make.left.equalTo(screen);
-        make.right.equalTo(screen);
-        make.bottom.equalTo(screen);
-        make.top.equalTo(screen).offset(inset);
-    });
+    placeNoneView();
     updateSubViewConstraints();
 }
 
@@ -250,16 +241,9 @@ void OVCacheViewController::playOffline(const std::shared_ptr<OVSccVideoInfo>& r
 
 void OVCacheViewController::editAction()
 {
-    auto button = editButton();
-    button->setSelected(!button->isSelected());
-    isEdited = !isEdited;
-    sendActionLogEventType(kindEvent(isEdited ? kEdit : kEditFinish));
+    // the folder row is never chosen on entering or leaving edit mode
     hasFolder = false;
-    deleteArray.clear();
-    listTableView()->reloadData();
-    updateSubViewConstraints();
-    changeDeletButtonTitle();
-    segmentView()->changeSegmentTouchEnabledOrNo();
+    OVCacheScreenBase::editAction();
 }
 
 void OVCacheViewController::reportFolderRows()
@@ -285,7 +269,7 @@ void OVCacheViewController::deleteCacheInfoAction()
 
 void OVCacheViewController::clearCacheInfoAction()
 {
-    askToClear([](OVCacheScreenBase& base) {
+    askToClear([](OVEditListScreen& base) {
         auto& self = static_cast<OVCacheViewController&>(base);
         // an edit mode that ended meanwhile has nothing left to clear
         if (!self.isEdited)

@@ -40,8 +40,8 @@ public:
     std::shared_ptr<OVCachingViewController> cachingVC();
     bool holdsCachingVC() const { return static_cast<bool>(m_cachingVC); }
 
-    void initSubViews();
-    void updateSubViewConstraints();
+    void initSubViews() override;
+    void updateSubViewConstraints() override;
     void refreshCacheTableView();
     void getCurrentCacheData();
     void refreshCacheTableViewAfterDownload(const std::shared_ptr<OVSccVideoInfo>& row);

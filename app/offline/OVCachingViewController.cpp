@@ -45,14 +45,6 @@ std::shared_ptr<OVCachingControlView> OVCachingViewController::controlView()
     return m_controlView;
 }
 
-void OVCachingViewController::viewDidLoad()
-{
-    OrvelBaseViewController::viewDidLoad();
-    navigationItem()->setTitleView(segmentView());
-    isGestureNoThrough = true;
-    initSubViews();
-}
-
 void OVCachingViewController::initSubViews()
 {
     installEditButton(true);
@@ -73,12 +65,7 @@ void OVCachingViewController::updateSubViewConstraints()
     const double storage = isEdited ? 0 : OrvelLayoutSize::sizeForKey("Mine_scc_storageHeight");
     const double bar = OrvelLayoutSize::sizeForKey("Mine_login_tfHg");
     const ui::View& screen = *view();
-    noneView()->remakeConstraints([&](ui::ConstraintMaker& make) {
-        make.left.equalTo(screen);
-        make.right.equalTo(screen);
-        make.bottom.equalTo(screen);
-        make.top.equalTo(screen).offset(inset);
-    });
+    placeNoneView();
     // the bars stay away over the empty state as well
     controlView()->setHidden(isEdited || m_empty);
     storageView()->setHidden(isEdited || m_empty);
@@ -243,19 +230,6 @@ void OVCachingViewController::stopAllAciton()
     QDDownloadManager::downloadReadyVideo();
 }
 
-void OVCachingViewController::editAction()
-{
-    auto button = editButton();
-    button->setSelected(!button->isSelected());
-    isEdited = !isEdited;
-    sendActionLogEventType(kindEvent(isEdited ? kEdit : kEditFinish));
-    deleteArray.clear();
-    listTableView()->reloadData();
-    updateSubViewConstraints();
-    changeDeletButtonTitle();
-    segmentView()->changeSegmentTouchEnabledOrNo();
-}
-
 void OVCachingViewController::deleteCacheInfoAction()
 {
     sendActionLogEventType(kindEvent(kDelete));
@@ -272,7 +246,7 @@ void OVCachingViewController::deleteCacheInfoAction()
 
 void OVCachingViewController::clearCacheInfoAction()
 {
-    askToClear([](OVCacheScreenBase& base) {
+    askToClear([](OVEditListScreen& base) {
         auto& self = static_cast<OVCachingViewController&>(base);
         // an edit mode that ended meanwhile has nothing left to clear
         if (!self.isEdited)

@@ -25,8 +25,8 @@ public:
     // The rows listed, oldest first; read again from the store on every reload.
     OVSccVideoInfoList cachingArray;
 
-    void initSubViews();
-    void updateSubViewConstraints();
+    void initSubViews() override;
+    void updateSubViewConstraints() override;
     void getCachingInfosReloadTable();
     void refreshCachingTableView();
     void showNoView(bool show);
@@ -36,13 +36,11 @@ public:
     void updateCachingCellProgress();
     void refreshCachingTableViewAfterDownload(const std::shared_ptr<OVSccVideoInfo>& row);
 
-    void editAction() override;
     void startAllAciton();
     void stopAllAciton();
     void deleteCacheInfoAction() override;
     void clearCacheInfoAction() override;
 
-    void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
 
     int numberOfRowsInSection(ui::TableView& tableView, int section) override;

@@ -1,26 +1,19 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
-#include "platform/ui/View.h"
-
-namespace ui {
-class Button;
-}
+#include "app/offline/OVTwoButtonBarView.h"
 
 // The bar at the bottom of the user's lists in edit mode: "清空" on the left, "删除" with
 // the number of chosen rows on the right. The owner adds the buttons' actions, places the
 // bar and tells it the count.
-class OVSccDeleteView : public ui::View {
+class OVSccDeleteView : public OVTwoButtonBarView {
 public:
     OVSccDeleteView();
     ~OVSccDeleteView() override;
 
-    std::shared_ptr<ui::Button> deleteButton();
-    std::shared_ptr<ui::Button> clearButton();
-    std::shared_ptr<ui::View> horlineView();
-    std::shared_ptr<ui::View> verlineView();
+    std::shared_ptr<ui::Button> deleteButton() { return rightButton(); }
+    std::shared_ptr<ui::Button> clearButton() { return leftButton(); }
 
     int64_t deleteCount() const { return m_deleteCount; }
     // "删除" in #262626 for 0 or less, "删除(n)" in #F54343 from 1 on.
@@ -28,8 +21,4 @@ public:
 
 private:
     int64_t m_deleteCount = 0;
-    std::shared_ptr<ui::Button> m_deleteButton;
-    std::shared_ptr<ui::Button> m_clearButton;
-    std::shared_ptr<ui::View> m_horlineView;
-    std::shared_ptr<ui::View> m_verlineView;
 };
