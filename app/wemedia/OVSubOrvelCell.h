@@ -4,12 +4,11 @@
 #include <memory>
 #include <string>
 
+#include "app/wemedia/OVSubAccountParts.h"
 #include "platform/ui/TableViewCell.h"
 
 namespace ui {
 class Button;
-class ImageView;
-class Label;
 } // namespace ui
 
 class OVWeMediaInfo;
@@ -27,7 +26,7 @@ public:
 
 // One account of an editors' picks row: round avatar, name, follower line and subscribe
 // button.
-class OVSubOrvelCellSubView : public ui::View {
+class OVSubOrvelCellSubView : public ui::View, public OVSubAccountParts {
 public:
     explicit OVSubOrvelCellSubView(const ui::Rect& frame = ui::Rect());
     ~OVSubOrvelCellSubView() override;
@@ -38,14 +37,8 @@ public:
 
     // The item's place in the tab's whole picks list; -1 for an empty slot.
     int32_t index = -1;
-    std::shared_ptr<ui::Button> subButton;
-    std::shared_ptr<ui::ImageView> iconImageView;
-    std::shared_ptr<ui::Label> titleLabel;
-    std::shared_ptr<ui::Label> subTitle;
 
 private:
-    void configSubViewLayout();
-
     std::shared_ptr<OVWeMediaInfo> m_object;
 };
 

@@ -293,6 +293,17 @@ void OVSubscribeViewController::keep(std::shared_ptr<net::Task>& slot, const std
     ViewControllerBase::addOperation(*this, task);
 }
 
+void OVSubscribeViewController::failOfflineLater(std::function<void(OVSubscribeViewController&)> markFailed)
+{
+    GeneralUtils::methodAfterDelayRunWithTime(1, [weak = weakSelf(), markFailed] {
+        auto tab = weak.lock();
+        if (!tab)
+            return;
+        tab->updateLoadFaildView();
+        markFailed(*tab);
+    });
+}
+
 void OVSubscribeViewController::requestAllData(bool onlyMissing)
 {
     if (!DeviceInfo::isNetWorkAvaliable())
@@ -319,14 +330,10 @@ void OVSubscribeViewController::requestUserSubWeMediaInfo(unsigned long refreshT
     }
     auto weak = weakSelf();
     if (!DeviceInfo::isNetWorkAvaliable()) {
-        GeneralUtils::methodAfterDelayRunWithTime(1, [weak] {
-            auto tab = weak.lock();
-            if (!tab)
-                return;
-            tab->updateLoadFaildView();
-            tab->isUserNullData = true;
-            tab->isUserFailData = true;
-            tab->updateUserWeMediaTableStata();
+        failOfflineLater([](OVSubscribeViewController& tab) {
+            tab.isUserNullData = true;
+            tab.isUserFailData = true;
+            tab.updateUserWeMediaTableStata();
         });
         return;
     }
@@ -382,13 +389,9 @@ void OVSubscribeViewController::requestEditRecommendWeMediaInfo(long)
     }
     auto weak = weakSelf();
     if (!DeviceInfo::isNetWorkAvaliable()) {
-        GeneralUtils::methodAfterDelayRunWithTime(1, [weak] {
-            auto tab = weak.lock();
-            if (!tab)
-                return;
-            tab->updateLoadFaildView();
-            tab->isRecomWeMediaFailData = true;
-            tab->updateOrvelWeMediaTableStata();
+        failOfflineLater([](OVSubscribeViewController& tab) {
+            tab.isRecomWeMediaFailData = true;
+            tab.updateOrvelWeMediaTableStata();
         });
         return;
     }
@@ -447,13 +450,9 @@ void OVSubscribeViewController::requestRecommendWeMediaInfo(unsigned long refres
     }
     auto weak = weakSelf();
     if (!DeviceInfo::isNetWorkAvaliable()) {
-        GeneralUtils::methodAfterDelayRunWithTime(1, [weak] {
-            auto tab = weak.lock();
-            if (!tab)
-                return;
-            tab->updateLoadFaildView();
-            tab->isWeMediaFailData = true;
-            tab->updateWeMediaTableStata();
+        failOfflineLater([](OVSubscribeViewController& tab) {
+            tab.isWeMediaFailData = true;
+            tab.updateWeMediaTableStata();
         });
         if (footer)
             footer->endRefreshing();

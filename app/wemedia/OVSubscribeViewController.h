@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -165,6 +166,9 @@ private:
                                   const std::optional<std::string>& error);
     void handleRecommendReply(unsigned long refreshType, const std::optional<OVHomeWeMediaInfoList>& pages,
                               const std::optional<std::string>& error);
+    // Without a network a section's request fails a second later: the failure view is
+    // brought up to date and `markFailed` marks the section.
+    void failOfflineLater(std::function<void(OVSubscribeViewController&)> markFailed);
     // Keeps the section's one running request, cancelling the one it replaces.
     void keep(std::shared_ptr<net::Task>& slot, const std::shared_ptr<net::Task>& task);
     void subscribe(const std::string& weMediaId, const std::string& name, bool followed);
