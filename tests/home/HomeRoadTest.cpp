@@ -40,106 +40,27 @@
 #include "sandbox/Server.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/Ffmpeg.h"
+#include "tests/support/LaunchedHome.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
 
-class HomeRoadTest : public testsupport::AppTest {
+class HomeRoadTest : public testsupport::LaunchedHomeTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
-        const base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
-        base::DeviceProfile::setCurrent(profile);
-        media::PlayerBackend::setCurrent(nullptr);
-        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
-        // the first row of channel "21" plays this clip
-        const std::string media = home->path() + "/sandbox-media";
-        std::filesystem::create_directories(media + "/vod");
-        // (every definition, whichever the start-up chooses)
-        ASSERT_TRUE(testsupport::makeTwoColourClip(media + "/vod/clip2_500k.mp4"));
-        for (const char* other : {"/vod/clip2_350k.mp4", "/vod/clip2_1M.mp4"})
-            std::filesystem::copy_file(media + "/vod/clip2_500k.mp4", media + other);
-        sandbox::Server::Options options;
-        options.mediaDir = media;
-        ASSERT_TRUE(server = testsupport::startSandbox(options));
-        net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
-        installModel();
-        OVPlayerControlView::install();
-        host = std::make_unique<ui::HeadlessHost>(profile);
-    }
-
-    void TearDown() override
-    {
-        OVGuideView::sharedInstance()->removeGuideView(false);
-        if (auto page = homePage())
-            page->deallocPicturePlayer();
-        OVAudioPlayerManager::shareObject()->stop();
-        host.reset();
-        if (app) {
-            base::NotificationCenter::defaultCenter().removeObserver(app.get());
-            app->tabViewController.reset();
-            app->window.reset();
-        }
-        app.reset();
-        AppState::setCurrent(nullptr);
-        PlayContext::setCurrent(nullptr);
-        PlayerControlLayer::setMaker(nullptr);
-        OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Home, nullptr);
-        OVADConfigInfo::shareInstance()->saveADInfo(base::Value::object());
-        CommonNetwork::setDelegate(nullptr);
-        OVNavController::setBarAppearance(std::nullopt);
-        LogStatistics::launchAppType = 0;
-        LogStatistics::launchAppID.clear();
-        ui::TopMessage::reset();
-        ui::Orientation::shared().reset();
-        ui::animation::reset();
-        store::Store::closeDefault();
-        testsupport::stopSandbox(server);
-        net::Reachability::setOverride(std::nullopt);
-        base::Settings::standard().reset();
-        AppTest::TearDown();
+        // the first row of channel "21" plays the clip
+        LaunchedHomeTest::SetUp();
+        useProfile("750x1334");
     }
 
     // Start-up, as the application runs it in its window, up to the home tab's first request.
     void startUp()
     {
-        // the home guide was seen on an earlier start
-        base::Settings::standard().setBool(OVGuideView::settingKey(OVGuideView::Home), true);
         OVHomeViewController::install();
-        app = AppDelegate::shared();
-        app->window = host->window();
-        ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
-        app->applicationDidBecomeActive();
-        ASSERT_TRUE(runUntil([&] { return pager() && pager()->hasRequestDic.count("20"); }, 20));
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(waitForHomeRequest());
     }
-
-    std::shared_ptr<OVHomeViewController> pager()
-    {
-        return app && app->tabViewController
-            ? std::dynamic_pointer_cast<OVHomeViewController>(app->tabViewController->homeViewController)
-            : nullptr;
-    }
-    std::shared_ptr<HomeBaseViewController> homePage()
-    {
-        auto home = pager();
-        return home ? home->currentPage() : nullptr;
-    }
-
-    // Moves the clock in small steps while the network and the decoder work in real time.
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
-    }
-
-    std::unique_ptr<sandbox::Server> server;
-    std::unique_ptr<ui::HeadlessHost> host;
-    std::shared_ptr<AppDelegate> app;
 };
 
 TEST_F(HomeRoadTest, TheFirstPictureRowPlaysInItsRowAndItsPlayRecordReachesTheServer)
@@ -149,14 +70,7 @@ TEST_F(HomeRoadTest, TheFirstPictureRowPlaysInItsRowAndItsPlayRecordReachesTheSe
     EXPECT_EQ(host->window()->statusBarStyle(), ui::StatusBarStyle::Default);
 
     // the home tab's first picture channel
-    auto home = pager();
-    size_t picture = 0;
-    while (picture < home->menuList.size() && home->menuList[picture]->showType() != "picture")
-        ++picture;
-    ASSERT_LT(picture, home->menuList.size());
-    home->switchToIndex(int(picture), false);
-    ASSERT_TRUE(runUntil([&] { return home->hasRequestDic.count(home->channelId()); }, 20));
-    host->settle();
+    ASSERT_NO_FATAL_FAILURE(showPictureChannel());
     auto page = homePage();
     ASSERT_TRUE(page);
     auto first = std::dynamic_pointer_cast<OVHomeInfo>(page->bodyList()->front());

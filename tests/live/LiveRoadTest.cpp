@@ -45,6 +45,7 @@
 #include "sandbox/Server.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/Ffmpeg.h"
+#include "tests/support/LaunchedApp.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -90,15 +91,13 @@ bool makeLiveSegments(const std::string& dir, int hue, int tone)
     return made && std::filesystem::is_regular_file(dir + "/seg1.ts");
 }
 
-class LiveRoadTest : public testsupport::AppTest {
+class LiveRoadTest : public testsupport::LaunchedAppTest {
 protected:
     void SetUp() override
     {
-        AppTest::SetUp();
+        LaunchedAppTest::SetUp();
         // the sandbox's programme days are the real clock's
         clock->setNow(base::RealClock().now());
-        media::PlayerBackend::setCurrent(nullptr);
-        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
         const std::string media = home->path() + "/sandbox-media";
         ASSERT_TRUE(makeLiveSegments(media + "/live", 0, 523));
         ASSERT_TRUE(makeLiveSegments(media + "/live/news", 120, 440));
@@ -113,59 +112,25 @@ protected:
             ASSERT_TRUE(
                 testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180,hue=h=" + std::to_string(i * 90),
                                      "-frames:v", "1", media + "/pic/scene0" + std::to_string(i) + ".jpg"}));
-        sandbox::Server::Options options;
-        options.mediaDir = media;
-        server = std::make_unique<sandbox::Server>(options);
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
-        net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
-        installModel();
-        OVPlayerControlView::install();
+        ASSERT_NO_FATAL_FAILURE(startServices(media));
         OVLiveViewController::install();
     }
 
-    void TearDown() override
+    void stopPlayers() override
     {
-        OVGuideView::sharedInstance()->removeGuideView(false);
         if (auto tab = live(); tab && tab->playerView())
             tab->viewWillDisappear(false);
-        OVAudioPlayerManager::shareObject()->stop();
-        host.reset();
-        if (app) {
-            base::NotificationCenter::defaultCenter().removeObserver(app.get());
-            app->tabViewController.reset();
-            app->window.reset();
-        }
-        app.reset();
-        AppState::setCurrent(nullptr);
-        PlayContext::setCurrent(nullptr);
-        PlayerControlLayer::setMaker(nullptr);
+    }
+
+    void resetScreenMakers() override
+    {
         OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Live, nullptr);
-        CommonNetwork::setDelegate(nullptr);
-        OVNavController::setBarAppearance(std::nullopt);
-        LogStatistics::launchAppType = 0;
-        LogStatistics::launchAppID.clear();
-        ui::TopMessage::reset();
-        ui::Orientation::shared().reset();
-        ui::animation::reset();
-        store::Store::closeDefault();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
-        net::Reachability::setOverride(std::nullopt);
-        base::Settings::standard().reset();
-        AppTest::TearDown();
     }
 
     void startUp(const std::string& profileName)
     {
-        const base::DeviceProfile profile = *base::DeviceProfile::named(profileName);
-        base::DeviceProfile::setCurrent(profile);
-        host = std::make_unique<ui::HeadlessHost>(profile);
-        app = AppDelegate::shared();
-        app->window = host->window();
-        base::Settings::standard().setBool(OVGuideView::settingKey(OVGuideView::Home), true);
-        ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
-        app->applicationDidBecomeActive();
+        useProfile(profileName);
+        ASSERT_NO_FATAL_FAILURE(launch());
         host->settle();
     }
 
@@ -174,16 +139,6 @@ protected:
         if (!app || !app->tabViewController)
             return nullptr;
         return std::dynamic_pointer_cast<OVLiveViewController>(app->tabViewController->liveViewController);
-    }
-
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
     }
 
     // The live tab chosen by a tap on the tab bar, its channel list in and its first picture shown.
@@ -233,10 +188,6 @@ protected:
         ASSERT_TRUE(screen);
         EXPECT_TRUE(screen->writePng(testsupport::snapshotFile(name)));
     }
-
-    std::unique_ptr<sandbox::Server> server;
-    std::unique_ptr<ui::HeadlessHost> host;
-    std::shared_ptr<AppDelegate> app;
 };
 
 TEST_F(LiveRoadTest, TheFirstChannelPlaysPastASegmentBoundaryAndATapFetchesAnotherPlaylist)

@@ -54,125 +54,42 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "sandbox/Server.h"
 #include "tests/support/Ffmpeg.h"
+#include "tests/support/LaunchedHome.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
 
-class PlayingRoadTest : public testsupport::AppTest {
+class PlayingRoadTest : public testsupport::LaunchedHomeTest {
 protected:
-    void SetUp() override
+    void stopPlayers() override
     {
-        AppTest::SetUp();
-        media::PlayerBackend::setCurrent(nullptr);
-        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
-        const std::string media = home->path() + "/sandbox-media";
-        std::filesystem::create_directories(media + "/vod");
-        ASSERT_TRUE(testsupport::makeTwoColourClip(media + "/vod/clip2_500k.mp4"));
-        for (const char* other : {"/vod/clip2_350k.mp4", "/vod/clip2_1M.mp4"})
-            std::filesystem::copy_file(media + "/vod/clip2_500k.mp4", media + other);
-        sandbox::Server::Options options;
-        options.mediaDir = media;
-        server = std::make_unique<sandbox::Server>(options);
-        ASSERT_GT(server->start(0), 0) << server->error();
-        ApiHosts::setSandboxBaseUrl(server->baseUrl());
-        net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
-        installModel();
-        OVPlayerControlView::install();
-    }
-
-    void TearDown() override
-    {
-        OVGuideView::sharedInstance()->removeGuideView(false);
-        if (auto page = homePage())
-            page->deallocPicturePlayer();
+        LaunchedHomeTest::stopPlayers();
         if (auto vod = detailPage(); vod && vod->hasPlayerView())
             vod->playerView()->deallocObject();
-        OVAudioPlayerManager::shareObject()->stop();
-        host.reset();
-        if (app) {
-            base::NotificationCenter::defaultCenter().removeObserver(app.get());
-            app->tabViewController.reset();
-            app->window.reset();
-        }
-        app.reset();
-        AppState::setCurrent(nullptr);
-        PlayContext::setCurrent(nullptr);
-        PlayerControlLayer::setMaker(nullptr);
+    }
+
+    void resetScreenMakers() override
+    {
         RouterScreens::setMaker(RouterScreens::Kind::VodPlayer, nullptr);
         RouterScreens::setMaker(RouterScreens::Kind::TopicPlayer, nullptr);
         OVHomeViewController::setPlayerScreenRouter(nullptr);
-        OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Home, nullptr);
-        OVADConfigInfo::shareInstance()->saveADInfo(base::Value::object());
-        CommonNetwork::setDelegate(nullptr);
-        OVNavController::setBarAppearance(std::nullopt);
-        LogStatistics::launchAppType = 0;
-        LogStatistics::launchAppID.clear();
-        ui::TopMessage::reset();
-        ui::Orientation::shared().reset();
-        ui::animation::reset();
-        store::Store::closeDefault();
-        server.reset();
-        ApiHosts::setSandboxBaseUrl(std::nullopt);
-        net::Reachability::setOverride(std::nullopt);
-        base::Settings::standard().reset();
-        AppTest::TearDown();
+        LaunchedHomeTest::resetScreenMakers();
     }
 
     void startUp(const std::string& profileName)
     {
-        const base::DeviceProfile profile = *base::DeviceProfile::named(profileName);
-        base::DeviceProfile::setCurrent(profile);
-        host = std::make_unique<ui::HeadlessHost>(profile);
+        useProfile(profileName);
         OVHomeViewController::install();
         PlayingInstall::install();
-        app = AppDelegate::shared();
-        app->window = host->window();
-        // the home guide was seen on an earlier start
-        base::Settings::standard().setBool(OVGuideView::settingKey(OVGuideView::Home), true);
-        ASSERT_TRUE(app->didFinishLaunchingWithOptions({}));
-        app->applicationDidBecomeActive();
-        ASSERT_TRUE(runUntil([&] { return pager() && pager()->hasRequestDic.count("20"); }, 20));
+        ASSERT_NO_FATAL_FAILURE(launch());
+        ASSERT_NO_FATAL_FAILURE(waitForHomeRequest());
     }
 
-    std::shared_ptr<OVHomeViewController> pager()
-    {
-        return app && app->tabViewController
-            ? std::dynamic_pointer_cast<OVHomeViewController>(app->tabViewController->homeViewController)
-            : nullptr;
-    }
-    std::shared_ptr<HomeBaseViewController> homePage()
-    {
-        auto home = pager();
-        return home ? home->currentPage() : nullptr;
-    }
     std::shared_ptr<OVVodPlayerViewController> detailPage()
     {
         auto home = pager();
         auto nav = home ? home->navigationController() : nullptr;
         return nav ? std::dynamic_pointer_cast<OVVodPlayerViewController>(nav->topViewController()) : nullptr;
-    }
-
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
-    }
-
-    // The first picture channel shown and its rows loaded.
-    void showPictureChannel()
-    {
-        auto home = pager();
-        size_t picture = 0;
-        while (picture < home->menuList.size() && home->menuList[picture]->showType() != "picture")
-            ++picture;
-        ASSERT_LT(picture, home->menuList.size());
-        home->switchToIndex(int(picture), false);
-        ASSERT_TRUE(runUntil([&] { return home->hasRequestDic.count(home->channelId()); }, 20));
-        host->settle();
     }
 
     // The page's record and related list have come and its view is drawn.
@@ -201,10 +118,6 @@ protected:
         nav->pushViewController(vod, false);
         ASSERT_NO_FATAL_FAILURE(waitForDetail(vod));
     }
-
-    std::unique_ptr<sandbox::Server> server;
-    std::unique_ptr<ui::HeadlessHost> host;
-    std::shared_ptr<AppDelegate> app;
 };
 
 TEST_F(PlayingRoadTest, ATappedFeedRowOpensTheDetailPageWithTheSamePlayer)

@@ -34,17 +34,6 @@ protected:
 
     void startSandbox() { ASSERT_TRUE(server = testsupport::startSandbox()); }
 
-    // Moves the clock in small steps while the sandbox answers in real time.
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
-    }
-
     std::shared_ptr<AppDelegate> app;
     std::unique_ptr<sandbox::Server> server;
 };

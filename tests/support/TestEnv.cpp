@@ -66,4 +66,14 @@ bool AppTest::waitFor(const std::function<bool()>& pred, double seconds)
     return base::RunLoop::main().runUntil(pred, seconds);
 }
 
+bool AppTest::runUntil(const std::function<bool()>& pred, double clockSeconds)
+{
+    for (double t = 0; t < clockSeconds; t += 0.1) {
+        if (waitFor(pred, 0.05))
+            return true;
+        advance(0.1);
+    }
+    return pred();
+}
+
 } // namespace testsupport

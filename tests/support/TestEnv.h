@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,9 @@ protected:
     void advance(double seconds);
     // Waits (real time) for background work to hand results to the main loop.
     bool waitFor(const std::function<bool()>& pred, double seconds = 10.0);
+    // Moves the clock in steps of a tenth of a second, up to `clockSeconds`, while work on
+    // other threads (the network, decoders) goes on in real time; true once `pred` holds.
+    bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10.0);
 
     std::unique_ptr<TempHome> home;
     std::shared_ptr<base::ManualClock> clock;

@@ -24,6 +24,7 @@
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "sandbox/Server.h"
+#include "tests/support/AppRecords.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/TestEnv.h"
 
@@ -108,16 +109,6 @@ protected:
         return row;
     }
 
-    // Moves the clock in small steps while the sandbox answers in real time.
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
-    }
     // Lets requests on their way arrive.
     void settle()
     {
@@ -135,51 +126,18 @@ protected:
         OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
     }
 
-    // The banner shown now, taken away so the next one shows; "" when none.
-    std::string notice()
-    {
-        auto banner = ui::TopMessage::current();
-        const std::string text = banner ? banner->text() : std::string();
-        ui::TopMessage::reset();
-        return text;
-    }
+    std::string notice() { return testsupport::takeNotice(); }
 
     // Statistics records of a kind holding the field, kept or already sent.
     size_t records(const std::string& kind, const std::string& field)
     {
-        const std::string tag = "#" + kind + "#";
-        auto holds = [&](const std::string& session) {
-            size_t n = 0;
-            for (size_t at = session.find(tag); at != std::string::npos; at = session.find(tag, at + 1)) {
-                const size_t end = session.find('#', at + tag.size());
-                if (session.substr(at, end == std::string::npos ? end : end - at).find(field) != std::string::npos)
-                    ++n;
-            }
-            return n;
-        };
-        size_t n = 0;
-        for (const auto& row : Statistics::findAll())
-            n += holds(row->session());
-        if (server)
-            for (const auto& r : server->requests(sandbox::Role::Stat, "appsta.js"))
-                n += holds(r.param("session"));
-        return n;
+        return testsupport::statRecords(server.get(), kind, field);
     }
     size_t actions(const std::string& id) { return records("action", "id=" + id + "$"); }
     // Recommendation logs of an operation, with their act.
     std::vector<std::string> operations(const std::string& operation)
     {
-        std::vector<std::string> acts;
-        if (!server)
-            return acts;
-        for (const auto& r : server->requests()) {
-            if (r.path != "api/submitAction" || r.param("type") != "operation")
-                continue;
-            auto body = base::parseJson(r.body);
-            if (body && body->is_object() && base::getString(*body, "operation") == operation)
-                acts.push_back(base::getString(*body, "act"));
-        }
-        return acts;
+        return testsupport::operationActs(server.get(), operation);
     }
     // Requests of a path the sandbox saw.
     std::vector<sandbox::RequestRecord> seen(const std::string& path)
