@@ -10,59 +10,20 @@
 // Targets: first frame <= 300 ms; median frame of the fling <= 2 ms. Printed, not asserted.
 // The sandbox serves the pictures made by scripts/make-media (LANYU_MEDIA_CACHE, else
 // ~/.cache/lanyu-media); without them the rows show their placeholders.
-#include <stdlib.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "app/api/ApiHosts.h"
 #include "app/api/CommonNetwork.h"
-#include "app/foundation/AppState.h"
-#include "app/foundation/OrvelLayoutSize.h"
-#include "app/model/ModelInstall.h"
 #include "app/model/OVLoginUserInfo.h"
-#include "app/model/OrvelDB.h"
 #include "app/shell/OVNavController.h"
 #include "app/wemedia/OVSubscribeViewController.h"
-#include "platform/base/DeviceProfile.h"
-#include "platform/base/RunLoop.h"
-#include "platform/net/Reachability.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Window.h"
+#include "bench/BenchApp.h"
 #include "platform/ui/host/HeadlessHost.h"
-#include "sandbox/Server.h"
+
+using namespace benchapp;
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-std::string mediaFolder()
-{
-    const char* env = std::getenv("LANYU_MEDIA_CACHE");
-    std::string dir =
-        env && *env ? env : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.cache/lanyu-media";
-    std::error_code ec;
-    return std::filesystem::is_directory(dir + "/pic", ec) ? dir : std::string();
-}
 
 bool filled(const SubscribeList& list)
 {
@@ -73,36 +34,10 @@ bool filled(const SubscribeList& list)
 
 int main()
 {
-    char folder[] = "/tmp/lanyu-subscribe-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("subscribe_tab_bench: mkdtemp");
+    BenchApp bench("subscribe_tab_bench", "subscribe-bench");
+    if (!bench.startSandbox() || !bench.startApp())
         return 1;
-    }
-    setenv("LANYU_HOME", folder, 1);
-    sandbox::Server::Options options;
-    options.mediaDir = mediaFolder();
-    sandbox::Server server(options);
-    if (server.start(0) <= 0) {
-        std::fprintf(stderr, "subscribe_tab_bench: the sandbox did not start: %s\n", server.error().c_str());
-        return 1;
-    }
-    ApiHosts::setSandboxBaseUrl(server.baseUrl());
-
-    base::RunLoop::main().bindToCurrentThread();
-    const base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
-    base::DeviceProfile::setCurrent(profile);
-    installModel();
-    auto state = std::make_shared<AppState>();
-    AppState::setCurrent(state);
-    state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
-    state->reachability = net::Reachability::forInternet();
-    net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
-    std::string error;
-    auto store = OrvelDB::open(&error);
-    if (!store) {
-        std::fprintf(stderr, "subscribe_tab_bench: no store: %s\n", error.c_str());
-        return 1;
-    }
+    const base::DeviceProfile& profile = bench.profile;
     // a user who follows two accounts
     OVLoginUserInfo::saveCurrentLgoinUserInfo({{"userId", "bench-user"}, {"nickname", "澜屿"}});
     int follows = 0;
@@ -142,40 +77,18 @@ int main()
         base::RunLoop::main().runUntil([&] { return tab->weMediaRecList.size() != before; }, 2);
     }
     auto table = tab->tableView;
-    host->window()->layoutIfNeeded();
-    const double end = table->maximumContentOffset().y;
-    for (double y = 0; y <= end + 1; y += table->bounds().height() / 2) {
-        table->setContentOffset(ui::Point{0, std::min(y, end)});
-        host->window()->layoutIfNeeded();
-        base::RunLoop::main().runFor(0.05);
-    }
-    base::RunLoop::main().runFor(0.5);
-    table->setContentOffset(ui::Point{0, 0});
-    host->window()->layoutIfNeeded();
-    std::vector<double> frames;
-    for (double y = 0; y <= end; y += 20) {
-        const auto f0 = Clock::now();
-        table->setContentOffset(ui::Point{0, y});
-        host->window()->layoutIfNeeded();
-        auto image = renderer.render(*host->window(), profile.scale);
-        frames.push_back(msSince(f0));
-        base::RunLoop::main().drain();
-    }
+    const std::vector<double> frames = flingFrames(*table, *host->window(), renderer, profile.scale);
     int rows = 0;
     for (int s = 0; s < 3; ++s)
         rows += table->numberOfRowsInSection(s);
     std::printf("subscribe tab fling: %zu frames through %d rows in 3 sections (%s): median %.2f ms (target <= 2 ms), "
                 "90th %.2f ms, worst %.2f ms; %zu rows made\n",
-                frames.size(), rows, options.mediaDir.empty() ? "placeholders only" : "with pictures",
+                frames.size(), rows, bench.withPictures() ? "with pictures" : "placeholders only",
                 percentile(frames, 0.5), percentile(frames, 0.9), percentile(frames, 1), table->cellsCreated());
 
     tab.reset();
     nav.reset();
     blank.reset();
     host.reset();
-    store.reset();
-    store::Store::closeDefault();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }

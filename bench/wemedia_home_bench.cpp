@@ -7,87 +7,27 @@
 // Target: <= 300 ms to the first frame. Printed, not asserted.
 // The sandbox serves the pictures made by scripts/make-media (LANYU_MEDIA_CACHE, else
 // ~/.cache/lanyu-media); without them the backdrop is the blurred placeholder.
-#include <stdlib.h>
-
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <string>
 #include <vector>
 
-#include "app/api/ApiHosts.h"
-#include "app/foundation/AppState.h"
-#include "app/foundation/OrvelLayoutSize.h"
-#include "app/model/ModelInstall.h"
-#include "app/model/OrvelDB.h"
 #include "app/shell/OVNavController.h"
 #include "app/wemedia/OVWeMediaHeadView.h"
 #include "app/wemedia/OVWeMediaInfoViewController.h"
-#include "platform/base/DeviceProfile.h"
-#include "platform/base/RunLoop.h"
-#include "platform/net/Reachability.h"
-#include "platform/store/Store.h"
+#include "bench/BenchApp.h"
 #include "platform/ui/ImageView.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/host/HeadlessHost.h"
-#include "sandbox/Server.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-std::string mediaFolder()
-{
-    const char* env = std::getenv("LANYU_MEDIA_CACHE");
-    std::string dir =
-        env && *env ? env : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.cache/lanyu-media";
-    std::error_code ec;
-    return std::filesystem::is_directory(dir + "/pic", ec) ? dir : std::string();
-}
-
-} // namespace
+using namespace benchapp;
 
 int main()
 {
-    char folder[] = "/tmp/lanyu-wemedia-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("wemedia_home_bench: mkdtemp");
+    BenchApp bench("wemedia_home_bench", "wemedia-bench");
+    if (!bench.startSandbox() || !bench.startApp())
         return 1;
-    }
-    setenv("LANYU_HOME", folder, 1);
-    sandbox::Server::Options options;
-    options.mediaDir = mediaFolder();
-    sandbox::Server server(options);
-    if (server.start(0) <= 0) {
-        std::fprintf(stderr, "wemedia_home_bench: the sandbox did not start: %s\n", server.error().c_str());
-        return 1;
-    }
-    ApiHosts::setSandboxBaseUrl(server.baseUrl());
-
-    base::RunLoop::main().bindToCurrentThread();
-    const base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
-    base::DeviceProfile::setCurrent(profile);
-    installModel();
-    auto state = std::make_shared<AppState>();
-    AppState::setCurrent(state);
-    state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
-    state->reachability = net::Reachability::forInternet();
-    net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
-    std::string error;
-    auto store = OrvelDB::open(&error);
-    if (!store) {
-        std::fprintf(stderr, "wemedia_home_bench: no store: %s\n", error.c_str());
-        return 1;
-    }
+    const base::DeviceProfile& profile = bench.profile;
     auto host = std::make_unique<ui::HeadlessHost>(profile);
     auto root = ui::ViewController::make<ui::ViewController>();
     auto nav = std::make_shared<OVNavController>(root);
@@ -131,14 +71,10 @@ int main()
     std::printf("self-media page: first frame with rows and the blurred backdrop after %.1f ms the first time "
                 "(rows after %.1f ms), %.1f ms median and %.1f ms worst the next %zu times (target <= 300 ms; %s)\n",
                 openings.front(), firstRowsMs, warm[warm.size() / 2], warm.back(), warm.size(),
-                options.mediaDir.empty() ? "placeholder picture" : "with the account's picture");
+                bench.withPictures() ? "with the account's picture" : "placeholder picture");
 
     root.reset();
     nav.reset();
     host.reset();
-    store.reset();
-    store::Store::closeDefault();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }
