@@ -5,6 +5,7 @@
 #include "app/foundation/AppState.h"
 #include "app/foundation/DeviceInfo.h"
 #include "app/foundation/GeneralUtils.h"
+#include "app/home/ChannelPagerParts.h"
 #include "app/home/OVChNavMaskView.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OrvelDB.h"
@@ -126,17 +127,7 @@ void OVHomeViewController::viewDidLoad()
     getChannelListData();
     loadLocalData();
 
-    auto box = container();
-    auto menu = box->titleMenu();
-    menu->setSelectedItemScale(1);
-    box->setMenuHeight(44);
-    box->setMenuBelowStatusBar(true);
-    const ui::Color bar = ui::Color::rgba255(249, 249, 249);
-    box->setHeaderBackgroundColor(bar);
-    box->setMenuBackgroundColor(bar);
-    menu->setLayoutStyle(ui::TitleMenuLayoutStyle::ByTitle);
-    menu->setSliderHidden(true);
-    menu->setMenuInsets(ui::EdgeInsets{0, 0, 0, 15});
+    ChannelPagerParts::styleMenu(*container());
     view()->setBackgroundColor(ui::Color::white());
 
     reloadData();
@@ -174,19 +165,10 @@ void OVHomeViewController::integrateComponents()
 {
     const auto profile = base::DeviceProfile::current();
     const double shorter = std::min(profile.pointWidth, profile.pointHeight);
-    auto gap = std::make_shared<ui::View>(ui::Rect(0, 0, 34, 44));
-    gap->setBackgroundColor(ui::Color::clear());
-    container()->setRightMenuItem(gap);
-    auto end = std::make_shared<OVChNavMaskView>(ui::Rect(shorter - 62, 0, 62, 44));
-    auto weak = weakSelf();
-    end->enterIconBut()->addTarget(
-        [weak](ui::Control&) {
-            if (auto home = weak.lock())
-                home->showChannelEditAction();
-        },
-        ui::ControlEventTouchUpInside);
-    container()->setRightMaskView(end);
-    m_rightMask = end;
+    m_rightMask = ChannelPagerParts::installEditorEnd(*container(), shorter, [weak = weakSelf()] {
+        if (auto home = weak.lock())
+            home->showChannelEditAction();
+    });
 }
 
 // ---- the container -----------------------------------------------------------------------------
@@ -201,14 +183,7 @@ std::vector<std::string> OVHomeViewController::menuTitles(ui::PageContainer&)
 
 std::shared_ptr<ui::View> OVHomeViewController::menuItemAtIndex(ui::PageContainer& box, int)
 {
-    if (auto reused = box.dequeueReusableMenuItem(kMenuItemIdentifier))
-        return reused;
-    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    button->setTitleColor(ui::Color::rgba255(54, 54, 54), ui::ControlStateNormal);
-    button->setTitleColor(ui::Color::rgba255(245, 67, 67), ui::ControlStateSelected);
-    button->titleLabel()->setFont(GeneralUtils::getSystemFontWith(17, false));
-    ui::PageContainer::setReuseIdentifier(*button, kMenuItemIdentifier);
-    return button;
+    return ChannelPagerParts::menuItem(box, kMenuItemIdentifier);
 }
 
 std::shared_ptr<base::Object> OVHomeViewController::pageAtIndex(ui::PageContainer& box, int index)

@@ -6,6 +6,7 @@
 #include "app/api/CommonNetwork.h"
 #include "app/foundation/AppState.h"
 #include "app/foundation/GeneralUtils.h"
+#include "app/home/ChannelPagerParts.h"
 #include "app/home/OVChNavMaskView.h"
 #include "app/model/NewsChannel.h"
 #include "app/model/OrvelDB.h"
@@ -86,17 +87,7 @@ void OVNewsViewController::viewDidLoad()
 
     if (auto nav = navigationController())
         nav->setNavigationBarHidden(true, false);
-    auto box = container();
-    auto menu = box->titleMenu();
-    menu->setSelectedItemScale(1);
-    box->setMenuHeight(44);
-    box->setMenuBelowStatusBar(true);
-    const ui::Color bar = ui::Color::rgba255(249, 249, 249);
-    box->setMenuBackgroundColor(bar);
-    box->setHeaderBackgroundColor(bar);
-    menu->setLayoutStyle(ui::TitleMenuLayoutStyle::ByTitle);
-    menu->setSliderHidden(true);
-    menu->setMenuInsets(ui::EdgeInsets{0, 0, 0, 15});
+    ChannelPagerParts::styleMenu(*container());
     view()->setBackgroundColor(ui::Color::white());
 
     reloadData();
@@ -127,19 +118,11 @@ void OVNewsViewController::integrateComponents()
 {
     const ui::Rect screen = ui::Screen::main().bounds();
     const double shorter = std::min(screen.width(), screen.height());
-    auto gap = std::make_shared<ui::View>(ui::Rect(0, 0, 34, 44));
-    gap->setBackgroundColor(ui::Color::clear());
-    container()->setRightMenuItem(gap);
-    auto end = std::make_shared<OVChNavMaskView>(ui::Rect(shorter - 62, 0, 62, 44));
     std::weak_ptr<OVNewsViewController> weak = std::static_pointer_cast<OVNewsViewController>(shared_from_this());
-    end->enterIconBut()->addTarget(
-        [weak](ui::Control&) {
-            if (auto news = weak.lock())
-                news->showChannelEditAction();
-        },
-        ui::ControlEventTouchUpInside);
-    container()->setRightMaskView(end);
-    m_rightMask = end;
+    m_rightMask = ChannelPagerParts::installEditorEnd(*container(), shorter, [weak] {
+        if (auto news = weak.lock())
+            news->showChannelEditAction();
+    });
 }
 
 void OVNewsViewController::reloadCurrentOrderChannels()
@@ -181,14 +164,7 @@ std::vector<std::string> OVNewsViewController::menuTitles(ui::PageContainer&)
 
 std::shared_ptr<ui::View> OVNewsViewController::menuItemAtIndex(ui::PageContainer& box, int)
 {
-    if (auto reused = box.dequeueReusableMenuItem(kMenuItemIdentifier))
-        return reused;
-    auto button = std::make_shared<ui::Button>(ui::ButtonType::Custom);
-    button->setTitleColor(ui::Color::rgba255(54, 54, 54), ui::ControlStateNormal);
-    button->setTitleColor(ui::Color::rgba255(245, 67, 67), ui::ControlStateSelected);
-    button->titleLabel()->setFont(GeneralUtils::getSystemFontWith(17, false));
-    ui::PageContainer::setReuseIdentifier(*button, kMenuItemIdentifier);
-    return button;
+    return ChannelPagerParts::menuItem(box, kMenuItemIdentifier);
 }
 
 std::shared_ptr<base::Object> OVNewsViewController::pageAtIndex(ui::PageContainer& box, int index)
