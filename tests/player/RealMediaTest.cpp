@@ -12,50 +12,20 @@
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/Window.h"
 #include "sandbox/Server.h"
-#include "tests/player/PlayerTest.h"
+#include "tests/player/RealMediaPlayerTest.h"
 #include "tests/support/Ffmpeg.h"
 
 namespace {
 
-using playertest::PlayerTest;
-
-class RealMediaTest : public PlayerTest {
+class RealMediaTest : public playertest::RealMediaPlayerTest {
 protected:
     void SetUp() override
     {
-        PlayerTest::SetUp();
-        media::PlayerBackend::setCurrent(nullptr);
-        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
-        mediaDir = home->path() + "/sandbox-media";
-        std::filesystem::create_directories(mediaDir + "/vod");
+        RealMediaPlayerTest::SetUp();
         // 2 s, 64x48: the left half green, the right half red; a tone beside it
         ASSERT_TRUE(testsupport::makeTwoColourClip(mediaDir + "/vod/clip1_500k.mp4"));
-        sandbox::Server::Options options;
-        options.mediaDir = mediaDir;
-        server = std::make_unique<sandbox::Server>(options);
-        ASSERT_GT(server->start(0), 0) << server->error();
+        ASSERT_NO_FATAL_FAILURE(startMediaSandbox());
     }
-
-    void TearDown() override
-    {
-        players.clear();
-        server.reset();
-        PlayerTest::TearDown();
-    }
-
-    // Moves the clock in small steps while the decoder works in real time.
-    bool playUntil(const std::function<bool()>& pred, double clockSeconds)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.02))
-                return true;
-            advance(0.1);
-        }
-        return pred();
-    }
-
-    std::string mediaDir;
-    std::unique_ptr<sandbox::Server> server;
 };
 
 } // namespace

@@ -13,23 +13,17 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
 #include "sandbox/Server.h"
-#include "tests/player/PlayerTest.h"
+#include "tests/player/RealMediaPlayerTest.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/Ffmpeg.h"
 
 namespace {
 
-using playertest::PlayerTest;
-
-class VRPictureTest : public PlayerTest {
+class VRPictureTest : public playertest::RealMediaPlayerTest {
 protected:
     void SetUp() override
     {
-        PlayerTest::SetUp();
-        media::PlayerBackend::setCurrent(nullptr);
-        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
-        mediaDir = home->path() + "/sandbox-media";
-        std::filesystem::create_directories(mediaDir + "/vod");
+        RealMediaPlayerTest::SetUp();
         // 720 x 360 equirectangular, 2 s: sky over ground, straight ahead red, the right quarter
         // turn (the three-quarter column) yellow, behind (the seam) magenta, the left cyan
         ASSERT_TRUE(testsupport::ffmpeg(
@@ -39,31 +33,8 @@ protected:
              "drawbox=x=165:y=150:w=30:h=60:color=cyan:t=fill,drawbox=x=0:y=150:w=15:h=60:color=magenta:t=fill,"
              "drawbox=x=705:y=150:w=15:h=60:color=magenta:t=fill,drawbox=x=0:y=178:w=720:h=4:color=white:t=fill",
              "-c:v", "libx264", "-pix_fmt", "yuv420p", "-movflags", "+faststart", mediaDir + "/vod/vr_500k.mp4"}));
-        sandbox::Server::Options options;
-        options.mediaDir = mediaDir;
-        server = std::make_unique<sandbox::Server>(options);
-        ASSERT_GT(server->start(0), 0) << server->error();
+        ASSERT_NO_FATAL_FAILURE(startMediaSandbox());
     }
-
-    void TearDown() override
-    {
-        players.clear();
-        server.reset();
-        PlayerTest::TearDown();
-    }
-
-    bool playUntil(const std::function<bool()>& pred, double clockSeconds)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.02))
-                return true;
-            advance(0.1);
-        }
-        return pred();
-    }
-
-    std::string mediaDir;
-    std::unique_ptr<sandbox::Server> server;
 };
 
 // The colour at the middle of the picture the player shows.
