@@ -29,18 +29,15 @@ std::shared_ptr<OVCachingControlView> OVCachingViewController::controlView()
     if (!m_controlView) {
         m_controlView = std::make_shared<OVCachingControlView>();
         std::weak_ptr<OVCachingViewController> weak = self<OVCachingViewController>();
-        m_controlView->startButton()->addTarget(
-            [weak](ui::Control&) {
+        m_controlView->onTaps(
+            [weak] {
                 if (auto self = weak.lock())
                     self->startAllAciton();
             },
-            ui::ControlEventTouchUpInside);
-        m_controlView->stopButton()->addTarget(
-            [weak](ui::Control&) {
+            [weak] {
                 if (auto self = weak.lock())
                     self->stopAllAciton();
-            },
-            ui::ControlEventTouchUpInside);
+            });
     }
     return m_controlView;
 }

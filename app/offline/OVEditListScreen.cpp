@@ -80,18 +80,15 @@ std::shared_ptr<OVSccDeleteView> OVEditListScreen::deleteView()
     if (!m_deleteView) {
         m_deleteView = std::make_shared<OVSccDeleteView>();
         std::weak_ptr<OVEditListScreen> weak = self<OVEditListScreen>();
-        m_deleteView->clearButton()->addTarget(
-            [weak](ui::Control&) {
+        m_deleteView->onTaps(
+            [weak] {
                 if (auto self = weak.lock())
                     self->clearInfoAction();
             },
-            ui::ControlEventTouchUpInside);
-        m_deleteView->deleteButton()->addTarget(
-            [weak](ui::Control&) {
+            [weak] {
                 if (auto self = weak.lock())
                     self->deleteInfoAction();
-            },
-            ui::ControlEventTouchUpInside);
+            });
     }
     return m_deleteView;
 }

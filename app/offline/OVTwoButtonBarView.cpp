@@ -55,24 +55,26 @@ OVTwoButtonBarView::OVTwoButtonBarView(const Style& style, const std::string& le
         make.width.equalTo(width);
         make.height.equalTo(height);
     });
+    // the long line along one edge, the short one standing on the other
+    const auto toEdge = [&](ui::ConstraintMaker& make, bool top) { (top ? make.top : make.bottom).equalTo(bar); };
     m_horlineView->makeConstraints([&](ui::ConstraintMaker& make) {
         make.left.equalTo(bar);
         make.right.equalTo(bar);
-        if (onTop)
-            make.top.equalTo(bar);
-        else
-            make.bottom.equalTo(bar);
+        toEdge(make, onTop);
         make.height.equalTo(line);
     });
     m_verlineView->makeConstraints([&](ui::ConstraintMaker& make) {
         make.centerX.equalTo(bar);
-        if (onTop)
-            make.bottom.equalTo(bar);
-        else
-            make.top.equalTo(bar);
+        toEdge(make, !onTop);
         make.width.equalTo(line);
         make.height.equalTo(height - line);
     });
 }
 
 OVTwoButtonBarView::~OVTwoButtonBarView() = default;
+
+void OVTwoButtonBarView::onTaps(std::function<void()> left, std::function<void()> right)
+{
+    m_leftButton->addTarget([left](ui::Control&) { left(); }, ui::ControlEventTouchUpInside);
+    m_rightButton->addTarget([right](ui::Control&) { right(); }, ui::ControlEventTouchUpInside);
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,9 @@ public:
 
     OVTwoButtonBarView(const Style& style, const std::string& leftTitle, const std::string& rightTitle);
     ~OVTwoButtonBarView() override;
+
+    // The buttons' taps run `left` and `right`.
+    void onTaps(std::function<void()> left, std::function<void()> right);
 
     std::shared_ptr<ui::Button> leftButton() { return m_leftButton; }
     std::shared_ptr<ui::Button> rightButton() { return m_rightButton; }
