@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/media/AudioOutput.h"
-#include "platform/media/PlayerBackend.h"
 #include "sandbox/Server.h"
 #include "tests/player/PlayerTest.h"
+#include "tests/support/RealMedia.h"
 
 namespace playertest {
 
@@ -19,8 +18,7 @@ protected:
     void SetUp() override
     {
         PlayerTest::SetUp();
-        media::PlayerBackend::setCurrent(nullptr);
-        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
+        testsupport::useRealMediaSilently();
         mediaDir = home->path() + "/sandbox-media";
         std::filesystem::create_directories(mediaDir + "/vod");
     }

@@ -21,6 +21,7 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "sandbox/Server.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/AppRecords.h"
 
 using testsupport::snapshotFile;
 
@@ -167,25 +168,7 @@ protected:
     }
 
     // Action records of the id, kept or already sent.
-    size_t actions(const std::string& id)
-    {
-        const std::string field = "id=" + id + "$";
-        auto count = [&](const std::string& session) {
-            size_t n = 0;
-            for (size_t at = session.find("#action#"); at != std::string::npos; at = session.find("#action#", at + 1)) {
-                const size_t end = session.find('#', at + 8);
-                if (session.substr(at, end == std::string::npos ? end : end - at).find(field) != std::string::npos)
-                    ++n;
-            }
-            return n;
-        };
-        size_t n = 0;
-        for (const auto& row : Statistics::findAll())
-            n += count(row->session());
-        for (const auto& r : server->requests(sandbox::Role::Stat, "appsta.js"))
-            n += count(r.param("session"));
-        return n;
-    }
+    size_t actions(const std::string& id) { return testsupport::statRecords(server.get(), "action", "id=" + id + "$"); }
 
     // Signs the sandbox's phone account in.
     void signIn()

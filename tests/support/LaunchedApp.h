@@ -25,8 +25,6 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Settings.h"
-#include "platform/media/AudioOutput.h"
-#include "platform/media/PlayerBackend.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Animation.h"
@@ -37,6 +35,7 @@
 #include "sandbox/Server.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/Ffmpeg.h"
+#include "tests/support/RealMedia.h"
 #include "tests/support/TestEnv.h"
 
 namespace testsupport {
@@ -58,8 +57,7 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        media::PlayerBackend::setCurrent(nullptr);
-        media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
+        testsupport::useRealMediaSilently();
     }
 
     // The sandbox serving the media folder on Wi-Fi, the model and the player controls.
