@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/api/ApiHosts.h"
@@ -170,12 +171,17 @@ int main()
         body += "],\"header\":[]}";
         server.setFault(sandbox::rolePath(sandbox::Role::Api, "api/homePageList"), sandbox::Fault{.body = body});
         home->requestHomeDataWith(1);
+        // the loop as the window runs it: what is ready runs (a drain: the time the loop is
+        // held), then the window would draw and wait for more
         double longest = 0;
+        int turns = 0;
         const auto s0 = Clock::now();
         while (msSince(s0) < 60000) {
             const auto turn = Clock::now();
-            base::RunLoop::main().runFor(0.001);
-            longest = std::max(longest, msSince(turn) - 1);
+            if (base::RunLoop::main().drain() > 0)
+                ++turns;
+            longest = std::max(longest, msSince(turn));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
             auto shown = home->currentPage();
             if (shown && shown->bodyList() && shown->bodyList()->size() >= 1000)
                 break;
@@ -183,8 +189,9 @@ int main()
         host->window()->layoutIfNeeded();
         auto image = renderer.render(*host->window(), profile.scale);
         auto shown = home->currentPage();
-        std::printf("feed 5,000 items: %zu rows after %.0f ms; longest main-loop stall %.1f ms (target <= 50 ms)\n",
-                    shown && shown->bodyList() ? shown->bodyList()->size() : size_t(0), msSince(s0), longest);
+        std::printf("feed 5,000 items: %zu rows after %.0f ms in %d turns of the loop; longest main-loop stall %.1f "
+                    "ms (target <= 50 ms)\n",
+                    shown && shown->bodyList() ? shown->bodyList()->size() : size_t(0), msSince(s0), turns, longest);
         server.clearFaults();
     }
 

@@ -1,4 +1,8 @@
 // Home lists and channels: one page of a home channel, and the video channel lists.
+#include <chrono>
+#include <deque>
+#include <map>
+
 #include "app/api/CommonNetwork.h"
 #include "app/api/CommonNetworkDelegate.h"
 #include "app/api/NetFailure.h"
@@ -6,6 +10,7 @@
 #include "app/foundation/GeneralUtils.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OVHomeInfo.h"
+#include "app/model/OrvelDB.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Strings.h"
 
@@ -36,15 +41,6 @@ OVHomeList entriesOf(const OVHomeInfoList& rows)
     return list;
 }
 
-bool isNonEmptyArray(const base::Value* value)
-{
-    return value && value->is_array() && !value->empty();
-}
-
-// A page asks for at most 20 items; a body longer than that is imported 20 items a turn
-// of the main loop, so a server that sends thousands never holds the screen still.
-constexpr size_t kSliceItems = 20;
-
 void deliverHome(OVHomeList body, OVHomeInfoList header, const std::string& channelId, unsigned refreshType,
                  const CommonNetwork::HomeDataBlock& block)
 {
@@ -59,77 +55,279 @@ void deliverHome(OVHomeList body, OVHomeInfoList header, const std::string& chan
         CommonNetwork::delegate()->addSearchItemsArray();
 }
 
-// The rest of the page after its body: the header list (not on a mixed channel) and delivery.
-void finishHome(OVHomeList body, const std::shared_ptr<const base::Value>& headerList, bool usable,
-                const std::string& channelId, unsigned refreshType, const std::string& showType,
-                const CommonNetwork::HomeDataBlock& block)
+// ---- Long pages ----
+// A page asks for at most 20 items. A longer list (a body or a header) is turned into rows
+// without holding the screen still: its titles are counted on the shared pool (laying text
+// out is most of an import's work), then the rows are made and saved a slice a turn of the
+// main loop, and the delivery follows in a turn of its own. Each turn ends on a short timer,
+// so the loop draws a frame before the next. The rows come out as an import at once gives
+// them.
+constexpr size_t kMostItemsAtOnce = 20;
+// The most items a turn makes into rows, and the time after which it stops early. A turn's
+// rows are saved while they are still few: past a few hundred unsaved rows the store takes
+// a large block of memory for the batch, whose first touch can take longer than a frame.
+constexpr size_t kRowsPerTurn = 200;
+constexpr auto kTurnBudget = std::chrono::milliseconds(4);
+constexpr double kTurnGap = 0.005;
+
+void nextTurn(std::function<void()> fn)
 {
-    OVHomeInfoList header;
-    if (showType != "mix") {
-        if (!usable)
-            header = OVHomeInfo::getHeaderListWithChannelId(channelId, showType);
-        else if (refreshType == 2)
-            header = OVHomeInfo::getHeaderListWithChannelId(channelId, showType);
-        else if (headerList && isNonEmptyArray(headerList.get()))
-            header = OVHomeInfo::saveOtherInfo(*headerList, static_cast<int>(refreshType), channelId, showType, true);
-    }
-    deliverHome(std::move(body), std::move(header), channelId, refreshType, block);
+    base::dispatch::after(kTurnGap, std::move(fn));
 }
 
-void importSlices(std::shared_ptr<const base::Value> items, std::shared_ptr<OVHomeInfo::PageImport> page, size_t from,
-                  std::function<void(std::shared_ptr<OVHomeInfo::PageImport>)> done)
+// The reply's lists are let go on the pool: freeing thousands of items is work too.
+void releaseOnPool(std::shared_ptr<const base::Value> value)
 {
-    page->importItems(*items, from, from + kSliceItems);
-    if (from + kSliceItems >= items->size()) {
-        done(page);
+    if (value && value.use_count() == 1)
+        base::dispatch::global([value = std::move(value)]() mutable { value.reset(); });
+}
+
+// Replies of one channel are imported in the order they arrive: while a long page of a
+// channel is on its way into rows, the channel's later replies (and failures) wait for it.
+// Main thread only.
+struct ChannelImports {
+    std::weak_ptr<void> running; // the long page being imported
+    std::deque<std::function<void()>> waiting;
+};
+std::map<std::string, ChannelImports>& channelImports()
+{
+    static std::map<std::string, ChannelImports> imports;
+    return imports;
+}
+
+// Runs `work` now, or after the long page of the channel being imported.
+void inChannelOrder(const std::string& channelId, std::function<void()> work)
+{
+    auto& imports = channelImports();
+    auto it = imports.find(channelId);
+    if (it != imports.end()) {
+        if (!it->second.running.expired()) {
+            it->second.waiting.push_back(std::move(work));
+            return;
+        }
+        // an import dropped with the loop's work (the loop was reset) leaves nothing to wait for
+        imports.erase(it);
+    }
+    work();
+}
+
+void startedLongPage(const std::string& channelId, const std::shared_ptr<void>& page)
+{
+    channelImports()[channelId].running = page;
+}
+
+// The long page of the channel is delivered: what waited for it runs, in order, until one
+// of them starts a long page again.
+void finishedLongPage(const std::string& channelId)
+{
+    auto& imports = channelImports();
+    for (;;) {
+        auto it = imports.find(channelId);
+        if (it == imports.end())
+            return;
+        if (it->second.waiting.empty()) {
+            imports.erase(it);
+            return;
+        }
+        auto work = std::move(it->second.waiting.front());
+        it->second.waiting.pop_front();
+        it->second.running.reset();
+        work();
+        it = imports.find(channelId);
+        if (it != imports.end() && !it->second.running.expired())
+            return;
+    }
+}
+
+// One long list into rows, in turns; `done` gets the import, every item imported and saved.
+class LongListImport : public std::enable_shared_from_this<LongListImport> {
+public:
+    using Done = std::function<void(std::shared_ptr<OVHomeInfo::PageImport>)>;
+
+    static void start(std::shared_ptr<const base::Value> items, bool mix, int refreshType, std::string channelId,
+                      std::string showType, bool isHeader, Done done)
+    {
+        auto self = std::shared_ptr<LongListImport>(new LongListImport(
+            std::move(items), mix, refreshType, std::move(channelId), std::move(showType), isHeader, std::move(done)));
+        base::dispatch::global([self] {
+            auto counted = std::make_shared<const OVHomeInfo::PageImport::CountedTitles>(
+                OVHomeInfo::PageImport::countTitles(*self->m_items, self->m_showType));
+            base::dispatch::main([self, counted] { self->makeRows(counted); });
+        });
+    }
+
+private:
+    LongListImport(std::shared_ptr<const base::Value> items, bool mix, int refreshType, std::string channelId,
+                   std::string showType, bool isHeader, Done done)
+        : m_items(std::move(items))
+        , m_mix(mix)
+        , m_refreshType(refreshType)
+        , m_channelId(std::move(channelId))
+        , m_showType(std::move(showType))
+        , m_isHeader(isHeader)
+        , m_done(std::move(done))
+    {
+    }
+
+    static bool overBudget(std::chrono::steady_clock::time_point start)
+    {
+        return std::chrono::steady_clock::now() - start >= kTurnBudget;
+    }
+
+    void makeRows(std::shared_ptr<const OVHomeInfo::PageImport::CountedTitles> counted)
+    {
+        m_page = std::make_shared<OVHomeInfo::PageImport>(m_mix, m_refreshType, m_channelId, m_showType, m_isHeader);
+        m_page->useCountedTitles(std::move(counted));
+        m_page->stampOnImport();
+        importTurn();
+    }
+
+    // Rows until the turn's time is spent, then the save of them (saving thousands of rows
+    // at once would be a long turn of its own).
+    void importTurn()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const size_t end = std::min(m_items->size(), m_next + kRowsPerTurn);
+        while (m_next < end) {
+            m_page->importItems(*m_items, m_next, m_next + 1);
+            ++m_next;
+            if (overBudget(start))
+                break;
+        }
+        OrvelDB::save();
+        auto self = shared_from_this();
+        if (m_next < m_items->size()) {
+            nextTurn([self] { self->importTurn(); });
+            return;
+        }
+        releaseOnPool(std::move(m_items));
+        nextTurn([self] { self->m_done(std::move(self->m_page)); });
+    }
+
+    std::shared_ptr<const base::Value> m_items;
+    bool m_mix;
+    int m_refreshType;
+    std::string m_channelId;
+    std::string m_showType;
+    bool m_isHeader;
+    Done m_done;
+    std::shared_ptr<OVHomeInfo::PageImport> m_page;
+    size_t m_next = 0;
+};
+
+bool isLong(const std::shared_ptr<const base::Value>& list)
+{
+    return list && list->is_array() && list->size() > kMostItemsAtOnce;
+}
+
+// A home page's reply on its way into rows.
+struct HomeReply {
+    std::string channelId;
+    unsigned refreshType = 0;
+    std::string showType;
+    CommonNetwork::HomeDataBlock block;
+    bool usable = false;
+    std::shared_ptr<const base::Value> bodyList; // the reply's lists, taken out of it
+    std::shared_ptr<const base::Value> headerList;
+    OVHomeList body;
+
+    bool mix() const { return showType == "mix"; }
+};
+
+// The header list (not on a mixed channel), then the delivery; `then` runs once delivered.
+void finishHome(const std::shared_ptr<HomeReply>& reply, const std::function<void()>& then)
+{
+    const HomeReply& r = *reply;
+    OVHomeInfoList header;
+    if (!r.mix()) {
+        if (!r.usable || r.refreshType == 2) {
+            header = OVHomeInfo::getHeaderListWithChannelId(r.channelId, r.showType);
+        } else if (isLong(r.headerList)) {
+            LongListImport::start(std::move(reply->headerList), false, static_cast<int>(r.refreshType), r.channelId,
+                                  r.showType, true, [reply, then](std::shared_ptr<OVHomeInfo::PageImport> page) {
+                                      OVHomeInfoList header = page->finishOther();
+                                      nextTurn([reply, then, header = std::move(header)]() mutable {
+                                          deliverHome(std::move(reply->body), std::move(header), reply->channelId,
+                                                      reply->refreshType, reply->block);
+                                          then();
+                                      });
+                                  });
+            return;
+        } else if (r.headerList && !r.headerList->empty()) {
+            header = OVHomeInfo::saveOtherInfo(*r.headerList, static_cast<int>(r.refreshType), r.channelId, r.showType,
+                                               true);
+        }
+    }
+    deliverHome(std::move(reply->body), std::move(header), r.channelId, r.refreshType, r.block);
+    then();
+}
+
+void importHome(const std::shared_ptr<HomeReply>& reply)
+{
+    const HomeReply& r = *reply;
+    const bool importBody = r.bodyList && !r.bodyList->empty() && (r.mix() || r.usable);
+    if ((importBody && isLong(r.bodyList)) || isLong(r.headerList)) {
+        // the channel waits for this page until it is delivered
+        startedLongPage(r.channelId, reply);
+        auto delivered = [channelId = r.channelId] { finishedLongPage(channelId); };
+        if (!importBody) {
+            reply->body = entriesOf(OVHomeInfo::getBodyListWithChannelId(r.channelId, r.showType));
+            finishHome(reply, delivered);
+            return;
+        }
+        LongListImport::start(std::move(reply->bodyList), r.mix(), static_cast<int>(r.refreshType), r.channelId,
+                              r.showType, false, [reply, delivered](std::shared_ptr<OVHomeInfo::PageImport> page) {
+                                  reply->body = reply->mix() ? page->finishMix() : entriesOf(page->finishOther());
+                                  nextTurn([reply, delivered] { finishHome(reply, delivered); });
+                              });
         return;
     }
-    base::dispatch::main([items = std::move(items), page = std::move(page), from, done = std::move(done)]() mutable {
-        importSlices(std::move(items), std::move(page), from + kSliceItems, std::move(done));
-    });
+
+    if (r.mix())
+        reply->body = importBody
+            ? OVHomeInfo::saveMixInfo(*r.bodyList, static_cast<int>(r.refreshType), r.channelId, r.showType, false)
+            : entriesOf(OVHomeInfo::getBodyListWithChannelId(r.channelId, r.showType));
+    else if (importBody)
+        reply->body = entriesOf(
+            OVHomeInfo::saveOtherInfo(*r.bodyList, static_cast<int>(r.refreshType), r.channelId, r.showType, false));
+    else
+        reply->body = entriesOf(OVHomeInfo::getBodyListWithChannelId(r.channelId, r.showType));
+    finishHome(reply, [] {});
 }
 
-void handleHomeReply(const std::optional<base::Value>& reply, const std::string& channelId, unsigned refreshType,
+// Takes the lists out of the reply (a long one is not copied) and imports them in the
+// channel's order.
+void handleHomeReply(std::optional<base::Value> reply, const std::string& channelId, unsigned refreshType,
                      const std::string& showType, const CommonNetwork::HomeDataBlock& block)
 {
-    const bool usable = CommonNetwork::isUsableDictionary(reply);
-    // The server time of a first load or pull-down comes back as the next pull-down's
-    // "requireTime"; a pull-up leaves it alone.
-    if (usable && refreshType != 2) {
-        if (const base::Value* time = base::find(*reply, "systemTime");
-            time && (time->is_string() || time->is_number()))
-            GeneralUtils::saveMixSystime(base::asString(*time), channelId);
+    auto home = std::make_shared<HomeReply>();
+    home->channelId = channelId;
+    home->refreshType = refreshType;
+    home->showType = showType;
+    home->block = block;
+    home->usable = CommonNetwork::isUsableDictionary(reply);
+    if (home->usable) {
+        auto take = [&](const char* key) -> std::shared_ptr<const base::Value> {
+            if (!base::getArray(*reply, key))
+                return nullptr;
+            return std::make_shared<const base::Value>(std::move((*reply)[key]));
+        };
+        home->bodyList = take("bodyList");
+        home->headerList = home->mix() ? nullptr : take("header");
     }
-
-    const base::Value* bodyList = usable ? base::getArray(*reply, "bodyList") : nullptr;
-    const base::Value* headerList = usable ? base::getArray(*reply, "header") : nullptr;
-    const bool mix = showType == "mix";
-    const bool importBody = isNonEmptyArray(bodyList) && (mix || usable);
-    auto headers = headerList && !mix ? std::make_shared<const base::Value>(*headerList) : nullptr;
-
-    if (importBody && bodyList->size() > kSliceItems) {
-        auto page =
-            std::make_shared<OVHomeInfo::PageImport>(mix, static_cast<int>(refreshType), channelId, showType, false);
-        importSlices(std::make_shared<const base::Value>(*bodyList), page, 0,
-                     [headers, usable, mix, channelId, refreshType, showType,
-                      block](std::shared_ptr<OVHomeInfo::PageImport> done) {
-                         OVHomeList body = mix ? done->finishMix() : entriesOf(done->finishOther());
-                         finishHome(std::move(body), headers, usable, channelId, refreshType, showType, block);
-                     });
-        return;
-    }
-
-    OVHomeList body;
-    if (mix)
-        body = importBody
-            ? OVHomeInfo::saveMixInfo(*bodyList, static_cast<int>(refreshType), channelId, showType, false)
-            : entriesOf(OVHomeInfo::getBodyListWithChannelId(channelId, showType));
-    else if (importBody)
-        body =
-            entriesOf(OVHomeInfo::saveOtherInfo(*bodyList, static_cast<int>(refreshType), channelId, showType, false));
-    else
-        body = entriesOf(OVHomeInfo::getBodyListWithChannelId(channelId, showType));
-    finishHome(std::move(body), headers, usable, channelId, refreshType, showType, block);
+    const bool usable = home->usable;
+    // the time is read at once, the rows in the channel's order
+    auto systemTime = usable && refreshType != 2 ? base::find(*reply, "systemTime") : nullptr;
+    std::optional<std::string> time;
+    if (systemTime && (systemTime->is_string() || systemTime->is_number()))
+        time = base::asString(*systemTime);
+    inChannelOrder(channelId, [home, time] {
+        // The server time of a first load or pull-down comes back as the next pull-down's
+        // "requireTime"; a pull-up leaves it alone.
+        if (time)
+            GeneralUtils::saveMixSystime(*time, home->channelId);
+        importHome(home);
+    });
 }
 
 } // namespace
@@ -163,18 +361,20 @@ std::shared_ptr<net::Task> CommonNetwork::requestHomeDataWithId(const std::strin
     else
         params.emplace_back("positionId", lastId);
 
-    return GET(
-        HostRole::Api, "api/homePageList", std::move(params),
-        [channelId, refreshType, showType, block](const std::optional<base::Value>& reply) {
-            handleHomeReply(reply, channelId, refreshType, showType, block);
+    const std::string url = ApiHosts::url(HostRole::Api, "api/homePageList");
+    auto manager = shareInstance()->networkSession(url);
+    manager->requestSerializer.timeoutInterval = scaledTimeout(kHomeListTimeout);
+    return manager->GETTakingReply(
+        url, params,
+        [channelId, refreshType, showType, block](net::Response&& response) {
+            handleHomeReply(std::move(response.json), channelId, refreshType, showType, block);
         },
-        [block](const net::Error& error) {
+        [channelId, block](const net::Error& error) {
             // the stored rows are not handed back on a failure
-            if (block)
-                block({}, {}, error.isCancelled() ? NetFailure::RequestCancel : NetFailure::RequestError);
-        },
-        [](HTTPSessionManager& manager) {
-            manager.requestSerializer.timeoutInterval = scaledTimeout(kHomeListTimeout);
+            inChannelOrder(channelId, [block, cancelled = error.isCancelled()] {
+                if (block)
+                    block({}, {}, cancelled ? NetFailure::RequestCancel : NetFailure::RequestError);
+            });
         });
 }
 

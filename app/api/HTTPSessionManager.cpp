@@ -49,12 +49,38 @@ std::shared_ptr<net::Session> HTTPSessionManager::sessionForReplies()
     return session;
 }
 
-std::shared_ptr<net::Task> HTTPSessionManager::send(net::Request request, Success success, Failure failure)
+void HTTPSessionManager::addSerializerHeaders(net::Request& request) const
 {
     for (const auto& [name, value] : requestSerializer.headers.fields()) {
         if (!request.headers.has(name))
             request.headers.add(name, value);
     }
+}
+
+std::shared_ptr<net::Task> HTTPSessionManager::GETTakingReply(const std::string& url, const net::Params& parameters,
+                                                              TakingSuccess success, Failure failure)
+{
+    net::Request request = prepare(net::Method::Get, url);
+    request.query = parameters;
+    addSerializerHeaders(request);
+    auto task =
+        sessionForReplies()->dataTaskTakingReply(std::move(request),
+                                                 [success = std::move(success), failure = std::move(failure)](
+                                                     net::Response&& response, const std::optional<net::Error>& error) {
+                                                     if (error) {
+                                                         if (failure)
+                                                             failure(*error);
+                                                     } else if (success) {
+                                                         success(std::move(response));
+                                                     }
+                                                 });
+    task->resume();
+    return task;
+}
+
+std::shared_ptr<net::Task> HTTPSessionManager::send(net::Request request, Success success, Failure failure)
+{
+    addSerializerHeaders(request);
     auto session = sessionForReplies();
     return session->send(std::move(request),
                          [success = std::move(success), failure = std::move(failure)](

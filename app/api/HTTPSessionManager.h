@@ -78,12 +78,18 @@ public:
                                     Failure failure);
     // A prepared request, with the serializer's header fields added where it has none.
     std::shared_ptr<net::Task> send(net::Request request, Success success, Failure failure);
+    // GET with the reply handed over to the handler, for a reply worked on after the handler
+    // returns (a long list turned into rows a part at a time) without a copy.
+    using TakingSuccess = std::function<void(net::Response&& response)>;
+    std::shared_ptr<net::Task> GETTakingReply(const std::string& url, const net::Params& parameters,
+                                              TakingSuccess success, Failure failure);
 
     // The URL a request path resolves to.
     std::string resolve(const std::string& url) const;
 
 private:
     net::Request prepare(net::Method method, const std::string& url) const;
+    void addSerializerHeaders(net::Request& request) const;
     std::shared_ptr<net::Session> sessionForReplies();
 
     std::string m_baseUrl;

@@ -10,6 +10,7 @@
 #include "app/model/TitleLineCount.h"
 #include "platform/base/Clock.h"
 #include "platform/base/DateFormat.h"
+#include "platform/base/Limits.h"
 #include "platform/base/Strings.h"
 #include "platform/store/Predicate.h"
 
@@ -80,6 +81,13 @@ std::optional<std::string> joinedImpressions(const base::Value& item)
     for (const auto& entry : *impressions)
         urls.push_back(base::asString(entry));
     return GeneralUtils::arrayChanegToString(urls);
+}
+
+// A title beside its picture (a standard item of a mixed channel, every column item), else
+// across the row.
+bool pictureBeside(const std::string& pageShowType, std::string_view itemShowType)
+{
+    return (pageShowType == "mix" && itemShowType == "standard") || pageShowType == "column";
 }
 
 } // namespace
@@ -213,12 +221,84 @@ void OVHomeInfo::PageImport::importItems(const base::Value& items, size_t from, 
         row->setLocalTime(deviceNow());
         row->setRefreshType(m_refreshType);
 
-        bool pictureBeside = (m_showType == "mix" && row->showType() == "standard") || m_showType == "column";
-        row->setLines(TitleLineCount::count(row->textView("title"),
-                                            pictureBeside ? TitleLineCount::Layout::PictureBeside
-                                                          : TitleLineCount::Layout::FullWidth));
+        const bool beside = pictureBeside(m_showType, row->showType());
+        const std::string_view title = row->textView("title");
+        const std::optional<CountedTitle>* counted = m_counted && i < m_counted->size() ? &(*m_counted)[i] : nullptr;
+        if (counted && *counted && (*counted)->pictureBeside == beside && (*counted)->title == title)
+            row->setLines((*counted)->lines);
+        else
+            row->setLines(TitleLineCount::count(
+                title, beside ? TitleLineCount::Layout::PictureBeside : TitleLineCount::Layout::FullWidth));
+        if (m_stampOnImport && stampsRows()) {
+            // a later item of a mixed pull-down sorts older, of a pull-up newer
+            const double step = m_mix ? static_cast<double>(items.size() - i) : static_cast<double>(i);
+            row->setRequestDateTime(printfString("%f", m_stampBase + step * 0.001));
+            row->setLocalTime(m_stampTime);
+        }
         m_added.push_back(std::move(row));
     }
+}
+
+OVHomeInfo::PageImport::CountedTitles OVHomeInfo::PageImport::countTitles(const base::Value& items,
+                                                                          const std::string& showType)
+{
+    CountedTitles counted;
+    if (!items.is_array())
+        return counted;
+    counted.reserve(items.size());
+    const double besideWidth = TitleLineCount::titleWidth(TitleLineCount::Layout::PictureBeside);
+    const double fullWidth = TitleLineCount::titleWidth(TitleLineCount::Layout::FullWidth);
+    for (const auto& item : items) {
+        const base::Value* title = item.is_object() ? base::find(item, "title") : nullptr;
+        if (!title || !title->is_string()) {
+            counted.emplace_back();
+            continue;
+        }
+        CountedTitle entry;
+        // what the store keeps of a long title
+        entry.title = std::string(
+            base::limits::utf8Prefix(title->get_ref<const std::string&>(), base::limits::kMaxShortTextBytes));
+        const base::Value* type = base::find(item, "showType");
+        entry.pictureBeside =
+            pictureBeside(showType, type && type->is_string() ? type->get_ref<const std::string&>() : std::string());
+        entry.lines = TitleLineCount::countForWidth(entry.title, entry.pictureBeside ? besideWidth : fullWidth);
+        counted.push_back(std::move(entry));
+    }
+    return counted;
+}
+
+// A pull-down of a mixed channel gives its new rows the time of the finish, the last row
+// first (so the first sorts newest); a pull-up of another channel gives them in order.
+bool OVHomeInfo::PageImport::stampsRows() const
+{
+    return !m_skip && m_refreshType != 0 && (m_mix ? m_refreshType == 1 : m_refreshType != 1);
+}
+
+void OVHomeInfo::PageImport::stampRows()
+{
+    if (m_stamped || !stampsRows())
+        return;
+    m_stamped = true;
+    m_stampTime = deviceNow();
+    auto stamp = [&](OVHomeInfo& row) {
+        row.setRequestDateTime(correctedMillisText());
+        row.setLocalTime(m_stampTime);
+    };
+    if (m_mix)
+        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it)
+            stamp(**it);
+    else
+        for (auto& row : m_added)
+            stamp(*row);
+}
+
+void OVHomeInfo::PageImport::stampOnImport()
+{
+    if (m_stamped || !m_added.empty())
+        return;
+    m_stamped = m_stampOnImport = true;
+    m_stampTime = deviceNow();
+    m_stampBase = GeneralUtils::currentTimeStampMill();
 }
 
 OVHomeList OVHomeInfo::PageImport::finishMix()
@@ -226,24 +306,27 @@ OVHomeList OVHomeInfo::PageImport::finishMix()
     OVHomeList list;
     if (m_skip)
         return list;
-    for (auto& row : m_earlier)
-        list.push_back({row});
+    stampRows();
     OVHomeInfoList& added = m_added;
     const std::string& channelId = m_channelId;
+    if (m_refreshType == 1 && !added.empty()) {
+        // Newer items in front, then the marker where the earlier reading stopped.
+        list.reserve(added.size() + 1 + m_earlier.size());
+        for (auto& row : added)
+            list.push_back({row});
+        list.push_back(OVHomeListEntry::flag());
+        for (auto& row : m_earlier)
+            list.push_back({row});
+        GeneralUtils::saveFlagTime(m_stampTime, channelId);
+        OrvelDB::save();
+        return list;
+    }
+    for (auto& row : m_earlier)
+        list.push_back({row});
     if (m_refreshType == 0) {
         for (auto& row : added)
             list.push_back({row});
         GeneralUtils::deleteFlagTimeWithChannel(channelId);
-    } else if (m_refreshType == 1 && !added.empty()) {
-        // Newer items in front, then the marker where the earlier reading stopped.
-        const double now = deviceNow();
-        list.insert(list.begin(), OVHomeListEntry::flag());
-        GeneralUtils::saveFlagTime(now, channelId);
-        for (auto it = added.rbegin(); it != added.rend(); ++it) {
-            (*it)->setRequestDateTime(correctedMillisText());
-            (*it)->setLocalTime(now);
-            list.insert(list.begin(), {*it});
-        }
     } else {
         // The marker stays after the latest pull-down when it brought two rows or more.
         double flagTime = GeneralUtils::getFlagTimeWithChannelId(channelId);
@@ -270,13 +353,9 @@ OVHomeInfoList OVHomeInfo::PageImport::finishOther()
         OrvelDB::save();
         return m_added;
     }
+    stampRows();
     OVHomeInfoList list = m_earlier;
-    const double now = deviceNow();
-    for (auto& row : m_added) {
-        row->setRequestDateTime(correctedMillisText());
-        row->setLocalTime(now);
-        list.push_back(row);
-    }
+    list.insert(list.end(), m_added.begin(), m_added.end());
     if (list.empty())
         return {};
     OrvelDB::save();

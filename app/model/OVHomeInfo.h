@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -58,9 +59,27 @@ public:
     // The rows it gives are the same, however the page is sliced.
     class PageImport {
     public:
+        // An item's title as the import stores it, and the lines it takes in the list.
+        struct CountedTitle {
+            std::string title;
+            bool pictureBeside = false;
+            int lines = 0;
+        };
+        using CountedTitles = std::vector<std::optional<CountedTitle>>;
+        // The titles of a page's items counted ahead of the import, on any thread (the
+        // text layout is the slow part of an import). An item that is no object gets none.
+        static CountedTitles countTitles(const base::Value& items, const std::string& showType);
+
         PageImport(bool mix, int refreshType, std::string channelId, std::string showType, bool isHeader);
+        // Counts taken by countTitles on the same items: a row whose stored title and layout
+        // match its item's count takes it instead of laying its title out again.
+        void useCountedTitles(std::shared_ptr<const CountedTitles> counted) { m_counted = std::move(counted); }
         // Imports the items [from, to) of the page.
         void importItems(const base::Value& items, size_t from, size_t to);
+        // For a page saved a part at a time: each new row takes at once the times that
+        // finishMix / finishOther would give it (the page's time, and request times in the
+        // order those give them, a microsecond apart), so a saved row is not written again.
+        void stampOnImport();
         // Saves and gives what saveMixInfo / saveOtherInfo give.
         OVHomeList finishMix();
         OVHomeInfoList finishOther();
@@ -79,6 +98,13 @@ public:
         std::string m_lastUpdateDate;
         std::unordered_set<std::string> m_known; // infoIds stored or imported
         OVHomeInfoList m_added;
+        std::shared_ptr<const CountedTitles> m_counted;
+        bool stampsRows() const;
+        void stampRows();
+        bool m_stampOnImport = false;
+        bool m_stamped = false;
+        double m_stampTime = 0; // the device time of the finish
+        double m_stampBase = 0; // the corrected time in milliseconds at stampOnImport
         OVHomeInfoList m_earlier; // the stored rows before the page
     };
 

@@ -1,6 +1,8 @@
 // Home lists by refresh kind and the video channel lists.
 #include "tests/api/ApiTest.h"
 
+#include <set>
+
 #include "app/api/NetFailure.h"
 #include "app/foundation/GeneralUtils.h"
 #include "app/model/OVChannelInfo.h"
@@ -266,79 +268,177 @@ TEST_F(HomeRequestsTest, ChannelLists)
     }
 }
 
-// A page far longer than asked is imported twenty items a turn of the main loop: other work
-// runs between the slices, and the rows, their order and the store come out as for a page
-// imported at once (repeated ids and unacceptable items dropped as always).
-TEST_F(HomeRequestsTest, ALongPageIsImportedInSlices)
+namespace {
+
+// A reply of `count` items (and `headers` header items): every seventh repeats an earlier id,
+// every eleventh has no title, every thirteenth a title longer than the store keeps.
+std::string longPage(int count, const std::string& prefix = "L", int headers = 0)
 {
-    auto page = [](int count) {
-        base::Value body = base::Value::array();
-        for (int i = 0; i < count; ++i) {
+    auto items = [&](int n, const std::string& idPrefix) {
+        base::Value list = base::Value::array();
+        for (int i = 0; i < n; ++i) {
             base::Value item = base::Value::object();
-            // every seventh id repeats an earlier one; every eleventh item has no title
             const int id = i % 7 == 6 ? i - 3 : i;
-            item["infoId"] = "L" + std::to_string(id);
+            item["infoId"] = idPrefix + std::to_string(id);
             item["itemId"] = std::to_string(500000 + id);
-            item["title"] = i % 11 == 10 ? std::string() : "长列表 " + std::to_string(i);
+            item["title"] = i % 11 == 10 ? std::string()
+                : i % 13 == 12           ? std::string(3000, 'w') + " " + std::to_string(i)
+                               : "长列表 " + std::to_string(i) + std::string(static_cast<size_t>(i % 40), 'x');
+            item["showType"] = i % 2 ? "standard" : "big";
             item["memberType"] = "video";
             item["updateDate"] = "2023-11-14 10:00:00";
             item["memberItem"] = base::Value::object();
             item["memberItem"]["guid"] = "guid-" + std::to_string(id);
-            body.push_back(std::move(item));
+            list.push_back(std::move(item));
         }
-        base::Value reply = base::Value::object();
-        reply["bodyList"] = std::move(body);
-        reply["header"] = base::Value::array();
-        return base::toJson(reply);
+        return list;
     };
+    base::Value reply = base::Value::object();
+    reply["bodyList"] = items(count, prefix);
+    reply["header"] = items(headers, prefix + "h");
+    return base::toJson(reply);
+}
+
+// "id:lines,..." of rows, "|" for the marker.
+std::string idsAndLines(const OVHomeList& list)
+{
+    std::string text;
+    for (const auto& entry : list)
+        text += (text.empty() ? "" : ",")
+            + (entry.isFlag() ? std::string("|") : entry.info->infoId() + ":" + std::to_string(entry.info->lines()));
+    return text;
+}
+
+OVHomeList entries(const OVHomeInfoList& rows)
+{
+    OVHomeList list;
+    for (const auto& row : rows)
+        list.push_back({row});
+    return list;
+}
+
+} // namespace
+
+// A page far longer than asked is turned into rows a part a turn of the main loop, the loop
+// free between the parts: the rows, their order, their title lines and the stored lists come
+// out as for the same page imported at once (repeated ids and unacceptable items dropped as
+// always), for a first load, a pull-down (newer rows in front) and a pull-up (rows after the
+// stored ones), and for a long header list.
+TEST_F(HomeRequestsTest, ALongPageIsImportedInPartsWithTheLoopFreeBetween)
+{
     const std::string path = sandbox::rolePath(sandbox::Role::Api, "api/homePageList");
     struct Case {
         const char* name;
         const char* channel;
         const char* showType;
+        unsigned kind;
         int items;
+        int headers;
     };
-    for (const Case& c : {Case{"picture, 300", "21", "picture", 300}, Case{"mixed, 137", "20", "mix", 137},
-                          Case{"picture, 21", "22", "picture", 21}}) {
+    for (const Case& c : {Case{"picture, first load of 450", "21", "picture", 0, 450, 0},
+                          Case{"mixed, first load of 137", "20", "mix", 0, 137, 0},
+                          Case{"mixed, pull-down of 300", "20", "mix", 1, 300, 0},
+                          Case{"picture, pull-up of 260", "21", "picture", 2, 260, 0},
+                          Case{"picture, 21 and a header list of 40", "22", "picture", 0, 21, 40}}) {
         SCOPED_TRACE(c.name);
-        // at once, as a reference: the same items in pages short enough not to be sliced
-        OVHomeInfo::deleteAllDataWithChannelId(c.channel);
-        base::Value items = (*base::parseJson(page(c.items)))["bodyList"];
-        OVHomeList reference =
-            std::string(c.showType) == "mix" ? OVHomeInfo::saveMixInfo(items, 0, c.channel, c.showType, false) : [&] {
-                OVHomeList l;
-                for (auto& r : OVHomeInfo::saveOtherInfo(items, 0, c.channel, c.showType, false))
-                    l.push_back({r});
-                return l;
-            }();
-        OVHomeInfo::deleteAllDataWithChannelId(c.channel);
-
-        server->setFault(path, sandbox::Fault{.body = page(c.items)});
-        int turnsBetween = 0;
-        bool delivered = false;
-        std::function<void()> tick = [&] {
-            if (delivered)
+        const bool mix = std::string(c.showType) == "mix";
+        // stored rows before the page: a first page of other items
+        const std::string earlier = longPage(12, "E");
+        auto storeEarlier = [&] {
+            OVHomeInfo::deleteAllDataWithChannelId(c.channel);
+            if (c.kind == 0)
                 return;
-            ++turnsBetween;
-            base::dispatch::main(tick);
+            base::Value items = (*base::parseJson(earlier))["bodyList"];
+            if (mix)
+                OVHomeInfo::saveMixInfo(items, 0, c.channel, c.showType, false);
+            else
+                OVHomeInfo::saveOtherInfo(items, 0, c.channel, c.showType, false);
         };
+        auto stored = [&] {
+            return idsAndLines(entries(OVHomeInfo::getBodyListWithChannelId(c.channel, c.showType))) + " / "
+                + idsAndLines(entries(OVHomeInfo::getHeaderListWithChannelId(c.channel, c.showType)));
+        };
+
+        // at once, as a reference
+        storeEarlier();
+        base::Value reply = *base::parseJson(longPage(c.items, "L", c.headers));
+        const int kind = static_cast<int>(c.kind);
+        const OVHomeList reference = mix
+            ? OVHomeInfo::saveMixInfo(reply["bodyList"], kind, c.channel, c.showType, false)
+            : entries(OVHomeInfo::saveOtherInfo(reply["bodyList"], kind, c.channel, c.showType, false));
+        const OVHomeInfoList referenceHeader = c.headers
+            ? OVHomeInfo::saveOtherInfo(reply["header"], kind, c.channel, c.showType, true)
+            : OVHomeInfoList{};
+        const std::string referenceStored = stored();
+
+        storeEarlier();
+        server->setFault(path, sandbox::Fault{.body = longPage(c.items, "L", c.headers)});
         auto result = std::make_shared<HomeResult>();
-        lastTask = CommonNetwork::requestHomeDataWithId(c.channel, 0, c.showType, "", false,
-                                                        [&, result](OVHomeList body, OVHomeInfoList, auto failure) {
-                                                            delivered = true;
+        lastTask = CommonNetwork::requestHomeDataWithId(c.channel, c.kind, c.showType, "500010", false,
+                                                        [result](OVHomeList body, OVHomeInfoList header, auto failure) {
                                                             ++result->calls;
                                                             result->body = std::move(body);
+                                                            result->header = std::move(header);
                                                             result->failure = failure;
                                                         });
-        base::dispatch::main(tick);
         ASSERT_TRUE(waitForTask(lastTask));
         base::RunLoop::main().drain();
-        EXPECT_EQ(result->calls, 1);
+        EXPECT_EQ(result->calls, 0) << "the reply is not turned into rows in one go";
+        // the loop as the window runs it: what is ready, then the clock moves on a frame
+        std::set<size_t> rowsBetweenTurns;
+        for (int turn = 0; turn < 2000 && !result->calls; ++turn) {
+            waitFor([&] { return result->calls > 0 || base::RunLoop::main().nextDueIn() >= 0; }, 0.05);
+            if (!result->calls) {
+                rowsBetweenTurns.insert(OVHomeInfo::getBodyListWithChannelId(c.channel, c.showType).size()
+                                        + OVHomeInfo::getHeaderListWithChannelId(c.channel, c.showType).size());
+                advance(0.016);
+            }
+        }
+        ASSERT_EQ(result->calls, 1);
         EXPECT_FALSE(result->failure);
-        EXPECT_EQ(ids(result->body), ids(reference));
-        EXPECT_EQ(OVHomeInfo::getBodyListWithChannelId(c.channel, c.showType).size(), reference.size());
-        // a sliced page let the loop run between its slices
-        EXPECT_GE(turnsBetween, (c.items - 1) / 20);
+        // more than a turn's rows, or a header list after the body: stored in parts
+        if (c.items > 200 || c.headers > 0) {
+            EXPECT_GE(rowsBetweenTurns.size(), 2u);
+        }
+        EXPECT_EQ(idsAndLines(result->body), idsAndLines(reference));
+        EXPECT_EQ(idsAndLines(entries(result->header)), idsAndLines(entries(referenceHeader)));
+        EXPECT_EQ(stored(), referenceStored);
         server->clearFaults();
     }
+}
+
+// While a long page of a channel is on its way into rows, the channel's later replies wait
+// for it: they are delivered after it, in the order they came, and the last one's rows stay.
+TEST_F(HomeRequestsTest, LaterRepliesOfAChannelWaitForItsLongPage)
+{
+    const std::string path = sandbox::rolePath(sandbox::Role::Api, "api/homePageList");
+    std::vector<std::string> delivered;
+    auto request = [&](const std::string& name) {
+        return CommonNetwork::requestHomeDataWithId(
+            "21", 0, "picture", "", false, [&delivered, name](OVHomeList body, OVHomeInfoList, auto failure) {
+                delivered.push_back(name + (failure ? " failed" : "") + " " + std::to_string(body.size()));
+            });
+    };
+    server->setFault(path, sandbox::Fault{.body = longPage(400)});
+    ASSERT_TRUE(waitForTask(request("long")));
+    server->setFault(path, sandbox::Fault{.body = longPage(5, "S")});
+    ASSERT_TRUE(waitForTask(request("short")));
+    server->setFault(path, sandbox::Fault{.status = 500});
+    ASSERT_TRUE(waitForTask(request("failing")));
+    EXPECT_TRUE(delivered.empty());
+    // another channel does not wait
+    server->clearFaults();
+    auto other = load("22", 0, "picture");
+    EXPECT_FALSE(other->body.empty());
+    EXPECT_TRUE(delivered.empty());
+
+    for (int turn = 0; turn < 2000 && delivered.size() < 3; ++turn) {
+        waitFor([&] { return delivered.size() >= 3 || base::RunLoop::main().nextDueIn() >= 0; }, 0.05);
+        advance(0.016);
+    }
+    ASSERT_EQ(delivered.size(), 3u);
+    EXPECT_EQ(delivered[0].rfind("long ", 0), 0u) << delivered[0];
+    EXPECT_EQ(delivered[1], "short 5");
+    EXPECT_EQ(delivered[2], "failing failed 0");
+    EXPECT_EQ(ids(entries(OVHomeInfo::getBodyListWithChannelId("21", "picture"))), "S0,S1,S2,S3,S4");
 }
