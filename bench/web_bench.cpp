@@ -1,6 +1,10 @@
 // Time from opening a page to its first paint: cold (the engine not yet started) and warm
-// (a new view once it runs), and the memory of the app and of the engine's processes.
-// Printed, not asserted. Needs a display server: scripts/with-display build/bench/web_bench [runs]
+// (a new view once it runs), and the memory of the app and of the engine's processes: here
+// with the colour page open, and in the app itself (a headless run against the sandbox that
+// opens the news tab). Memory is the proportional set size (shared pages split between the
+// processes that map them, so a library shared by the app and the engine counts once).
+// Printed, not asserted. Needs a display server:
+//   scripts/with-display build/bench/web_bench [runs] [seconds of the news tab run]
 #include "platform/base/AppHome.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Screen.h"
@@ -13,10 +17,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <fcntl.h>
+#include <map>
+#include <signal.h>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -40,13 +49,30 @@ double rssMB(int pid)
     return 0;
 }
 
-// The processes started by this one (the engine's web and network processes), with names.
-std::vector<std::pair<int, std::string>> children()
+// Proportional set size of a process in MB (0 when it is gone): its own pages, and each
+// shared page divided by the number of processes mapping it.
+double pssMB(int pid)
 {
-    std::vector<std::pair<int, std::string>> out;
+    std::ifstream in("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("Pss:", 0) == 0)
+            return std::atof(line.c_str() + 4) / 1024.0;
+    return 0;
+}
+
+// The processes started by `root` and by those in turn (the engine's web and network
+// processes), with names.
+std::vector<std::pair<int, std::string>> descendants(int root)
+{
+    struct Proc {
+        int ppid;
+        std::string name;
+    };
+    std::map<int, Proc> all;
     DIR* dir = opendir("/proc");
     if (!dir)
-        return out;
+        return {};
     while (dirent* e = readdir(dir)) {
         int pid = std::atoi(e->d_name);
         if (pid <= 0)
@@ -56,17 +82,144 @@ std::vector<std::pair<int, std::string>> children()
         std::getline(in, stat);
         auto close = stat.rfind(')');
         auto open = stat.find('(');
-        if (close == std::string::npos || open == std::string::npos)
+        if (close == std::string::npos || open == std::string::npos || close + 2 > stat.size())
             continue;
         std::istringstream rest(stat.substr(close + 2));
         char state;
         int ppid = 0;
         rest >> state >> ppid;
-        if (ppid == getpid())
-            out.emplace_back(pid, stat.substr(open + 1, close - open - 1));
+        all[pid] = {ppid, stat.substr(open + 1, close - open - 1)};
     }
     closedir(dir);
+    std::vector<std::pair<int, std::string>> out;
+    std::vector<int> parents{root};
+    while (!parents.empty()) {
+        int parent = parents.back();
+        parents.pop_back();
+        for (auto& [pid, p] : all)
+            if (p.ppid == parent) {
+                out.emplace_back(pid, p.name);
+                parents.push_back(pid);
+            }
+    }
     return out;
+}
+
+// One look at a process and its engine processes: PSS and RSS of each, in MB.
+struct MemorySample {
+    double at = 0; // seconds from the start of the run
+    double appPss = 0;
+    double appRss = 0;
+    std::vector<std::tuple<std::string, double, double>> engine; // name, PSS, RSS
+    double total() const
+    {
+        double t = appPss;
+        for (auto& e : engine)
+            t += std::get<1>(e);
+        return t;
+    }
+};
+
+MemorySample sampleMemory(int pid)
+{
+    MemorySample s;
+    s.appPss = pssMB(pid);
+    s.appRss = rssMB(pid);
+    for (auto& [child, name] : descendants(pid))
+        s.engine.emplace_back(name, pssMB(child), rssMB(child));
+    return s;
+}
+
+void printMemory(const MemorySample& s)
+{
+    std::printf("    %-24s %7.1f MB PSS %7.1f MB RSS\n", "app", s.appPss, s.appRss);
+    for (auto& [name, pss, rss] : s.engine)
+        std::printf("    %-24s %7.1f MB PSS %7.1f MB RSS\n", name.c_str(), pss, rss);
+}
+
+// Runs the app (headless, against the sandbox, on the home) with the arguments; returns its
+// pid, its output in `out`.
+pid_t startApp(const std::vector<std::string>& extra, const std::string& sandboxUrl, const std::string& home,
+               const std::string& out)
+{
+    std::vector<std::string> args{LANYU_APP_PATH, "--headless"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    pid_t pid = fork();
+    if (pid == 0) {
+        setenv("LANYU_HOME", home.c_str(), 1);
+        setenv("LANYU_SANDBOX", sandboxUrl.c_str(), 1);
+        int fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+        }
+        std::vector<char*> argv;
+        for (auto& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// The app itself with its news tab shown: a first start runs through the welcome pages to
+// the home feed and ends; the second start, measured, taps the news tab once the home feed
+// has settled and runs on for `seconds`, sampled four times a second. Prints the app and
+// every engine process a second before the run ends, and the largest sum seen.
+void newsTab(const std::string& sandboxUrl, const std::string& tmp, int seconds)
+{
+    std::string home = tmp + "/news-home";
+    std::string shots = tmp + "/news-shots";
+    std::string out = tmp + "/news-out.txt";
+    std::filesystem::create_directories(home);
+    int status = 0;
+    pid_t first = startApp({"--shots", tmp + "/news-first-shots"}, sandboxUrl, home, out);
+    if (first < 0 || waitpid(first, &status, 0) != first || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::printf("  news tab: the app's first start failed\n");
+        return;
+    }
+    // The second start shows the home tab's guide over the feed: its "我知道了" button, then the
+    // tab bar's second tab, as a finger taps them (points of the 375x667 window).
+    auto t0 = Clock::now();
+    pid_t pid = startApp({"--keep-running", "--seconds", std::to_string(seconds), "--shots", shots, "--tap",
+                          "187,589@feed+1", "--tap", "112,642@feed+2"},
+                         sandboxUrl, home, out);
+    if (pid < 0)
+        return;
+    MemorySample last, peak;
+    for (;;) {
+        MemorySample s = sampleMemory(pid);
+        s.at = since(t0);
+        // the run's last second is its ending: the engine's processes go one by one
+        if (!s.engine.empty() && s.appPss > 0 && s.at <= seconds - 1) {
+            last = s;
+            if (s.total() > peak.total())
+                peak = s;
+        }
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            break;
+        if (since(t0) > seconds + 60) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            break;
+        }
+        usleep(250 * 1000);
+    }
+    std::printf("  news tab shown in the app (headless, second start, %d s run):\n", seconds);
+    if (last.engine.empty()) {
+        std::printf("    no engine process seen; the app's output:\n");
+        std::ifstream in(out);
+        std::string line;
+        while (std::getline(in, line))
+            std::printf("    | %s\n", line.c_str());
+        return;
+    }
+    std::printf("  memory, news tab shown, at %.1f s: the app and every engine process together %.1f MB PSS "
+                "(target <= 350)\n",
+                last.at, last.total());
+    printMemory(last);
+    std::printf("  largest sum seen: %.1f MB PSS, at %.1f s\n", peak.total(), peak.at);
 }
 
 // When each step of one first paint was reached, in seconds from the request.
@@ -188,12 +341,20 @@ void printPhases(const char* what, const std::vector<Phases>& runs)
 int main(int argc, char** argv)
 {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    int newsSeconds = argc > 2 ? std::max(5, std::atoi(argv[2])) : 20;
     base::RunLoop::main().bindToCurrentThread();
     char home[] = "/tmp/lanyu-web-bench-XXXXXX";
     if (!mkdtemp(home))
         return 1;
     base::AppHome::setRoot(home);
-    sandbox::Server server;
+    // the sandbox with the pictures ./run serves, where they were made
+    sandbox::Server::Options options;
+    const char* media = std::getenv("LANYU_MEDIA_CACHE");
+    const char* user = std::getenv("HOME");
+    std::string mediaDir = media && *media ? media : std::string(user ? user : "") + "/.cache/lanyu-media";
+    if (std::filesystem::is_directory(mediaDir))
+        options.mediaDir = mediaDir;
+    sandbox::Server server(options);
     if (server.start(0) <= 0) {
         std::fprintf(stderr, "web_bench: sandbox: %s\n", server.error().c_str());
         return 1;
@@ -236,15 +397,13 @@ int main(int argc, char** argv)
     printPhases("warm", warmRuns);
     std::printf("  waited for the next page's process before a warm run: median %.1f ms, longest %.1f\n",
                 median(readying) * 1000, *std::max_element(readying.begin(), readying.end()) * 1000);
-    std::printf("  app memory: %.1f MB before the engine, %.1f MB with one page open\n", before, rssMB(getpid()));
-    double total = 0;
-    for (auto& [pid, name] : children()) {
-        double mb = rssMB(pid);
-        total += mb;
-        std::printf("  %-24s %7.1f MB\n", name.c_str(), mb);
-    }
-    std::printf("  engine processes together: %.1f MB\n", total);
+    std::printf("  app memory: %.1f MB RSS before the engine, %.1f MB with one page open\n", before, rssMB(getpid()));
+    MemorySample one = sampleMemory(getpid());
+    std::printf("  memory, one page open: this process and every engine process together %.1f MB PSS\n", one.total());
+    printMemory(one);
     kept.reset();
+    if (newsSeconds > 0)
+        newsTab(server.baseUrl(), home, newsSeconds);
     server.stop();
     std::error_code ec;
     std::filesystem::remove_all(home, ec);

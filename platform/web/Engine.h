@@ -21,8 +21,8 @@ public:
     static std::string dataDirectory();
     // Hands the jar's cookies to the engine (when they changed), then runs done.
     static void pushCookies(std::function<void()> done);
-    // The web process of the next page a view opens is running already. Each view takes
-    // the process started for it, and the engine then starts the next one in the background.
+    // The web process of the next page a view opens is running already. Every view shares
+    // one web process, started with the engine and kept while it runs.
     static bool isNextPageReady();
 };
 

@@ -17,7 +17,6 @@
 #include <cstdlib>
 #include <random>
 #include <set>
-#include <tuple>
 #include <utility>
 
 namespace web {
@@ -53,6 +52,10 @@ public:
 
 // --- the engine ---------------------------------------------------------------------------
 
+// Memory limits of the engine's processes, in MB (see Engine::start).
+constexpr unsigned kWebProcessMemoryLimitMB = 600;
+constexpr unsigned kNetworkProcessMemoryLimitMB = 300;
+
 struct EngineState {
     bool tried = false;
     bool running = false;
@@ -61,12 +64,12 @@ struct EngineState {
     WebKitCookieManager* cookies = nullptr;
     // What the jar held when it was last copied into the engine.
     std::string pushedCookies;
-    // A hidden blank page whose web process is started ahead: the next view is made
-    // related to it and so takes that process instead of waiting for a new one.
-    GtkWidget* spareWindow = nullptr;
-    WebKitWebView* spare = nullptr;
-    bool spareReady = false;
-    guint spareSource = 0;
+    // A hidden page holding the one web process that every view shares: started with the
+    // engine and kept while it runs, so a view opened later finds the process running with
+    // its fonts loaded, and pages open side by side cost one process, not one each.
+    GtkWidget* hostWindow = nullptr;
+    WebKitWebView* host = nullptr;
+    bool hostReady = false;
 };
 
 EngineState& engine()
@@ -132,64 +135,47 @@ WebKitSettings* makeSettings()
 }
 
 // Text in the system font, so the process has its fonts before the first real page.
-void loadSparePage(WebKitWebView* view)
+void loadHostPage(WebKitWebView* view)
 {
     webkit_web_view_load_html(view, "<p style=\"font:16px sans-serif\">&#28572;a</p>", nullptr);
 }
 
-// Starts the web process of the next view: a blank page in a hidden window of its own.
-void startSpare()
+// Starts the shared web process: a small page in a hidden window of its own.
+void startHost()
 {
     auto& e = engine();
-    if (!e.running || e.spare)
+    if (!e.running || e.host)
         return;
     WebKitSettings* settings = makeSettings();
-    e.spare =
+    e.host =
         WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "settings", settings, nullptr));
     g_object_unref(settings);
-    e.spareReady = false;
-    e.spareWindow = gtk_offscreen_window_new();
-    gtk_container_add(GTK_CONTAINER(e.spareWindow), GTK_WIDGET(e.spare));
-    gtk_widget_set_size_request(GTK_WIDGET(e.spare), 1, 1);
-    gtk_widget_show_all(e.spareWindow);
-    g_signal_connect(e.spare, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
+    e.hostReady = false;
+    e.hostWindow = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(e.hostWindow), GTK_WIDGET(e.host));
+    gtk_widget_set_size_request(GTK_WIDGET(e.host), 1, 1);
+    gtk_widget_show_all(e.hostWindow);
+    g_signal_connect(e.host, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event, gpointer) {
                          if (event == WEBKIT_LOAD_FINISHED)
-                             engine().spareReady = true;
+                             engine().hostReady = true;
                      }),
-                     &e);
-    // a process that dies before it is used is started again
-    g_signal_connect(e.spare, "web-process-terminated",
+                     nullptr);
+    // a process that dies is started again (the views' pages reload themselves)
+    g_signal_connect(e.host, "web-process-terminated",
                      G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
-                         engine().spareReady = false;
-                         loadSparePage(view);
+                         engine().hostReady = false;
+                         loadHostPage(view);
                      }),
-                     &e);
-    loadSparePage(e.spare);
-}
-
-// Hands the spare page (its process running or starting) to a new view, and starts the
-// next one once the loop is idle.
-std::pair<GtkWidget*, WebKitWebView*> takeSpare()
-{
-    auto& e = engine();
-    if (!e.spare)
-        startSpare();
-    std::pair<GtkWidget*, WebKitWebView*> taken{e.spareWindow, e.spare};
-    if (e.spare)
-        g_signal_handlers_disconnect_by_data(e.spare, &e);
-    e.spare = nullptr;
-    e.spareWindow = nullptr;
-    e.spareReady = false;
-    if (!e.spareSource)
-        e.spareSource = g_idle_add_full(
-            G_PRIORITY_LOW,
-            [](gpointer) -> gboolean {
-                engine().spareSource = 0;
-                startSpare();
-                return G_SOURCE_REMOVE;
-            },
-            nullptr, nullptr);
-    return taken;
+                     nullptr);
+    // the page itself waits until the loop is idle: a page asked for now goes first
+    g_idle_add_full(
+        G_PRIORITY_LOW,
+        [](gpointer) -> gboolean {
+            if (auto* host = engine().host)
+                loadHostPage(host);
+            return G_SOURCE_REMOVE;
+        },
+        nullptr, nullptr);
 }
 
 } // namespace
@@ -214,7 +200,18 @@ bool Engine::start()
     std::string cache = base::AppHome::ensureDir(base::AppHome::caches() + "/WebKit");
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", data.c_str(),
                                                                         "base-cache-directory", cache.c_str(), nullptr);
-    e.context = webkit_web_context_new_with_website_data_manager(manager);
+    // Past these footprints the engine's processes let their caches go (a third of the
+    // limit) and then all they can (half of it), checked every 30 s, so a long reading
+    // session stays bounded; the defaults follow the machine's memory (up to 3 GB a process).
+    WebKitMemoryPressureSettings* network = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(network, kNetworkProcessMemoryLimitMB);
+    webkit_website_data_manager_set_memory_pressure_settings(network);
+    webkit_memory_pressure_settings_free(network);
+    WebKitMemoryPressureSettings* pages = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_memory_limit(pages, kWebProcessMemoryLimitMB);
+    e.context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                                "memory-pressure-settings", pages, nullptr));
+    webkit_memory_pressure_settings_free(pages);
     e.cookies = webkit_website_data_manager_get_cookie_manager(manager);
     g_object_unref(manager);
     webkit_cookie_manager_set_persistent_storage(e.cookies, cookieFile().c_str(),
@@ -224,7 +221,7 @@ bool Engine::start()
     webkit_web_context_set_cache_model(e.context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
     base::RunLoop::main().setPump(std::make_shared<GLibPump>());
     e.running = true;
-    startSpare();
+    startHost();
     // cookies kept from an earlier run reach the HTTP sessions too
     pullCookies();
     return true;
@@ -237,7 +234,7 @@ bool Engine::isRunning()
 
 bool Engine::isNextPageReady()
 {
-    return engine().spareReady;
+    return engine().hostReady;
 }
 
 std::string Engine::failure()
@@ -457,9 +454,6 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
-    // The blank page whose process this view took.
-    GtkWidget* m_spareWindow = nullptr;
-    WebKitWebView* m_spare = nullptr;
     WebKitUserContentManager* m_content = nullptr;
     std::string m_token = randomToken();
     std::set<std::string> m_handlers;
@@ -478,13 +472,12 @@ WebKitBackend::WebKitBackend()
     auto& e = engine();
     m_scale = std::max(1, int(std::lround(ui::Screen::main().scale())));
     m_content = webkit_user_content_manager_new();
-    // Related to the spare page, the view takes the web process started for it; the page
-    // itself stays with the view until the view goes.
-    std::tie(m_spareWindow, m_spare) = takeSpare();
+    // Related to the hidden page, the view shares its web process.
+    startHost();
     WebKitSettings* settings = makeSettings();
-    if (m_spare)
+    if (e.host)
         m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "user-content-manager", m_content, "settings",
-                                              settings, "related-view", m_spare, nullptr));
+                                              settings, "related-view", e.host, nullptr));
     else
         m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", e.context, "user-content-manager",
                                               m_content, "settings", settings, nullptr));
@@ -538,8 +531,6 @@ WebKitBackend::~WebKitBackend()
     g_signal_handlers_disconnect_by_data(m_content, this);
     webkit_web_view_stop_loading(m_view);
     gtk_widget_destroy(m_window);
-    if (m_spareWindow)
-        gtk_widget_destroy(m_spareWindow);
     g_object_unref(m_content);
 }
 

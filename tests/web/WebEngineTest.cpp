@@ -10,6 +10,9 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Json.h"
@@ -302,6 +305,60 @@ TEST_F(WebEngineTest, TapsScrollsAndTypingReachThePage)
     view->deleteBackward();
     EXPECT_TRUE(waitFor(
         [&] { return run(*view, "document.getElementById('field').value").value_or("") == base::Value("ab"); }, 10));
+}
+
+// The engine's web processes: children of this process by that name.
+int webProcesses()
+{
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "stat");
+        std::string stat;
+        if (!std::getline(in, stat))
+            continue;
+        auto open = stat.find('(');
+        auto close = stat.rfind(')');
+        if (open == std::string::npos || close == std::string::npos || close + 2 >= stat.size())
+            continue;
+        std::istringstream rest(stat.substr(close + 2));
+        char state = 0;
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == getpid() && stat.substr(open + 1, close - open - 1).rfind("WebKitWebProces", 0) == 0)
+            ++count;
+    }
+    return count;
+}
+
+// Views open side by side share one web process, and it stays for the next view after they
+// have all gone, so that view paints without waiting for a process to start.
+TEST_F(WebEngineTest, ViewsShareOneWebProcessThatOutlivesThem)
+{
+    ASSERT_TRUE(open(page("color")));
+    auto second = ui::View::make<WebView>();
+    second->setFrame({{0, 0}, {375, 600}});
+    second->layoutIfNeeded();
+    auto secondRecorder = std::make_shared<webtest::Recorder>();
+    second->setNavigationDelegate(secondRecorder);
+    second->loadRequest(page("page"));
+    ASSERT_TRUE(waitFor([&] {
+        auto calls = secondRecorder->of("new:");
+        return !calls.empty() && calls.back() == "finish";
+    }));
+    EXPECT_EQ(webProcesses(), 1);
+    EXPECT_TRUE(waitFor([] { return Engine::isNextPageReady(); }, 30));
+
+    second.reset();
+    view.reset();
+    base::RunLoop::main().runFor(0.5);
+    EXPECT_EQ(webProcesses(), 1);
+    view = ui::View::make<WebView>();
+    view->setFrame({{0, 0}, {375, 600}});
+    view->layoutIfNeeded();
+    view->setNavigationDelegate(recorder);
+    ASSERT_TRUE(open(page("color")));
+    EXPECT_EQ(recorder->of("new:").back(), "finish");
+    EXPECT_EQ(webProcesses(), 1);
 }
 
 // Cookies and local storage outlive the app: two runs, each a process of its own over one home.
