@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/accounts/ThirdPlatformShareLogin.h"
@@ -43,6 +44,7 @@
 #include "platform/base/RunLoop.h"
 #include "platform/base/Settings.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/net/CurlGlobal.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/SystemInbox.h"
 #include "platform/store/Store.h"
@@ -522,6 +524,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lanyu: %s\n", lockMessage.c_str());
         return 3;
     }
+    // libcurl and what it brings are loaded on first use, which would be the start-up's first
+    // request, on this thread: a helper loads them meanwhile
+    std::thread([] { net::ensureCurlGlobal(); }).detach();
     // what an earlier run killed mid-write left behind
     if (size_t removed = base::AppHome::removeLeftovers(QDDownloadManager::abandonedPartials()))
         std::printf("lanyu: removed %zu unfinished files of an earlier run\n", removed);
