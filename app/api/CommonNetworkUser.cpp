@@ -81,8 +81,9 @@ void CommonNetwork::requestCheckUserLoginStatusBlock(std::function<void(int64_t)
 {
     auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
     base::Value parameters = base::Value::object();
-    parameters["sid"] = user ? user->token() : std::string();
-    requestUserCenter("api/checklogin", parameters, [block](std::optional<base::Value> reply) {
+    const std::string sid = user ? user->token() : std::string();
+    parameters["sid"] = sid;
+    requestUserCenter("api/checklogin", parameters, [block, sid](std::optional<base::Value> reply) {
         if (!block)
             return;
         if (!reply) {
@@ -92,6 +93,13 @@ void CommonNetwork::requestCheckUserLoginStatusBlock(std::function<void(int64_t)
         int64_t code = base::getInt(*reply, "code");
         int64_t msgcode = base::getInt(*reply, "msgcode");
         if (msgcode == kLoginExpired) {
+            // An answer about a session that has since been replaced (a new sign-in while it
+            // was on its way) leaves the new login alone.
+            auto now = OVLoginUserInfo::getCurrentLoginUserInfo();
+            if ((now ? now->token() : std::string()) != sid) {
+                block(-1);
+                return;
+            }
             // The server ended the session: end the local login before telling the caller.
             auto& settings = base::Settings::standard();
             settings.remove("uname");

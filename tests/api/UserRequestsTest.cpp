@@ -163,6 +163,29 @@ TEST_F(ApiStoreTest, LoginCheckOutcomes)
     }
 }
 
+// An 8002 that arrives after the user signed in again speaks of the old session: the new
+// login stays and the caller hears -1.
+TEST_F(ApiStoreTest, ALateExpiryLeavesANewerLoginAlone)
+{
+    OVLoginUserInfo::saveCurrentLgoinUserInfo(base::Value{{"token", "tok-old"}, {"userId", "30012"}});
+    base::Settings::standard().setString("uname", "old");
+    sandbox::Fault expired;
+    expired.held = true;
+    expired.body = R"({"code": 0, "msgcode": 8002})";
+    server->setFault(sandbox::rolePath(sandbox::Role::User, "api/checklogin"), expired);
+    std::vector<int64_t> results;
+    CommonNetwork::requestCheckUserLoginStatusBlock([&](int64_t status) { results.push_back(status); });
+    ASSERT_TRUE(waitFor([&] { return !seen(sandbox::Role::User, "api/checklogin").empty(); }));
+    OVLoginUserInfo::saveCurrentLgoinUserInfo(base::Value{{"token", "tok-new"}, {"userId", "30012"}});
+    base::Settings::standard().setString("uname", "new");
+    server->releaseHeld();
+    ASSERT_TRUE(waitFor([&] { return !results.empty(); }));
+    EXPECT_EQ(results, std::vector<int64_t>{-1});
+    ASSERT_TRUE(OVLoginUserInfo::isLogin());
+    EXPECT_EQ(OVLoginUserInfo::getCurrentLoginUserInfo()->token(), "tok-new");
+    EXPECT_EQ(base::Settings::standard().getString("uname"), "new");
+}
+
 // Every captcha comes from the server as a real picture; a failure gives nothing and
 // bytes that are no picture give no answer.
 TEST_F(ApiStoreTest, CaptchaIsFetchedAnewEveryTime)
