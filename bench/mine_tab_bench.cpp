@@ -6,48 +6,24 @@
 //    and worst of the runs, also with the frame drawn;
 //  - for comparison, the three counts taken by fetching every row as the list screens do.
 // Target: an appearance under 20 ms. Printed, not asserted.
-#include <stdlib.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/foundation/AppState.h"
-#include "app/foundation/OrvelLayoutSize.h"
+#include "bench/BenchApp.h"
+
 #include "app/mine/OVMineHeadView.h"
 #include "app/mine/OVMineViewController.h"
-#include "app/model/ModelInstall.h"
 #include "app/model/OVSccVideoInfo.h"
-#include "app/model/OrvelDB.h"
 #include "app/shell/OVNavController.h"
-#include "platform/base/DeviceProfile.h"
-#include "platform/base/RunLoop.h"
-#include "platform/net/Reachability.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/host/HeadlessHost.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
+using benchapp::Clock;
+using benchapp::msSince;
+using benchapp::percentile;
 
 void addRows(int16_t sccType, bool isFM, int n)
 {
@@ -65,29 +41,13 @@ void addRows(int16_t sccType, bool isFM, int n)
 
 int main()
 {
-    char folder[] = "/tmp/lanyu-mine-tab-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("mine_tab_bench: mkdtemp");
+    benchapp::BenchApp app("mine_tab_bench", "mine-tab-bench");
+    if (!app.startSandbox() || !app.startApp())
         return 1;
-    }
-    setenv("LANYU_HOME", folder, 1);
-    base::RunLoop::main().bindToCurrentThread();
-    const base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
-    base::DeviceProfile::setCurrent(profile);
-    installModel();
-    auto state = std::make_shared<AppState>();
-    AppState::setCurrent(state);
-    state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
-    state->reachability = net::Reachability::forInternet();
+    const base::DeviceProfile& profile = app.profile;
     // offline and under review: nothing is asked of a server, only the store is read
     net::Reachability::setOverride(net::Reachability::NotReachable);
-    state->isRealInReview = true;
-    std::string error;
-    auto store = OrvelDB::open(&error);
-    if (!store) {
-        std::fprintf(stderr, "mine_tab_bench: no store: %s\n", error.c_str());
-        return 1;
-    }
+    app.state->isRealInReview = true;
     addRows(1, false, 100);
     addRows(1, true, 100);
     addRows(2, false, 100);
@@ -167,9 +127,5 @@ int main()
     nav.reset();
     blank.reset();
     host.reset();
-    store.reset();
-    store::Store::closeDefault();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }
