@@ -121,16 +121,6 @@ protected:
         host->settle();
     }
 
-    // Moves the clock in small steps while the sandbox answers in real time.
-    bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10)
-    {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(pred, 0.05))
-                return true;
-            advance(0.1);
-        }
-        return pred();
-    }
     void settle(double clockSeconds = 0.5)
     {
         runUntil([] { return false; }, clockSeconds);

@@ -40,17 +40,7 @@ protected:
     // Runs the loop, the manual clock in small steps, until the condition holds.
     bool until(const std::function<bool()>& pred)
     {
-        for (double t = 0; t < 10; t += 0.1) {
-            if (waitFor(
-                    [&] {
-                        host->settle();
-                        return pred();
-                    },
-                    0.05))
-                return true;
-            host->advance(0.1);
-        }
-        return pred();
+        return runUntil(pred, 10, [this] { host->settle(); });
     }
 
     // A drag that starts at `from` and is let go at `to`.

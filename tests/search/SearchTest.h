@@ -149,17 +149,7 @@ protected:
     // Runs the loop, the manual clock in small steps, until the condition holds.
     bool until(const std::function<bool()>& pred, double clockSeconds = 10)
     {
-        for (double t = 0; t < clockSeconds; t += 0.1) {
-            if (waitFor(
-                    [&] {
-                        host->settle();
-                        return pred();
-                    },
-                    0.05))
-                return true;
-            host->advance(0.1);
-        }
-        return pred();
+        return runUntil(pred, clockSeconds, [this] { host->settle(); });
     }
     // Lets replies on their way arrive.
     void drain()

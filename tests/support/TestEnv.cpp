@@ -68,10 +68,22 @@ bool AppTest::waitFor(const std::function<bool()>& pred, double seconds)
 
 bool AppTest::runUntil(const std::function<bool()>& pred, double clockSeconds)
 {
+    return runUntil(pred, clockSeconds, nullptr);
+}
+
+bool AppTest::runUntil(const std::function<bool()>& pred, double clockSeconds, const std::function<void()>& settle)
+{
+    const auto look = [&] {
+        if (settle)
+            settle();
+        return pred();
+    };
     for (double t = 0; t < clockSeconds; t += 0.1) {
-        if (waitFor(pred, 0.05))
+        if (waitFor(look, 0.05))
             return true;
         advance(0.1);
+        if (settle)
+            settle();
     }
     return pred();
 }

@@ -41,6 +41,9 @@ protected:
     // Moves the clock in steps of a tenth of a second, up to `clockSeconds`, while work on
     // other threads (the network, decoders) goes on in real time; true once `pred` holds.
     bool runUntil(const std::function<bool()>& pred, double clockSeconds = 10.0);
+    // The same wait for screens: `settle` (a headless host's, which runs what is posted and
+    // lays out its windows) runs before each look at `pred` and after each step of the clock.
+    bool runUntil(const std::function<bool()>& pred, double clockSeconds, const std::function<void()>& settle);
 
     std::unique_ptr<TempHome> home;
     std::shared_ptr<base::ManualClock> clock;
