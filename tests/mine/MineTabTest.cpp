@@ -85,13 +85,8 @@ protected:
     {
         closeTab();
         OVMineViewController::install();
-        app->window = host->window();
-        app->softUpdateCheck = [] {};
-        app->changeBackgroundForNavigationBar();
-        app->setRootViewController();
-        auto tabs = app->getCurrentTabController();
+        auto tabs = testsupport::openTabRoot(*app, *host, OVTabBarViewController::Mine);
         ASSERT_TRUE(tabs);
-        tabs->setSelectedIndex(OVTabBarViewController::Mine);
         host->settle();
         nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
         ASSERT_TRUE(nav);

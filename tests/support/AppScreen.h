@@ -9,6 +9,7 @@
 #include "app/foundation/AppState.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/shell/AppDelegate.h"
+#include "app/shell/OVTabController.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/net/Reachability.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -31,6 +32,21 @@ inline std::shared_ptr<AppDelegate> appOnPhone(const std::string& mode, std::uni
     app->window = host->window();
     app->reachability = net::Reachability::forInternet();
     return app;
+}
+
+// The five tabs as the root of the host's window, with the application's opaque navigation
+// bar and no version check, tab `index` chosen (not yet laid out); nothing when no tab root
+// came up.
+inline std::shared_ptr<OVTabController> openTabRoot(AppDelegate& app, ui::HeadlessHost& host, long index)
+{
+    app.window = host.window();
+    app.softUpdateCheck = [] {};
+    app.changeBackgroundForNavigationBar();
+    app.setRootViewController();
+    auto tabs = app.getCurrentTabController();
+    if (tabs)
+        tabs->setSelectedIndex(index);
+    return tabs;
 }
 
 } // namespace testsupport

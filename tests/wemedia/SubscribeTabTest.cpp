@@ -31,6 +31,7 @@
 #include "platform/ui/Renderer.h"
 #include "platform/ui/Window.h"
 #include "sandbox/Fault.h"
+#include "tests/support/AppScreen.h"
 #include "tests/support/Pictures.h"
 #include "tests/wemedia/WeMediaTest.h"
 
@@ -116,14 +117,8 @@ protected:
             startHost();
         WeMediaInstall::install();
         OVSubscribeViewController::install();
-        app->window = host->window();
-        app->softUpdateCheck = [] {};
-        // the application's opaque navigation bar
-        app->changeBackgroundForNavigationBar();
-        app->setRootViewController();
-        auto tabs = app->getCurrentTabController();
+        auto tabs = testsupport::openTabRoot(*app, *host, OVTabBarViewController::Subscribe);
         ASSERT_TRUE(tabs);
-        tabs->setSelectedIndex(OVTabBarViewController::Subscribe);
         host->window()->setStatusBarStyle(ui::StatusBarStyle::Default);
         host->settle();
         nav = std::dynamic_pointer_cast<OVNavController>(tabs->selectedViewController());
