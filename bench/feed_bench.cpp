@@ -10,97 +10,34 @@
 // Printed, not asserted.
 // The sandbox serves the pictures made by scripts/make-media (LANYU_MEDIA_CACHE, else
 // ~/.cache/lanyu-media); without them the rows show their placeholders.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/api/ApiHosts.h"
-#include "app/foundation/AppState.h"
-#include "app/foundation/OrvelLayoutSize.h"
 #include "app/home/OVHomeViewController.h"
-#include "app/model/ModelInstall.h"
-#include "app/model/OrvelDB.h"
 #include "app/shell/OVNavController.h"
-#include "platform/base/DeviceProfile.h"
-#include "platform/base/RunLoop.h"
-#include "platform/net/Reachability.h"
-#include "platform/store/Store.h"
-#include "platform/ui/Renderer.h"
-#include "platform/ui/Window.h"
+#include "bench/BenchApp.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "sandbox/Roles.h"
-#include "sandbox/Server.h"
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
-
-std::string mediaFolder()
-{
-    const char* env = std::getenv("LANYU_MEDIA_CACHE");
-    std::string dir =
-        env && *env ? env : std::string(std::getenv("HOME") ? std::getenv("HOME") : "") + "/.cache/lanyu-media";
-    std::error_code ec;
-    return std::filesystem::is_directory(dir + "/pic", ec) ? dir : std::string();
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
-}
-
-} // namespace
+using namespace benchapp;
 
 int main()
 {
-    // a home of its own
-    char folder[] = "/tmp/lanyu-feed-bench-XXXXXX";
-    if (!mkdtemp(folder)) {
-        std::perror("feed_bench: mkdtemp");
+    BenchApp bench("feed_bench", "feed-bench");
+    if (!bench.startSandbox())
         return 1;
-    }
-    setenv("LANYU_HOME", folder, 1);
-    sandbox::Server::Options options;
-    options.mediaDir = mediaFolder();
-    sandbox::Server server(options);
-    if (server.start(0) <= 0) {
-        std::fprintf(stderr, "feed_bench: the sandbox did not start: %s\n", server.error().c_str());
-        return 1;
-    }
-    ApiHosts::setSandboxBaseUrl(server.baseUrl());
+    sandbox::Server& server = *bench.server;
 
     // ---- cold start to the first feed frame ----
     const auto t0 = Clock::now();
-    base::RunLoop::main().bindToCurrentThread();
-    const base::DeviceProfile profile = *base::DeviceProfile::named("750x1334");
-    base::DeviceProfile::setCurrent(profile);
-    installModel();
-    auto state = std::make_shared<AppState>();
-    AppState::setCurrent(state);
-    state->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
-    state->reachability = net::Reachability::forInternet();
-    net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
-    std::string error;
-    auto store = OrvelDB::open(&error);
-    if (!store) {
-        std::fprintf(stderr, "feed_bench: no store: %s\n", error.c_str());
+    if (!bench.startApp())
         return 1;
-    }
+    const base::DeviceProfile& profile = bench.profile;
     const double storeMs = msSince(t0);
     auto host = std::make_unique<ui::HeadlessHost>(profile);
     auto home = ui::ViewController::make<OVHomeViewController>();
@@ -129,32 +66,11 @@ int main()
         rows.push_back(firstPage[rows.size() % firstPage.size()]);
     page->setBodyList(std::make_shared<const HomeList>(std::move(rows)));
     auto table = page->tableView();
-    host->window()->layoutIfNeeded();
-    const double end = table->maximumContentOffset().y;
-    // once through, a screen at a time, to fetch and decode the pictures
-    for (double y = 0; y <= end + 1; y += table->bounds().height() / 2) {
-        table->setContentOffset(ui::Point{0, std::min(y, end)});
-        host->window()->layoutIfNeeded();
-        base::RunLoop::main().runFor(0.05);
-    }
-    base::RunLoop::main().runFor(0.5);
-    table->setContentOffset(ui::Point{0, 0});
-    host->window()->layoutIfNeeded();
-    // the measured fling: 20 points a frame, 2400 points a second at 120 frames a second
-    std::vector<double> frames;
-    for (double y = 0; y <= end; y += 20) {
-        const auto f0 = Clock::now();
-        table->setContentOffset(ui::Point{0, y});
-        host->window()->layoutIfNeeded();
-        auto image = renderer.render(*host->window(), profile.scale);
-        frames.push_back(msSince(f0));
-        base::RunLoop::main().drain();
-    }
+    const std::vector<double> frames = flingFrames(*table, *host->window(), renderer, profile.scale);
     std::printf(
         "feed fling: %zu frames through %d rows (%s): median %.2f ms (target <= 2 ms), 90th %.2f ms, worst %.2f ms\n",
-        frames.size(), table->numberOfRowsInSection(0),
-        options.mediaDir.empty() ? "placeholders only" : "with pictures", percentile(frames, 0.5),
-        percentile(frames, 0.9), percentile(frames, 1));
+        frames.size(), table->numberOfRowsInSection(0), bench.withPictures() ? "with pictures" : "placeholders only",
+        percentile(frames, 0.5), percentile(frames, 0.9), percentile(frames, 1));
     std::printf("feed fling: %zu rows made for %d\n", table->cellsCreated(), table->numberOfRowsInSection(0));
 
     // ---- a pull-down answered with 5,000 items ----
@@ -198,9 +114,5 @@ int main()
     home.reset();
     nav.reset();
     host.reset();
-    store.reset();
-    store::Store::closeDefault();
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
     return 0;
 }
