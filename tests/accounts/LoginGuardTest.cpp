@@ -7,6 +7,7 @@
 #include "app/shell/OrvelBaseViewController.h"
 #include "app/shell/ViewControllerBase.h"
 #include "platform/ui/Button.h"
+#include "tests/support/SandboxLogin.h"
 
 using namespace accountstest;
 
@@ -17,12 +18,7 @@ protected:
     // Signs the sample account in for real, so that the server knows its session.
     void signIn()
     {
-        std::optional<base::Value> login;
-        CommonNetwork::requestSimpleLogin({{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "3"}},
-                                          [&](std::optional<base::Value> r) { login = r; });
-        ASSERT_TRUE(waitFor([&] { return login.has_value(); }));
-        ASSERT_TRUE(login->is_object());
-        OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
+        ASSERT_NO_FATAL_FAILURE(testsupport::signInSandboxPhone([this](const auto& pred) { return waitFor(pred); }));
         server->clearRequests();
     }
 

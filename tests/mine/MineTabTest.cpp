@@ -30,6 +30,7 @@
 #include "sandbox/Server.h"
 #include "tests/support/AppServices.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/SandboxLogin.h"
 
 #include <functional>
 #include <optional>
@@ -142,12 +143,7 @@ protected:
     // The sandbox's phone account signed in, with a session the server knows.
     void signIn()
     {
-        std::optional<base::Value> login;
-        CommonNetwork::requestSimpleLogin({{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "3"}},
-                                          [&](std::optional<base::Value> r) { login = r; });
-        ASSERT_TRUE(runUntil([&] { return login.has_value(); }));
-        ASSERT_TRUE(login->is_object());
-        OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
+        testsupport::signInSandboxPhone([this](const auto& pred) { return runUntil(pred); });
     }
     // A stored user whose session the server has ended (or never knew).
     static void signInLapsed()

@@ -26,6 +26,7 @@
 #include "sandbox/Fault.h"
 #include "sandbox/Server.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/SandboxLogin.h"
 
 using namespace minetest;
 
@@ -71,12 +72,7 @@ protected:
 
     void signIn()
     {
-        std::optional<base::Value> login;
-        CommonNetwork::requestSimpleLogin({{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "3"}},
-                                          [&](std::optional<base::Value> r) { login = r; });
-        ASSERT_TRUE(until([&] { return login.has_value(); }));
-        ASSERT_TRUE(login->is_object());
-        OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
+        testsupport::signInSandboxPhone([this](const auto& pred) { return until(pred); });
     }
 
     // Follows or unfollows on the server, as another device of the user would.

@@ -31,6 +31,7 @@
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/playing/VodScreenTest.h"
 #include "tests/support/AppRecords.h"
+#include "tests/support/SandboxLogin.h"
 
 namespace {
 
@@ -409,12 +410,7 @@ TEST_F(VodActionsTest, FollowIsIgnoredWhileBusyAndTheServerDecidesTheButton)
     EXPECT_FALSE(follow->isSelected());
 
     // signed in: follow, and the server's check agrees
-    std::optional<base::Value> login;
-    CommonNetwork::requestSimpleLogin({{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "3"}},
-                                      [&](std::optional<base::Value> r) { login = r; });
-    ASSERT_TRUE(runUntil([&] { return login.has_value(); }));
-    ASSERT_TRUE(login->is_object());
-    OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
+    ASSERT_NO_FATAL_FAILURE(testsupport::signInSandboxPhone([this](const auto& pred) { return runUntil(pred); }));
     tap(follow);
     EXPECT_TRUE(page->isSubscribeReq);
     tap(follow); // one request at a time

@@ -22,6 +22,7 @@
 #include "sandbox/Server.h"
 #include "tests/cells/CellsTest.h"
 #include "tests/support/AppRecords.h"
+#include "tests/support/SandboxLogin.h"
 
 using testsupport::snapshotFile;
 
@@ -163,22 +164,11 @@ protected:
     // Signs the sandbox's phone account in.
     void signIn()
     {
-        std::optional<base::Value> login;
-        CommonNetwork::requestSimpleLogin({{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "3"}},
-                                          [&](std::optional<base::Value> r) { login = r; });
-        ASSERT_TRUE(until([&] { return login.has_value(); }));
-        ASSERT_TRUE(login->is_object());
-        OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
+        testsupport::signInSandboxPhone([this](const auto& pred) { return until(pred); });
     }
 
     // The banner shown now, taken away so the next one shows; "" when none.
-    static std::string notice()
-    {
-        auto banner = ui::TopMessage::current();
-        const std::string text = banner ? banner->text() : std::string();
-        ui::TopMessage::reset();
-        return text;
-    }
+    static std::string notice() { return testsupport::takeNotice(); }
 
     std::unique_ptr<sandbox::Server> server;
     std::unique_ptr<ui::HeadlessHost> host;

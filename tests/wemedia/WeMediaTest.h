@@ -26,6 +26,7 @@
 #include "sandbox/Server.h"
 #include "tests/support/AppRecords.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/SandboxLogin.h"
 #include "tests/support/TestEnv.h"
 
 // A fresh home with an open store, the manual clock, fixed text metrics (a Latin
@@ -118,12 +119,7 @@ protected:
     // Signs the sandbox's phone account in.
     void signIn()
     {
-        std::optional<base::Value> login;
-        CommonNetwork::requestSimpleLogin({{"u", "13800138000"}, {"k", "lanyu2023"}, {"type", "3"}},
-                                          [&](std::optional<base::Value> r) { login = r; });
-        ASSERT_TRUE(runUntil([&] { return login.has_value(); }));
-        ASSERT_TRUE(login->is_object());
-        OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
+        testsupport::signInSandboxPhone([this](const auto& pred) { return runUntil(pred); });
     }
 
     std::string notice() { return testsupport::takeNotice(); }
