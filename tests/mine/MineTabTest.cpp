@@ -153,12 +153,7 @@ protected:
     }
     void follow(const std::string& id)
     {
-        auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
-        ASSERT_TRUE(user);
-        std::optional<bool> done;
-        CommonNetwork::requestSubWeMediaWithWeMediaID(id, user->userId(), true, [&](bool ok) { done = ok; });
-        ASSERT_TRUE(runUntil([&] { return done.has_value(); }));
-        ASSERT_TRUE(*done);
+        testsupport::followOnSandbox(id, true, [this](const auto& pred) { return runUntil(pred); });
     }
     // Subscriptions kept from an earlier visit.
     static void cacheSubscriptions(const Ids& ids)

@@ -78,14 +78,9 @@ protected:
     // Follows or unfollows on the server, as another device of the user would.
     void follow(const std::vector<std::string>& ids, bool on = true)
     {
-        auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
-        ASSERT_TRUE(user);
-        for (const auto& id : ids) {
-            std::optional<bool> done;
-            CommonNetwork::requestSubWeMediaWithWeMediaID(id, user->userId(), on, [&](bool ok) { done = ok; });
-            ASSERT_TRUE(until([&] { return done.has_value(); }));
-            ASSERT_TRUE(*done);
-        }
+        for (const auto& id : ids)
+            ASSERT_NO_FATAL_FAILURE(
+                testsupport::followOnSandbox(id, on, [this](const auto& pred) { return until(pred); }));
     }
 
     // Signed in, following the first `count` of kTwenty, on the phone.

@@ -1,11 +1,13 @@
 #pragma once
 
-// The sandbox's phone account signed in for real, so that the server knows its session.
+// The sandbox's phone account signed in for real, so that the server knows its session, and
+// the accounts it follows there.
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "app/api/CommonNetwork.h"
 #include "app/model/OVLoginUserInfo.h"
@@ -24,6 +26,19 @@ inline void signInSandboxPhone(const std::function<bool(const std::function<bool
     ASSERT_TRUE(wait([&] { return login.has_value(); }));
     ASSERT_TRUE(login->is_object());
     OVLoginUserInfo::saveCurrentLgoinUserInfo(*base::getObject(*login, "data"));
+}
+
+// Follows (or unfollows) the account for the signed-in user on the server, as another device
+// of the user would; `wait` as above. A failure is fatal to this call.
+inline void followOnSandbox(const std::string& weMediaId, bool on,
+                            const std::function<bool(const std::function<bool()>&)>& wait)
+{
+    auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
+    ASSERT_TRUE(user);
+    std::optional<bool> done;
+    CommonNetwork::requestSubWeMediaWithWeMediaID(weMediaId, user->userId(), on, [&](bool ok) { done = ok; });
+    ASSERT_TRUE(wait([&] { return done.has_value(); }));
+    ASSERT_TRUE(*done);
 }
 
 } // namespace testsupport

@@ -33,6 +33,7 @@
 #include "sandbox/Fault.h"
 #include "tests/support/AppScreen.h"
 #include "tests/support/Pictures.h"
+#include "tests/support/SandboxLogin.h"
 #include "tests/wemedia/WeMediaTest.h"
 
 namespace {
@@ -157,12 +158,7 @@ protected:
     }
     void follow(const std::string& id)
     {
-        auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
-        ASSERT_TRUE(user);
-        std::optional<bool> done;
-        CommonNetwork::requestSubWeMediaWithWeMediaID(id, user->userId(), true, [&](bool ok) { done = ok; });
-        ASSERT_TRUE(runUntil([&] { return done.has_value(); }));
-        ASSERT_TRUE(*done);
+        testsupport::followOnSandbox(id, true, [this](const auto& pred) { return runUntil(pred); });
     }
     std::shared_ptr<ui::TableViewCell> row(int section, int r)
     {
