@@ -4,7 +4,8 @@
 // opens the news tab). Memory is the proportional set size (shared pages split between the
 // processes that map them, so a library shared by the app and the engine counts once).
 // Printed, not asserted. Needs a display server:
-//   scripts/with-display build/bench/web_bench [runs] [seconds of the news tab run]
+//   scripts/with-display build/bench/web_bench [warm runs] [seconds of the news tab run, 0: none]
+//                                              [cold runs in fresh processes]
 #include "platform/base/AppHome.h"
 #include "platform/base/RunLoop.h"
 #include "platform/ui/Screen.h"
@@ -19,6 +20,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <signal.h>
 #include <sys/wait.h>
 #include <filesystem>
@@ -142,7 +144,9 @@ void printMemory(const MemorySample& s)
 pid_t startApp(const std::vector<std::string>& extra, const std::string& sandboxUrl, const std::string& home,
                const std::string& out)
 {
-    std::vector<std::string> args{LANYU_APP_PATH, "--headless"};
+    // LANYU_WEB_BENCH_APP runs another build of the app (to compare two builds)
+    const char* app = std::getenv("LANYU_WEB_BENCH_APP");
+    std::vector<std::string> args{app && *app ? app : LANYU_APP_PATH, "--headless"};
     args.insert(args.end(), extra.begin(), extra.end());
     pid_t pid = fork();
     if (pid == 0) {
@@ -220,6 +224,16 @@ void newsTab(const std::string& sandboxUrl, const std::string& tmp, int seconds)
                 last.at, last.total());
     printMemory(last);
     std::printf("  largest sum seen: %.1f MB PSS, at %.1f s\n", peak.total(), peak.at);
+    // LANYU_WEB_BENCH_SHOTS keeps the run's pictures (the home is removed at the end)
+    if (const char* keep = std::getenv("LANYU_WEB_BENCH_SHOTS"); keep && *keep) {
+        std::error_code ec;
+        std::filesystem::create_directories(keep, ec);
+        std::filesystem::copy(
+            shots, keep, std::filesystem::copy_options::overwrite_existing | std::filesystem::copy_options::recursive,
+            ec);
+        std::printf("  pictures of the run copied to %s%s\n", keep,
+                    ec ? (" (failed: " + ec.message() + ")").c_str() : "");
+    }
 }
 
 // When each step of one first paint was reached, in seconds from the request.
@@ -336,12 +350,50 @@ void printPhases(const char* what, const std::vector<Phases>& runs)
         column(&Phases::committed), column(&Phases::finished), column(&Phases::anyFrame), column(&Phases::painted));
 }
 
+// One cold first paint in a fresh process (this program run with --cold-once): painted and
+// asked in ms, or nothing when it failed.
+std::optional<std::pair<double, double>> coldInFreshProcess()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return std::nullopt;
+    pid_t pid = fork();
+    if (pid == 0) {
+        dup2(fds[1], 1);
+        close(fds[0]);
+        close(fds[1]);
+        char self[] = "/proc/self/exe";
+        char once[] = "--cold-once";
+        char* argv[] = {self, once, nullptr};
+        execv(self, argv);
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string out;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        out.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    double painted = 0, asked = 0;
+    if (std::sscanf(out.c_str(), "cold %lf %lf", &painted, &asked) != 2)
+        return std::nullopt;
+    return std::make_pair(painted, asked);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
-    int newsSeconds = argc > 2 ? std::max(5, std::atoi(argv[2])) : 20;
+    // --cold-once: one cold first paint, printed as "cold <painted ms> <asked ms>"
+    bool coldOnce = argc > 1 && std::string(argv[1]) == "--cold-once";
+    int runs = argc > 1 && !coldOnce ? std::max(1, std::atoi(argv[1])) : 10;
+    int newsSeconds = argc > 2 ? std::atoi(argv[2]) : 20; // 0: no news tab run
+    if (newsSeconds > 0)
+        newsSeconds = std::max(5, newsSeconds);
+    int coldRuns = argc > 3 ? std::max(0, std::atoi(argv[3])) : 5;
     base::RunLoop::main().bindToCurrentThread();
     char home[] = "/tmp/lanyu-web-bench-XXXXXX";
     if (!mkdtemp(home))
@@ -368,6 +420,14 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "web_bench: no first paint (%s)\n", web::Engine::failure().c_str());
         printPhases("cold", {cold});
         return 1;
+    }
+    if (coldOnce) {
+        std::printf("cold %.1f %.1f\n", cold.painted * 1000, cold.requested * 1000);
+        kept.reset();
+        server.stop();
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+        return 0;
     }
     std::vector<Phases> warmRuns;
     std::vector<double> warm;
@@ -397,6 +457,18 @@ int main(int argc, char** argv)
     printPhases("warm", warmRuns);
     std::printf("  waited for the next page's process before a warm run: median %.1f ms, longest %.1f\n",
                 median(readying) * 1000, *std::max_element(readying.begin(), readying.end()) * 1000);
+    // One cold figure swings with the machine: more, each in a fresh process, for a median.
+    std::vector<double> colds{cold.painted * 1000}, askeds{cold.requested * 1000};
+    for (int i = 0; i < coldRuns; ++i)
+        if (auto run = coldInFreshProcess()) {
+            colds.push_back(run->first);
+            askeds.push_back(run->second);
+        }
+    if (colds.size() > 1)
+        std::printf("  first paint, cold, median of %zu processes: %.1f ms (best %.1f, worst %.1f; asked %.1f) "
+                    "(target <= 800)\n",
+                    colds.size(), median(colds), *std::min_element(colds.begin(), colds.end()),
+                    *std::max_element(colds.begin(), colds.end()), median(askeds));
     std::printf("  app memory: %.1f MB RSS before the engine, %.1f MB with one page open\n", before, rssMB(getpid()));
     MemorySample one = sampleMemory(getpid());
     std::printf("  memory, one page open: this process and every engine process together %.1f MB PSS\n", one.total());

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <sys/stat.h>
 #include <utility>
 
 namespace web {
@@ -134,6 +135,51 @@ WebKitSettings* makeSettings()
     return settings;
 }
 
+// With no session bus named and none at its usual place, GLib's D-Bus client would start
+// one through dbus-launch (X11 autolaunch) the first time the engine asks for the bus: a
+// fork of this large process on the main thread, and again in each engine process, before
+// the first page. Pages need no session bus, so the address is set to one that fails at
+// once. A session bus the environment names, or the user's bus socket, is left as it is.
+void avoidBusAutolaunch()
+{
+    const char* address = getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address)
+        return;
+    if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        std::string socket = std::string(runtime) + "/bus";
+        struct stat st { };
+        if (stat(socket.c_str(), &st) == 0 && S_ISSOCK(st.st_mode))
+            return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+}
+
+// While it lives, EGL (libglvnd) finds no vendor library. The engine's UI side sets up EGL
+// when its context is made, only to learn what the GPU could do: its pages are drawn in
+// the web process and reach this process as pictures in shared memory (hardware
+// acceleration is off). Without this, the UI side loads the GL driver (Mesa, with LLVM:
+// about 90 ms and 25 MB here) for nothing. The web process, started later, sees the
+// environment as it was and loads the driver it needs. A vendor list the user set is kept.
+class NoGLDriverHere {
+public:
+    NoGLDriverHere()
+        : m_active(!getenv("__EGL_VENDOR_LIBRARY_FILENAMES") && !getenv("__EGL_VENDOR_LIBRARY_DIRS"))
+    {
+        if (m_active)
+            setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "", 1);
+    }
+    ~NoGLDriverHere()
+    {
+        if (m_active)
+            unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+    }
+    NoGLDriverHere(const NoGLDriverHere&) = delete;
+    NoGLDriverHere& operator=(const NoGLDriverHere&) = delete;
+
+private:
+    bool m_active;
+};
+
 // Text in the system font, so the process has its fonts before the first real page.
 void loadHostPage(WebKitWebView* view)
 {
@@ -191,6 +237,10 @@ bool Engine::start()
     // The engine paints at the screen's scale; GDK reads it once, at start.
     int scale = std::max(1, int(std::lround(ui::Screen::main().scale())));
     setenv("GDK_SCALE", std::to_string(scale).c_str(), 1);
+    // The toolkit's own OpenGL is never used here (the views are offscreen windows the
+    // engine paints into), so GDK need not load the GL driver to look at its visuals.
+    setenv("GDK_GL", "disable", 0);
+    avoidBusAutolaunch();
     if (!gtk_init_check(nullptr, nullptr)) {
         e.failure = "the web engine needs a display server (set DISPLAY)";
         base::logWarning("web: " + e.failure);
@@ -209,8 +259,11 @@ bool Engine::start()
     webkit_memory_pressure_settings_free(network);
     WebKitMemoryPressureSettings* pages = webkit_memory_pressure_settings_new();
     webkit_memory_pressure_settings_set_memory_limit(pages, kWebProcessMemoryLimitMB);
-    e.context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
-                                                "memory-pressure-settings", pages, nullptr));
+    {
+        NoGLDriverHere noDriver;
+        e.context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager,
+                                                    "memory-pressure-settings", pages, nullptr));
+    }
     webkit_memory_pressure_settings_free(pages);
     e.cookies = webkit_website_data_manager_get_cookie_manager(manager);
     g_object_unref(manager);
