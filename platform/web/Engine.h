@@ -11,6 +11,11 @@ namespace web {
 // its events through the main run loop.
 class Engine {
 public:
+    // Sets what the engine reads from the environment when it starts (the screen's scale, no
+    // OpenGL or desktop bus in this process). Adding a variable can move the environment
+    // under another thread reading it, so the app calls this first thing, while it has one
+    // thread; start() calls it when nobody did.
+    static void prepareProcess();
     // Starts the engine if it is not running; false when it cannot run here.
     static bool start();
     static bool isRunning();

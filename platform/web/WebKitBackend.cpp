@@ -154,24 +154,37 @@ void avoidBusAutolaunch()
     setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
 
-// While it lives, EGL (libglvnd) finds no vendor library. The engine's UI side sets up EGL
-// when its context is made, only to learn what the GPU could do: its pages are drawn in
-// the web process and reach this process as pictures in shared memory (hardware
-// acceleration is off). Without this, the UI side loads the GL driver (Mesa, with LLVM:
-// about 90 ms and 25 MB here) for nothing. The web process, started later, sees the
-// environment as it was and loads the driver it needs. A vendor list the user set is kept.
+// EGL's (libglvnd's) vendor search. When the user names no vendor files or folders,
+// prepareProcess() names libglvnd's own default folders, which searches as before; start()
+// then empties the value for a moment and puts it back. Both are changes of a value, never
+// of the environment's list of names, so threads reading it meanwhile are safe.
+constexpr const char* kEglVendorDirs = "__EGL_VENDOR_LIBRARY_DIRS";
+constexpr const char* kEglDefaultVendorDirs = "/etc/glvnd/egl_vendor.d:/usr/share/glvnd/egl_vendor.d";
+
+bool& eglVendorsOurs()
+{
+    static bool ours = false;
+    return ours;
+}
+
+// While it lives, EGL finds no vendor library. The engine's UI side sets up EGL when its
+// context is made, only to learn what the GPU could do: its pages are drawn in the web
+// process and reach this process as pictures in shared memory (hardware acceleration is
+// off). Without this, the UI side loads the GL driver (Mesa, with LLVM: about 90 ms and
+// 25 MB here) for nothing. The web process, started later, sees the search as it was and
+// loads the driver it needs. A vendor list or folder the user set is kept.
 class NoGLDriverHere {
 public:
     NoGLDriverHere()
-        : m_active(!getenv("__EGL_VENDOR_LIBRARY_FILENAMES") && !getenv("__EGL_VENDOR_LIBRARY_DIRS"))
+        : m_active(eglVendorsOurs())
     {
         if (m_active)
-            setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "", 1);
+            setenv(kEglVendorDirs, "", 1);
     }
     ~NoGLDriverHere()
     {
         if (m_active)
-            unsetenv("__EGL_VENDOR_LIBRARY_FILENAMES");
+            setenv(kEglVendorDirs, kEglDefaultVendorDirs, 1);
     }
     NoGLDriverHere(const NoGLDriverHere&) = delete;
     NoGLDriverHere& operator=(const NoGLDriverHere&) = delete;
@@ -226,12 +239,12 @@ void startHost()
 
 } // namespace
 
-bool Engine::start()
+void Engine::prepareProcess()
 {
-    auto& e = engine();
-    if (e.tried)
-        return e.running;
-    e.tried = true;
+    static bool prepared = false;
+    if (prepared)
+        return;
+    prepared = true;
     // The accessibility bridge would look for a session bus; pages need no desktop.
     setenv("NO_AT_BRIDGE", "1", 0);
     // The engine paints at the screen's scale; GDK reads it once, at start.
@@ -241,6 +254,19 @@ bool Engine::start()
     // engine paints into), so GDK need not load the GL driver to look at its visuals.
     setenv("GDK_GL", "disable", 0);
     avoidBusAutolaunch();
+    if (!getenv("__EGL_VENDOR_LIBRARY_FILENAMES") && !getenv(kEglVendorDirs)) {
+        setenv(kEglVendorDirs, kEglDefaultVendorDirs, 1);
+        eglVendorsOurs() = true;
+    }
+}
+
+bool Engine::start()
+{
+    auto& e = engine();
+    if (e.tried)
+        return e.running;
+    e.tried = true;
+    prepareProcess();
     if (!gtk_init_check(nullptr, nullptr)) {
         e.failure = "the web engine needs a display server (set DISPLAY)";
         base::logWarning("web: " + e.failure);
