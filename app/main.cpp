@@ -54,6 +54,8 @@
 #include "platform/ui/host/SdlHost.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
+#include "platform/ui/gfx/Font.h"
+#include "platform/web/Engine.h"
 
 namespace {
 
@@ -514,6 +516,9 @@ int main(int argc, char** argv)
         base::DeviceProfile::setCurrent(*profile);
     }
     base::RunLoop::main().bindToCurrentThread();
+    // what the web engine reads from the environment when a first page starts it, set while
+    // this is the only thread
+    web::Engine::prepareProcess();
     // before any library (SDL) installs handlers of its own, and before any thread starts
     watchSignals();
     // One app per home, held until the store has closed: a second start on this home ends
@@ -524,6 +529,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "lanyu: %s\n", lockMessage.c_str());
         return 3;
     }
+    // the font setup loads beside the start-up; the first text laid out waits for it
+    ui::Font::prepareInBackground();
     // libcurl and what it brings are loaded on first use, which would be the start-up's first
     // request, on this thread: a helper loads them meanwhile
     std::thread([] { net::ensureCurlGlobal(); }).detach();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "platform/ui/gfx/Font.h"
 #include "platform/ui/gfx/GraphicsContext.h"
 #include "platform/ui/gfx/Image.h"
@@ -166,4 +169,34 @@ TEST(Font, StackedMarksStayInsideTheirLabel)
                 ++(y < 40 ? above : inside);
     EXPECT_GT(inside, 0);
     EXPECT_EQ(above, 0);
+}
+
+// The text context made ahead on a helper thread measures exactly as one a thread makes for
+// itself: the thread taking it first and the one making its own afterwards agree.
+TEST(Font, ThePreparedTextContextMeasuresAsAThreadsOwn)
+{
+    Font::prepareInBackground();
+    const auto pango = TextMeasurer::pango();
+    auto measure = [&pango] {
+        std::vector<double> out;
+        for (const Font& font : {Font::system(13), Font::systemMedium(17), Font::named("AvenirNext-Medium", 15)}) {
+            const FontMetrics m = pango->metrics(font);
+            out.insert(out.end(), {m.ascender, m.descender, m.lineHeight});
+            for (const char* text :
+                 {"\u8df3\u8fc7 5", "\u6f9c\u5c7f\u89c6\u9891\u00b7\u770b\u89c1\u66f4\u5927\u7684\u4e16\u754c",
+                  "Latin text, 0123456789"}) {
+                const Size one = pango->singleLineSize(text, font);
+                const Size boxed = pango->boundingSize(text, font, {60, 200});
+                out.insert(out.end(), {one.width, one.height, boxed.width, boxed.height});
+            }
+        }
+        return out;
+    };
+    std::vector<double> taken, own;
+    std::thread([&] { taken = measure(); }).join();
+    std::thread([&] { own = measure(); }).join();
+    ASSERT_EQ(taken.size(), own.size());
+    for (size_t i = 0; i < taken.size(); ++i)
+        EXPECT_DOUBLE_EQ(taken[i], own[i]) << "value " << i;
+    EXPECT_GT(own[0], 0);
 }

@@ -23,6 +23,10 @@ public:
     static Font boldSystem(double size);
     static Font system(double size, FontWeight weight);
     static Font named(const std::string& name, double size);
+    // Reads the font setup on a helper thread (the system's font configuration, which the
+    // text library waits for before its first layout, and the project's pinned fonts), so
+    // the first text laid out finds it ready. Only the first call does anything.
+    static void prepareInBackground();
 
     // The name it was asked for (".SystemFont" for the system font).
     const std::string& fontName() const { return m_name; }

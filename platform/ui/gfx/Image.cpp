@@ -3,6 +3,7 @@
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +24,60 @@
 #include "platform/ui/gfx/ImageDecoder.h"
 
 namespace ui {
+
+namespace detail {
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// The mapped length of a large block: whole huge pages when they add at most a quarter,
+// else whole small pages (the aligned start still gets huge pages where they fit).
+size_t mappedLength(size_t bytes)
+{
+    const size_t huge = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    if (huge - bytes <= bytes / 4)
+        return huge;
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+void* allocatePixels(size_t bytes) noexcept
+{
+    if (bytes < kHugePage)
+        return std::calloc(bytes ? bytes : 1, 1);
+    const size_t length = mappedLength(bytes);
+    if (length > SIZE_MAX - kHugePage)
+        return nullptr;
+    // one huge page more than needed, trimmed to a 2 MB-aligned start
+    void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (at + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
+    const size_t head = start - at;
+    if (head)
+        ::munmap(raw, head);
+    if (kHugePage - head)
+        ::munmap(reinterpret_cast<void*>(start + length), kHugePage - head);
+    // advice only: without huge pages the block is ordinary zeroed memory
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
+}
+
+void freePixels(void* block, size_t bytes) noexcept
+{
+    if (!block)
+        return;
+    if (bytes < kHugePage)
+        std::free(block);
+    else
+        ::munmap(block, mappedLength(bytes));
+}
+
+} // namespace detail
 
 namespace {
 
@@ -450,36 +506,64 @@ namespace {
 // Premultiplied ARGB pixels as a PNG file, written for speed (pictures of the screen, written
 // while the app waits): libpng's fast settings take a fraction of the time of the usual ones,
 // for somewhat larger files. Opaque pictures are written as RGB.
+// Touches libpng only through plain values, so a longjmp out of it skips no destructor;
+// `row` holds one row of the output (width × 4 bytes).
+bool writePngRows(png_structp png, png_infop info, const uint32_t* pixels, int width, int height, bool opaque,
+                  png_bytep row)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    // for speed: each row against the one above (a screen's flat areas become zeroes) and
+    // run-length matching at the lowest level, several times faster than the usual settings
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const uint32_t* in = pixels + static_cast<size_t>(y) * static_cast<size_t>(width);
+        png_bytep out = row;
+        for (int x = 0; x < width; ++x) {
+            const uint32_t p = in[x];
+            const uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            if (opaque) {
+                *out++ = static_cast<png_byte>(r), *out++ = static_cast<png_byte>(g), *out++ = static_cast<png_byte>(b);
+            } else if (a == 0) {
+                *out++ = 0, *out++ = 0, *out++ = 0, *out++ = 0;
+            } else {
+                // the colour before premultiplying, rounded as Cairo does
+                *out++ = static_cast<png_byte>((r * 255 + a / 2) / a);
+                *out++ = static_cast<png_byte>((g * 255 + a / 2) / a);
+                *out++ = static_cast<png_byte>((b * 255 + a / 2) / a);
+                *out++ = static_cast<png_byte>(a);
+            }
+        }
+        png_write_row(png, row);
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+// Premultiplied ARGB pixels as a PNG file, written for speed (pictures of the screen, written
+// while the app waits), row by row. Opaque pictures are written as RGB.
 bool writePngFile(const uint32_t* pixels, int width, int height, std::FILE* file)
 {
     const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
     const bool opaque = std::all_of(pixels, pixels + count, [](uint32_t p) { return (p >> 24) == 0xff; });
-    const size_t channels = opaque ? 3 : 4;
-    std::vector<png_byte> bytes(count * channels);
-    png_byte* out = bytes.data();
-    for (size_t i = 0; i < count; ++i) {
-        const uint32_t p = pixels[i];
-        const uint32_t a = p >> 24, r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-        if (opaque) {
-            *out++ = static_cast<png_byte>(r), *out++ = static_cast<png_byte>(g), *out++ = static_cast<png_byte>(b);
-        } else if (a == 0) {
-            *out++ = 0, *out++ = 0, *out++ = 0, *out++ = 0;
-        } else {
-            // the colour before premultiplying, rounded as Cairo does
-            *out++ = static_cast<png_byte>((r * 255 + a / 2) / a);
-            *out++ = static_cast<png_byte>((g * 255 + a / 2) / a);
-            *out++ = static_cast<png_byte>((b * 255 + a / 2) / a);
-            *out++ = static_cast<png_byte>(a);
-        }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    bool ok = false;
+    if (info) {
+        std::vector<png_byte> row(static_cast<size_t>(width) * 4);
+        png_init_io(png, file);
+        ok = writePngRows(png, info, pixels, width, height, opaque, row.data());
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = opaque ? PNG_FORMAT_RGB : PNG_FORMAT_RGBA;
-    image.flags = PNG_IMAGE_FLAG_FAST;
-    const bool ok = png_image_write_to_stdio(&image, file, 0, bytes.data(), 0, nullptr) != 0;
-    png_image_free(&image);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
     return ok;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <png.h>
 // after jpeglib.h, which it needs
 #include <jerror.h>
 #include <stb/stb_image.h>
@@ -86,19 +87,107 @@ std::shared_ptr<Image> fitBound(const std::shared_ptr<Image>& img, PixelBound bo
     return reduceTo(img, ImageDecoder::reducedSize(img->pixelWidth(), img->pixelHeight(), bound));
 }
 
-struct Reader {
+// PNG through libpng straight into the picture's pixels (no intermediate surface), with the
+// conversions Cairo's own PNG reader makes: palette, grey and 16-bit channels to 8-bit RGBA,
+// transparency chunks to alpha, interlacing resolved, no gamma applied.
+struct PngSource {
     std::string_view bytes;
     size_t at = 0;
 };
 
-cairo_status_t readChunk(void* closure, unsigned char* data, unsigned int length)
+void pngRead(png_structp png, png_bytep out, size_t length)
 {
-    auto* r = static_cast<Reader*>(closure);
-    if (r->bytes.size() - r->at < length)
-        return CAIRO_STATUS_READ_ERROR;
-    std::memcpy(data, r->bytes.data() + r->at, length);
-    r->at += length;
-    return CAIRO_STATUS_SUCCESS;
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (source->bytes.size() - source->at < length)
+        png_error(png, "cut short");
+    std::memcpy(out, source->bytes.data() + source->at, length);
+    source->at += length;
+}
+
+// Bad input is common and expected: nothing is printed, the decode just fails.
+[[noreturn]] void pngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void pngWarning(png_structp, png_const_charp) { }
+
+// Cairo's premultiplication, so pictures come out as its reader made them.
+inline uint32_t multiplyAlpha(uint32_t alpha, uint32_t colour)
+{
+    const uint32_t t = alpha * colour + 0x80;
+    return (t + (t >> 8)) >> 8;
+}
+
+// A row of RGBA bytes, in place, as premultiplied native ARGB words.
+void premultiplyRow(unsigned char* row, int width)
+{
+    auto* out = reinterpret_cast<uint32_t*>(row);
+    for (int x = 0; x < width; ++x) {
+        const unsigned char* p = row + static_cast<size_t>(x) * 4;
+        const uint32_t r = p[0], g = p[1], b = p[2], a = p[3];
+        if (a == 0)
+            out[x] = 0;
+        else if (a == 0xff)
+            out[x] = 0xff000000u | (r << 16) | (g << 8) | b;
+        else
+            out[x] = (a << 24) | (multiplyAlpha(a, r) << 16) | (multiplyAlpha(a, g) << 8) | multiplyAlpha(a, b);
+    }
+}
+
+// The header and the conversions; false when libpng failed or the picture is not allowed.
+// Touches libpng only through plain values, so a longjmp out of it skips no destructor.
+bool pngStart(png_structp png, png_infop info, png_uint_32& width, png_uint_32& height, bool& interlaced)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    int depth = 0, colour = 0, interlace = 0;
+    png_get_IHDR(png, info, &width, &height, &depth, &colour, &interlace, nullptr, nullptr);
+    if (!sizeAllowed(width, height))
+        return false;
+    if (colour == PNG_COLOR_TYPE_PALETTE)
+        png_set_palette_to_rgb(png);
+    if (colour == PNG_COLOR_TYPE_GRAY && depth < 8)
+        png_set_expand_gray_1_2_4_to_8(png);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+        png_set_tRNS_to_alpha(png);
+    if (depth == 16)
+        png_set_strip_16(png);
+    if (depth < 8)
+        png_set_packing(png);
+    if (colour == PNG_COLOR_TYPE_GRAY || colour == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_gray_to_rgb(png);
+    png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+    interlaced = interlace != PNG_INTERLACE_NONE;
+    if (interlaced)
+        png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    return png_get_rowbytes(png, info) == static_cast<size_t>(width) * 4;
+}
+
+// The rows into `pixels` (width × 4 bytes each), premultiplied, and the file's end.
+bool pngRows(png_structp png, unsigned char* pixels, png_uint_32 width, png_uint_32 height, bool interlaced,
+             png_bytepp rows)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    const size_t stride = static_cast<size_t>(width) * 4;
+    if (interlaced) {
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = pixels + y * stride;
+        png_read_image(png, rows);
+        for (png_uint_32 y = 0; y < height; ++y)
+            premultiplyRow(rows[y], static_cast<int>(width));
+    } else {
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_bytep row = pixels + y * stride;
+            png_read_row(png, row, nullptr);
+            premultiplyRow(row, static_cast<int>(width));
+        }
+    }
+    png_read_end(png, nullptr);
+    return true;
 }
 
 std::shared_ptr<Image> decodePng(std::string_view bytes, double scale)
@@ -108,12 +197,26 @@ std::shared_ptr<Image> decodePng(std::string_view bytes, double scale)
         return nullptr;
     if (!sizeAllowed(readBE32(bytes, 16), readBE32(bytes, 20)))
         return nullptr;
-    Reader reader{bytes, 0};
-    cairo_surface_t* s = cairo_image_surface_create_from_png_stream(readChunk, &reader);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, pngError, pngWarning);
+    if (!png)
+        return nullptr;
+    png_infop info = png_create_info_struct(png);
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return nullptr;
+    }
+    PngSource source{bytes, 0};
+    png_set_read_fn(png, &source, pngRead);
+    png_uint_32 width = 0, height = 0;
+    bool interlaced = false;
     std::shared_ptr<Image> img;
-    if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS)
-        img = imagecairo::fromSurface(s, scale);
-    cairo_surface_destroy(s);
+    if (pngStart(png, info, width, height, interlaced)) {
+        img = Image::create(static_cast<int>(width), static_cast<int>(height), scale);
+        std::vector<png_bytep> rows(interlaced ? height : 0);
+        if (!pngRows(png, reinterpret_cast<unsigned char*>(img->mutableData()), width, height, interlaced, rows.data()))
+            img.reset();
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
     return img;
 }
 

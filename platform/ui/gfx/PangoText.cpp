@@ -5,10 +5,14 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <tuple>
 
 namespace ui::pangotext {
@@ -136,10 +140,40 @@ struct ThreadText {
     }
 };
 
+// A text context made ahead on a helper thread (its fonts found, opened and shaped once);
+// the first thread to lay out text takes it instead of making its own.
+struct PreparedText {
+    std::mutex mutex;
+    std::condition_variable done;
+    bool making = false;
+    std::unique_ptr<ThreadText> text;
+};
+
+PreparedText& preparedText()
+{
+    // never destroyed: the helper may still run while the process exits
+    static PreparedText* prepared = new PreparedText;
+    return *prepared;
+}
+
+std::unique_ptr<ThreadText> takeOrMakeText()
+{
+    PreparedText& p = preparedText();
+    {
+        std::unique_lock<std::mutex> lock(p.mutex);
+        // the helper is well ahead of any text; a stuck one is not waited for long
+        p.done.wait_for(lock, std::chrono::seconds(2), [&p] { return !p.making; });
+        if (p.text)
+            return std::move(p.text);
+    }
+    return std::make_unique<ThreadText>();
+}
+
 // The thread's text context, its fonts widened to the fallback fonts once they are wanted.
 ThreadText& thread()
 {
-    thread_local ThreadText t;
+    thread_local std::unique_ptr<ThreadText> own = takeOrMakeText();
+    ThreadText& t = *own;
     if (!t.withFallback && fallbackWanted().load(std::memory_order_acquire)) {
         t.withFallback = true;
         pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(t.map), projectConfig(true));
@@ -412,3 +446,52 @@ PangoLayout* LayoutCache::get(const AttributedString& text, const TextAttributes
 }
 
 } // namespace ui::pangotext
+
+namespace ui::pangotext {
+
+namespace {
+
+// Lays out a sample in the system fonts, so their faces are opened and a first text shaped.
+void warm(ThreadText& text)
+{
+    for (const Font& font : {Font::system(14), Font::systemMedium(14)}) {
+        PangoLayout* layout = pango_layout_new(text.ctx);
+        PangoFontDescription* d = describe(font);
+        pango_layout_set_font_description(layout, d);
+        pango_layout_set_text(layout, "\u8df3\u8fc7 0123456789 \u6f9c\u5c7f\u89c6\u9891 Aa", -1);
+        int width = 0, height = 0;
+        pango_layout_get_pixel_size(layout, &width, &height);
+        pango_font_description_free(d);
+        g_object_unref(layout);
+    }
+}
+
+} // namespace
+
+} // namespace ui::pangotext
+
+void ui::Font::prepareInBackground()
+{
+    using namespace ui::pangotext;
+    PreparedText& p = preparedText();
+    {
+        std::lock_guard<std::mutex> lock(p.mutex);
+        static bool started = false;
+        if (started)
+            return;
+        started = true;
+        p.making = true;
+    }
+    std::thread([&p] {
+        // the system's configuration, which Pango waits for before a first layout
+        FcInit();
+        auto text = std::make_unique<ThreadText>();
+        warm(*text);
+        {
+            std::lock_guard<std::mutex> lock(p.mutex);
+            p.text = std::move(text);
+            p.making = false;
+        }
+        p.done.notify_all();
+    }).detach();
+}
