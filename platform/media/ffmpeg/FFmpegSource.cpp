@@ -584,16 +584,22 @@ struct FFmpegSource::Impl {
             source = unprocessed;
         }
         std::shared_ptr<const VideoFrame> shown = source ? proc->process(*source, viewW, viewH) : nullptr;
+        bool newer = false;
         if (shown) {
             {
                 std::lock_guard<std::mutex> lock(frameMu);
-                // a newer picture came meanwhile: it is processed already
+                // a newer picture came meanwhile: it went through the processor itself, but
+                // perhaps just before the change this refresh was for, so it is looked at again
                 if (unprocessed == source)
                     frame = std::move(shown);
+                else
+                    newer = true;
             }
             postFrame();
         }
         lk.lock();
+        if (newer)
+            refreshWanted = true;
     }
 
     // A picture that is due already when it comes out of the decoder waits for the next one
