@@ -105,8 +105,9 @@ void DispatchGroup::leave()
             --m_count;
         if (m_count == 0)
             fire.swap(m_notify);
+        // under the lock: once it is let go, a caller that sees the group done may end it
+        m_cond.notify_all();
     }
-    m_cond.notify_all();
     for (auto& fn : fire)
         dispatch::main(std::move(fn));
 }
