@@ -1,5 +1,5 @@
 // PNG pictures of every colour type and depth decode to the pixels Cairo's own reader gives,
-// and screen-sized pictures are written and read back whole.
+// screen-sized pictures are written and read back whole, and large pixel blocks come zeroed.
 #include <gtest/gtest.h>
 
 #include <cairo.h>
@@ -214,4 +214,39 @@ TEST(Png, ScreenSizedPicturesReadBackAsWritten)
         EXPECT_LE(worst, opaque ? 0 : 1);
     }
     std::filesystem::remove_all(dir);
+}
+
+// Pixel blocks on both sides of the large-block size come zeroed and hold what is written;
+// large ones start on a 2 MB boundary.
+TEST(Png, PixelBlocksComeZeroedAndHoldTheirPixels)
+{
+    const size_t sizes[] = {4,
+                            4096,
+                            (size_t(2) << 20) - 4,
+                            size_t(2) << 20,
+                            (size_t(2) << 20) + 4,
+                            size_t(750) * 1334 * 4,
+                            size_t(1242) * 2208 * 4,
+                            size_t(3) << 20};
+    for (size_t bytes : sizes) {
+        SCOPED_TRACE(bytes);
+        auto* block = static_cast<unsigned char*>(detail::allocatePixels(bytes));
+        ASSERT_NE(block, nullptr);
+        if (bytes >= (size_t(2) << 20)) {
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % (size_t(2) << 20), 0u);
+        }
+        for (size_t i = 0; i < bytes; i += 997)
+            ASSERT_EQ(block[i], 0) << i;
+        EXPECT_EQ(block[bytes - 1], 0);
+        std::memset(block, 0xab, bytes);
+        EXPECT_EQ(block[bytes - 1], 0xab);
+        detail::freePixels(block, bytes);
+    }
+    // a picture made again after one was let go is transparent again
+    for (int round = 0; round < 2; ++round) {
+        auto img = Image::create(1242, 2208, 3);
+        EXPECT_EQ(img->pixel(0, 0), 0u);
+        EXPECT_EQ(img->pixel(1241, 2207), 0u);
+        std::fill(img->mutableData(), img->mutableData() + 1242 * 2208, 0xffffffffu);
+    }
 }

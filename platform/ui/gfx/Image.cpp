@@ -13,6 +13,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,60 @@
 #include "platform/ui/gfx/ImageDecoder.h"
 
 namespace ui {
+
+namespace detail {
+
+namespace {
+
+constexpr size_t kHugePage = size_t(2) << 20;
+
+// The mapped length of a large block: whole huge pages when they add at most a quarter,
+// else whole small pages (the aligned start still gets huge pages where they fit).
+size_t mappedLength(size_t bytes)
+{
+    const size_t huge = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    if (huge - bytes <= bytes / 4)
+        return huge;
+    const size_t page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    return (bytes + page - 1) / page * page;
+}
+
+} // namespace
+
+void* allocatePixels(size_t bytes) noexcept
+{
+    if (bytes < kHugePage)
+        return std::calloc(bytes ? bytes : 1, 1);
+    const size_t length = mappedLength(bytes);
+    if (length > SIZE_MAX - kHugePage)
+        return nullptr;
+    // one huge page more than needed, trimmed to a 2 MB-aligned start
+    void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (raw == MAP_FAILED)
+        return nullptr;
+    const uintptr_t at = reinterpret_cast<uintptr_t>(raw);
+    const uintptr_t start = (at + kHugePage - 1) & ~(uintptr_t(kHugePage) - 1);
+    const size_t head = start - at;
+    if (head)
+        ::munmap(raw, head);
+    if (kHugePage - head)
+        ::munmap(reinterpret_cast<void*>(start + length), kHugePage - head);
+    // advice only: without huge pages the block is ordinary zeroed memory
+    ::madvise(reinterpret_cast<void*>(start), length, MADV_HUGEPAGE);
+    return reinterpret_cast<void*>(start);
+}
+
+void freePixels(void* block, size_t bytes) noexcept
+{
+    if (!block)
+        return;
+    if (bytes < kHugePage)
+        std::free(block);
+    else
+        ::munmap(block, mappedLength(bytes));
+}
+
+} // namespace detail
 
 namespace {
 

@@ -17,21 +17,33 @@ namespace ui {
 
 class GraphicsContext;
 
-// Pixel storage that comes zeroed from calloc, whose large blocks are fresh pages the
-// system zeroes as they are first touched: a picture drawn over whole (a launch picture,
-// a screen) is written once, not zeroed first and then drawn.
+namespace detail {
+// Zeroed pixel memory. Small blocks come from calloc; a block of 2 MB or more is mapped on
+// its own, aligned to 2 MB and offered to the system as huge pages, so a screen-sized
+// picture costs a couple of page faults rather than a thousand (its length rounded up to
+// whole huge pages when that adds no more than a quarter). Null when there is no memory.
+void* allocatePixels(size_t bytes) noexcept;
+// Gives back a block of allocatePixels (the same byte count).
+void freePixels(void* block, size_t bytes) noexcept;
+} // namespace detail
+
+// Pixel storage that comes zeroed, as fresh pages the system zeroes as they are first
+// touched: a picture drawn over whole (a launch picture, a screen) is written once, not
+// zeroed first and then drawn.
 template <class T> struct ZeroedAllocator {
     using value_type = T;
     ZeroedAllocator() = default;
     template <class U> ZeroedAllocator(const ZeroedAllocator<U>&) noexcept { }
     T* allocate(size_t n)
     {
-        if (void* p = std::calloc(n, sizeof(T)))
+        if (n > SIZE_MAX / sizeof(T))
+            throw std::bad_alloc();
+        if (void* p = detail::allocatePixels(n * sizeof(T)))
             return static_cast<T*>(p);
         throw std::bad_alloc();
     }
-    void deallocate(T* p, size_t) noexcept { std::free(p); }
-    // elements made without a value keep calloc's zeroes
+    void deallocate(T* p, size_t n) noexcept { detail::freePixels(p, n * sizeof(T)); }
+    // elements made without a value keep the zeroes
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <class U, class... Args> void construct(U* p, Args&&... args)
     {
