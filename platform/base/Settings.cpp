@@ -240,6 +240,10 @@ void Settings::setObject(const std::string& key, const Value& value)
     }
     std::lock_guard<std::mutex> lock(m_mutex);
     ensureLoadedLocked();
+    // the same value of the same kind changes nothing on disk: no write is asked for
+    auto it = m_values->find(key);
+    if (it != m_values->end() && it->type() == value.type() && *it == value)
+        return;
     (*m_values)[key] = value;
     changedLocked();
 }

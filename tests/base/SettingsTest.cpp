@@ -166,6 +166,50 @@ TEST_F(SettingsTest, ABatchWritesOnceAtItsEndAndSynchronizeNowWritesAtOnce)
     EXPECT_TRUE(onDisk("e"));
 }
 
+// Setting what a key already holds (same value, same kind) asks for no write; a change of
+// kind (a whole number for a fraction) or of value does.
+TEST_F(SettingsTest, SettingTheSameValueWritesNothing)
+{
+    // a new file at the name: another inode, or the same one freed and made again later
+    auto inode = [this] {
+        struct stat st { };
+        if (::stat(file().c_str(), &st) != 0)
+            return std::pair<ino_t, long long>(0, 0);
+        return std::pair<ino_t, long long>(st.st_ino, st.st_ctim.tv_sec * 1000000000LL + st.st_ctim.tv_nsec);
+    };
+    settings().setString("s", "x");
+    settings().setDouble("d", 2.0);
+    settings().setObject("o", base::Value::parse(R"({"k":[1,2]})"));
+    ASSERT_TRUE(settings().synchronize());
+    const auto written = inode();
+    ASSERT_NE(written.first, ino_t(0));
+    settings().setString("s", "x");
+    settings().setDouble("d", 2.0);
+    settings().setObject("o", base::Value::parse(R"({"k":[1,2]})"));
+    EXPECT_TRUE(settings().synchronize());
+    EXPECT_EQ(inode(), written);
+    advance(Settings::kWriteDelay + 0.1);
+    EXPECT_EQ(inode(), written);
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case changes[] = {
+        {"a whole number for a fraction", [this] { settings().setInt("d", 2); }},
+        {"another text", [this] { settings().setString("s", "y"); }},
+        {"a member of an object", [this] { settings().setObject("o", base::Value::parse(R"({"k":[1,3]})")); }},
+    };
+    for (const Case& c : changes) {
+        SCOPED_TRACE(c.what);
+        const auto before = inode();
+        c.change();
+        ASSERT_TRUE(settings().synchronize());
+        EXPECT_NE(inode(), before);
+    }
+    settings().reloadFromDisk();
+    EXPECT_TRUE(settings().object("d")->is_number_integer());
+}
+
 TEST_F(SettingsTest, ANewHomeSeesNoValuesOfTheOldOne)
 {
     settings().setString("token", "old");
