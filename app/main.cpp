@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/accounts/ThirdPlatformShareLogin.h"
@@ -531,9 +530,9 @@ int main(int argc, char** argv)
     }
     // the font setup loads beside the start-up; the first text laid out waits for it
     ui::Font::prepareInBackground();
-    // libcurl and what it brings are loaded on first use, which would be the start-up's first
-    // request, on this thread: a helper loads them meanwhile
-    std::thread([] { net::ensureCurlGlobal(); }).detach();
+    // the network's threads start now, before the start-up makes threads of its own: the
+    // transfer worker loads libcurl (with what it brings) meanwhile
+    net::prepareInBackground();
     // what an earlier run killed mid-write left behind
     if (size_t removed = base::AppHome::removeLeftovers(QDDownloadManager::abandonedPartials()))
         std::printf("lanyu: removed %zu unfinished files of an earlier run\n", removed);

@@ -9,6 +9,7 @@
 #include "platform/net/CurlGlobal.h"
 #include "platform/net/DownloadTask.h"
 #include "platform/net/Limits.h"
+#include "platform/net/Reachability.h"
 #include "platform/net/Task.h"
 
 #include <curl/curl.h>
@@ -230,6 +231,7 @@ struct Engine::Impl {
         std::shared_ptr<Task> task;
     };
 
+    // Set by the worker once libcurl is loaded (under `mutex`), never changed after.
     CURLM* multi = nullptr;
     std::mutex mutex;
     std::deque<Command> commands;
@@ -238,11 +240,15 @@ struct Engine::Impl {
 
     void post(Command command)
     {
+        CURLM* wake = nullptr;
         {
             std::lock_guard<std::mutex> lock(mutex);
             commands.push_back(std::move(command));
+            wake = multi;
         }
-        curl_multi_wakeup(multi);
+        // before the worker has its handle it has not looked at the commands yet
+        if (wake)
+            curl_multi_wakeup(wake);
     }
 
     void run();
@@ -270,13 +276,36 @@ Engine& Engine::instance()
     return *engine;
 }
 
+} // namespace net::detail
+
+namespace net {
+
+void prepareInBackground()
+{
+    Reachability::startWatchingLinks();
+    detail::Engine::instance();
+}
+
+} // namespace net
+
+namespace net::detail {
+
+// libcurl (loaded on first use, with its TLS and protocol libraries) is loaded and set up
+// on the worker: the loading holds the loader's lock, which every thread start waits for,
+// and the thread that makes the engine goes on meanwhile.
 Engine::Engine()
     : m_impl(new Impl())
 {
-    ensureCurlGlobal();
-    CookieJar::shared();
-    m_impl->multi = curl_multi_init();
-    std::thread([impl = m_impl] { impl->run(); }).detach();
+    std::thread([impl = m_impl] {
+        ensureCurlGlobal();
+        CookieJar::shared();
+        CURLM* multi = curl_multi_init();
+        {
+            std::lock_guard<std::mutex> lock(impl->mutex);
+            impl->multi = multi;
+        }
+        impl->run();
+    }).detach();
 }
 
 void Engine::start(std::shared_ptr<Task> task)

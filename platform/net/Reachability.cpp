@@ -221,6 +221,11 @@ Reachability::Status Reachability::currentStatus() const
     return static_cast<Status>(currentLinks());
 }
 
+void Reachability::startWatchingLinks()
+{
+    std::call_once(shared().watcherStarted, [] { std::thread(watchLinks).detach(); });
+}
+
 bool Reachability::startNotifier()
 {
     if (m_running)
@@ -229,7 +234,7 @@ bool Reachability::startNotifier()
     m_reported = -1;
     auto self = std::static_pointer_cast<Reachability>(shared_from_this());
     shared().started.push_back(self);
-    std::call_once(shared().watcherStarted, [] { std::thread(watchLinks).detach(); });
+    startWatchingLinks();
     std::weak_ptr<Reachability> weak = self;
     base::dispatch::main([weak] {
         if (auto r = weak.lock(); r && r->m_running)

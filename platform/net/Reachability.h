@@ -46,6 +46,9 @@ public:
 
     // Main queue: reports every started watch whose status changed.
     static void refreshAll();
+    // Starts the process's one watcher of links and addresses (as the first notifier does);
+    // any thread. Nothing is reported until a notifier starts.
+    static void startWatchingLinks();
 
 private:
     explicit Reachability(std::string host);
