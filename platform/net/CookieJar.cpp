@@ -4,6 +4,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -73,10 +74,20 @@ std::string clean(const std::string& text)
 
 } // namespace
 
+namespace {
+std::atomic<bool> g_jarMade{false};
+}
+
 CookieJar& CookieJar::shared()
 {
     static CookieJar* jar = new CookieJar(); // lives for the process; transfers may run at exit
+    g_jarMade.store(true, std::memory_order_release);
     return *jar;
+}
+
+bool CookieJar::isMade()
+{
+    return g_jarMade.load(std::memory_order_acquire);
 }
 
 CookieJar::CookieJar()

@@ -26,6 +26,9 @@ struct Cookie {
 class CookieJar {
 public:
     static CookieJar& shared();
+    // Whether the jar has been made yet; until it is, it holds no cookie (and libcurl, which
+    // keeps the cookies, need not be loaded to tell).
+    static bool isMade();
 
     std::vector<Cookie> cookies() const;
     void setCookie(const Cookie& cookie);

@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <set>
 #include <sys/stat.h>
@@ -96,6 +97,11 @@ void pullCookies()
         e.cookies, nullptr,
         [](GObject* source, GAsyncResult* result, gpointer) {
             GList* list = webkit_cookie_manager_get_all_cookies_finish(WEBKIT_COOKIE_MANAGER(source), result, nullptr);
+            // nothing on either side: the jar is not made for it
+            if (!list && !net::CookieJar::isMade()) {
+                engine().pushedCookies.clear();
+                return;
+            }
             auto& jar = net::CookieJar::shared();
             for (GList* l = list; l; l = l->next) {
                 auto* sc = static_cast<SoupCookie*>(l->data);
@@ -254,7 +260,10 @@ void Engine::prepareProcess()
     // engine paints into), so GDK need not load the GL driver to look at its visuals.
     setenv("GDK_GL", "disable", 0);
     avoidBusAutolaunch();
-    if (!getenv("__EGL_VENDOR_LIBRARY_FILENAMES") && !getenv(kEglVendorDirs)) {
+    // A process started by one of ours inherits the default folders named here: still
+    // libglvnd's own search, and so still ours to switch off.
+    const char* dirs = getenv(kEglVendorDirs);
+    if (!getenv("__EGL_VENDOR_LIBRARY_FILENAMES") && (!dirs || std::strcmp(dirs, kEglDefaultVendorDirs) == 0)) {
         setenv(kEglVendorDirs, kEglDefaultVendorDirs, 1);
         eglVendorsOurs() = true;
     }
@@ -334,7 +343,8 @@ std::string Engine::cookieFile()
 void Engine::pushCookies(std::function<void()> done)
 {
     auto& e = engine();
-    auto cookies = net::CookieJar::shared().cookies();
+    // a jar not made yet has no cookie to send
+    auto cookies = net::CookieJar::isMade() ? net::CookieJar::shared().cookies() : std::vector<net::Cookie>();
     std::string key = cookiesKey(cookies);
     if (!e.running || key == e.pushedCookies || cookies.empty()) {
         if (done)
