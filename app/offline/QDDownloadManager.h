@@ -57,8 +57,12 @@ public:
     // Room kept free beside the download.
     static constexpr int64_t kReservedBytes = 10 * 1024 * 1024;
     static constexpr double kRequestTimeout = 30;
-    // Fresh attempts after a transient failure before the resource error.
+    // New attempts after a transient failure (a publisher down, a lost connection, a 5xx)
+    // before the resource error, each after a longer wait: 10 s, then 20 s.
     static constexpr int kMaxRetries = 2;
+    static constexpr double kRetryWaits[kMaxRetries] = {10, 20};
+    // How far a reply's length may stray from the known one (given in kilobytes).
+    static constexpr int64_t kLengthSlack = 1024;
 
     QDDownloadManager();
     ~QDDownloadManager() override;
@@ -156,6 +160,8 @@ public:
     std::map<std::string, std::string> dataDictionary;
     // Fresh attempts made for the running transfer (the session's retry counter).
     int retryCount() const { return m_retries; }
+    // true while the running row waits for its next attempt after a transient failure.
+    bool isWaitingToRetry() const { return m_retryPending; }
 
 protected:
     // Stops the running transfer without keeping resume data.
@@ -168,6 +174,9 @@ protected:
     // reported completion.
     virtual void exportAudioTrack(const std::string& source, const std::string& output,
                                   std::function<void(bool completed)> done);
+    // Saves the store with the row finished (a process ended right after it must find the
+    // row's file under its final name).
+    virtual void saveFinished(const std::shared_ptr<OVSccVideoInfo>& row);
 
 private:
     struct Transfer;
@@ -190,9 +199,22 @@ private:
     // Removes resume data and the partial file it names.
     void dropResumeData(const std::string& guid);
     void reportSizeMismatch(const std::shared_ptr<OVSccVideoInfo>& row, int64_t realSize, int64_t expected);
+    // A reply that cannot be the row's file: a length or a type unlike the known length's.
+    bool replyUnlikeKnownLength(const std::shared_ptr<Transfer>& transfer, const net::Response& response) const;
+    // A row whose whole file already stands under its final name (a process ended between
+    // the file's rename and the row's save) is finished without a request.
+    bool finishFromFinalFile(const std::shared_ptr<OVSccVideoInfo>& row);
+    // What a finished file makes of its row: finished, saved, resume data gone, the record,
+    // the listener's event and the sound track.
+    void markFinished(const std::shared_ptr<OVSccVideoInfo>& row, int64_t size);
+    // The row waits for the user: the storage banner (the disk is full).
+    void pauseForStorage(const std::shared_ptr<OVSccVideoInfo>& row);
+    void retryAfterWait(const std::shared_ptr<OVSccVideoInfo>& row);
 
     std::shared_ptr<Transfer> m_transfer;
     int m_retries = 0;
+    bool m_retryPending = false;
+    uint64_t m_slotGeneration = 0;
     // A pause whose resume data is on its way: nothing starts until it is in.
     std::optional<std::string> m_pausingGuid;
     bool m_pauseDropped = false;

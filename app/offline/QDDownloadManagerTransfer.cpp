@@ -1,6 +1,7 @@
 // The transfer half of the download manager: the start step, resume data, progress, the
 // finish and the error policy.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "app/stats/OVLogsObject.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
+#include "platform/base/Dispatch.h"
 #include "platform/base/Files.h"
 #include "platform/base/Log.h"
 #include "platform/base/Strings.h"
@@ -29,6 +31,9 @@ struct QDDownloadManager::Transfer {
     std::shared_ptr<OVSccVideoInfo> row;
     std::string guid;
     std::weak_ptr<net::DownloadTask> task;
+    // The length the row was queued with (0 when unknown): a reply of another length is not
+    // the row's file.
+    int64_t known = 0;
     // The resume data is kept on disk once the headers are in.
     bool resumeStored = false;
     // Outcomes of the finish callback, acted on when the task completes.
@@ -50,10 +55,26 @@ bool isTransient(const net::Error& error)
     case 2:
     case 256:
     case net::Error::TimedOut:
+    case net::Error::CannotFindHost:
+    case net::Error::CannotConnectToHost:
     case net::Error::NetworkConnectionLost: return true;
     case net::Error::BadServerResponse: return error.status >= 500;
     default: return false;
     }
+}
+
+// The download's file could not be written: the disk is full (or the file system refuses).
+bool isStorageError(const net::Error& error)
+{
+    return error.domain == net::Error::UrlDomain
+        && (error.code == net::Error::CannotWriteToFile || error.code == net::Error::CannotCreateFile);
+}
+
+// A type that a page or a message comes in, never a video or a sound.
+bool isPageType(const std::string& mime)
+{
+    return mime.rfind("text/", 0) == 0 || mime == "application/json" || mime == "application/xml"
+        || mime == "application/xhtml+xml";
 }
 
 bool isResourceError(const net::Error& error)
@@ -64,6 +85,12 @@ bool isResourceError(const net::Error& error)
         return true;
     // A page of 4xx is never the video.
     return error.code == net::Error::BadServerResponse && error.status >= 400 && error.status < 500;
+}
+
+bool sameRowInSlot(const QDDownloadManager& manager, const std::shared_ptr<OVSccVideoInfo>& row)
+{
+    auto current = manager.currentDownload();
+    return current && row && (current == row || current->objectID() == row->objectID());
 }
 
 std::string lld(int64_t value)
@@ -94,14 +121,26 @@ bool QDDownloadManager::beginDownload(const std::shared_ptr<OVSccVideoInfo>& row
         return false;
     if (row->downloadState() == OVSccVideoInfo::kPaused)
         return false;
+    if (manager->finishFromFinalFile(row))
+        return false;
     // The transfer being paused is still writing its partial file: this start waits for
     // its resume data, so that two transfers never run.
     if (manager->m_pausingGuid) {
         manager->m_startDeferred = true;
         return false;
     }
+    std::optional<std::string> data;
+    if (auto it = manager->dataDictionary.find(row->guid()); it != manager->dataDictionary.end())
+        data = it->second;
+    else if (auto path = manager->resumeDataPath(row->guid()); path && base::fs::exists(*path))
+        data = manager->getResumeDataWithFilePath(*path, nullptr);
+    const bool resumable = manager->isValidResumeData(data);
+    // A download that continues needs room for the bytes still missing only.
+    int64_t missing = row->totalLength();
+    if (resumable)
+        missing -= static_cast<int64_t>(base::fs::size(*manager->tempFilePathWithResumeData(data)).value_or(0));
     const float free = static_cast<float>(std::llabs(manager->availableSpace()));
-    const float needed = static_cast<float>(row->totalLength() + kReservedBytes);
+    const float needed = static_cast<float>(std::max<int64_t>(missing, 0) + kReservedBytes);
     if (free < needed) {
         manager->showBanner(kNoSpaceMessage);
         return false;
@@ -113,13 +152,7 @@ bool QDDownloadManager::beginDownload(const std::shared_ptr<OVSccVideoInfo>& row
     row->setDownloadState(OVSccVideoInfo::kDownloading);
     OrvelDB::save();
     manager->downloadArray = {row};
-
-    std::optional<std::string> data;
-    if (auto it = manager->dataDictionary.find(row->guid()); it != manager->dataDictionary.end())
-        data = it->second;
-    else if (auto path = manager->resumeDataPath(row->guid()); path && base::fs::exists(*path))
-        data = manager->getResumeDataWithFilePath(*path, nullptr);
-    beginDownNew(manager->isValidResumeData(data), manager, row, data);
+    beginDownNew(resumable, manager, row, data);
     return true;
 }
 
@@ -143,15 +176,26 @@ void QDDownloadManager::startTransfer(const std::shared_ptr<OVSccVideoInfo>& row
     auto transfer = std::make_shared<Transfer>();
     transfer->row = row;
     transfer->guid = row->guid();
+    transfer->known = std::max<int64_t>(row->totalLength(), 0);
+    ++m_slotGeneration;
+    m_retryPending = false;
     std::weak_ptr<QDDownloadManager> weak = std::static_pointer_cast<QDDownloadManager>(shared_from_this());
     std::weak_ptr<Transfer> weakTransfer = transfer;
     net::DownloadTask::Callbacks callbacks;
     // Kept on disk before the first byte lands: a process ended at any moment continues.
-    callbacks.didReceiveResponse = [weak, weakTransfer](const net::Response&) {
+    callbacks.didReceiveResponse = [weak, weakTransfer](const net::Response& response) {
         auto self = weak.lock();
         auto t = weakTransfer.lock();
-        if (self && t && self->isCurrent(t))
-            self->storeResumeDataNow(t);
+        if (!self || !t || !self->isCurrent(t))
+            return;
+        if (self->replyUnlikeKnownLength(t, response)) {
+            // Nothing of it is kept: the transfer stops here and its partial file goes.
+            self->dropResumeData(t->guid);
+            self->setRetries(0);
+            incorrectResourcesHandling(t->row);
+            return;
+        }
+        self->storeResumeDataNow(t);
     };
     callbacks.didWriteData = [weak, weakTransfer](int64_t, int64_t written, int64_t expected) {
         auto self = weak.lock();
@@ -282,6 +326,22 @@ void QDDownloadManager::storeResumeDataNow(const std::shared_ptr<Transfer>& tran
     }
 }
 
+bool QDDownloadManager::replyUnlikeKnownLength(const std::shared_ptr<Transfer>& transfer,
+                                               const net::Response& response) const
+{
+    if (transfer->known <= 0)
+        return false;
+    auto task = transfer->task.lock();
+    const int64_t expected = task ? task->countOfBytesExpectedToReceive() : -1;
+    const std::string mime = response.mimeType();
+    if (isPageType(mime) || (expected >= 0 && std::llabs(expected - transfer->known) >= kLengthSlack)) {
+        base::logWarning("offline: " + transfer->guid + " answered with " + lld(expected) + " bytes of \"" + mime
+                         + "\", " + lld(transfer->known) + " known");
+        return true;
+    }
+    return false;
+}
+
 // ---- pause ------------------------------------------------------------------------------------
 
 void QDDownloadManager::cancelCurrentDownload()
@@ -328,6 +388,8 @@ void QDDownloadManager::cancelDownloadTask()
 
 void QDDownloadManager::leaveSlot()
 {
+    ++m_slotGeneration;
+    m_retryPending = false;
     downloadArray.clear();
     downloadTask.reset();
     m_transfer.reset();
@@ -355,12 +417,13 @@ void QDDownloadManager::transferWrote(const std::shared_ptr<Transfer>& transfer,
     auto row = transfer->row;
     row->setDownloadState(OVSccVideoInfo::kDownloading);
     row->setDownLoadLength(written);
-    // An unknown length keeps the size the row was queued with.
+    // An unknown length keeps the size the row was queued with, and a known one stays.
     double fraction = row->progress();
     if (expected > 0) {
-        fraction = static_cast<double>(written) / static_cast<double>(expected);
+        fraction = std::clamp(static_cast<double>(written) / static_cast<double>(expected), 0.0, 1.0);
         row->setProgress(fraction);
-        row->setTotalLength(expected);
+        if (transfer->known <= 0)
+            row->setTotalLength(expected);
     }
     if (auto listener = delegate.lock())
         listener->downloadManager(*this, static_cast<double>(written), fraction);
@@ -370,13 +433,15 @@ void QDDownloadManager::transferFinished(const std::shared_ptr<Transfer>& transf
                                          const net::Response&)
 {
     auto row = transfer->row;
-    // A row deleted meanwhile, or one without its place, keeps nothing.
-    if (!row || row->isDeleted() || row->localPath().empty() || row->downloadState() == OVSccVideoInfo::kFinished)
+    // A row deleted, paused or given up meanwhile, or one without its place, keeps nothing.
+    if (!isCurrent(transfer) || !row || row->isDeleted() || row->localPath().empty()
+        || row->downloadState() == OVSccVideoInfo::kFinished)
         return;
     auto task = transfer->task.lock();
     transfer->expected = task ? task->countOfBytesExpectedToReceive() : -1;
     transfer->realSize = static_cast<int64_t>(base::fs::size(location).value_or(0));
-    if (transfer->realSize == 0 || (transfer->expected >= 0 && transfer->realSize != transfer->expected)) {
+    if (transfer->realSize == 0 || (transfer->expected >= 0 && transfer->realSize != transfer->expected)
+        || (transfer->known > 0 && std::llabs(transfer->realSize - transfer->known) >= kLengthSlack)) {
         transfer->badFile = true;
         return;
     }
@@ -398,21 +463,48 @@ void QDDownloadManager::transferFinished(const std::shared_ptr<Transfer>& transf
             return;
         }
     }
+    // Only once the file stands under its final name the row is finished.
     transfer->finished = true;
+    markFinished(row, transfer->realSize);
+}
+
+void QDDownloadManager::markFinished(const std::shared_ptr<OVSccVideoInfo>& row, int64_t size)
+{
     row->setDownloadState(OVSccVideoInfo::kFinished);
     row->setCreateDate(base::Clock::current().now());
-    row->setDownLoadLength(transfer->realSize);
-    row->setTotalLength(transfer->realSize);
+    row->setDownLoadLength(size);
+    row->setTotalLength(size);
     row->setProgress(1.0);
-    OrvelDB::save();
+    saveFinished(row);
     // Only now the resume data goes: until the row is saved finished it is what a restart needs.
-    dataDictionary.erase(transfer->guid);
-    if (auto path = resumeDataPath(transfer->guid))
+    dataDictionary.erase(row->guid());
+    if (auto path = resumeDataPath(row->guid()))
         base::fs::remove(*path);
     OVLogsObject::sendVideoDownLoadInfo(row, "end", "");
     if (auto listener = delegate.lock())
         listener->downloadManagerDidComplete(*this, row);
     generateAudioWithDownload(row, nullptr);
+}
+
+void QDDownloadManager::saveFinished(const std::shared_ptr<OVSccVideoInfo>&)
+{
+    OrvelDB::save();
+}
+
+bool QDDownloadManager::finishFromFinalFile(const std::shared_ptr<OVSccVideoInfo>& row)
+{
+    const std::string target = row->localPath();
+    if (target.empty() || !base::fs::isInside(cachesDirectory(), target) || !base::fs::isFile(target))
+        return false;
+    // Only a whole file is ever renamed to the final name; one of another length is not ours.
+    const int64_t size = static_cast<int64_t>(base::fs::size(target).value_or(0));
+    if (size <= 0 || (row->totalLength() > 0 && std::llabs(size - row->totalLength()) >= kLengthSlack))
+        return false;
+    // The resume data named the partial file that became this file: nothing is left to resume.
+    dropResumeData(row->guid());
+    markFinished(row, size);
+    downloadReadyVideo();
+    return true;
 }
 
 void QDDownloadManager::downloadCompleteHandle()
@@ -471,12 +563,7 @@ void QDDownloadManager::transferCompleted(const std::shared_ptr<Transfer>& trans
     }
     if (transfer->moveFailed) {
         // Most likely a full disk: the row waits for the user, with the space banner.
-        leaveSlot();
-        row->setDownloadState(OVSccVideoInfo::kPaused);
-        OrvelDB::save();
-        showBanner(kNoSpaceMessage);
-        if (auto listener = delegate.lock())
-            listener->downloadManagerPauseTask(*this);
+        pauseForStorage(row);
         return;
     }
     if (transfer->badFile) {
@@ -498,6 +585,13 @@ void QDDownloadManager::transferCompleted(const std::shared_ptr<Transfer>& trans
         saveResumeData(*resumeData, transfer->guid);
     if (error->isCancelled())
         return;
+    // The disk is full: what arrived stays for a resume once there is room.
+    if (isStorageError(*error)) {
+        base::logWarning("offline: " + transfer->guid + " could not be written: " + error->message);
+        setRetries(0);
+        pauseForStorage(row);
+        return;
+    }
     // No network: the row waits in its state for the network to come back, quietly.
     if (error->code == net::Error::NotConnectedToInternet
         || AppDelegate::shared()->networkStatus == net::Reachability::NotReachable) {
@@ -512,7 +606,8 @@ void QDDownloadManager::transferCompleted(const std::shared_ptr<Transfer>& trans
         return;
     }
     // A transient failure, or another one that left resume data: a new attempt from what
-    // has arrived, at most kMaxRetries times in a row.
+    // has arrived after a wait, longer each time, at most kMaxRetries times in a row. The
+    // row keeps its slot meanwhile; a pause or a delete of it ends the wait.
     if (isTransient(*error) || resumeData) {
         if (m_retries >= kMaxRetries) {
             setRetries(0);
@@ -520,17 +615,44 @@ void QDDownloadManager::transferCompleted(const std::shared_ptr<Transfer>& trans
             return;
         }
         setRetries(m_retries + 1);
-        std::optional<std::string> data;
-        if (auto it = dataDictionary.find(transfer->guid); it != dataDictionary.end())
-            data = it->second;
-        const bool valid = isValidResumeData(data);
-        beginDownNew(valid, std::static_pointer_cast<QDDownloadManager>(shared_from_this()), row, data);
+        base::logInfo("offline: " + transfer->guid + " failed (" + std::to_string(error->code) + "), next attempt in "
+                      + std::to_string(static_cast<int>(kRetryWaits[m_retries - 1])) + " s");
+        m_transfer.reset();
+        downloadTask.reset();
+        retryAfterWait(row);
         return;
     }
     base::logWarning("offline: " + transfer->guid + " failed: " + std::to_string(error->code) + " " + error->message);
     setRetries(0);
     incorrectResourcesHandling(row);
     OrvelDB::save();
+}
+
+void QDDownloadManager::retryAfterWait(const std::shared_ptr<OVSccVideoInfo>& row)
+{
+    m_retryPending = true;
+    const uint64_t generation = ++m_slotGeneration;
+    std::weak_ptr<QDDownloadManager> weak = std::static_pointer_cast<QDDownloadManager>(shared_from_this());
+    base::dispatch::after(kRetryWaits[m_retries - 1], [weak, row, generation] {
+        auto self = weak.lock();
+        if (!self || self->m_slotGeneration != generation || !sameRowInSlot(*self, row))
+            return;
+        self->m_retryPending = false;
+        std::optional<std::string> data;
+        if (auto it = self->dataDictionary.find(row->guid()); it != self->dataDictionary.end())
+            data = it->second;
+        beginDownNew(self->isValidResumeData(data), self, row, data);
+    });
+}
+
+void QDDownloadManager::pauseForStorage(const std::shared_ptr<OVSccVideoInfo>& row)
+{
+    leaveSlot();
+    row->setDownloadState(OVSccVideoInfo::kPaused);
+    OrvelDB::save();
+    showBanner(kNoSpaceMessage);
+    if (auto listener = delegate.lock())
+        listener->downloadManagerPauseTask(*this);
 }
 
 void QDDownloadManager::incorrectResourcesHandling(const std::shared_ptr<OVSccVideoInfo>& row)

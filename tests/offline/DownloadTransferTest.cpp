@@ -1,6 +1,9 @@
 // Transfers against the sandbox: faults on the way, restarts of the process, and what a
 // finish leaves (the file, the "end" record, the listener's event and the sound track).
 
+#include <algorithm>
+#include <chrono>
+
 #include "app/model/PlayRecord.h"
 #include "app/model/Statistics.h"
 #include "tests/offline/OfflineTest.h"
@@ -86,9 +89,13 @@ TEST_F(DownloadTransferTest, FaultsEndInTheWholeFileOrTheResourceError)
             offset = pause(r);
             ASSERT_GT(offset, 0);
             if (c.pause == Pause::NewContent) {
-                // another file under the same name: another size, so another validator
-                expectedBytes = original.substr(0, original.size() / 2) + "changed";
+                // another file of the same length under the same name, a minute younger, so
+                // another validator
+                expectedBytes = original;
+                std::reverse(expectedBytes.begin(), expectedBytes.end());
                 ASSERT_TRUE(base::fs::writeFileAtomic(file, expectedBytes));
+                std::filesystem::last_write_time(file,
+                                                 std::filesystem::last_write_time(file) + std::chrono::minutes(1));
             } else if (c.pause == Pause::Answer416) {
                 fault("big/b.bin", status(416, 1));
             }
@@ -198,7 +205,8 @@ TEST_F(DownloadTransferTest, AFinishRecordsTellsAndWritesTheSoundTrack)
         manager->emptyExports = c.emptyExports;
         listener->events.clear();
         listener->progressReports = 0;
-        auto r = row(c.guid, "vod/clip.mp4", OVSccVideoInfo::kWaiting, 1);
+        auto r = row(c.guid, "vod/clip.mp4", OVSccVideoInfo::kWaiting,
+                     static_cast<int64_t>(base::fs::size(clip).value_or(0)));
         r->setIsFM(c.isFM);
         QDDownloadManager::downloadReadyVideo();
         ASSERT_TRUE(waitIdle());

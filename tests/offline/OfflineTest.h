@@ -36,8 +36,16 @@ public:
     std::vector<std::pair<std::string, std::string>> exports;
     // That many exports report completion without writing anything.
     int emptyExports = 0;
+    // Runs at each save of a finish, before it, with the finished row.
+    std::function<void(const OVSccVideoInfo&)> beforeFinishedSave;
 
 protected:
+    void saveFinished(const std::shared_ptr<OVSccVideoInfo>& row) override
+    {
+        if (beforeFinishedSave)
+            beforeFinishedSave(*row);
+        QDDownloadManager::saveFinished(row);
+    }
     int64_t availableSpace() const override { return space; }
     void showBanner(const std::string& text) override { banners.push_back(text); }
     void exportAudioTrack(const std::string& source, const std::string& output, std::function<void(bool)> done) override
@@ -96,8 +104,21 @@ protected:
         makeManager();
     }
 
+    // What a process ended at a finish's save would leave: every row that save writes as
+    // finished must already have its whole file under its final name.
+    void watchFinishedSaves()
+    {
+        manager->beforeFinishedSave = [this](const OVSccVideoInfo& r) {
+            if (r.downloadState() != OVSccVideoInfo::kFinished || !base::fs::isFile(r.localPath())
+                || static_cast<int64_t>(base::fs::size(r.localPath()).value_or(0)) != r.totalLength())
+                savedFinishedWithoutFile.push_back(r.guid());
+        };
+    }
+
     void TearDown() override
     {
+        EXPECT_EQ(savedFinishedWithoutFile, std::vector<std::string>{})
+            << "saved finished before the file had its name";
         if (manager && manager->currentDownload())
             QDDownloadManager::removeDownload(manager->currentDownload());
         // Lets the transfers' last words arrive before the home goes.
@@ -121,6 +142,7 @@ protected:
         QDDownloadManager::sharedQDDownloadManager();
         listener = std::make_shared<RecordingDownloadDelegate>();
         manager->setDelegate(listener);
+        watchFinishedSaves();
     }
 
     std::string mediaUrl(const std::string& path) const { return server->baseUrl() + "/media/" + path; }
@@ -161,9 +183,17 @@ protected:
         return out;
     }
 
+    // Until nothing runs; the waits before new attempts after a failure pass on the clock.
     bool waitIdle(double seconds = 30)
     {
-        return waitFor([] { return !QDDownloadManager::isDownloading(); }, seconds);
+        for (int attempt = 0; attempt <= QDDownloadManager::kMaxRetries; ++attempt) {
+            if (!waitFor([&] { return !QDDownloadManager::isDownloading() || manager->isWaitingToRetry(); }, seconds))
+                return false;
+            if (!manager->isWaitingToRetry())
+                return true;
+            advance(60);
+        }
+        return !QDDownloadManager::isDownloading();
     }
     // Until the running row has some bytes and its resume data is on disk.
     bool waitForBytes(const std::shared_ptr<OVSccVideoInfo>& r)
@@ -230,6 +260,7 @@ protected:
     std::unique_ptr<sandbox::Server> server;
     std::shared_ptr<TestDownloadManager> manager;
     std::shared_ptr<RecordingDownloadDelegate> listener;
+    std::vector<std::string> savedFinishedWithoutFile;
     std::string mediaDir;
     int rows = 0;
 };
