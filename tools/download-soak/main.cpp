@@ -7,11 +7,16 @@
 //
 // It runs a lanyu-sandbox (next to this program in the build folder, or --sandbox) with a
 // few large media files made on demand, throttled so that kills land inside transfers.
-// The engine runs in a child process of this same program (--engine). The summary counts
-// the requests that continued from a partial file's bytes (a Range from N > 0), those that
-// started a file over from byte 0 after an interruption, and the corrupt or half files.
+// The engine runs in a child process of this same program (--engine) and starts as the app
+// does, sweeping the partial files an earlier kill left without resume data. The summary
+// sorts the kills (before the engine's first request, at a finish) and the requests (a
+// file's first, continued from a partial file's bytes with a Range from N > 0, started over
+// from byte 0), counts the rows the engine gave up on that the soak queued again, and
+// checks the end: every file equal to the server's, no corrupt or half file, nothing left in
+// tmp/ after the final run.
 
 #include <signal.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +41,7 @@
 #include "app/shell/AppDelegate.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
+#include "platform/base/HomeLock.h"
 #include "platform/base/Json.h"
 #include "platform/base/RunLoop.h"
 #include "platform/net/Reachability.h"
@@ -58,12 +64,13 @@ std::string guidOf(size_t index)
 
 class PrintingListener : public QDDownloadManagerDelegate {
 public:
-    void downloadManager(QDDownloadManager&, double, double progress) override
+    void downloadManager(QDDownloadManager& manager, double, double progress) override
     {
         // The last report of a file: its finish follows at once.
         if (progress >= 1.0 && !m_told) {
             m_told = true;
-            std::printf("finishing\n");
+            auto row = manager.currentDownload();
+            std::printf("finishing %s\n", row ? row->guid().c_str() : "");
             std::fflush(stdout);
         } else if (progress < 1.0) {
             m_told = false;
@@ -82,6 +89,15 @@ private:
 int runEngine(const std::string& base)
 {
     base::RunLoop::main().bindToCurrentThread();
+    // As the app starts: the home's lock, then what an earlier (killed) run left behind.
+    std::string lockMessage;
+    const auto lock = base::HomeLock::acquire(base::AppHome::root(), &lockMessage);
+    if (!lock) {
+        std::fprintf(stderr, "engine: %s\n", lockMessage.c_str());
+        return 1;
+    }
+    std::printf("swept %zu\n", base::AppHome::removeLeftovers(QDDownloadManager::abandonedPartials()));
+    std::fflush(stdout);
     installModel();
     std::string error;
     auto store = OrvelDB::open(&error);
@@ -120,6 +136,7 @@ int runEngine(const std::string& base)
         if (!QDDownloadManager::isDownloading()) {
             for (const auto& row : OVSccVideoInfo::getDownLoadVideoInfo(OVSccVideoInfo::kPaused)) {
                 std::printf("paused %s\n", row->guid().c_str());
+                std::fflush(stdout);
                 row->setDownloadState(OVSccVideoInfo::kWaiting);
             }
             OrvelDB::save();
@@ -136,8 +153,39 @@ int runEngine(const std::string& base)
 // ---- the soak ----------------------------------------------------------------------------------
 
 using soak::Child;
-using soak::readLines;
 using soak::spawn;
+
+double wallNow()
+{
+    struct timeval tv { };
+    ::gettimeofday(&tv, nullptr);
+    return static_cast<double>(tv.tv_sec) + static_cast<double>(tv.tv_usec) / 1e6;
+}
+
+// What the engine children said that the summary counts, whatever the soak waited for.
+struct EngineLines {
+    int requeued = 0;
+    size_t swept = 0;
+    std::string finishing; // the guid of the last "finishing" line of the run
+};
+
+bool readLines(Child& child, double seconds, EngineLines& said, const std::function<bool(const std::string&)>& until)
+{
+    return soak::readLines(child, seconds, [&](const std::string& line) {
+        if (line.rfind("paused ", 0) == 0)
+            ++said.requeued;
+        else if (line.rfind("swept ", 0) == 0)
+            said.swept += std::strtoul(line.c_str() + 6, nullptr, 10);
+        else if (line.rfind("finishing ", 0) == 0)
+            said.finishing = line.substr(10);
+        return until(line);
+    });
+}
+
+std::string mediaTarget(size_t index)
+{
+    return "/media/large/" + std::to_string(kSizes[index]) + "m.bin";
+}
 
 bool sameFile(const std::string& a, const std::string& b)
 {
@@ -204,7 +252,14 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
     int finishKills = 0;
     int completedRuns = 0;
     std::vector<std::string> bad;
+    EngineLines said;
+    // When each run started (the last one is the final run), and the file a kill at a
+    // finish caught (by run; "" for the other kills).
+    std::vector<double> runStarts;
+    std::vector<std::string> caughtFinishing;
     for (int k = 0; k < kills; ++k) {
+        runStarts.push_back(wallNow());
+        said.finishing.clear();
         Child engine = spawn({self, "--engine", base}, env);
         // Every fifth kill waits for a file's last bytes and lands in its finish; the others
         // come at a random moment after the engine has its queue.
@@ -212,7 +267,7 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
         bool ended = false;
         bool sawFinishing = false;
         bool started = false;
-        ended = !readLines(engine, 60, [&](const std::string& line) {
+        ended = !readLines(engine, 60, said, [&](const std::string& line) {
             started = line == "started";
             return started;
         });
@@ -220,12 +275,13 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
             // an engine that cannot start is a failure of its own
             bad.push_back("kill " + std::to_string(k + 1) + ": the engine did not start");
         } else if (atFinish) {
-            ended = !readLines(engine, 30, [&](const std::string& line) {
-                sawFinishing = line == "finishing";
+            ended = !readLines(engine, 30, said, [&](const std::string& line) {
+                sawFinishing = line.rfind("finishing ", 0) == 0;
                 return sawFinishing || line == "all finished";
             });
         } else {
-            ended = !readLines(engine, moment(rng), [](const std::string& line) { return line == "all finished"; });
+            ended =
+                !readLines(engine, moment(rng), said, [](const std::string& line) { return line == "all finished"; });
         }
         ::kill(engine.pid, SIGKILL);
         int status = 0;
@@ -233,6 +289,7 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
         ::close(engine.out);
         if (sawFinishing)
             ++finishKills;
+        caughtFinishing.push_back(sawFinishing ? said.finishing : std::string());
         if (ended || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             ++completedRuns;
         for (const auto& file : badFiles(home, media))
@@ -242,9 +299,10 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
     }
 
     // The last run goes to the end.
+    runStarts.push_back(wallNow());
     Child engine = spawn({self, "--engine", base}, env);
     bool done = false;
-    readLines(engine, 600, [&](const std::string& line) {
+    readLines(engine, 600, said, [&](const std::string& line) {
         done = line == "all finished";
         return done;
     });
@@ -265,10 +323,19 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
             bad.push_back("at the end: " + file);
     }
 
-    // The requests: which continued from a partial file and which started a file over.
+    // Whatever the final run left in tmp/ (partial files, half-written files).
+    std::vector<std::string> leftInTmp;
+    std::error_code tmpError;
+    for (fs::directory_iterator it(home + "/tmp", tmpError), end; !tmpError && it != end; it.increment(tmpError))
+        leftInTmp.push_back(it->path().filename().string());
+
+    // The requests, each in the run it arrived in: which continued from a partial file and
+    // which started a file over, and the kills that came before a run's first request.
     int resumes = 0;
     int restarts = 0;
+    int restartsAfterFinishKill = 0;
     int firsts = 0;
+    std::vector<int> requestsInRun(runStarts.size(), 0);
     std::set<std::string> seen;
     std::ifstream lines(log);
     for (std::string line; std::getline(lines, line);) {
@@ -278,25 +345,47 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
         const std::string target = base::getString(*record, "target");
         if (target.rfind("/media/large/", 0) != 0)
             continue;
+        const double time = base::getDouble(*record, "time");
+        size_t run = 0;
+        while (run + 1 < runStarts.size() && time >= runStarts[run + 1])
+            ++run;
+        ++requestsInRun[run];
         std::string range;
         if (const base::Value* headers = base::getObject(*record, "headers"))
             for (auto it = headers->begin(); it != headers->end(); ++it)
                 if (it.key() == "Range" || it.key() == "range")
                     range = it.value().is_string() ? it.value().get<std::string>() : "";
-        if (!range.empty() && range != "bytes=0-")
+        if (!range.empty() && range != "bytes=0-") {
             ++resumes;
-        else if (seen.count(target))
+        } else if (seen.count(target)) {
             ++restarts;
-        else
+            // the file a kill at a finish caught, asked for from byte 0 in the next run
+            if (run > 0 && !caughtFinishing[run - 1].empty())
+                for (size_t i = 0; i < kSizes.size(); ++i)
+                    if (guidOf(i) == caughtFinishing[run - 1] && mediaTarget(i) == target)
+                        ++restartsAfterFinishKill;
+        } else {
             ++firsts;
+        }
         seen.insert(target);
     }
+    int killsBeforeRequest = 0;
+    for (int k = 0; k < kills; ++k)
+        if (requestsInRun[static_cast<size_t>(k)] == 0)
+            ++killsBeforeRequest;
 
-    std::printf("\nsoak: %d kills (%d at a finish), %d runs ended on their own before the kill\n", kills, finishKills,
-                completedRuns);
+    std::printf("\nsoak: %d kills (%d at a finish, %d before the run's first request), %d runs ended on their own "
+                "before the kill\n",
+                kills, finishKills, killsBeforeRequest, completedRuns);
+    std::printf("soak: requests: %d first, %d resumed from the partial, %d restarted from zero (%d after a kill at "
+                "a finish)\n",
+                firsts, resumes, restarts, restartsAfterFinishKill);
+    std::printf("soak: rows re-queued after the engine gave up on them: %d\n", said.requeued);
+    std::printf("soak: partial files swept at starts: %zu; files left in tmp/ after the final run: %zu\n", said.swept,
+                leftInTmp.size());
+    for (const auto& name : leftInTmp)
+        std::printf("  tmp/%s\n", name.c_str());
     std::printf("soak: files equal to the server's: %d/%zu\n", finishedEqual, kSizes.size());
-    std::printf("soak: requests: %d first, %d continued from a partial file's bytes, %d started over from 0\n", firsts,
-                resumes, restarts);
     std::printf("soak: corrupt or half files: %zu\n", bad.size());
     for (const auto& b : bad)
         std::printf("  %s\n", b.c_str());
@@ -306,7 +395,10 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
     } else {
         std::printf("soak: kept %s\n", work.string().c_str());
     }
-    return bad.empty() && finishedEqual == static_cast<int>(kSizes.size()) ? 0 : 1;
+    return bad.empty() && finishedEqual == static_cast<int>(kSizes.size()) && leftInTmp.empty()
+            && restartsAfterFinishKill == 0
+        ? 0
+        : 1;
 }
 
 } // namespace
