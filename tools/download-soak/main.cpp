@@ -7,8 +7,10 @@
 //
 // It runs a lanyu-sandbox (next to this program in the build folder, or --sandbox) with a
 // few large media files made on demand, throttled so that kills land inside transfers.
-// The engine runs in a child process of this same program (--engine) and starts as the app
-// does, sweeping the partial files an earlier kill left without resume data. The summary
+// Kills at a finish land on a file's last bytes, or between its rename to the final name and
+// its row's save (the engine child holds that moment 300 ms). The engine runs in a child
+// process of this same program (--engine) and starts as the app does, sweeping the partial
+// files an earlier kill left without resume data. The summary
 // sorts the kills (before the engine's first request, at a finish) and the requests (a
 // file's first, continued from a partial file's bytes with a Range from N > 0, started over
 // from byte 0), counts the rows the engine gave up on that the soak queued again, and
@@ -32,8 +34,10 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "app/model/DownloadManagerContext.h"
 #include "app/model/ModelInstall.h"
 #include "app/model/OVSccVideoInfo.h"
 #include "app/model/OrvelDB.h"
@@ -61,6 +65,19 @@ std::string guidOf(size_t index)
 }
 
 // ---- the engine's process ----------------------------------------------------------------------
+
+// The engine, telling when a finished file stands under its final name and its row is about
+// to be saved finished, and holding that moment a little so that a kill can land in it.
+class SoakDownloadManager : public QDDownloadManager {
+protected:
+    void saveFinished(const std::shared_ptr<OVSccVideoInfo>& row) override
+    {
+        std::printf("saving %s\n", row->guid().c_str());
+        std::fflush(stdout);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        QDDownloadManager::saveFinished(row);
+    }
+};
 
 class PrintingListener : public QDDownloadManagerDelegate {
 public:
@@ -107,6 +124,7 @@ int runEngine(const std::string& base)
     }
     auto app = AppDelegate::shared();
     app->networkStatus = net::Reachability::ReachableViaWiFi;
+    DownloadManagerContext::setCurrent(std::make_shared<SoakDownloadManager>());
     auto manager = QDDownloadManager::sharedQDDownloadManager();
     auto listener = std::make_shared<PrintingListener>();
     manager->setDelegate(listener);
@@ -178,6 +196,8 @@ bool readLines(Child& child, double seconds, EngineLines& said, const std::funct
             said.swept += std::strtoul(line.c_str() + 6, nullptr, 10);
         else if (line.rfind("finishing ", 0) == 0)
             said.finishing = line.substr(10);
+        else if (line.rfind("saving ", 0) == 0)
+            said.finishing = line.substr(7);
         return until(line);
     });
 }
@@ -249,7 +269,8 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
     std::mt19937 rng(seed);
     std::uniform_real_distribution<double> moment(0.05, 2.5);
     const std::map<std::string, std::string> env = {{"LANYU_HOME", home}, {"LANYU_LOG", "warning"}};
-    int finishKills = 0;
+    int lastBytesKills = 0;
+    int savingKills = 0;
     int completedRuns = 0;
     std::vector<std::string> bad;
     EngineLines said;
@@ -261,9 +282,11 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
         runStarts.push_back(wallNow());
         said.finishing.clear();
         Child engine = spawn({self, "--engine", base}, env);
-        // Every fifth kill waits for a file's last bytes and lands in its finish; the others
-        // come at a random moment after the engine has its queue.
+        // Every fifth kill lands in a finish: the next one on a file's last bytes, the one
+        // after between its rename to the final name and its row's save. The others come at a
+        // random moment after the engine has its queue.
         const bool atFinish = k % 5 == 4;
+        const char* finishMark = k % 10 == 4 ? "finishing " : "saving ";
         bool ended = false;
         bool sawFinishing = false;
         bool started = false;
@@ -276,7 +299,7 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
             bad.push_back("kill " + std::to_string(k + 1) + ": the engine did not start");
         } else if (atFinish) {
             ended = !readLines(engine, 30, said, [&](const std::string& line) {
-                sawFinishing = line.rfind("finishing ", 0) == 0;
+                sawFinishing = line.rfind(finishMark, 0) == 0;
                 return sawFinishing || line == "all finished";
             });
         } else {
@@ -288,13 +311,16 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
         ::waitpid(engine.pid, &status, 0);
         ::close(engine.out);
         if (sawFinishing)
-            ++finishKills;
+            ++(k % 10 == 4 ? lastBytesKills : savingKills);
         caughtFinishing.push_back(sawFinishing ? said.finishing : std::string());
         if (ended || (WIFEXITED(status) && WEXITSTATUS(status) == 0))
             ++completedRuns;
         for (const auto& file : badFiles(home, media))
             bad.push_back("after kill " + std::to_string(k + 1) + ": " + file);
-        std::printf("kill %2d/%d%s\n", k + 1, kills, sawFinishing ? " (at a finish)" : "");
+        std::printf("kill %2d/%d%s\n", k + 1, kills,
+                    !sawFinishing     ? ""
+                        : k % 10 == 4 ? " (on a file's last bytes)"
+                                      : " (between a file's rename and its row's save)");
         std::fflush(stdout);
     }
 
@@ -374,9 +400,9 @@ int runSoak(const std::string& self, const std::string& sandboxPath, int kills, 
         if (requestsInRun[static_cast<size_t>(k)] == 0)
             ++killsBeforeRequest;
 
-    std::printf("\nsoak: %d kills (%d at a finish, %d before the run's first request), %d runs ended on their own "
-                "before the kill\n",
-                kills, finishKills, killsBeforeRequest, completedRuns);
+    std::printf("\nsoak: %d kills (%d at a finish: %d on a file's last bytes, %d between its rename and its row's "
+                "save; %d before the run's first request), %d runs ended on their own before the kill\n",
+                kills, lastBytesKills + savingKills, lastBytesKills, savingKills, killsBeforeRequest, completedRuns);
     std::printf("soak: requests: %d first, %d resumed from the partial, %d restarted from zero (%d after a kill at "
                 "a finish)\n",
                 firsts, resumes, restarts, restartsAfterFinishKill);
