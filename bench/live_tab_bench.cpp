@@ -2,15 +2,20 @@
 // in a navigation controller on the headless 750x1334 phone, against a sandbox serving the
 // live playlists over the media that scripts/make-media made ($LANYU_MEDIA_CACHE, by default
 // ~/.cache/lanyu-media), on the FFmpeg player. Each appearance makes a player that plays the
-// first channel for a moment; each disappearance tears it down. Printed: resident memory and
-// threads after the first round and after the last, and the time a round takes. Target:
-// memory and threads as after the first. Printed, not asserted.
+// first channel until its first picture; each disappearance tears it down. Printed: resident
+// memory and threads after the first round and after the last, the time a round takes, and
+// the median and slowest time from an appearance to its first picture. Targets: memory
+// within 2 MB of the first round's over the 100 appearances, threads as after the first, and
+// a first picture in 500 ms (median, quiet machine). Printed, not asserted.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/api/ApiHosts.h"
 #include "app/controls/OVPlayerControlView.h"
@@ -22,6 +27,7 @@
 #include "app/shell/AppDelegate.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/RunLoop.h"
+#include "platform/base/Settings.h"
 #include "platform/media/AudioOutput.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
@@ -86,6 +92,9 @@ int main()
     OVPlayerControlView::install();
     media::AudioOutput::shared().setMode(media::AudioOutput::Mode::Silent);
     net::Reachability::setOverride(net::Reachability::ReachableViaWiFi);
+    // The live picture choice that the launch sets (AppDelegate::initData): without it the
+    // player finds no live address, fails at once, and no appearance ever shows a picture.
+    base::Settings::standard().setString("defaultLiveUseType", "video");
 
     sandbox::Server::Options options;
     options.mediaDir = media;
@@ -117,14 +126,23 @@ int main()
     // the channel list and the first recommendations in
     base::RunLoop::main().runUntil([&] { return screen->liveChannels && !screen->liveChannels->empty(); }, 10);
 
-    auto round = [&] {
+    // One appearance: shown until its first picture (at most two seconds), then left.
+    // Gives the milliseconds from the appearance to the first picture, or nothing.
+    auto round = [&]() -> std::optional<double> {
+        const auto t0 = std::chrono::steady_clock::now();
         screen->viewWillAppear(false);
         screen->viewDidAppear(false);
         host.settle();
-        // until the first picture, at most two seconds
-        base::RunLoop::main().runUntil(
-            [&] { return screen->playerView() && screen->playerView()->liveVideoHasFirstFrame(); }, 2);
+        // the stream ready and its first picture on the player's layer
+        const bool shown = base::RunLoop::main().runUntil(
+            [&] {
+                auto player = screen->playerView();
+                return player && player->liveVideoHasFirstFrame() && player->isPlayerVisible();
+            },
+            2);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         screen->viewWillDisappear(false);
+        return shown ? std::optional<double>(ms) : std::nullopt;
     };
     auto timed = [](auto&& work, int times) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -133,14 +151,28 @@ int main()
         return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / times;
     };
 
-    round();
+    std::vector<double> pictures;
+    int missed = 0;
+    auto appearance = [&] {
+        if (auto ms = round())
+            pictures.push_back(*ms);
+        else
+            ++missed;
+    };
+    appearance();
     const Figure first = measure();
-    const double each = timed(round, 99);
+    const double each = timed(appearance, 99);
     const Figure last = measure();
+    std::sort(pictures.begin(), pictures.end());
+    const double median = pictures.empty() ? 0 : pictures[pictures.size() / 2];
+    const double worst = pictures.empty() ? 0 : pictures.back();
     std::printf("live_tab_bench appearances: after the first %.1f MB, %zu threads; after 100 %.1f MB, %zu threads "
-                "(%+.1f MB, %+ld threads); %.0f ms a round to the first picture\n",
+                "(%+.1f MB, %+ld threads); %.0f ms a round\n",
                 first.mb, first.threads, last.mb, last.threads, last.mb - first.mb,
                 static_cast<long>(last.threads) - static_cast<long>(first.threads), each);
+    std::printf("live_tab_bench first picture: median %.0f ms, slowest %.0f ms over %zu appearances; "
+                "%d without a picture in 2 s\n",
+                median, worst, pictures.size(), missed);
 
     screen->viewWillAppear(false);
     screen->viewDidAppear(false);

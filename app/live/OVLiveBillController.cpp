@@ -4,10 +4,10 @@
 
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/OrvelLayoutSize.h"
+#include "app/live/LivePublisherTime.h"
 #include "app/live/OVLiveDayBillViewController.h"
 #include "app/model/OVLiveChannelInfo.h"
 #include "app/stats/OVLogsObject.h"
-#include "platform/base/DateFormat.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
@@ -33,6 +33,11 @@ double panelPlayerHeight()
 
 constexpr const char* kTodayTitle = "今天";
 
+ui::Color dimColor()
+{
+    return ui::Color::rgba255(0, 0, 0, 0.3);
+}
+
 } // namespace
 
 OVLiveBillController::OVLiveBillController()
@@ -50,7 +55,7 @@ double OVLiveBillController::shownTop()
 void OVLiveBillController::viewDidLoad()
 {
     ui::ViewController::viewDidLoad();
-    view()->setBackgroundColor(ui::Color::rgba255(0, 0, 0, 0.3));
+    view()->setBackgroundColor(dimColor());
 }
 
 std::shared_ptr<OVLiveBillView> OVLiveBillController::liveBillView()
@@ -105,6 +110,7 @@ void OVLiveBillController::showBillViewAnimaiton()
     auto self = std::static_pointer_cast<OVLiveBillController>(shared_from_this());
     panel->setRootViewController(self);
     panel->addSubview(view());
+    view()->setBackgroundColor(dimColor());
     auto bill = liveBillView();
     ui::View::animate(kSlideDuration, [bill] {
         ui::Rect frame = bill->frame();
@@ -117,13 +123,16 @@ void OVLiveBillController::hiddenBillViewAnimation()
     if (!m_liveBillWindow)
         return;
     auto bill = liveBillView();
-    // The animation keeps the panel until the window is let go.
+    auto backdrop = view();
+    // The animation keeps the panel until the window is let go. The dimmed backdrop clears
+    // with the slide, so it never outstays the bill.
     auto self = std::static_pointer_cast<OVLiveBillController>(shared_from_this());
     ui::View::animate(
         kSlideDuration,
-        [bill] {
+        [bill, backdrop] {
             ui::Rect frame = bill->frame();
             bill->setFrame(ui::Rect(frame.x(), panelLongSide(), frame.width(), frame.height()));
+            backdrop->setBackgroundColor(ui::Color::clear());
         },
         [self](bool) {
             if (auto panel = self->m_liveBillWindow) {
@@ -177,13 +186,11 @@ void OVLiveBillController::configerLivingPlayerVC()
 
 void OVLiveBillController::generatLiveDayData()
 {
+    // The server's now, named on the publisher's calendar (UTC+8 keeps no summer time, so
+    // a day there is always 24 hours).
     const double now = GeneralUtils::currentTimeStamp();
-    // Calendar days, so a change of daylight saving time neither repeats nor skips a name.
-    const base::DateComponents c = base::dateComponents(now);
-    const double d1 = base::dateFromComponents(c.year, c.month, c.day + 1, c.hour, c.minute, c.second);
-    const double d2 = base::dateFromComponents(c.year, c.month, c.day + 2, c.hour, c.minute, c.second);
-    const std::string name1 = base::formatDate(d1, "EEE");
-    const std::string name2 = base::formatDate(d2, "EEE");
+    const std::string name1 = LivePublisherTime::weekdayName(now + 86400);
+    const std::string name2 = LivePublisherTime::weekdayName(now + 2 * 86400);
     menuList = {kTodayTitle, name1, name2};
     daysDic = {{kTodayTitle, "1"}, {name1, "2"}, {name2, "3"}};
 }

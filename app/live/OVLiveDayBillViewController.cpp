@@ -9,6 +9,7 @@
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/StringFormat.h"
 #include "app/foundation/ViewScreenSizes.h"
+#include "app/live/LivePublisherTime.h"
 #include "app/model/OVCurrentLiveScheduleInfo.h"
 #include "app/player/PlayItemInfo.h"
 #include "platform/base/DeviceProfile.h"
@@ -138,8 +139,8 @@ void OVLivePlayBillCell::setLiveInfo(const std::shared_ptr<OVCurrentLiveSchedule
 unsigned OVLivePlayBillCell::getBillPlayState(const OVCurrentLiveScheduleInfo& info)
 {
     const double now = GeneralUtils::currentTimeStamp();
-    const double start = GeneralUtils::computeTimeWithDateString(info.startTime);
-    const double end = GeneralUtils::computeTimeWithDateString(info.endTime);
+    const double start = LivePublisherTime::secondsOf(info.startTime);
+    const double end = LivePublisherTime::secondsOf(info.endTime);
     if (start < now && now < end)
         return PlayStateOnAir;
     if (now < start)
@@ -340,8 +341,8 @@ void OVLiveDayBillViewController::autoFocusBillTableViewToCurrentBill()
         const auto& bill = bills[i];
         if (!bill)
             continue;
-        const double start = GeneralUtils::computeTimeWithDateString(bill->startTime);
-        const double end = GeneralUtils::computeTimeWithDateString(bill->endTime);
+        const double start = LivePublisherTime::secondsOf(bill->startTime);
+        const double end = LivePublisherTime::secondsOf(bill->endTime);
         if (start < now && now < end) {
             PlayItemInfo::shareObject()->liveTitle = bill->programTitle;
             auto table = billTableView();

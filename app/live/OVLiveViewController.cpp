@@ -9,6 +9,7 @@
 #include "app/foundation/OVRefreshFooter.h"
 #include "app/foundation/OrvelLayoutSize.h"
 #include "app/foundation/ViewScreenSizes.h"
+#include "app/live/LivePublisherTime.h"
 #include "app/live/OVLiveBillController.h"
 #include "app/model/OVCurrentLiveScheduleInfo.h"
 #include "app/model/OVLiveChannelInfo.h"
@@ -535,8 +536,8 @@ void OVLiveViewController::getCurrentLiveBillForShare()
     for (const auto& bill : *currentLiveBills) {
         if (!bill)
             continue;
-        const double start = GeneralUtils::computeTimeWithDateString(bill->startTime);
-        const double end = GeneralUtils::computeTimeWithDateString(bill->endTime);
+        const double start = LivePublisherTime::secondsOf(bill->startTime);
+        const double end = LivePublisherTime::secondsOf(bill->endTime);
         if (start < t && t < end) {
             PlayItemInfo::shareObject()->liveTitle = bill->programTitle;
             return;

@@ -182,3 +182,41 @@ TEST_F(BillPanelTest, ClosesItselfAndSaysSo)
     advance(0.25);
     EXPECT_FALSE(panel->liveBillWindow());
 }
+
+// The dimmed backdrop goes with the bill: once the panel is told to close, the screen under
+// it shows as it was before the showing, over the player and where the bill stood.
+TEST_F(BillPanelTest, TheBackdropGoesWithTheBill)
+{
+    auto root = std::make_shared<ui::View>(ui::Rect(0, 0, 375, 667));
+    root->setBackgroundColor(ui::Color::rgba255(200, 220, 240));
+    host->setRootView(root);
+    host->settle();
+    const ui::Point player(100, 40), bill(100, 600);
+    auto colours = [&] {
+        host->settle();
+        auto screen = ui::HeadlessHost::renderScreen(1);
+        EXPECT_TRUE(screen);
+        return screen ? std::vector<ui::Color>{screen->colorAt(int(player.x), int(player.y)),
+                                               screen->colorAt(int(bill.x), int(bill.y))}
+                      : std::vector<ui::Color>{};
+    };
+    const auto before = colours();
+    for (const char* path : {"owner", "close button"}) {
+        SCOPED_TRACE(path);
+        show();
+        advance(0.3);
+        const auto shown = colours();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_NE(shown[0], before[0]); // dimmed over the player
+        EXPECT_NE(shown[1], before[1]); // the bill
+        if (std::string(path) == "owner")
+            panel->hiddenBillViewAnimation();
+        else
+            panel->closeButton->sendActionsForControlEvents(ui::ControlEventTouchUpInside);
+        EXPECT_EQ(colours(), before);
+        EXPECT_TRUE(panel->liveBillWindow()); // the window itself goes when the slide ends
+        advance(0.25);
+        EXPECT_FALSE(panel->liveBillWindow());
+        EXPECT_EQ(colours(), before);
+    }
+}

@@ -3,7 +3,9 @@
 #include "app/foundation/GeneralUtils.h"
 #include "app/foundation/OVLoadDataFailView.h"
 #include "app/foundation/OVWaitingView.h"
+#include "app/live/OVLiveBillController.h"
 #include "app/live/OVLiveDayBillViewController.h"
+#include "app/live/OVLiveViewController.h"
 #include "app/model/OVCurrentLiveScheduleInfo.h"
 #include "app/player/PlayItemInfo.h"
 #include "platform/base/DateFormat.h"
@@ -218,4 +220,50 @@ TEST_F(DayBillTest, NoNetworkAndEmptySchedule)
     empty->requestBillDataBlock(nullptr);
     ASSERT_TRUE(waitFor([&] { return !empty->isLoading(); }));
     EXPECT_EQ(billRequests().size(), 2u);
+}
+
+// The publisher writes programme times on its own clock (UTC+8): read so, the programme on
+// air, the share title and the day titles are the same in every device zone. The moment is
+// 00:30 on Tuesday 5 March at the publisher, still Monday in UTC and in New York; read in
+// the device's zone, nothing would be on air there and the days would be off by one.
+TEST_F(DayBillTest, ProgrammesAndDaysOnThePublishersClockInEveryZone)
+{
+    const double now = base::dateFromComponents(2024, 3, 5, 0, 30, 0, "Asia/Shanghai");
+    const std::vector<std::shared_ptr<OVCurrentLiveScheduleInfo>> bills = {
+        programme("晚间剧场", "2024-03-04 22:00:00", "2024-03-05 00:00:00"),
+        programme("午夜新闻", "2024-03-05 00:00:00", "2024-03-05 01:00:00"),
+        programme("凌晨重播", "2024/03/05 01:00:00", "2024/03/05 06:00:00"),
+    };
+    auto& title = PlayItemInfo::shareObject()->liveTitle;
+    for (const char* zone : {"Asia/Shanghai", "UTC", "America/New_York"}) {
+        SCOPED_TRACE(zone);
+        clock->setTimeZone(zone);
+        clock->setNow(now);
+        std::vector<unsigned> states;
+        for (const auto& bill : bills)
+            states.push_back(OVLivePlayBillCell::getBillPlayState(*bill));
+        EXPECT_EQ(states, (std::vector<unsigned>{0, 1, 2}));
+
+        auto today = page("1", "lanyu-news");
+        today->liveBills = bills;
+        today->billTableView()->billsArray = bills;
+        title = "earlier";
+        today->autoFocusBillTableViewToCurrentBill();
+        EXPECT_EQ(today->billTableView()->indexPathForSelectedRow(), ui::IndexPath(0, 1));
+        EXPECT_EQ(title, "午夜新闻");
+        auto shown = rows(*today);
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[1]->timeLabel->text(), "00:00"); // the time as written
+        EXPECT_FALSE(shown[1]->stateLabel->isHidden());
+
+        auto tab = ui::ViewController::make<OVLiveViewController>();
+        tab->currentLiveBills = bills;
+        title = "earlier";
+        tab->getCurrentLiveBillForShare();
+        EXPECT_EQ(title, "午夜新闻");
+
+        OVLiveBillController panel;
+        panel.generatLiveDayData();
+        EXPECT_EQ(panel.menuList, (std::vector<std::string>{"今天", "周三", "周四"}));
+    }
 }

@@ -273,10 +273,28 @@ TEST_P(LiveRoadPictureTest, TheTabPlayingWithTheBillAndInFullScreen)
     EXPECT_TRUE(tab->isFullScreen());
     EXPECT_TRUE(tab->liveRecomTableView()->isHidden());
     EXPECT_TRUE(app->tabViewController->tabBarController()->tabBar()->isHidden());
-    ASSERT_NO_FATAL_FAILURE(writePicture("live-tab-full-" + profile));
+    host->settle();
     const auto full = player->view()->convertRectTo(player->view()->bounds(), nullptr);
     EXPECT_NEAR(full.size.width, host->window()->bounds().size.width, 0.5);
     EXPECT_GT(full.size.width, full.size.height);
+    // the picture playing on, with its controls brought up by a tap
+    auto controls = std::dynamic_pointer_cast<OVPlayerControlView>(player->controlView());
+    ASSERT_TRUE(controls);
+    ASSERT_TRUE(runUntil([&] { return player->isPlayerVisible() && player->hasFirstFrame(); }, 30));
+    if (!controls->isShowingControlView)
+        host->tap(ui::Point(full.midX(), full.midY()));
+    ASSERT_TRUE(runUntil([&] { return controls->isShowingControlView; }, 5));
+    host->settle();
+    auto shot = ui::HeadlessHost::renderScreen(1);
+    ASSERT_TRUE(shot);
+    int lit = 0; // points of the picture that are not black
+    for (int y = 0; y < shot->pixelHeight(); y += 8)
+        for (int x = 0; x < shot->pixelWidth(); x += 8) {
+            const ui::Color c = shot->colorAt(x, y);
+            lit += c.r + c.g + c.b > 0.3 ? 1 : 0;
+        }
+    EXPECT_GT(lit, (shot->pixelWidth() / 8) * (shot->pixelHeight() / 8) / 2);
+    ASSERT_NO_FATAL_FAILURE(writePicture("live-tab-full-" + profile));
 
     player->minScreenActionIsEnd(false);
     runUntil([] { return false; }, 1);
