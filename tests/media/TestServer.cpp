@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <fstream>
 #include <map>
@@ -20,6 +21,8 @@ struct TestServer::Impl {
     std::condition_variable cv;
     bool stopping = false;
     std::map<std::string, size_t> cuts;
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+    std::map<std::string, std::vector<double>> requests;
 };
 
 TestServer::TestServer(std::string root)
@@ -29,6 +32,11 @@ TestServer::TestServer(std::string root)
     Impl* impl = m.get();
     m->server.Get(R"(/(.+))", [impl](const httplib::Request& req, httplib::Response& res) {
         std::string path = req.matches[1];
+        {
+            std::lock_guard<std::mutex> lock(impl->mutex);
+            impl->requests[path].push_back(
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - impl->started).count());
+        }
         if (path.find("..") != std::string::npos) {
             res.status = 403;
             return;
@@ -89,6 +97,13 @@ int TestServer::port() const
 std::string TestServer::url(const std::string& path) const
 {
     return "http://127.0.0.1:" + std::to_string(m->port) + "/" + path;
+}
+
+std::vector<double> TestServer::requestTimes(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m->mutex);
+    auto it = m->requests.find(path);
+    return it == m->requests.end() ? std::vector<double>{} : it->second;
 }
 
 void TestServer::cutAfter(const std::string& path, size_t bytes)

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace mediatest {
 
@@ -19,6 +20,8 @@ public:
     int port() const;
     std::string url(const std::string& path) const;
     void cutAfter(const std::string& path, size_t bytes);
+    // When each request for the path came, in seconds since the server started.
+    std::vector<double> requestTimes(const std::string& path) const;
 
 private:
     struct Impl;

@@ -2,7 +2,7 @@
 // codecs, sizes, rates, damaged and mislabelled files; from files, over HTTP with ranges and as
 // HLS) and plays each through the media player (item, queue player, pictures scaled to a
 // player's size, one picture grab), each in a process of its own, printing one line a file:
-// played, refused or failed with the reason, stuck, or crashed.
+// played, refused (not opened) or failed with the reason, stuck, or crashed.
 //
 //   lanyu-format-matrix [--dir DIR] [--jobs N] [--only TEXT] [--remake]
 //
@@ -51,7 +51,9 @@ using Args = std::vector<std::string>;
 // ---- the matrix ---------------------------------------------------------------
 
 enum class Damage { None, Cut25, Cut50, Cut75, Garbage, Empty, Text };
-enum class Where { File, Http, Hls };
+// Live: a playlist with no end whose segments (one file remuxed at the starts given) may
+// step back in time; Loop: master playlists whose variant leads back to themselves.
+enum class Where { File, Http, Hls, Live, Loop };
 
 struct Case {
     std::string name; // file name (an HLS case: its folder)
@@ -60,6 +62,7 @@ struct Case {
     Damage damage = Damage::None;
     Where where = Where::File;
     std::string made = ""; // for a damaged or served copy: the case whose file it starts from
+    std::vector<double> starts = {}; // a live case: where each segment's timestamps start
 };
 
 std::string video(const std::string& size, int rate, double seconds, const std::string& source = "testsrc2")
@@ -197,6 +200,9 @@ std::vector<Case> matrix()
     add("index-at-end.mp4", "mp4 h264 + aac, index at the end", join(join(av(), kX264), kAac));
     add("long-gop.ts", "ts h264 one keyframe", join(join(av("640x360", 25, 8), kX264), {"-g", "1000", "-c:a", "aac"}));
     add("long.mp4", "mp4 h264 + aac, 12 s", join(join(join(av("640x360", 25, 12), kX264), kAac), kFast));
+    add("keyframes-2s.mp4", "mp4 h264 + aac, 8 s, a keyframe each 2 s",
+        join(join(join(av("640x360", 25, 8), kX264), {"-g", "50"}), join(kAac, kFast)));
+    add("one-second.ts", "ts h264 + aac, 1 s", join(join(av("320x180", 25, 1), kX264), kAac));
     // damaged and mislabelled
     auto damaged = [&](std::string name, std::string what, Damage d, std::string from) {
         Case k{std::move(name), std::move(what), {}, d, Where::File, std::move(from)};
@@ -225,6 +231,20 @@ std::vector<Case> matrix()
     c.push_back({"hls-ts", "hls ts segments", {}, Damage::None, Where::Hls, "long.mp4"});
     c.push_back({"hls-fmp4", "hls fmp4 segments", {}, Damage::None, Where::Hls, "long.mp4"});
     c.push_back({"hls-hevc-fmp4", "hls hevc fmp4 segments", {}, Damage::None, Where::Hls, "hevc.mp4"});
+    c.push_back({"hls-ts-2s", "hls ts 2 s segments, 8 s", {}, Damage::None, Where::Hls, "keyframes-2s.mp4"});
+    c.push_back({"hls-fmp4-2s", "hls fmp4 2 s segments, 8 s", {}, Damage::None, Where::Hls, "keyframes-2s.mp4"});
+    // live playlists of 1 s segments, played from the second: a step back after a second
+    auto live = [&](std::string name, std::string what, std::vector<double> starts) {
+        c.push_back(
+            {std::move(name), std::move(what), {}, Damage::None, Where::Live, "one-second.ts", std::move(starts)});
+    };
+    live("live-steady", "live ts, timestamps running on", {10, 11, 12, 13});
+    live("live-back-40ms", "live ts, timestamps step back 40 ms", {10, 11, 11.96, 12.96});
+    live("live-back-500ms", "live ts, timestamps step back 500 ms", {10, 11, 11.5, 12.5});
+    live("live-back-5s", "live ts, timestamps step back 5 s", {10, 11, 7, 8});
+    live("live-repeated", "live ts, a segment's timestamps repeated", {10, 11, 11, 12});
+    c.push_back({"hls-self-naming", "hls playlist naming itself", {}, Damage::None, Where::Loop});
+    c.push_back({"hls-naming-each-other", "hls two playlists naming each other", {}, Damage::None, Where::Loop});
     return c;
 }
 
@@ -269,6 +289,32 @@ bool make(const Case& k, const std::string& folder, bool remake)
     std::string out = folder + "/" + k.name;
     if (!remake && fs::exists(out))
         return true;
+    if (k.where == Where::Live) {
+        fs::create_directories(out);
+        std::string playlist = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n";
+        for (size_t i = 0; i < k.starts.size(); ++i) {
+            std::string segment = "s" + std::to_string(i) + ".ts";
+            if (runProgram({"ffmpeg", "-v", "error", "-nostdin", "-y", "-i", folder + "/" + k.made, "-c", "copy",
+                            "-output_ts_offset", std::to_string(k.starts[i]), "-f", "mpegts", out + "/" + segment},
+                           true)
+                != 0)
+                return false;
+            playlist += "#EXTINF:1.000000,\n" + segment + "\n";
+        }
+        writeAll(out + "/index.m3u8", playlist);
+        return true;
+    }
+    if (k.where == Where::Loop) {
+        fs::create_directories(out);
+        auto variant = [](const std::string& uri) {
+            return "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=200000\n" + uri + "\n";
+        };
+        bool pair = k.name.find("each-other") != std::string::npos;
+        writeAll(out + "/index.m3u8", variant(pair ? "other.m3u8" : "index.m3u8"));
+        if (pair)
+            writeAll(out + "/other.m3u8", variant("index.m3u8"));
+        return true;
+    }
     if (k.where == Where::Hls) {
         fs::create_directories(out);
         bool fmp4 = k.name.find("fmp4") != std::string::npos;
@@ -341,6 +387,7 @@ int playOne(const std::string& home, const std::string& url)
     });
     std::set<double> pictures;
     double lastPicture = -1;
+    bool steppedBack = false; // a picture shown before one it follows
     int width = 0, height = 0;
     bool resized = false;
     player->addFrameListener([&] {
@@ -348,6 +395,7 @@ int playOne(const std::string& home, const std::string& url)
         if (!frame)
             return;
         pictures.insert(frame->time);
+        steppedBack = steppedBack || frame->time < lastPicture;
         lastPicture = std::max(lastPicture, frame->time);
         width = frame->width;
         height = frame->height;
@@ -363,8 +411,11 @@ int playOne(const std::string& home, const std::string& url)
     loop.runUntil([&] { return item->status() != media::PlayerItemStatus::Unknown; }, 60.0);
     PlayReport report;
     if (item->status() != media::PlayerItemStatus::ReadyToPlay) {
-        report = {"failed", item->error() ? item->error()->message : "never ready"};
+        // not opened: refused with the reason
+        report = {item->error() ? "refused" : "failed", item->error() ? item->error()->message : "never ready"};
     } else {
+        // a live stream plays until its playlist runs out of segments
+        const bool live = item->duration().isIndefinite();
         player->play();
         double lastPosition = -1;
         double lastMove = seconds();
@@ -375,7 +426,7 @@ int playOne(const std::string& home, const std::string& url)
                 lastPosition = position;
                 lastMove = seconds();
             }
-            if (seconds() - lastMove > 10.0)
+            if (seconds() - lastMove > (live ? 3.0 : 10.0))
                 break;
         }
         double duration = item->duration().isNumeric() ? item->duration().seconds() : -1;
@@ -384,6 +435,9 @@ int playOne(const std::string& home, const std::string& url)
                       pictures.size(), lastPicture, duration, item->hasAudio() ? "yes" : "no");
         if (ended)
             report = {"played", buf};
+        else if (live && !failedToEnd && item->status() != media::PlayerItemStatus::Failed)
+            report = steppedBack ? PlayReport{"stuck", std::string("live, pictures stepped back; ") + buf}
+                                 : PlayReport{"played", std::string("live, to its last segment; ") + buf};
         else if (failedToEnd || item->status() == media::PlayerItemStatus::Failed)
             report = {"failed", (item->error() ? item->error()->message : std::string("failed")) + "; " + buf};
         else
@@ -392,7 +446,8 @@ int playOne(const std::string& home, const std::string& url)
     }
     // the player's screenshot: a picture at one second at the video's own size
     std::string grab;
-    if (report.result != "failed" || item->hasVideo()) {
+    if ((report.result == "played" || report.result == "stuck" || item->hasVideo())
+        && !item->duration().isIndefinite()) {
         media::ImageGenerator generator(media::Asset::make(url));
         generator.setAppliesPreferredTrackTransform(true);
         media::Error error;
@@ -539,6 +594,15 @@ int main(int argc, char** argv)
 
     httplib::Server server;
     server.set_mount_point("/", folder);
+    // when each path was asked for (a playlist that leads back to itself: how often it was fetched)
+    std::mutex fetchMu;
+    std::map<std::string, std::vector<double>> fetches;
+    const auto serverStart = std::chrono::steady_clock::now();
+    server.set_logger([&](const httplib::Request& req, const httplib::Response&) {
+        double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - serverStart).count();
+        std::lock_guard<std::mutex> lock(fetchMu);
+        fetches[req.path].push_back(at);
+    });
     int port = server.bind_to_any_port("127.0.0.1");
     std::thread serving([&] { server.listen_after_bind(); });
     std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
@@ -577,13 +641,25 @@ int main(int argc, char** argv)
                     o = {"skipped", "ffmpeg could not make it here"};
                 } else {
                     std::string url;
-                    if (k.where == Where::Hls)
+                    if (k.where == Where::Hls || k.where == Where::Live || k.where == Where::Loop)
                         url = base + k.name + "/index.m3u8";
                     else if (k.where == Where::Http)
                         url = base + k.name;
                     else
                         url = "file://" + folder + "/" + k.name;
                     o = runChild(self, home, url, 120);
+                    if (k.where == Where::Loop) {
+                        std::lock_guard<std::mutex> lock(fetchMu);
+                        for (const char* playlist : {"index.m3u8", "other.m3u8"}) {
+                            const auto& times = fetches["/" + k.name + "/" + playlist];
+                            if (times.empty())
+                                continue;
+                            char buf[96];
+                            std::snprintf(buf, sizeof buf, "; %s fetched %zu times in %.1f s", playlist, times.size(),
+                                          times.back() - times.front());
+                            o.detail += buf;
+                        }
+                    }
                 }
                 std::lock_guard<std::mutex> lock(printMu);
                 outcomes[i] = o;

@@ -22,6 +22,7 @@ extern "C" {
 #include <condition_variable>
 #include <deque>
 #include <limits>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -107,9 +108,16 @@ struct FFmpegSource::Impl {
     bool ioStopped = false;
     std::string readErrorText;
     int serial = 0;
-    // The demuxer's own: what continueTimestamps adds, and the latest decoding time read.
-    int64_t tsOffset = 0;
-    int64_t lastDts = AV_NOPTS_VALUE;
+    // The demuxer's own: what continueTimestamps adds to each stream, and the latest step.
+    struct StreamTimes {
+        int64_t offset = 0; // added to the stream's timestamps (AV_TIME_BASE units)
+        int64_t lastDts = AV_NOPTS_VALUE; // the latest decoding time read, offset added
+        int64_t lastDuration = AV_TIME_BASE / 25;
+        int stepsTaken = 0; // steps of `steps` this stream has taken
+    };
+    std::map<int, StreamTimes> streamTimes;
+    int steps = 0;
+    int64_t lastStep = 0;
     std::optional<double> seekRequest; // a seek target the demuxer has still to reach
     struct SeekWait {
         uint64_t id;
@@ -354,8 +362,9 @@ struct FFmpegSource::Impl {
                 double target = *seekRequest;
                 seekRequest.reset();
                 seekInterrupt = false;
-                tsOffset = 0;
-                lastDts = AV_NOPTS_VALUE;
+                streamTimes.clear();
+                steps = 0;
+                lastStep = 0;
                 lk.unlock();
                 seekDemuxer(target);
                 lk.lock();
@@ -413,29 +422,42 @@ struct FFmpegSource::Impl {
         av_packet_free(&pkt);
     }
 
-    // A live playlist that loops its segments (or a stream whose clock restarts at a
-    // discontinuity) steps its timestamps back: a step back of more than a second is taken
-    // into an offset, so that the time runs on and the pictures are not all "too late".
-    // Only for formats that allow such steps (transport streams, playlists).
+    // A live playlist that loops or repeats its segments (or a stream whose clock restarts
+    // at a discontinuity) steps its timestamps back, by any amount: each stream whose decoding
+    // time goes back takes the step into an offset, so that its time runs on and its pictures
+    // are not all "too late". The first stream to meet a step measures it and the others take
+    // the same step when they meet it, so sound and picture stay together. Each stream is
+    // watched on its own: the streams' packets need not come in time order (a fragmented MP4
+    // segment holds all of its picture before its sound). Only for formats that allow such
+    // steps (transport streams, playlists).
     void continueTimestamps(AVPacket* pkt, AVRational tb)
     {
         if (!(fmt->iformat->flags & AVFMT_TS_DISCONT))
             return;
-        const int64_t dts = pkt->dts != AV_NOPTS_VALUE ? pkt->dts : pkt->pts;
-        if (dts == AV_NOPTS_VALUE)
-            return;
-        int64_t t = av_rescale_q(dts, tb, AV_TIME_BASE_Q) + tsOffset;
-        if (lastDts != AV_NOPTS_VALUE && t < lastDts - AV_TIME_BASE) {
-            const int64_t step =
-                pkt->duration > 0 ? av_rescale_q(pkt->duration, tb, AV_TIME_BASE_Q) : AV_TIME_BASE / 25;
-            tsOffset += lastDts - t + step;
-            t = lastDts + step;
+        StreamTimes& st = streamTimes[pkt->stream_index];
+        if (pkt->dts != AV_NOPTS_VALUE) {
+            const int64_t t = av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q) + st.offset;
+            if (st.lastDts != AV_NOPTS_VALUE && t < st.lastDts) {
+                // the step another stream met already, when it brings this one just past its last time
+                const int64_t taken = t + lastStep;
+                if (st.stepsTaken < steps && taken > st.lastDts && taken <= st.lastDts + AV_TIME_BASE) {
+                    st.offset += lastStep;
+                } else {
+                    lastStep = st.lastDts - t + st.lastDuration;
+                    st.offset += lastStep;
+                    ++steps;
+                }
+                st.stepsTaken = steps;
+            } else if (st.lastDts != AV_NOPTS_VALUE && t > st.lastDts) {
+                st.lastDuration = std::min<int64_t>(t - st.lastDts, AV_TIME_BASE / 10);
+            }
+            st.lastDts = av_rescale_q(pkt->dts, tb, AV_TIME_BASE_Q) + st.offset;
+            if (pkt->duration > 0)
+                st.lastDuration = av_rescale_q(pkt->duration, tb, AV_TIME_BASE_Q);
         }
-        if (lastDts == AV_NOPTS_VALUE || t > lastDts)
-            lastDts = t;
-        if (tsOffset == 0)
+        if (st.offset == 0)
             return;
-        const int64_t shift = av_rescale_q(tsOffset, AV_TIME_BASE_Q, tb);
+        const int64_t shift = av_rescale_q(st.offset, AV_TIME_BASE_Q, tb);
         if (pkt->pts != AV_NOPTS_VALUE)
             pkt->pts += shift;
         if (pkt->dts != AV_NOPTS_VALUE)

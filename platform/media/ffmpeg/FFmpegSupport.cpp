@@ -5,22 +5,77 @@ extern "C" {
 #include <libavutil/display.h>
 }
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <mutex>
+#include <thread>
 
 namespace media::ffmpeg {
 
 namespace {
 
+using Moment = std::chrono::steady_clock::time_point;
+
+// An address the demuxer opens again (a playlist reloaded, or one that leads back to itself)
+// waits this long after its previous fetch; while the item opens, the next fetch past
+// kMaxFetchesWhileOpening of one address is refused.
+constexpr auto kRefetchSpacing = std::chrono::seconds(1);
+constexpr int kMaxFetchesWhileOpening = 2;
+
+// What the interrupt callback and the address opener of one context share. Lives as long as
+// the context (freed in closeInput); used only by the thread that drives the context.
 struct InterruptState {
     std::function<bool()> fn;
+    int (*open)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
+    bool opened = false; // the header and stream information have been read
+    struct Fetches {
+        int count = 0;
+        Moment last{};
+    };
+    std::map<std::string, Fetches> fetches;
+    Moment lastRefetch{};
+    std::string looping; // the address refused for leading back to itself
 };
 
 int interruptCallback(void* opaque)
 {
     auto* state = static_cast<InterruptState*>(opaque);
     return state && state->fn && state->fn() ? 1 : 0;
+}
+
+// Every address the demuxer opens (the input, playlists, segments, keys) passes here. A
+// playlist that names itself, or two that name each other, would otherwise be fetched
+// over and over as fast as the server answers: an address opened again waits a second
+// after its last fetch (while opening, after the last fetch of any address opened again),
+// and while opening, an address is fetched at most kMaxFetchesWhileOpening times.
+int guardedOpen(AVFormatContext* s, AVIOContext** pb, const char* url, int flags, AVDictionary** options)
+{
+    auto* state = static_cast<InterruptState*>(s->interrupt_callback.opaque);
+    if (!state || !state->open)
+        return AVERROR(EINVAL);
+    if (!state->looping.empty())
+        return AVERROR(ELOOP);
+    auto& seen = state->fetches[url ? url : ""];
+    if (seen.count > 0) {
+        if (!state->opened && seen.count >= kMaxFetchesWhileOpening) {
+            state->looping = url ? url : "";
+            return AVERROR(ELOOP);
+        }
+        Moment due = seen.last + kRefetchSpacing;
+        if (!state->opened)
+            due = std::max(due, state->lastRefetch + kRefetchSpacing);
+        while (std::chrono::steady_clock::now() < due) {
+            if (interruptCallback(state))
+                return AVERROR_EXIT;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        state->lastRefetch = std::chrono::steady_clock::now();
+    }
+    ++seen.count;
+    seen.last = std::chrono::steady_clock::now();
+    return state->open(s, pb, url, flags, options);
 }
 
 // Probes the container of a location (only reading its first bytes, with the same protocols
@@ -87,9 +142,12 @@ AVFormatContext* openInput(const MediaLocation& location, std::function<bool()> 
         return nullptr;
     }
     // The state lives as long as the context: it is freed in closeInput.
-    auto* state = new InterruptState{std::move(interrupt)};
+    auto* state = new InterruptState;
+    state->fn = std::move(interrupt);
     ctx->interrupt_callback.callback = &interruptCallback;
     ctx->interrupt_callback.opaque = state;
+    state->open = ctx->io_open;
+    ctx->io_open = &guardedOpen;
 
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", location.protocolWhitelist().c_str(), 0);
@@ -98,8 +156,17 @@ AVFormatContext* openInput(const MediaLocation& location, std::function<bool()> 
         av_dict_set(&options, "rw_timeout", "30000000", 0);
         av_dict_set(&options, "user_agent", "Lanyu/1.0", 0);
     }
+    // A kept-alive connection fetches a playlist again without opening it: each fetch is to
+    // pass the guard.
+    if (location.isPlaylist)
+        av_dict_set(&options, "http_persistent", "0", 0);
     int ret = avformat_open_input(&ctx, location.openTarget.c_str(), nullptr, &options);
     av_dict_free(&options);
+    if (ret < 0 && !state->looping.empty()) {
+        error = {ErrorCode::OpenFailed, "playlist leads back to itself: " + state->looping};
+        delete state;
+        return nullptr;
+    }
     if (ret < 0) {
         // avformat_open_input frees the context on failure
         if (ret == AVERROR(EINVAL)) {
@@ -117,12 +184,16 @@ AVFormatContext* openInput(const MediaLocation& location, std::function<bool()> 
         return nullptr;
     }
     ret = avformat_find_stream_info(ctx, nullptr);
-    if (ret < 0) {
-        error = {ret == AVERROR_EXIT ? ErrorCode::Cancelled : ErrorCode::OpenFailed,
-                 "cannot read media of " + location.url + ": " + errorText(ret)};
+    if (ret < 0 || !state->looping.empty()) {
+        if (!state->looping.empty())
+            error = {ErrorCode::OpenFailed, "playlist leads back to itself: " + state->looping};
+        else
+            error = {ret == AVERROR_EXIT ? ErrorCode::Cancelled : ErrorCode::OpenFailed,
+                     "cannot read media of " + location.url + ": " + errorText(ret)};
         closeInput(ctx);
         return nullptr;
     }
+    state->opened = true;
     return ctx;
 }
 
