@@ -27,6 +27,7 @@
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVTabBarViewController.h"
 #include "app/shell/OVTabController.h"
+#include "app/shell/PhoneTurn.h"
 #include "app/shell/RouterScreens.h"
 #include "app/shell/ViewControllerBase.h"
 #include "app/webpages/WebPagesInstall.h"
@@ -38,6 +39,7 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/HomeLock.h"
+#include "platform/base/Log.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/QuitSignals.h"
 #include "platform/base/RunLoop.h"
@@ -49,6 +51,7 @@
 #include "platform/store/Store.h"
 #include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Orientation.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/host/SdlHost.h"
 #include "platform/ui/View.h"
@@ -315,6 +318,15 @@ std::shared_ptr<ui::View> liveGalleryRoot()
     return LiveGallery::makeRoot();
 }
 
+// The R key: the phone turns in the hand, and the console says whether the screen turned.
+void turnPhoneByKey()
+{
+    const bool landscape = ui::isLandscape(turnPhone());
+    const bool turned = ui::isLandscape(ui::Orientation::shared().statusBarOrientation()) == landscape;
+    base::logInfo(std::string("window: the phone turned to ") + (landscape ? "landscape" : "portrait")
+                  + (turned ? "" : "; this screen keeps its orientation"));
+}
+
 // Pictures go to --shots, or else to shots/ in the build folder the app was built in
 // (build/app/lanyu writes to build/shots), never into the current folder.
 std::string shotsFolder(const Args& a)
@@ -571,6 +583,7 @@ int main(int argc, char** argv)
     else
         app = startApp(sdl->window());
     sdl->setNetworkCycleHandler(cycleNetwork);
+    sdl->setRotateHandler(turnPhoneByKey);
     if (args.screenshotAfter >= 0)
         sdl->screenshotAfter(args.screenshotAfter);
     sdl->quitAfter(args.quitAfter);

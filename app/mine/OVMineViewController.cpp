@@ -30,6 +30,7 @@
 #include "platform/store/Context.h"
 #include "platform/store/Predicate.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
 namespace {
@@ -176,6 +177,20 @@ void OVMineViewController::viewWillAppear(bool animated)
         if (auto app = mineApp())
             if (auto entry = app->audioEnterView())
                 entry->showAudioEnter();
+}
+
+void OVMineViewController::viewDidLayoutSubviews()
+{
+    // The table reaches down behind the tab bar; its last rows scroll clear of the bar, as
+    // the phone insets a screen's full-height scroll view by the bars over it.
+    auto table = tableView();
+    auto tabs = tabBarController();
+    const double covered = tabs ? tabs->bottomBarOverlap(*table) : 0;
+    ui::EdgeInsets inset = table->contentInset();
+    if (inset.bottom != covered) {
+        inset.bottom = covered;
+        table->setContentInset(inset);
+    }
 }
 
 void OVMineViewController::viewDidAppear(bool animated)

@@ -47,6 +47,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
     bool shouldAutorotate() const override { return false; }
     unsigned supportedInterfaceOrientations() const override;
     ui::StatusBarStyle preferredStatusBarStyle() const override;

@@ -501,15 +501,19 @@ void OVVodPlayerViewController::focusPlayingRow(bool updateContext)
 {
     auto table = vodTableView();
     auto playing = traversalVideoList();
+    auto context = PlayItemInfo::shareObject();
     if (playing.empty()) {
         table->focusIndex = -1;
+        // The playing video is not among the related ones (the server leaves it out): play
+        // goes on with the first of them, not the second.
+        context->playIndex = -1;
+        savePlayIndex = -1;
         return;
     }
     if (auto row = std::dynamic_pointer_cast<OVVideoInfo>(playing.back()))
         row->setIsChannelVideo(isChannelVideo());
     const long index = indexOf(playVideosArray, playing.back().get());
     table->focusIndex = index;
-    auto context = PlayItemInfo::shareObject();
     context->playIndex = index;
     savePlayIndex = index;
     if (updateContext)

@@ -10,11 +10,16 @@
 #include "app/shell/OVAudioEnterView.h"
 #include "app/shell/OVGuideView.h"
 #include "app/shell/ViewControllerBase.h"
+#include "platform/base/DeviceProfile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Orientation.h"
+#include "platform/ui/PageContainer.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TitleMenu.h"
 #include "platform/ui/gfx/Image.h"
+#include "platform/ui/host/HeadlessHost.h"
 #include "tests/home/HomeTest.h"
 
 namespace {
@@ -146,6 +151,63 @@ TEST_F(HomeMendsTest, HomeGuideShowsOnceAndGoes)
     base::NotificationCenter::defaultCenter().post(ViewControllerBase::kPushNotification);
     EXPECT_FALSE(guide->guideView);
     EXPECT_TRUE(base::Settings::standard().getBool(OVGuideView::settingKey(OVGuideView::Home)));
+}
+
+// The guide's dashed outline for "点击频道名称，切换频道" lies on the channel bar on every
+// phone: the outline is the topmost white drawn over the dimmed window, and its box must
+// sit inside the bar's frame and span most of the channel titles' width.
+TEST_F(HomeMendsTest, HomeGuideOutlineLiesOnTheChannelBar)
+{
+    for (const char* mode : {"750x1334", "640x960", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        showTabRoot(mode, true);
+        ASSERT_TRUE(waitForList());
+        host->settle();
+        auto guide = OVGuideView::sharedInstance();
+        ASSERT_TRUE(guide->guideView);
+        auto menu = home->container()->titleMenu();
+        const ui::Rect bar = host->window()->convertRectFrom(menu->bounds(), menu.get());
+        ASSERT_GT(bar.height(), 0);
+
+        const double scale = base::DeviceProfile::current().scale;
+        auto shown = ui::HeadlessHost::renderScreen(scale);
+        ASSERT_TRUE(shown);
+        auto white = [&](int x, int y) {
+            const ui::Color c = shown->colorAt(x, y);
+            return c.r > 0.9 && c.g > 0.9 && c.b > 0.9;
+        };
+        // the outline: the first band of rows holding white below the status bar (whose
+        // texts are white as well); a dash gap in a row is no end, 6 empty points are
+        const int width = shown->pixelWidth(), height = shown->pixelHeight();
+        int top = -1, bottom = -1, left = width, right = -1, empty = 0;
+        for (int y = int(20 * scale); y < height && bottom < 0; ++y) {
+            bool any = false;
+            for (int x = 0; x < width; ++x)
+                if (white(x, y)) {
+                    any = true;
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            if (any) {
+                if (top < 0)
+                    top = y;
+                empty = 0;
+            } else if (top >= 0 && ++empty >= int(6 * scale)) {
+                bottom = y - empty + 1;
+            }
+        }
+        ASSERT_GE(top, 0) << "no outline drawn";
+        const ui::Rect outline(left / scale, top / scale, (right + 1 - left) / scale, (bottom - top) / scale);
+        EXPECT_GE(outline.minY(), bar.minY()) << "outline " << outline.minY() << "-" << outline.maxY();
+        EXPECT_LE(outline.maxY(), bar.maxY()) << "outline " << outline.minY() << "-" << outline.maxY();
+        EXPECT_GT(outline.height(), bar.height() / 2);
+        EXPECT_GT(outline.width(), bar.width() * 0.6);
+        EXPECT_TRUE(ui::snapshot(*host->window(), testsupport::snapshotFile(std::string("home-guide-") + mode), scale));
+        OVGuideView::sharedInstance()->removeGuideView(false);
+        home.reset();
+        tabRoot.reset();
+        OVTabBarViewController::setRootScreenMaker(OVTabBarViewController::Home, nullptr);
+    }
 }
 
 // In store review channel "28" is left out, on a low-end phone the VR channels, and both

@@ -26,6 +26,8 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBar.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "sandbox/Server.h"
 #include "tests/support/AppServices.h"
@@ -652,6 +654,51 @@ TEST_F(MineTabTest, TabOnBothPhones)
         ASSERT_TRUE(runUntil([&] { return shownSubscriptions() == Ids{"1001", "1002", "1003"}; }));
         pictures();
         shoot("three_subscriptions", mode);
+    }
+}
+
+// The last row ("设置") scrolls clear of the tab bar on every phone, signed out with the
+// web-page section in, and a tap on it there opens the settings screen.
+TEST_F(MineTabTest, SettingsRowScrollsClearOfTheTabBar)
+{
+    for (const char* name : {"mine_unlogin", "mine_subscribe", "mine_feedback", "mine_setting", "mine_accessory"})
+        testsupport::artwork(name);
+    ui::ScopedTextMeasurer real(ui::TextMeasurer::pango());
+    for (const std::string mode : {"640x960", "750x1334", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        closeTab();
+        useProfile(mode);
+        AppDelegate::setAudioPlayer(audio);
+        emptyStore();
+        startSandbox();
+        setNetwork(true);
+        openTab();
+        ASSERT_TRUE(runUntil([&] { return table()->sectionData.size() == 4; }));
+        settle(1.5);
+        auto list = table();
+        const int last = int(list->sectionData.size()) - 1;
+        ASSERT_EQ(list->sectionData[size_t(last)].front()->rowName, "设置");
+
+        // a long finger swipe up, twice, lets the list come to rest at its end
+        const ui::Rect screen = host->window()->bounds();
+        for (int i = 0; i < 2; ++i) {
+            host->drag({screen.width() / 2, screen.height() * 0.8}, {screen.width() / 2, screen.height() * 0.1});
+            settle(3);
+        }
+        EXPECT_NEAR(list->contentOffset().y, list->maximumContentOffset().y, 0.5);
+        auto cell = list->cellForRowAtIndexPath({last, 0});
+        ASSERT_TRUE(cell);
+        const ui::Rect row = inWindowPoints(*cell);
+        const ui::Rect bar = inWindowPoints(*nav->tabBarController()->tabBar());
+        EXPECT_LE(row.maxY(), bar.minY() + 0.01) << "the row ends under the tab bar";
+        EXPECT_GE(row.minY(), 0);
+        EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile("mine_tab_scrolled_to_end_" + mode),
+                                 base::DeviceProfile::current().scale));
+
+        host->tap(centerOf(*cell));
+        settle(1);
+        EXPECT_TRUE(std::dynamic_pointer_cast<OVSettingViewController>(nav->topViewController()));
+        backToTab();
     }
 }
 

@@ -234,9 +234,15 @@ TEST_F(VodPageTest, TheRecordComesFirstThenTheRelatedListBecomesThePlayersList)
     // the very list object the table shows: changing it in place changes what "next" walks
     EXPECT_EQ(context->videoList.shared(), table->relateVideoArray());
     EXPECT_EQ(context->tableInfos.size(), 20u);
-    // the playing video is not in its related list: nothing marked, the play index left alone
+    // the playing video is not in its related list: nothing marked, and play goes on with
+    // the first related video (not the second), also after the page was covered and shown
     EXPECT_EQ(table->focusIndex, -1);
-    EXPECT_EQ(context->playIndex, 7);
+    EXPECT_EQ(context->playIndex, -1);
+    EXPECT_EQ(page->savePlayIndex, -1);
+    page->viewDidAppear(false);
+    EXPECT_EQ(context->playIndex, -1);
+    EXPECT_EQ(PlayItemInfo::nextPlayVideo(), table->relateVideoArray()->front());
+    context->playIndex = -1;
     EXPECT_TRUE(page->loadFailView()->isHidden());
     EXPECT_TRUE(page->waitingView()->isHidden());
     // a plain opening plays once the record is in

@@ -413,6 +413,40 @@ TEST_F(LaunchAdTest, ASkipWhileTheWelcomePagesAreDueGoesStraightToTheTabs)
     EXPECT_FALSE(launch->welcomeView());
 }
 
+// The page dots of the first four pages lie on screen on every phone: on 640x960 the
+// pictures reach 44 points past the screen's top and bottom, and the dots must not be in
+// the part cut off. The current page's dot is the one drawn in opaque white.
+TEST_F(LaunchAdTest, WelcomePageDotsShowOnEveryScreen)
+{
+    for (const char* mode : {"640x960", "750x1334", "1242x2208"}) {
+        SCOPED_TRACE(mode);
+        useProfile(mode);
+        auto welcome = WelcomeViewController::initWithFrame(host->window()->bounds(), true);
+        host->setRootView(welcome->view());
+        const ui::Rect screen = host->window()->bounds();
+        for (int page = 0; page < 4; ++page) {
+            SCOPED_TRACE(page);
+            welcome->scrollview()->setContentOffset(ui::Point(page * screen.width(), 0));
+            host->settle();
+            auto shown = ui::HeadlessHost::renderScreen(1);
+            ASSERT_TRUE(shown);
+            // white pixels in the lowest quarter (below the page's texts)
+            int white = 0;
+            for (int y = int(screen.height() * 0.75); y < int(screen.height()); ++y)
+                for (int x = 0; x < int(screen.width()); ++x) {
+                    const ui::Color c = shown->colorAt(x, y);
+                    white += c.r > 0.95 && c.g > 0.95 && c.b > 0.95;
+                }
+            EXPECT_GT(white, 10) << "no page dot on screen";
+        }
+        if (std::string(mode) == "640x960") {
+            welcome->scrollview()->setContentOffset(ui::Point(0, 0));
+            host->settle();
+            EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile(std::string("shell-welcome-1-") + mode)));
+        }
+    }
+}
+
 TEST_F(LaunchAdTest, Snapshots)
 {
     for (const char* mode : {"750x1334", "1242x2208"}) {

@@ -385,8 +385,10 @@ struct FFmpegSource::Impl {
                 continue;
             }
             if (ret < 0) {
-                if (ret == AVERROR_EXIT) {
-                    ioStopped = true; // loading was cancelled: keep what was read
+                // Loading was cancelled: keep what was read. The demuxer may name the read it
+                // lost on the way ("partial file", invalid data) rather than the cancellation.
+                if (ret == AVERROR_EXIT || asset->isLoadingCancelled()) {
+                    ioStopped = true;
                 } else {
                     eof = true;
                     // A damaged tail ends a file; a network stream that breaks off fails at that point.
