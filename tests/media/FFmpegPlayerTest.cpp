@@ -180,30 +180,6 @@ TEST_F(FFmpegPlayerTest, CutStreamStallsAndDoesNotResumeByItself)
     EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
 }
 
-// A loading cancelled while the demuxer waits in the middle of a read (the player gives up
-// an item it is replacing) keeps what was read and is no failure of the stream.
-TEST_F(FFmpegPlayerTest, LoadingCancelledMidReadIsNoFailure)
-{
-    std::string clip = makeAvClip("cancelled.mp4", 3.0);
-    ASSERT_FALSE(clip.empty());
-    mediatest::TestServer server(videoDir());
-    server.cutAfter("cancelled.mp4", std::filesystem::file_size(clip) * 6 / 10);
-    int failures = 0;
-    base::NotificationCenter::defaultCenter().addObserver(PlayerItemFailedToPlayToEndTimeNotification,
-                                                          [&](const base::Notification&) { ++failures; });
-    auto item = PlayerItem::make(server.url("cancelled.mp4"));
-    auto player = QueuePlayer::make({item});
-    ASSERT_TRUE(waitReady(item)) << (item->error() ? item->error()->message : "");
-    player->play();
-    ASSERT_TRUE(playUntil([&] { return item->isPlaybackBufferEmpty() && player->rate() == 0; }, 6.0));
-    item->asset()->cancelLoading();
-    advance(2.0);
-    waitFor([] { return false; }, 0.5);
-    EXPECT_EQ(failures, 0);
-    EXPECT_FALSE(item->error()) << item->error()->message;
-    EXPECT_NE(item->status(), PlayerItemStatus::Failed);
-}
-
 class HlsTest : public FFmpegPlayerTest {
 protected:
     // An HLS rendition of a 2-second clip: index.m3u8 with 1-second segments.

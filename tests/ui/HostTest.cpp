@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Clock.h"
+#include "platform/base/RunLoop.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/gfx/Image.h"
@@ -159,6 +161,33 @@ TEST_F(HostTest, ARunOfNoTimeWritesTheFirstScreen)
     auto shot = Image::fromFile(host->shotsWritten()[0], 2);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->colorAt(250, 450), Color::rgb(0x00ff00));
+}
+
+// A run stopped by work that changed the screen in the same moment (the app's headless
+// tour stopping as the home feed settles) still writes that last screen.
+TEST_F(HostTest, AStopThatComesWithAChangeWritesTheChangedScreen)
+{
+    std::string dir = home->path() + "/last-shot";
+    host->setShotsDirectory(dir);
+    HeadlessHost* running = host.get();
+    auto box = std::make_shared<View>(Rect(100, 200, 50, 50));
+    box->setBackgroundColor(Color::rgb(0xff0000));
+    bool scheduled = false;
+    // once the first screen is written, the next turn of the loop changes it and stops
+    host->setSettledHandler([&](const std::string&) {
+        if (std::exchange(scheduled, true))
+            return;
+        base::RunLoop::main().schedule(0, [&] {
+            root->addSubview(box);
+            running->stop();
+        });
+    });
+    host->run(-1, 0);
+    host->setSettledHandler(nullptr);
+    ASSERT_EQ(host->shotsWritten().size(), 2u);
+    auto shot = Image::fromFile(host->shotsWritten().back(), 2);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->colorAt(250, 450), Color::rgb(0xff0000));
 }
 
 // Two runs writing into one folder: numbers follow the pictures already there and are

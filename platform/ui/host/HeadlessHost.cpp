@@ -260,7 +260,15 @@ void HeadlessHost::run(double maxSeconds, double quietSeconds)
             wait = std::min(wait, std::max(due, 0.001));
         loop.runFor(wait);
     }
-    // the last change may not have been written yet
+    // the last change may not have been written yet, or not even seen: a stop() from work
+    // run during the wait (a timer that finds what it waited for) ends the loop before the
+    // next pass lays out and looks
+    layoutAll();
+    if (Screen::main().needsDisplay()) {
+        for (auto& w : Screen::main().windows())
+            w->clearDirty();
+        lastChange = base::Clock::current().monotonic();
+    }
     if (lastChange >= 0) {
         std::string path = writeShot();
         if (!path.empty())
