@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/base/Clock.h"
-#include "platform/base/RunLoop.h"
+#include "platform/base/Dispatch.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "platform/ui/gfx/Image.h"
@@ -173,15 +173,16 @@ TEST_F(HostTest, AStopThatComesWithAChangeWritesTheChangedScreen)
     auto box = std::make_shared<View>(Rect(100, 200, 50, 50));
     box->setBackgroundColor(Color::rgb(0xff0000));
     bool scheduled = false;
-    // once the first screen is written, the next turn of the loop changes it and stops
+    // once the first screen is written, work run while the host waits changes it and stops
     host->setSettledHandler([&](const std::string&) {
         if (std::exchange(scheduled, true))
             return;
-        base::RunLoop::main().schedule(0, [&] {
+        base::dispatch::main([&] {
             root->addSubview(box);
             running->stop();
         });
     });
+    root->setBackgroundColor(Color::rgb(0x00ff00));
     host->run(-1, 0);
     host->setSettledHandler(nullptr);
     ASSERT_EQ(host->shotsWritten().size(), 2u);
