@@ -50,11 +50,14 @@ protected:
         ASSERT_TRUE(newsView);
     }
 
+    // The rows' orderIds, each as written to the store: a row with a change not saved fails here.
     std::vector<int64_t> orderIds() const
     {
         std::vector<int64_t> out;
-        for (const auto& c : stored)
+        for (const auto& c : stored) {
+            EXPECT_FALSE(c->hasChanges()) << c->channelId() << " not stored";
             out.push_back(c->orderId());
+        }
         return out;
     }
 
@@ -153,10 +156,16 @@ TEST_F(NewsChannelEditorTest, TheFirstChannelStaysFixed)
     EXPECT_EQ(orderIds(), (std::vector<int64_t>{0, 10, 20, 30}));
 }
 
+// Closed online: the action records go to the server and write nothing, so the order is in
+// the store by the editor's own save only.
 TEST_F(NewsChannelEditorTest, AChannelWithoutAnIdDoesNotLoseADrag)
 {
     open(5, 1, true);
     drag(1, 3);
+    for (const auto& record : Statistics::findAll())
+        OrvelDB::context().deleteObject(record);
+    OrvelDB::save();
+    setOnline(true);
     close();
     EXPECT_EQ(orderIds(), (std::vector<int64_t>{0, 3, 1, 2, 4}));
     ASSERT_TRUE(news->currentChannel);

@@ -278,10 +278,11 @@ TEST_F(LiveTabTest, LateBillReplyOfAnotherChannelIsDropped)
     for (int i = 0; i < 5; ++i)
         advance(0.1);
     ASSERT_TRUE(screen->currentLiveBills && !screen->currentLiveBills->empty());
+    // both asks are for today's programmes: the share title is the programme on air now
     std::vector<std::string> asked;
     for (const auto& r : server->requests(sandbox::Role::Api, "api/liveInfo"))
-        asked.push_back(r.param("channelId"));
-    EXPECT_EQ(asked, (std::vector<std::string>{"lanyu-news", "lanyu-ent"}));
+        asked.push_back(r.param("channelId") + "/" + r.param("day"));
+    EXPECT_EQ(asked, (std::vector<std::string>{"lanyu-news/1", "lanyu-ent/1"}));
 }
 
 TEST_F(LiveTabTest, BillToggleFollowsThePanelsOwnClose)

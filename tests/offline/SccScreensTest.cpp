@@ -207,21 +207,41 @@ TEST_F(SccScreensTest, TheLastRowsDeletedShowTheEmptyState)
     EXPECT_EQ(seen->editButton()->currentTitle(), "编辑");
 }
 
+// History and favourites alike: a swiped row leaves the list and the store at once.
 TEST_F(SccScreensTest, SwipeDeletionOutsideEditMode)
 {
-    row(1, "v1", false, "10", "100");
-    row(1, "v2", false, "10", "100");
-    openSeen();
-    auto table = seen->seenTableView();
-    EXPECT_EQ(seen->editingStyleForRowAtIndexPath(*table, ui::IndexPath(0, 0)), ui::TableViewCellEditingStyle::Delete);
-    EXPECT_EQ(seen->titleForDeleteConfirmationButtonForRowAtIndexPath(*table, ui::IndexPath(0, 0)), "删除");
-    seen->events.clear();
-    seen->commitEditingStyle(*table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath(0, 0));
-    EXPECT_EQ(guids(seen->seenArray()), std::vector<std::string>{"v1"});
-    EXPECT_EQ(guids(OVSccVideoInfo::getAllSeenVideoInfos(false)), std::vector<std::string>{"v1"});
-    seen->commitEditingStyle(*table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath(0, 0));
-    EXPECT_EQ(seen->events, (std::vector<int>{72, 72}));
-    EXPECT_FALSE(seen->noneView()->isHidden());
+    for (int kind : {1, 2}) {
+        SCOPED_TRACE(kind == 1 ? "history" : "favourites");
+        row(kind, "v1", false, "10", "100");
+        row(kind, "v2", false, "10", "100");
+        std::shared_ptr<OVSccListViewController> screen;
+        std::vector<int>* events = nullptr;
+        if (kind == 1) {
+            openSeen();
+            screen = seen;
+            events = &seen->events;
+        } else {
+            openCollect();
+            screen = collect;
+            events = &collect->events;
+        }
+        auto table = screen->listTableView();
+        EXPECT_EQ(screen->editingStyleForRowAtIndexPath(*table, ui::IndexPath(0, 0)),
+                  ui::TableViewCellEditingStyle::Delete);
+        EXPECT_EQ(screen->titleForDeleteConfirmationButtonForRowAtIndexPath(*table, ui::IndexPath(0, 0)), "删除");
+        events->clear();
+        screen->commitEditingStyle(*table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath(0, 0));
+        EXPECT_EQ(guids(screen->listArray), std::vector<std::string>{"v1"});
+        EXPECT_EQ(count(kind, false), 1u);
+        EXPECT_FALSE(OrvelDB::context().hasChanges()) << "the deletion is not saved";
+        screen->commitEditingStyle(*table, ui::TableViewCellEditingStyle::Delete, ui::IndexPath(0, 0));
+        EXPECT_EQ(count(kind, false), 0u);
+        EXPECT_FALSE(OrvelDB::context().hasChanges()) << "the deletion is not saved";
+        EXPECT_EQ(*events, (std::vector<int>{72, 72}));
+        EXPECT_FALSE(screen->noneView()->isHidden());
+        nav->popViewControllerAnimated(false);
+        settle();
+    }
 }
 
 TEST_F(SccScreensTest, ReplayPositionsAndTheRoutersScreens)

@@ -2,6 +2,7 @@
 // the mobile-network rule, giving way to a push message and the pan-back gesture.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "app/shell/OVNavController.h"
 #include "app/stats/OVLogsObject.h"
 #include "platform/base/NotificationCenter.h"
+#include "platform/media/MediaLocation.h"
 #include "platform/ui/PanGestureRecognizer.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/Window.h"
@@ -163,10 +165,18 @@ TEST_F(FullPageTest, MobileNetworkBeforeAcceptance)
     page->backAction();
     host->settle();
 
-    auto row = OrvelDB::context().create<OVSccVideoInfo>(OVSccVideoInfo::kEntityName);
+    // a downloaded row is no mobile play: it opens its file as on Wi-Fi
+    const std::string file = media::MediaLocation::videoFolder() + "/cached.mp4";
+    std::filesystem::create_directories(media::MediaLocation::videoFolder());
+    std::ofstream(file, std::ios::binary) << "x";
+    backend->setDefaultScript(playertest::script([](auto& s) { s.local = true; }));
+    auto row = offlineRow("cached", file);
     present(3, row);
     EXPECT_FALSE(ui::TopMessage::current());
     EXPECT_EQ(context->playVideo, row);
+    ASSERT_TRUE(runUntil([&] { return !opened().empty() || page->playerView()->isShowFailedView; }));
+    EXPECT_EQ(opened(), std::vector<std::string>{"file://" + file});
+    EXPECT_FALSE(page->playerView()->isShowFailedView);
     page->backAction();
     host->settle();
 

@@ -53,6 +53,15 @@ protected:
 
     static std::string pageId() { return OVLogsObject::shareObject()->currentPageId.value_or(""); }
 
+    // Another screen pushed over the top one and popped again.
+    void coverAndReturn()
+    {
+        nav->pushViewController(ui::ViewController::make<ui::ViewController>(), false);
+        host->settle();
+        nav->popViewControllerAnimated(false);
+        host->settle();
+    }
+
     static std::shared_ptr<OVWeMediaInfo> account(const std::string& id, const std::string& followNo,
                                                   bool followed = false)
     {
@@ -383,6 +392,9 @@ TEST_F(SearchResultsTest, RelatedPagePagesAndFollows)
         EXPECT_EQ(asked[1].param("pageSize"), "18");
         EXPECT_EQ(page->positionId, page->searchWeMedias[43]->weMediaID());
         EXPECT_EQ(page->searchWeMedias.size(), 44u);
+        // signed out, a return keeps the list
+        coverAndReturn();
+        EXPECT_EQ(page->searchWeMedias.size(), 44u);
         nav.reset();
         host.reset();
     }
@@ -424,6 +436,16 @@ TEST_F(SearchResultsTest, RelatedPagePagesAndFollows)
     EXPECT_EQ(target->followNo(), "0");
     EXPECT_FALSE(cell->subButton->isSelected());
     EXPECT_EQ(page->searchWeMedias[4]->followed(), 0);
+
+    // signed in, a return asks for the first page again with the user, for the follow states
+    const size_t before = server->requests(sandbox::Role::Api, "api/searchWeMedia").size();
+    coverAndReturn();
+    ASSERT_TRUE(until([&] { return server->requests(sandbox::Role::Api, "api/searchWeMedia").size() > before; }))
+        << "no reload on return";
+    const auto again = server->requests(sandbox::Role::Api, "api/searchWeMedia").back();
+    EXPECT_EQ(again.param("positionId"), "");
+    EXPECT_FALSE(again.param("userID").empty());
+    ASSERT_TRUE(until([&] { return page->searchWeMedias.size() == 18u; }));
 }
 
 // Taps: a video opens its player, an account row its page (event 118 with its place),
