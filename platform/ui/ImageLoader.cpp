@@ -267,12 +267,22 @@ void ImageLoader::dropWaiter(const std::string& key, const Token* token)
         auto t = w.token.lock();
         return !t || t.get() == token;
     });
-    // a disk read or a decoding runs on; a download no one waits for stops
-    if (waiters.empty() && it->second.task) {
-        auto task = it->second.task;
-        m_downloads.erase(it);
-        task->cancel();
-    }
+    // A disk read or a decoding runs on; a download no one waits for stops, unless someone
+    // asks for it again before the loop turns (a row let go and bound again to the same
+    // picture), so that it is neither cut nor started over.
+    if (waiters.empty() && it->second.task)
+        base::dispatch::main([this, alive = m_alive.observer(), key, task = it->second.task] {
+            if (!alive)
+                return;
+            auto found = m_downloads.find(key);
+            if (found == m_downloads.end() || found->second.task != task)
+                return;
+            std::erase_if(found->second.waiters, [](const Waiter& w) { return w.token.expired(); });
+            if (!found->second.waiters.empty())
+                return;
+            m_downloads.erase(found);
+            task->cancel();
+        });
 }
 
 void ImageLoader::cancelAll()

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -145,30 +146,41 @@ TEST(Font, EmojiAreDrawnInColour)
     EXPECT_GT(coloured, 50); // the yellow face
 }
 
-// Text stays inside its own label: stacked marks that reach above the line are cut at the
-// label's top, so they never draw over the row above.
+// Text stays inside its own box: marks stacked above and below a line are cut at the
+// label's edges (and at the rectangle text is drawn in), so they never draw over the row
+// above or the line under it.
 TEST(Font, StackedMarksStayInsideTheirLabel)
 {
     std::string zalgo = "H";
     for (int i = 0; i < 30; ++i)
-        zalgo += "\u0351\u036b\u0343";
+        zalgo += "\u0351\u036b\u0343\u0319\u0324\u031e";
     zalgo += "i";
-    auto label = View::make<Label>(Rect(0, 20, 100, 20));
-    label->setFont(Font::system(14));
-    label->setTextColor(Color::black());
-    label->setText(zalgo);
-    auto img = Image::draw({100, 60}, 2, [&](GraphicsContext& ctx) {
-        ctx.translate(0, 20);
-        label->draw(ctx, label->bounds());
-    });
-    ASSERT_TRUE(img);
-    int above = 0, inside = 0;
-    for (int y = 0; y < img->pixelHeight(); ++y)
-        for (int x = 0; x < img->pixelWidth(); ++x)
-            if (img->colorAt(x, y).a > 0.1)
-                ++(y < 40 ? above : inside);
-    EXPECT_GT(inside, 0);
-    EXPECT_EQ(above, 0);
+    const Font font = Font::system(14);
+    const std::pair<const char*, std::function<void(GraphicsContext&)>> drawers[] = {
+        {"label",
+         [&](GraphicsContext& ctx) {
+             auto label = View::make<Label>(Rect(0, 20, 100, 20));
+             label->setFont(font);
+             label->setTextColor(Color::black());
+             label->setText(zalgo);
+             ctx.translate(0, 20);
+             label->draw(ctx, label->bounds());
+         }},
+        {"drawn text", [&](GraphicsContext& ctx) { ctx.drawText(zalgo, font, Color::black(), Rect(0, 20, 100, 20)); }},
+    };
+    for (const auto& [name, draw] : drawers) {
+        SCOPED_TRACE(name);
+        auto img = Image::draw({100, 60}, 2, draw);
+        ASSERT_TRUE(img);
+        int above = 0, inside = 0, below = 0;
+        for (int y = 0; y < img->pixelHeight(); ++y)
+            for (int x = 0; x < img->pixelWidth(); ++x)
+                if (img->colorAt(x, y).a > 0.1)
+                    ++(y < 40 ? above : y < 80 ? inside : below);
+        EXPECT_GT(inside, 0);
+        EXPECT_EQ(above, 0);
+        EXPECT_EQ(below, 0);
+    }
 }
 
 // The text context made ahead on a helper thread measures exactly as one a thread makes for

@@ -394,3 +394,67 @@ TEST_F(ImageLoaderTest, FailedAddressesRestForAWhile)
         EXPECT_EQ(server->requests(path), 2);
     }
 }
+
+// Views asking for one refused address at once share one fetch, also when a view is given the
+// same address again while it runs (a row bound anew) or a view goes away; a second
+// appearance within the rest asks for nothing.
+TEST_F(ImageLoaderTest, ViewsAskingAtOnceShareOneFetch)
+{
+    for (const char* path : {"/toolarge.jpg", "/missing.png"}) {
+        SCOPED_TRACE(path);
+        const std::string url = server->url(path);
+        int failures = 0;
+        auto count = [&](auto img, const auto& error, bool) {
+            EXPECT_FALSE(img);
+            EXPECT_TRUE(error);
+            ++failures;
+        };
+        std::vector<std::shared_ptr<ImageView>> views;
+        for (int i = 0; i < 10; ++i) {
+            views.push_back(View::make<ImageView>(Rect(0, 0, 40, 40)));
+            ImageLoader::setImage(*views.back(), url, placeholder, count);
+        }
+        // every view bound again before anything came back, and one of them gone
+        for (auto& v : views)
+            ImageLoader::setImage(*v, url, placeholder, count);
+        ImageLoader::cancelLoad(*views.back());
+        views.pop_back();
+        ASSERT_TRUE(waitFor([&] { return failures == 9; }));
+        EXPECT_EQ(server->requests(path), 1);
+
+        advance(ImageLoader::kRetryAfter / 2);
+        for (int i = 0; i < 10; ++i) {
+            views.push_back(View::make<ImageView>(Rect(0, 0, 40, 40)));
+            ImageLoader::setImage(*views.back(), url, placeholder, count);
+        }
+        ASSERT_TRUE(waitFor([&] { return failures == 19; }));
+        EXPECT_EQ(server->requests(path), 1);
+        for (auto& v : views)
+            EXPECT_EQ(v->image(), placeholder);
+    }
+}
+
+// A download keeps running while its one view is bound to the same address again, or let go
+// and bound again in the same turn (a row reused for the same item); one that no one asks
+// for again stops.
+TEST_F(ImageLoaderTest, ARowBoundAgainKeepsItsDownload)
+{
+    const std::string slow = server->url("/slow.png");
+    auto view = View::make<ImageView>(Rect(0, 0, 40, 40));
+    ImageLoader::setImage(*view, slow, placeholder);
+    ASSERT_TRUE(waitFor([&] { return server->requests("/slow.png") == 1; }));
+    ImageLoader::setImage(*view, slow, placeholder);
+    ImageLoader::cancelLoad(*view);
+    ImageLoader::setImage(*view, slow, placeholder);
+    advance(0.1); // the turn after
+    EXPECT_EQ(ImageLoader::shared().pendingDownloads(), 1u);
+    server->release();
+    ASSERT_TRUE(waitFor([&] { return view->image() != placeholder; }));
+    EXPECT_EQ(view->image()->pixel(0, 0), kGreenPixel);
+    EXPECT_EQ(server->requests("/slow.png"), 1);
+
+    auto other = View::make<ImageView>(Rect(0, 0, 40, 40));
+    ImageLoader::setImage(*other, server->url("/missing.png"), placeholder);
+    ImageLoader::cancelLoad(*other);
+    ASSERT_TRUE(waitFor([&] { return ImageLoader::shared().pendingDownloads() == 0; }));
+}

@@ -524,7 +524,13 @@ void GraphicsContext::drawText(const AttributedString& text, const TextAttribute
 {
     if (text.empty() || alpha() <= 0)
         return;
-    PangoLayout* layout = pangotext::build(text, defaults, options, nullptr);
+    TextLayoutResult laid;
+    PangoLayout* layout = pangotext::build(text, defaults, options, &laid);
+    cairo_save(m_cr);
+    // The text stays in its box (never shorter than its kept lines): marks stacked above or
+    // below a line never reach a neighbour.
+    cairo_rectangle(m_cr, rect.x(), rect.y(), rect.width(), std::max(rect.height(), laid.size.height));
+    cairo_clip(m_cr);
     bool group = alpha() < 1;
     if (group)
         cairo_push_group(m_cr);
@@ -535,6 +541,7 @@ void GraphicsContext::drawText(const AttributedString& text, const TextAttribute
         cairo_pop_group_to_source(m_cr);
         cairo_paint_with_alpha(m_cr, alpha());
     }
+    cairo_restore(m_cr);
     g_object_unref(layout);
 }
 

@@ -111,7 +111,8 @@ public:
     void fillMask(const Image& mask, Point origin, const Color& color);
 
     // Text laid out in the rectangle's width from its top (lines past the height or the
-    // limit dropped, the last one truncated by the mode).
+    // limit dropped, the last one truncated by the mode), clipped to the rectangle (never
+    // shorter than the kept lines).
     void drawText(const std::string& text, const Font& font, const Color& color, const Rect& rect,
                   TextAlignment alignment = TextAlignment::Left, int maxLines = 0,
                   LineBreakMode mode = LineBreakMode::TruncateTail);

@@ -69,7 +69,25 @@ std::string selectionRules(bool withFallback)
     if (withFallback)
         for (const char* g : kFallbackGlobs)
             xml += std::string("<glob>") + g + "</glob>";
-    return xml + "</acceptfont></selectfont></fontconfig>";
+    xml += "</acceptfont></selectfont>";
+    // A bitmap face (the colour emoji has one strike, 109 pixels high) is drawn at its
+    // strike's size unless its pattern says to scale it: the factor from the strike to the
+    // size asked for goes into the font's matrix, so an emoji stands as tall as its text.
+    xml += "<match target=\"font\"><test name=\"outline\" compare=\"eq\"><bool>false</bool></test>"
+           "<edit name=\"pixelsizefixupfactor\" mode=\"assign\"><divide><name target=\"pattern\">pixelsize</name>"
+           "<name target=\"font\">pixelsize</name></divide></edit></match>"
+           "<match target=\"font\"><test name=\"outline\" compare=\"eq\"><bool>false</bool></test>"
+           "<test name=\"pixelsizefixupfactor\" compare=\"not_eq\"><double>1.0</double></test>"
+           "<edit name=\"matrix\" mode=\"assign\"><times><name>matrix</name><matrix>"
+           "<name>pixelsizefixupfactor</name><double>0</double><double>0</double><name>pixelsizefixupfactor</name>"
+           "</matrix></times></edit>"
+           "<edit name=\"size\" mode=\"assign\"><divide><name>size</name><name>pixelsizefixupfactor</name>"
+           "</divide></edit></match>";
+    // Pango asks for an emoji run, a whole sequence with its joiners and modifiers, in the
+    // family "emoji": that is the colour face, before any text-style symbol font holding
+    // the sequence's first character (which would draw a skin-tone modifier as its own box).
+    xml += "<alias binding=\"same\"><family>emoji</family><prefer><family>Noto Color Emoji</family></prefer></alias>";
+    return xml + "</fontconfig>";
 }
 
 FcConfig* makeConfig(bool withFallback)
