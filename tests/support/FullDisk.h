@@ -3,6 +3,9 @@
 // opened after it write through a shim of the system's file layer, and every write,
 // truncation or growth of shared memory fails with SQLITE_FULL while full() is set.
 // Reads work as usual, so a store on it opens, reads and fails to save as on a real full disk.
+// A store opened through it keeps the file layer for as long as it stays open, which may be
+// after the FullDisk has ended (a store the test fixture closes in its tear-down): the layer's
+// record therefore lives as long as the process, and once the FullDisk ends it writes as usual.
 #include <sqlite3.h>
 
 #include <cstring>
@@ -13,16 +16,18 @@ class FullDisk {
 public:
     FullDisk()
     {
-        s_real = sqlite3_vfs_find(nullptr);
-        m_vfs = *s_real;
-        m_vfs.zName = "lanyu-full-disk";
-        m_vfs.szOsFile = static_cast<int>(sizeof(Shim)) + s_real->szOsFile;
-        m_vfs.xOpen = &open;
-        sqlite3_vfs_register(&m_vfs, 1);
+        if (!s_real) {
+            s_real = sqlite3_vfs_find(nullptr);
+            s_vfs = *s_real;
+            s_vfs.zName = "lanyu-full-disk";
+            s_vfs.szOsFile = static_cast<int>(sizeof(Shim)) + s_real->szOsFile;
+            s_vfs.xOpen = &open;
+        }
+        sqlite3_vfs_register(&s_vfs, 1);
     }
     ~FullDisk()
     {
-        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_unregister(&s_vfs);
         sqlite3_vfs_register(s_real, 1);
         s_full = false;
     }
@@ -89,7 +94,7 @@ private:
         return SQLITE_OK;
     }
 
-    sqlite3_vfs m_vfs{};
+    static inline sqlite3_vfs s_vfs{};
     static inline sqlite3_vfs* s_real = nullptr;
     static inline bool s_full = false;
 };
