@@ -1,5 +1,4 @@
 // Home lists and channels: one page of a home channel, and the video channel lists.
-#include <chrono>
 #include <deque>
 #include <map>
 
@@ -11,6 +10,7 @@
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OVHomeInfo.h"
 #include "app/model/OrvelDB.h"
+#include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Strings.h"
 
@@ -66,8 +66,11 @@ constexpr size_t kMostItemsAtOnce = 20;
 // The most items a turn makes into rows, and the time after which it stops early. A turn's
 // rows are saved while they are still few: past a few hundred unsaved rows the store takes
 // a large block of memory for the batch, whose first touch can take longer than a frame.
+// The time is the system clock's, like every timer's: under a test's manual clock, which
+// stands still within a turn, each turn makes its full count of rows whatever the machine's
+// load, so the parts a page is imported in are the same every run.
 constexpr size_t kRowsPerTurn = 200;
-constexpr auto kTurnBudget = std::chrono::milliseconds(4);
+constexpr double kTurnBudget = 0.004;
 constexpr double kTurnGap = 0.005;
 
 void nextTurn(std::function<void()> fn)
@@ -169,10 +172,7 @@ private:
     {
     }
 
-    static bool overBudget(std::chrono::steady_clock::time_point start)
-    {
-        return std::chrono::steady_clock::now() - start >= kTurnBudget;
-    }
+    static bool overBudget(const base::Clock& clock, double start) { return clock.monotonic() - start >= kTurnBudget; }
 
     void makeRows(std::shared_ptr<const OVHomeInfo::PageImport::CountedTitles> counted)
     {
@@ -186,12 +186,13 @@ private:
     // at once would be a long turn of its own).
     void importTurn()
     {
-        const auto start = std::chrono::steady_clock::now();
+        const auto clock = base::Clock::currentShared();
+        const double start = clock->monotonic();
         const size_t end = std::min(m_items->size(), m_next + kRowsPerTurn);
         while (m_next < end) {
             m_page->importItems(*m_items, m_next, m_next + 1);
             ++m_next;
-            if (overBudget(start))
+            if (overBudget(*clock, start))
                 break;
         }
         OrvelDB::save();

@@ -384,14 +384,15 @@ TEST_F(HomeRequestsTest, ALongPageIsImportedInPartsWithTheLoopFreeBetween)
         ASSERT_TRUE(waitForTask(lastTask));
         base::RunLoop::main().drain();
         EXPECT_EQ(result->calls, 0) << "the reply is not turned into rows in one go";
-        // the loop as the window runs it: what is ready, then the clock moves on a frame
+        // The loop a turn at a time: wait for the turn (titles are counted on the pool first),
+        // look at the stored rows, then move the clock to the next turn's timer alone.
         std::set<size_t> rowsBetweenTurns;
         for (int turn = 0; turn < 2000 && !result->calls; ++turn) {
-            waitFor([&] { return result->calls > 0 || base::RunLoop::main().nextDueIn() >= 0; }, 0.05);
+            ASSERT_TRUE(waitFor([&] { return result->calls > 0 || base::RunLoop::main().nextDueIn() >= 0; }));
             if (!result->calls) {
                 rowsBetweenTurns.insert(OVHomeInfo::getBodyListWithChannelId(c.channel, c.showType).size()
                                         + OVHomeInfo::getHeaderListWithChannelId(c.channel, c.showType).size());
-                advance(0.016);
+                advance(base::RunLoop::main().nextDueIn());
             }
         }
         ASSERT_EQ(result->calls, 1);
