@@ -371,8 +371,16 @@ TEST_F(CacheScreenTestF, PausedAndResumedDownloadEndToEnd)
     const int64_t offset = partialSize("r");
     EXPECT_GT(offset, 0);
     EXPECT_FALSE(QDDownloadManager::isDownloading());
+    // the resumed request waits at the server until the test has seen it running: at full
+    // speed it could otherwise end inside the tap's settling
+    sandbox::Fault held;
+    held.held = true;
+    held.times = 1;
+    fault("big/*", held);
     tapRow(*progress, 0);
     EXPECT_TRUE(QDDownloadManager::isDownloadingVideo(r));
+    EXPECT_EQ(r->downloadState(), OVSccVideoInfo::kDownloading);
+    server->releaseHeld();
     ASSERT_TRUE(waitFor([&] { return r->downloadState() == OVSccVideoInfo::kFinished; }, 30));
     auto got = fetches("big/b.bin");
     ASSERT_EQ(got.size(), 2u);
