@@ -162,6 +162,21 @@ void OVMineTableView::scrollViewDidScroll(ui::ScrollView& scrollView)
     auto head = mineHeadView();
     const double y = scrollView.contentOffset().y;
     head->setImgWH(head->bgImgHeight - std::min(y, 0.0));
+
+    // The table starts under the status bar (its frame reaches above the screen by the
+    // bar's height): the bar covers the content from y + that height down.
+    const double above = -frame().minY();
+    if (above <= 0)
+        return;
+    if (!m_statusBackdrop) {
+        m_statusBackdrop = std::make_shared<ui::View>();
+        m_statusBackdrop->setBackgroundColor(MineStyle::accentRed());
+        m_statusBackdrop->setUserInteractionEnabled(false);
+        addSubview(m_statusBackdrop);
+    }
+    m_statusBackdrop->setFrame(ui::Rect(0, y + above, frame().width(), above));
+    m_statusBackdrop->setHidden(y <= 0);
+    bringSubviewToFront(m_statusBackdrop);
 }
 
 void OVMineTableView::subscribeCell(OVMineSubscribeCell&, const std::shared_ptr<OVWeMediaInfo>& account)

@@ -67,4 +67,7 @@ private:
     long gap();
 
     std::shared_ptr<OVMineHeadView> m_mineHeadView;
+    // The head's red behind the status bar once the head has scrolled out from under it, so
+    // the bar's light texts never stand over the rows.
+    std::shared_ptr<ui::View> m_statusBackdrop;
 };

@@ -26,6 +26,7 @@
 #include "platform/base/DeviceProfile.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TabBar.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/gfx/TextMeasurer.h"
@@ -694,6 +695,13 @@ TEST_F(MineTabTest, SettingsRowScrollsClearOfTheTabBar)
         EXPECT_GE(row.minY(), 0);
         EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile("mine_tab_scrolled_to_end_" + mode),
                                  base::DeviceProfile::current().scale));
+        // the status bar's texts stand on the head's red, not over the rows scrolled under them
+        auto picture = ui::Renderer::renderToImage(*host->window());
+        for (const double x : {screen.width() * 0.3, screen.width() * 0.62}) {
+            const auto behind = testsupport::rgbAt(*picture, int(x * picture->scale()), int(2 * picture->scale()));
+            EXPECT_TRUE(testsupport::near(behind, {245, 67, 67}, 12))
+                << "behind the status bar at x " << x << ": " << behind.r << "," << behind.g << "," << behind.b;
+        }
 
         host->tap(centerOf(*cell));
         settle(1);
