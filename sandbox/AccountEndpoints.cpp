@@ -3,6 +3,7 @@
 // {"code": 1 or 0, "msgcode": n, "message": text, "data": {...}}; msgcode 8002 means the
 // session is unknown or expired.
 #include "platform/base/UrlCoding.h"
+#include "platform/base/Strings.h"
 #include "sandbox/AccountCaptcha.h"
 #include "sandbox/AccountSessions.h"
 #include "platform/base/Json.h"
@@ -200,8 +201,9 @@ void addAccountEndpoints(Endpoints& e)
             return answer(0, kExpired, "登录已过期，请重新登录");
         base::Value data = userData(*user);
         data["mobile"] = user->mobile;
-        // The avatar's address as the user-information reply carries it: percent-encoded.
-        data["image"] = base::urlEncode(user->avatar);
+        // The avatar's address as the user-information reply carries it: percent-encoded,
+        // so its placeholder is filled in first.
+        data["image"] = base::urlEncode(base::replaceAll(user->avatar, "{{base}}", call.base));
         return answer(1, 0, "", std::move(data));
     });
 

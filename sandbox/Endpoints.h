@@ -33,6 +33,9 @@ struct Call {
     State& state;
     std::map<std::string, std::string> vars; // the {name} segments of the matched pattern
     std::string remoteAddr;
+    // The sandbox address the client used, as {{base}} expands to: for a text that is
+    // encoded before it is sent, where the placeholder would no longer be found.
+    std::string base = {};
 
     std::string param(const std::string& key) const { return request.param(key); }
     bool hasParam(const std::string& key) const { return request.hasParam(key); }

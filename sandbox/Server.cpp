@@ -454,7 +454,7 @@ Reply Server::Impl::answer(const RequestRecord& rec, const std::string& remoteAd
         return Reply::notFound();
     std::map<std::string, std::string> vars;
     if (const Handler* h = endpoints.find(*role, rec.path, vars)) {
-        Call call{rec, content, state, std::move(vars), remoteAddr};
+        Call call{rec, content, state, std::move(vars), remoteAddr, base};
         Reply reply = (*h)(call);
         reply.body = expandPlaceholders(reply.body, Expansion{base, options.mediaDir, serverNowSeconds()});
         return reply;

@@ -1,8 +1,10 @@
 // Video details, related videos, search, play counting, DNS diagnosis and feedback.
 // Videos come from videos.json: {"videos": [video detail, ...]}, each with a "guid"
-// and a "shortId"; suggestions from suggest.json (a list of phrases), hot words
-// from hotwords.json (the reply as it stands).
+// and a "shortId"; a self-media video (wemedia_videos.json) is detailed from its list
+// entry and its account, so every guid a list hands out has its record; suggestions from suggest.json (a list of
+// phrases), hot words from hotwords.json (the reply as it stands).
 #include "sandbox/Endpoints.h"
+#include "sandbox/WeMediaContent.h"
 #include "platform/base/Json.h"
 
 #include <algorithm>
@@ -40,12 +42,52 @@ std::string lowerAscii(std::string s)
     return s;
 }
 
+// The record of a self-media video named by the request's guid (or its short id, the
+// entry's itemId), made as videos.json holds one: the list entry's fields, its first
+// picture and its account's name, picture and description.
+std::optional<base::Value> weMediaVideoRecord(const Call& call)
+{
+    const std::string guid = call.param("guid");
+    const std::string shortId = call.param("shortId");
+    if (guid.empty() && shortId.empty())
+        return std::nullopt;
+    for (const auto& account : weMediaAllAccounts(call)) {
+        const std::string id = base::getString(account, "weMediaID");
+        for (const auto& entry : weMediaVideosOf(call, id)) {
+            const base::Value* member = base::getObject(entry, "memberItem");
+            if (!member)
+                continue;
+            if (!guid.empty() ? base::getString(*member, "guid") != guid : base::getString(entry, "itemId") != shortId)
+                continue;
+            base::Value record = *member;
+            const std::string itemId = base::getString(entry, "itemId");
+            record["shortId"] = itemId;
+            record["itemId"] = itemId;
+            record["title"] = base::getString(entry, "title");
+            record["memberType"] = base::getString(entry, "memberType");
+            if (const base::Value* pictures = base::getArray(entry, "imageList"); pictures && !pictures->empty())
+                record["image"] = base::asString((*pictures)[0]);
+            record["we_id"] = id;
+            record["we_name"] = base::getString(account, "name");
+            record["we_headPic"] = base::getString(account, "headPic");
+            record["we_desc"] = base::getString(account, "abstract");
+            if (auto files = record.find("videoFiles"); files != record.end() && files->is_array())
+                for (auto& file : *files)
+                    if (file.is_object())
+                        file["itemId"] = itemId;
+            return record;
+        }
+    }
+    return std::nullopt;
+}
+
 Reply videoGuid(const Call& call)
 {
-    auto index = findVideo(call);
-    if (!index)
-        return Reply::json(base::Value::object());
-    return Reply::json((*videoList(call))[*index]);
+    if (auto index = findVideo(call))
+        return Reply::json((*videoList(call))[*index]);
+    if (auto record = weMediaVideoRecord(call))
+        return Reply::json(*record);
+    return Reply::json(base::Value::object());
 }
 
 Reply relatedVideos(const Call& call)
