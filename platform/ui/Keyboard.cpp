@@ -338,6 +338,12 @@ void Keyboard::inputDidBegin(const TextInputTraits& traits)
 {
     m_inputActive = true;
     m_traits = traits;
+    // every input starts on the letters, unshifted, as the phone's keyboard does: the digits
+    // chosen for one field are not what the next one is typed with
+    if (auto view = m_window ? std::dynamic_pointer_cast<KeyboardView>(m_window->rootView()) : nullptr) {
+        view->digits = false;
+        view->shifted = false;
+    }
     // a new input tells of itself even when the keyboard is already up
     move(true, kKeyboardWillShowNotification, kKeyboardDidShowNotification);
 }

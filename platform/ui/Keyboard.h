@@ -61,7 +61,7 @@ inline constexpr const char* kKeyboardAnimationCurveUserInfoKey = "UIKeyboardAni
 // only tells of the new input). Each move posts the will-show / will-hide and
 // will-change-frame notices at once and the did- notices after the animation, with the
 // frames (screen coordinates), the duration and the curve. It is drawn in a window of
-// its own above the app's windows.
+// its own above the app's windows. Each input that begins gets the letters layer, unshifted.
 class Keyboard {
 public:
     static Keyboard& shared();

@@ -2,6 +2,9 @@
 
 #include "platform/base/NotificationCenter.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+
+#include <functional>
 #include "tests/ui/ViewControllerTestSupport.h"
 
 using namespace ui;
@@ -156,4 +159,67 @@ TEST_F(KeyboardTest, DrawnKeysTypeIntoTheFocusedField)
     press("发送");
     EXPECT_EQ(returns, 1);
     EXPECT_FALSE(Keyboard::shared().keyFrame("0")); // the letters again
+}
+
+// A focus that moves on puts the drawn keyboard back on its letters, unshifted, whichever
+// layer the last input left it on and however the focus got there: the next field is typed
+// with letters (an account name typed after a number got digits in its place).
+TEST_F(KeyboardTest, EachInputStartsOnTheLetters)
+{
+    auto root = first->superview();
+    auto notes = std::make_shared<TextView>(Rect(20, 220, 300, 80));
+    root->addSubview(notes);
+    auto press = [&](const std::string& label) {
+        auto frame = Keyboard::shared().keyFrame(label);
+        ASSERT_TRUE(frame) << label;
+        host->tap(Point(frame->midX(), frame->midY()));
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::string> left; // keys pressed in the first field
+        std::function<void()> moveOn;
+        std::string typed; // by the "Q" key in the next input
+    };
+    const std::vector<Case> cases = {
+        {"digits, to the next field by a tap", {"123"}, [&] { host->tap(centerOf(*second)); }, "q"},
+        {"digits, to the next field in code", {"123"}, [&] { second->becomeFirstResponder(); }, "q"},
+        {"shift, to the next field", {"⇧"}, [&] { host->tap(centerOf(*second)); }, "q"},
+        {"digits and shift, to a text view", {"⇧", "123"}, [&] { host->tap(centerOf(*notes)); }, "q"},
+        {"digits, the keyboard down and up on the same field",
+         {"123"},
+         [&] {
+             endEditingEverywhere();
+             wait(0.25);
+             host->tap(centerOf(*first));
+         },
+         "q"},
+        {"digits, through a number pad",
+         {"123"},
+         [&] {
+             second->setKeyboardType(KeyboardType::NumberPad);
+             host->tap(centerOf(*second));
+             second->setKeyboardType(KeyboardType::Default);
+             host->tap(centerOf(*first));
+         },
+         "q"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        endEditingEverywhere();
+        wait(0.25);
+        first->setText("");
+        second->setText("");
+        notes->setText("");
+        host->tap(centerOf(*first));
+        for (const auto& key : c.left)
+            press(key);
+        c.moveOn();
+        EXPECT_TRUE(Keyboard::shared().keyFrame("Q")) << "the letters";
+        EXPECT_TRUE(Keyboard::shared().keyFrame("123"));
+        EXPECT_FALSE(Keyboard::shared().keyFrame("ABC"));
+        press("Q");
+        auto focused = std::dynamic_pointer_cast<TextField>(Responder::currentFirstResponder());
+        const std::string text = focused ? focused->text() : notes->text();
+        EXPECT_EQ(text, c.typed);
+    }
 }
