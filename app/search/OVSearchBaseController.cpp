@@ -8,6 +8,7 @@
 #include "app/shell/ViewControllerBase.h"
 #include "app/stats/OVLogsObject.h"
 #include "platform/base/Settings.h"
+#include "platform/base/Strings.h"
 #include "platform/net/Task.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -221,8 +222,9 @@ std::vector<std::string> OVSearchBaseController::searchHistory()
     return keys;
 }
 
-void OVSearchBaseController::saveSearchRecord(const std::string& keyword)
+void OVSearchBaseController::saveSearchRecord(const std::string& text)
 {
+    const std::string keyword = keywordCut(text);
     if (keyword.empty())
         return;
     std::vector<std::string> keys = searchHistory();
@@ -238,13 +240,36 @@ void OVSearchBaseController::saveSearchRecord(const std::string& keyword)
     settings.synchronize();
 }
 
+namespace {
+
+// White space as the phone counts it, line breaks aside: the tab and every space separator
+// (all of them in the basic plane).
+bool searchBaseIsWhiteSpace(char16_t unit)
+{
+    return unit == 0x09 || unit == 0x20 || unit == 0xA0 || unit == 0x1680 || (unit >= 0x2000 && unit <= 0x200A)
+        || unit == 0x202F || unit == 0x205F || unit == 0x3000;
+}
+
+} // namespace
+
 std::string OVSearchBaseController::trimmedKeyword(const std::string& text)
 {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    const auto last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    const std::u16string units = base::toUtf16(text);
+    size_t begin = 0, end = units.size();
+    while (begin < end && searchBaseIsWhiteSpace(units[begin]))
+        ++begin;
+    while (end > begin && searchBaseIsWhiteSpace(units[end - 1]))
+        --end;
+    if (begin == 0 && end == units.size())
+        return keywordCut(text);
+    return keywordCut(base::fromUtf16(std::u16string_view(units).substr(begin, end - begin)));
+}
+
+std::string OVSearchBaseController::keywordCut(const std::string& keyword)
+{
+    if (keyword.size() <= kMaxKeywordUnits)
+        return keyword;
+    return base::utf16Substr(keyword, 0, kMaxKeywordUnits);
 }
 
 // ---- placeholders ----------------------------------------------------------------------------
@@ -392,7 +417,7 @@ void OVSearchBaseController::didSelectRowAtIndexPath(ui::TableView& tableView, c
     tableView.deselectRowAtIndexPath(indexPath, true);
     if (!m_keyMatchArray || indexPath.row < 0 || size_t(indexPath.row) >= m_keyMatchArray->size())
         return;
-    const std::string keyword = (*m_keyMatchArray)[size_t(indexPath.row)];
+    const std::string keyword = keywordCut((*m_keyMatchArray)[size_t(indexPath.row)]);
     auto keep = shared_from_this();
     showSearchResultVCByKeyWord(keyword);
     requestSearchResultByKeyWord(keyword);

@@ -55,6 +55,10 @@ public:
     static constexpr const char* kHistoryKey = "searchHistroy";
     static constexpr size_t kHistoryCount = 4;
     static constexpr size_t kMaxSuggestionRows = 10;
+    // The longest keyword sent or kept, in UTF-16 units. A query is a phrase: this keeps any
+    // title whole several times over, and percent-encoded it stays under a kilobyte, far
+    // within the request line every HTTP server takes.
+    static constexpr size_t kMaxKeywordUnits = 100;
 
     OVSearchBaseController();
     ~OVSearchBaseController() override;
@@ -76,12 +80,16 @@ public:
     std::shared_ptr<net::Task> searchTask() const { return m_searchTask; }
     void setSearchTask(std::shared_ptr<net::Task> task) { m_searchTask = std::move(task); }
 
-    // Puts the keyword first in the history (an empty one is ignored), written at once.
+    // Puts the keyword, cut to its longest, first in the history (an empty one is ignored),
+    // written at once.
     static void saveSearchRecord(const std::string& keyword);
     // The history as stored (empty when there is none).
     static std::vector<std::string> searchHistory();
-    // The text without spaces and tabs at its ends (line breaks stay).
+    // The text without white space at its ends (tabs and every space separator, the
+    // full-width and no-break spaces too; line breaks stay), cut to its longest.
     static std::string trimmedKeyword(const std::string& text);
+    // The keyword's first kMaxKeywordUnits UTF-16 units (a pair at the cut is left out whole).
+    static std::string keywordCut(const std::string& keyword);
 
     // Shows the suggestion table in front when there are suggestions, else hides it.
     void showKeyMatchTableView();

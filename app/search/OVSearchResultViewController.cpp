@@ -146,8 +146,9 @@ void OVSearchResultViewController::dropRunningSearch()
 
 // ---- searching ---------------------------------------------------------------------------------
 
-void OVSearchResultViewController::requestSearchResultByKeyWord(const std::string& keyword)
+void OVSearchResultViewController::requestSearchResultByKeyWord(const std::string& text)
 {
+    const std::string keyword = keywordCut(text);
     saveSearchRecord(keyword);
     keyWord = keyword;
     searchBar()->setText(keyword);

@@ -34,7 +34,7 @@ public:
     ~OVSearchResultViewController() override;
 
     std::string keyWord;
-    void setKeyWord(const std::string& keyword) { keyWord = keyword; }
+    void setKeyWord(const std::string& keyword) { keyWord = keywordCut(keyword); }
     std::vector<std::string> recommendKeys;
     void setRecommendKeys(const std::vector<std::string>& keys) { recommendKeys = keys; }
 

@@ -320,8 +320,9 @@ bool OVSearchViewController::gestureRecognizerShouldRecognizeSimultaneously(ui::
 
 // ---- opening the results -----------------------------------------------------------------------
 
-void OVSearchViewController::showSearchResultVCByKeyWord(const std::string& keyword)
+void OVSearchViewController::showSearchResultVCByKeyWord(const std::string& text)
 {
+    const std::string keyword = keywordCut(text);
     saveSearchRecord(keyword);
     auto result = ui::ViewController::make<OVSearchResultViewController>();
     result->searchBar()->setText(keyword);

@@ -33,6 +33,8 @@ TEST_F(SearchTest, HistoryKeepsFourNewestFirstWithoutDuplicates)
         {{}, "", {}},
         // stored as given: trimming is the caller's business
         {{"a"}, "  ", {"  ", "a"}},
+        // but never longer than a keyword is sent
+        {{"a"}, std::string(150, 'x'), {std::string(OVSearchBaseController::kMaxKeywordUnits, 'x'), "a"}},
     };
     for (const auto& c : cases) {
         auto& settings = base::Settings::standard();
@@ -49,13 +51,44 @@ TEST_F(SearchTest, HistoryKeepsFourNewestFirstWithoutDuplicates)
     }
 }
 
-// Only spaces and tabs are trimmed; line breaks and inner spaces stay.
-TEST_F(SearchTest, KeywordsLoseOnlySpacesAndTabsAtTheirEnds)
+// Every white space the phone counts is trimmed at the ends (tabs and the space separators,
+// full-width and no-break ones too), line breaks and inner spaces stay; a keyword is cut to its
+// longest in UTF-16 units, never between the halves of a pair.
+TEST_F(SearchTest, KeywordsLoseTheirWhiteSpaceAndAreCutToTheLongest)
 {
-    EXPECT_EQ(OVSearchBaseController::trimmedKeyword("  航拍\t"), "航拍");
-    EXPECT_EQ(OVSearchBaseController::trimmedKeyword(" \t "), "");
-    EXPECT_EQ(OVSearchBaseController::trimmedKeyword("a b"), "a b");
-    EXPECT_EQ(OVSearchBaseController::trimmedKeyword("\na "), "\na");
+    const size_t longest = OVSearchBaseController::kMaxKeywordUnits;
+    const std::string pair = "\U0001F600"; // two units
+    auto times = [](const std::string& text, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += text;
+        return out;
+    };
+    struct Case {
+        std::string typed, keyword;
+    };
+    const std::vector<Case> cases = {
+        {"  航拍\t", "航拍"},
+        {" \t ", ""},
+        {"\u3000\u3000", ""}, // full-width
+        {"\u00a0航拍\u00a0", "航拍"}, // no-break
+        {"\u2003\u2009\u200a马拉松\u202f\u205f\u1680", "马拉松"},
+        {"a b", "a b"},
+        {"a\u3000b", "a\u3000b"},
+        {"\na ", "\na"},
+        // the longest, whole; beyond it, cut; a pair across the cut left out whole
+        {times("航", longest), times("航", longest)},
+        {times("航", longest + 1), times("航", longest)},
+        {times("航", longest - 2) + pair, times("航", longest - 2) + pair},
+        {times("航", longest - 1) + pair, times("航", longest - 1)},
+        {times(pair, longest), times(pair, longest / 2)},
+        {"\u3000" + times("a", 100000) + "\u3000", times("a", longest)},
+    };
+    for (const auto& c : cases) {
+        const std::string keyword = OVSearchBaseController::trimmedKeyword(c.typed);
+        EXPECT_EQ(keyword, c.keyword) << base::utf16Length(c.typed) << " units: " << c.typed.substr(0, 40);
+        EXPECT_LE(base::utf16Length(keyword), longest);
+    }
 }
 
 // The page's frame: the bar as the navigation title, the red "取消" at the right, the

@@ -1,5 +1,8 @@
 // The search start page: the history and hot-word chips, the clear alert, the failure
 // views, and a keyword opening the results page.
+#include <filesystem>
+#include <functional>
+
 #include "app/search/OVSearchKeyCell.h"
 #include "app/search/OVSearchResultViewController.h"
 #include "app/search/OVSearchViewController.h"
@@ -243,4 +246,67 @@ TEST_F(SearchStartTest, RightHandButton)
     EXPECT_EQ(results->keyWord, "联赛");
     EXPECT_EQ(OVSearchBaseController::searchHistory(), std::vector<std::string>{"联赛"});
     EXPECT_TRUE(until([&] { return actions("search") == 1u; })) << actions("search");
+}
+
+// Keywords of white space only are neither searched nor kept; an overlong hot word and an
+// overlong typed keyword are sent and kept cut to the longest, so the publisher answers them
+// and the settings stay small.
+TEST_F(SearchStartTest, BlankAndOverlongKeywords)
+{
+    const size_t longest = OVSearchBaseController::kMaxKeywordUnits;
+    auto repeat = [](const std::string& text, size_t n) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += text;
+        return out;
+    };
+    history({"a"});
+    hotWords({repeat("热", 100000), "联赛"});
+    auto page = start();
+
+    for (const std::string blank : {"\u3000\u3000", "\u00a0", " \u2003\t"}) {
+        page->searchBar()->setText(blank);
+        page->cancleButtonAction();
+        EXPECT_EQ(notice(), "请输入关键词");
+        page->searchBar()->setText(blank);
+        type(*page, "\n");
+        EXPECT_EQ(notice(), "请输入关键词");
+    }
+    EXPECT_EQ(OVSearchBaseController::searchHistory(), std::vector<std::string>{"a"});
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+
+    struct Case {
+        const char* name;
+        std::function<void()> search;
+        std::string keyword;
+    };
+    const std::vector<Case> cases = {
+        {"the hot word's chip", [&] { tapChip(*page, 1, 0); }, repeat("热", longest)},
+        {"a typed keyword",
+         [&] {
+             page->searchBar()->setText("\u3000" + repeat("搜", 10000));
+             type(*page, "\n");
+         },
+         repeat("搜", longest)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        server->clearRequests();
+        c.search();
+        host->settle();
+        auto results = std::dynamic_pointer_cast<OVSearchResultViewController>(nav->topViewController());
+        ASSERT_TRUE(results);
+        EXPECT_EQ(results->keyWord, c.keyword);
+        ASSERT_TRUE(until([&] { return !server->requests(sandbox::Role::Api, "api/vapppc").empty(); }));
+        EXPECT_EQ(server->requests(sandbox::Role::Api, "api/searchWeMedia").front().param("keyword"), c.keyword);
+        EXPECT_EQ(server->requests(sandbox::Role::Api, "api/vapppc").front().param("q"), c.keyword);
+        // the results come (an empty page for these), not the failure view
+        ASSERT_TRUE(until([&] { return results->waitingView()->isHidden(); }));
+        EXPECT_TRUE(results->failView()->isHidden());
+        EXPECT_EQ(OVSearchBaseController::searchHistory().front(), c.keyword);
+        nav->popViewControllerAnimated(false);
+        host->settle();
+    }
+    base::Settings::standard().synchronize();
+    EXPECT_LT(std::filesystem::file_size(base::Settings::standard().path()), 4096u);
 }
