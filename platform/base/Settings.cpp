@@ -5,6 +5,7 @@
 #include "platform/base/AppHome.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Files.h"
+#include "platform/base/Limits.h"
 #include "platform/base/Log.h"
 #include "platform/base/RunLoop.h"
 
@@ -18,6 +19,12 @@ namespace base {
 namespace {
 
 constexpr const char* kFileName = "settings.json";
+
+// Largest value read back from the file, as JSON text. The app keeps small values here (the
+// longest, the search history, stays near a kilobyte; a text from a reply is bounded by the
+// limits policy far below this); a value this large came from a fault or a damaged file, and
+// would cost its whole size at every write of the file.
+constexpr size_t kMaxValueBytes = 256 * 1024;
 
 std::string folderOf(const std::string& path)
 {
@@ -35,6 +42,94 @@ void removeStaleTemporaries(const std::string& folder)
             return name.substr(0, prefix.size()) == prefix && fs::isWriteLeftover(name);
         },
         0);
+}
+
+size_t skipJsonSpace(std::string_view text, size_t i)
+{
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n' || text[i] == '\r'))
+        ++i;
+    return i;
+}
+
+// One past the end of the JSON value that starts at i; npos when the text ends inside it or
+// nests too deep.
+// Linear and without recursion: strings skip their escapes, arrays and objects count their
+// brackets outside strings, other values run to the next delimiter.
+size_t jsonValueEnd(std::string_view text, size_t i)
+{
+    if (i >= text.size())
+        return std::string_view::npos;
+    size_t depth = 0;
+    bool inString = false;
+    for (size_t k = i; k < text.size(); ++k) {
+        const char c = text[k];
+        if (inString) {
+            if (c == '\\')
+                ++k;
+            else if (c == '"') {
+                inString = false;
+                if (depth == 0)
+                    return k + 1;
+            }
+            continue;
+        }
+        if (c == '"')
+            inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > size_t(limits::kMaxNestingDepth))
+                return std::string_view::npos; // deeper than any reader walks: not settings
+        } else if (c == ']' || c == '}') {
+            if (depth == 0)
+                return k; // a bare value ends before its container's end
+            if (--depth == 0)
+                return k + 1;
+        } else if (depth == 0 && (c == ',' || c == ' ' || c == '\t' || c == '\n' || c == '\r'))
+            return k;
+    }
+    return inString || depth > 0 ? std::string_view::npos : text.size();
+}
+
+// The settings text without the members whose values are longer than maxValueBytes, their
+// keys (as JSON text) in `dropped`; the text as it stands when it is not a well-formed
+// object at its top (the parser then refuses it).
+std::string withoutOversizedValues(std::string_view text, size_t maxValueBytes, std::vector<std::string>& dropped)
+{
+    size_t i = skipJsonSpace(text, 0);
+    if (i >= text.size() || text[i] != '{')
+        return std::string(text);
+    std::string kept = "{";
+    i = skipJsonSpace(text, i + 1);
+    if (i < text.size() && text[i] == '}')
+        return std::string(text);
+    for (;;) {
+        if (i >= text.size() || text[i] != '"')
+            return std::string(text);
+        const size_t keyStart = i, keyEnd = jsonValueEnd(text, i);
+        if (keyEnd == std::string_view::npos)
+            return std::string(text);
+        i = skipJsonSpace(text, keyEnd);
+        if (i >= text.size() || text[i] != ':')
+            return std::string(text);
+        const size_t valueStart = skipJsonSpace(text, i + 1), valueEnd = jsonValueEnd(text, valueStart);
+        if (valueEnd == std::string_view::npos || valueEnd == valueStart)
+            return std::string(text);
+        const std::string_view key = text.substr(keyStart, keyEnd - keyStart);
+        if (valueEnd - valueStart > maxValueBytes) {
+            dropped.emplace_back(key);
+        } else {
+            if (kept.size() > 1)
+                kept += ',';
+            kept.append(key).append(":").append(text.substr(valueStart, valueEnd - valueStart));
+        }
+        i = skipJsonSpace(text, valueEnd);
+        if (i < text.size() && text[i] == ',') {
+            i = skipJsonSpace(text, i + 1);
+            continue;
+        }
+        if (i < text.size() && text[i] == '}' && skipJsonSpace(text, i + 1) == text.size())
+            return kept + '}';
+        return std::string(text);
+    }
 }
 
 } // namespace
@@ -94,9 +189,18 @@ void Settings::loadLocked() const
     if (!fs::exists(m_path))
         return;
     std::optional<std::string> text = fs::readFile(m_path, 64u << 20);
+    // A value far larger than any the app writes is left out before the parse, and the next
+    // write sheds it from the file.
+    std::vector<std::string> dropped;
+    if (text)
+        *text = withoutOversizedValues(*text, kMaxValueBytes, dropped);
     std::optional<Value> parsed = text ? parseJson(*text) : std::nullopt;
     if (parsed && parsed->is_object()) {
         m_values = std::move(*parsed);
+        for (const auto& key : dropped)
+            logWarning("settings file " + m_path + ": the value of " + std::string(limits::utf8Prefix(key, 200))
+                       + " is larger than " + std::to_string(kMaxValueBytes) + " bytes and was dropped");
+        m_dirty = !dropped.empty();
         return;
     }
     // Unreadable: keep it for inspection, start empty, say so once.

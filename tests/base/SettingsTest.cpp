@@ -7,6 +7,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <dirent.h>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -347,3 +348,68 @@ TEST_F(SettingsTest, ReadsAndWritesFromManyThreadsAtOnce)
 }
 
 } // namespace
+
+// A value far larger than any the app writes (a runaway history, a damaged file) is left out
+// on reading with a warning naming its key; the values around it stay, and the next write
+// sheds it from the file. A value at the bound is kept.
+TEST_F(SettingsTest, AValueFarOverWhatTheAppWritesIsDroppedOnReading)
+{
+    const size_t bound = 256 * 1024; // the reader's bound, in bytes of JSON text
+    // a JSON string whose text (quotes included) is n bytes, with escapes and brackets inside
+    auto text = [](size_t n) {
+        std::string body = "\\\"}{][,:";
+        body += std::string(n - 2 - body.size(), 'x');
+        return "\"" + body + "\"";
+    };
+    auto list = [](size_t n) {
+        std::string out = "[";
+        while (out.size() + 6 < n)
+            out += "\"ab\",";
+        return out + "\"ab\"]";
+    };
+    struct Case {
+        const char* name;
+        std::string value;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a 60 MB text", text(60u << 20), false},
+        {"a text one byte over", text(bound + 1), false},
+        {"a text at the bound", text(bound), true},
+        {"a list of a million keywords", list(6u << 20), false},
+        {"a dictionary holding a large text", "{\"inner\": " + text(bound) + "}", false},
+        {"a small text", "\"航拍\"", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_warnings.clear();
+        ASSERT_TRUE(fs::writeFileAtomic(
+            file(), "{\"before\": 1,\n \"searchHistroy\" : " + c.value + " ,\"after\": [\"x\", {\"y\": true}]}"));
+        settings().reloadFromDisk();
+        EXPECT_EQ(settings().getInt("before"), 1);
+        EXPECT_EQ(settings().object("after"), parseJson(R"(["x", {"y": true}])"));
+        EXPECT_EQ(settings().contains("searchHistroy"), c.kept);
+        ASSERT_EQ(g_warnings.size(), c.kept ? 0u : 1u);
+        if (!c.kept) {
+            EXPECT_NE(g_warnings[0].find("\"searchHistroy\""), std::string::npos) << g_warnings[0];
+        }
+
+        // gone from the file at the next write, with no change asked for
+        ASSERT_TRUE(settings().synchronize());
+        const auto size = std::filesystem::file_size(file());
+        if (c.kept) {
+            EXPECT_GT(size, c.value.size());
+        } else {
+            EXPECT_LT(size, 200u);
+        }
+        settings().reloadFromDisk();
+        EXPECT_EQ(settings().contains("searchHistroy"), c.kept);
+        EXPECT_EQ(settings().getInt("before"), 1);
+    }
+    // a file no reader takes whole is still set aside, not half read
+    g_warnings.clear();
+    ASSERT_TRUE(fs::writeFileAtomic(file(), "{\"a\": 1, \"b\": " + text(bound + 1)));
+    settings().reloadFromDisk();
+    EXPECT_TRUE(settings().keys().empty());
+    EXPECT_FALSE(fs::exists(file()));
+}
