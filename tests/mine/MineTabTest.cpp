@@ -3,6 +3,8 @@
 // counters and the floating audio entry.
 #include "tests/mine/MineTest.h"
 
+#include "app/accounts/OVLoginView.h"
+#include "app/accounts/RegisterTextFieldView.h"
 #include "app/accounts/OVLoginViewController.h"
 #include "app/api/CommonNetwork.h"
 #include "app/mine/FeedBackViewController.h"
@@ -25,6 +27,10 @@
 #include "app/wemedia/OVWeMediaInfoViewController.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TopMessage.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/gfx/Image.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TabBar.h"
@@ -32,9 +38,11 @@
 #include "platform/ui/gfx/TextMeasurer.h"
 #include "sandbox/Server.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/Ffmpeg.h"
 #include "tests/support/Pictures.h"
 #include "tests/support/SandboxLogin.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -707,6 +715,68 @@ TEST_F(MineTabTest, SettingsRowScrollsClearOfTheTabBar)
         settle(1);
         EXPECT_TRUE(std::dynamic_pointer_cast<OVSettingViewController>(nav->topViewController()));
         backToTab();
+    }
+}
+
+// A sign-in through the login screen, as a new user makes it: the head shows the account's
+// picture, whose address the user-information reply carries percent-encoded.
+TEST_F(MineTabTest, HeadShowsTheAccountPictureAfterASignIn)
+{
+    ui::ScopedTextMeasurer real(ui::TextMeasurer::pango());
+    // the account's picture as the sandbox serves it: an orange square
+    sandbox::Server::Options options;
+    options.mediaDir = home->path() + "/sandbox-media";
+    std::filesystem::create_directories(options.mediaDir + "/pic");
+    ASSERT_TRUE(testsupport::ffmpeg(
+        {"-f", "lavfi", "-i", "color=c=orange:s=96x96", "-frames:v", "1", options.mediaDir + "/pic/h01.jpg"}));
+    for (const auto& mode : phones()) {
+        SCOPED_TRACE(mode);
+        closeTab();
+        useProfile(mode);
+        AppDelegate::setAudioPlayer(audio);
+        emptyStore();
+        testsupport::stopSandbox(server);
+        ASSERT_TRUE(server = testsupport::startSandbox(options));
+        setNetwork(true);
+        openTab();
+        ASSERT_TRUE(runUntil([&] { return table()->sectionData.size() == 4; }));
+        auto head = table()->mineHeadView();
+
+        host->tap(centerOf(*head->userImgbutton));
+        ASSERT_TRUE(runUntil(
+            [&] { return std::dynamic_pointer_cast<OVLoginViewController>(nav->topViewController()) != nullptr; }));
+        host->settle();
+        auto form = std::dynamic_pointer_cast<OVLoginViewController>(nav->topViewController())->orvelLoginView();
+        form->accountTextField->textField->setText("");
+        form->accountTextField->textField->becomeFirstResponder();
+        host->typeText("13800138000");
+        form->secretTextField->textField->becomeFirstResponder();
+        host->typeText("lanyu2023");
+        form->resignTextFieldFirstResponser();
+        host->advance(ui::Keyboard::kAnimationDuration);
+        host->tap(centerOf(*form->loginButton));
+        ASSERT_TRUE(runUntil([&] { return OVLoginUserInfo::isLogin() && nav->topViewController() == tab; }, 20));
+
+        const std::string picture = server->baseUrl() + "/media/pic/h01.jpg";
+        EXPECT_EQ(OVLoginUserInfo::getCurrentLoginUserInfo()->avatar(), picture);
+        const auto placeholder = ui::Image::named("mine_userdefault");
+        ASSERT_TRUE(runUntil([&] {
+            auto shown = head->userImgbutton->backgroundImageForState(ui::ControlStateNormal);
+            return shown && shown != placeholder && shown != ui::Image::named("mine_unlogin");
+        }));
+        EXPECT_EQ(headName(), "钱塘江边的风");
+        ui::TopMessage::reset(); // the "登录成功" banner, when still up, off the picture
+        host->settle();
+        // the picture's orange fills the middle of the head's round picture
+        const double scale = base::DeviceProfile::current().scale;
+        auto screen = ui::HeadlessHost::renderScreen(scale);
+        ASSERT_TRUE(screen);
+        const ui::Rect round =
+            host->window()->convertRectFrom(head->userImgbutton->bounds(), head->userImgbutton.get());
+        EXPECT_TRUE(testsupport::near(testsupport::rgbAt(*screen, int(round.midX() * scale), int(round.midY() * scale)),
+                                      {255, 165, 0}, 30));
+        EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile("mine_tab_signed_in_picture_" + mode),
+                                 base::DeviceProfile::current().scale));
     }
 }
 

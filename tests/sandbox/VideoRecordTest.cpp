@@ -122,7 +122,7 @@ TEST_F(VideoRecordTest, EveryGuidAListHandsOutHasItsRecord)
         EXPECT_TRUE(files && !files->empty()) << guid << " from " << list;
         weMedia += list.rfind("account ", 0) == 0 || list == "subscribe tab" || list == "followed accounts";
     }
-    EXPECT_GE(weMedia, 44u);
+    EXPECT_GE(weMedia, 20u) << "every self-media video (44 rows, 20 videos)";
 }
 
 // A self-media video's record reads as a video's does: its title, picture, account and the
