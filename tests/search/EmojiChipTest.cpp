@@ -9,6 +9,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "tests/cells/CellsTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -16,27 +17,6 @@ class EmojiChipTest : public CellsTest {
 protected:
     ui::ScopedTextMeasurer realText{ui::TextMeasurer::pango()};
 };
-
-// The box (in points) of the strongly coloured pixels: emoji, not the chip's grey text and
-// outline.
-ui::Rect colourBox(const ui::Image& img)
-{
-    int x0 = img.pixelWidth(), y0 = img.pixelHeight(), x1 = -1, y1 = -1;
-    for (int y = 0; y < img.pixelHeight(); ++y)
-        for (int x = 0; x < img.pixelWidth(); ++x) {
-            const ui::Color c = img.colorAt(x, y);
-            if (c.a > 0.5 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-        }
-    if (x1 < 0)
-        return {};
-    const double s = img.scale();
-    return ui::Rect(x0 / s, y0 / s, (x1 - x0 + 1) / s, (y1 - y0 + 1) / s);
-}
 
 } // namespace
 
@@ -52,7 +32,7 @@ TEST_F(EmojiChipTest, EmojiInAKeywordChipOnBothPhones)
         chip->layoutIfNeeded();
         auto img = ui::Renderer::renderToImage(*chip, scale);
         ASSERT_TRUE(img);
-        const ui::Rect ink = colourBox(*img);
+        const ui::Rect ink = testsupport::colourBox(*img);
         ASSERT_GT(ink.width(), 0) << "no emoji drawn";
         const auto button = chip->keyWordBotton();
         const ui::Font font = button->titleLabel()->font();

@@ -85,6 +85,27 @@ inline Ink inkIn(const ui::Image& image, const PixelRect& region, Rgb255 ground,
     return ink;
 }
 
+// The box (in points) of the strongly coloured pixels: colour emoji and artwork, not black or
+// grey text and lines. An empty rectangle when there are none.
+inline ui::Rect colourBox(const ui::Image& img)
+{
+    int x0 = img.pixelWidth(), y0 = img.pixelHeight(), x1 = -1, y1 = -1;
+    for (int y = 0; y < img.pixelHeight(); ++y)
+        for (int x = 0; x < img.pixelWidth(); ++x) {
+            const ui::Color c = img.colorAt(x, y);
+            if (c.a > 0.5 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3) {
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+    if (x1 < 0)
+        return {};
+    const double s = img.scale();
+    return ui::Rect(x0 / s, y0 / s, (x1 - x0 + 1) / s, (y1 - y0 + 1) / s);
+}
+
 // Whether a colour is within `tolerance` of another on every channel.
 inline bool near(Rgb255 a, Rgb255 b, int tolerance = 8)
 {

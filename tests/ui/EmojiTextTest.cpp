@@ -12,32 +12,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Renderer.h"
 #include "platform/ui/TextField.h"
+#include "tests/support/Pictures.h"
 
 using namespace ui;
-
-namespace {
-
-// The box (in points) of the strongly coloured pixels: emoji, not black or grey text.
-Rect colourBox(const Image& img)
-{
-    int x0 = img.pixelWidth(), y0 = img.pixelHeight(), x1 = -1, y1 = -1;
-    for (int y = 0; y < img.pixelHeight(); ++y)
-        for (int x = 0; x < img.pixelWidth(); ++x) {
-            const Color c = img.colorAt(x, y);
-            if (c.a > 0.5 && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) > 0.3) {
-                x0 = std::min(x0, x);
-                y0 = std::min(y0, y);
-                x1 = std::max(x1, x);
-                y1 = std::max(y1, y);
-            }
-        }
-    if (x1 < 0)
-        return {};
-    const double s = img.scale();
-    return Rect(x0 / s, y0 / s, (x1 - x0 + 1) / s, (y1 - y0 + 1) / s);
-}
-
-} // namespace
+using testsupport::colourBox;
 
 // An emoji is drawn within its text's line height wherever text is shown: a label, a text
 // field, a chip (a rounded outlined button) and a two-line feed title. Each view is well
