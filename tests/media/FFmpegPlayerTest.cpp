@@ -79,12 +79,16 @@ TEST_F(FFmpegPlayerTest, PlayReachesTheEndAndTheQueueAdvances)
                                                               queueSizes.push_back(player->items().size());
                                                           });
     ASSERT_TRUE(waitReady(first));
+    // the next item opens ahead while the first is current (opening takes real time, so
+    // the test waits for it rather than racing the first item's end)
+    ASSERT_TRUE(waitReady(second));
+    EXPECT_EQ(player->currentItem(), first);
     player->play();
     ASSERT_TRUE(playUntil([&] { return ended.size() == 1; }, 3.0));
     EXPECT_EQ(ended[0], first);
     EXPECT_EQ(queueSizes[0], 2u);
     EXPECT_EQ(player->currentItem(), second);
-    EXPECT_EQ(second->status(), PlayerItemStatus::ReadyToPlay); // opened ahead
+    EXPECT_EQ(second->status(), PlayerItemStatus::ReadyToPlay);
     EXPECT_EQ(player->rate(), 1.0f);
 
     ASSERT_TRUE(playUntil([&] { return ended.size() == 2; }, 3.0));
