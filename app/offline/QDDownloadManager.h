@@ -162,6 +162,8 @@ public:
     int retryCount() const { return m_retries; }
     // true while the running row waits for its next attempt after a transient failure.
     bool isWaitingToRetry() const { return m_retryPending; }
+    // true while a paused transfer is still handing over its resume data (no start before).
+    bool isPausing() const { return m_pausingGuid.has_value(); }
 
 protected:
     // Stops the running transfer without keeping resume data.

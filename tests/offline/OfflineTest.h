@@ -190,7 +190,8 @@ protected:
             if (!waitFor([&] { return !QDDownloadManager::isDownloading() || manager->isWaitingToRetry(); }, seconds))
                 return false;
             if (!manager->isWaitingToRetry())
-                return true;
+                // a pause's resume data may still be on its way: a start waits for it
+                return waitFor([&] { return !manager->isPausing(); }, seconds);
             advance(60);
         }
         return !QDDownloadManager::isDownloading();
