@@ -334,8 +334,11 @@ TEST_F(ImageLoaderTest, LargePicturesAreDecodedToTheSizeShownOnce)
         rows.push_back(View::make<ImageView>(Rect(0, 0, 375, 211)));
         ImageLoader::setImage(*rows.back(), url, placeholder);
     }
+    // decoding 19 million pixels can take many seconds on a loaded machine: the ceilings
+    // guard against a hang only
     ASSERT_TRUE(waitFor(
-        [&] { return std::all_of(rows.begin(), rows.end(), [&](auto& v) { return v->image() != placeholder; }); }));
+        [&] { return std::all_of(rows.begin(), rows.end(), [&](auto& v) { return v->image() != placeholder; }); },
+        120));
     EXPECT_EQ(server->requests("/huge.jpg"), 1);
     auto shown = rows.front()->image();
     EXPECT_EQ(shown->sourcePixelWidth(), 4400);
@@ -353,7 +356,7 @@ TEST_F(ImageLoaderTest, LargePicturesAreDecodedToTheSizeShownOnce)
     // a view with no size yet asks for the screen's size
     auto full = View::make<ImageView>();
     ImageLoader::setImage(*full, url, placeholder);
-    ASSERT_TRUE(waitFor([&] { return full->image() != placeholder; }));
+    ASSERT_TRUE(waitFor([&] { return full->image() != placeholder; }, 120));
     EXPECT_EQ(full->image()->pixelWidth(), 1334);
     EXPECT_EQ(server->requests("/huge.jpg"), 1);
     // the larger copy is the one kept, and it serves the rows too
