@@ -315,6 +315,15 @@ TEST_F(SearchResultsTest, FollowingFromARow)
             OVLoginManager::shareInstance()->loginManagerCancleAuthLoginUserInLoginController();
             nav->popViewControllerAnimated(false);
         }
+        // a request sent is over once its reply has been handled, however long it takes
+        if (!c.busy) {
+            EXPECT_TRUE(waitFor(
+                [&] {
+                    host->settle();
+                    return !page->isSubscribeReq;
+                },
+                120));
+        }
         drain();
         setOnline(true);
         EXPECT_EQ(server->requests(sandbox::Role::Api, "api/subscribe").size() - sent, c.requests);
