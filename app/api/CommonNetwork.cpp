@@ -1,6 +1,7 @@
 #include "app/api/CommonNetwork.h"
 #include "platform/base/Json.h"
 
+#include <atomic>
 #include <mutex>
 
 #include "app/api/CommonNetworkDelegate.h"
@@ -11,6 +12,7 @@ namespace {
 std::mutex g_commonNetworkMutex;
 double g_timeoutScale = 1;
 std::shared_ptr<CommonNetworkDelegate> g_delegate;
+std::atomic<size_t> g_reportsUnderWay{0};
 
 } // namespace
 
@@ -106,20 +108,36 @@ std::shared_ptr<net::Task> CommonNetwork::GET(HostRole role, const std::string& 
 void CommonNetwork::sendDelivered(net::Method method, const std::string& url, net::Params parameters,
                                   std::function<void(bool)> block)
 {
-    // Delivery is the status alone: raw bytes, so an odd body is no failure.
+    // Delivery is the status alone: raw bytes, so an odd body is no failure. Every sender
+    // of this kind is a report (a stored line, a play count).
+    auto ended = reportBegun();
     sendShared(
         method, url, std::move(parameters),
-        [block](const std::optional<base::Value>&) {
+        [block, ended](const std::optional<base::Value>&) {
             if (block)
                 block(true);
+            ended();
         },
-        [block](const net::Error&) {
+        [block, ended](const net::Error&) {
             if (block)
                 block(false);
+            ended();
         },
         [](HTTPSessionManager& manager) {
             manager.responseSerializer = HTTPSessionManager::ResponseSerializer::raw();
         });
+}
+
+size_t CommonNetwork::reportsUnderWay()
+{
+    return g_reportsUnderWay;
+}
+
+std::function<void()> CommonNetwork::reportBegun()
+{
+    ++g_reportsUnderWay;
+    // Shared by the two handlers, of which exactly one runs, once.
+    return [] { --g_reportsUnderWay; };
 }
 
 bool CommonNetwork::isUsableDictionary(const std::optional<base::Value>& reply)

@@ -194,6 +194,10 @@ public:
     // JSON body under a form "Content-Type", on the platform's default time-out. The
     // reply is ignored; the task is there for cancelling.
     static std::shared_ptr<net::Task> sendIntelligentLog(int type, const base::Value& params);
+    // Statistics lines, play counts and recommendation-engine records sent and not yet
+    // answered: 0 once every report has its reply (or failure) handled, a delivered stored
+    // line already gone from the store.
+    static size_t reportsUnderWay();
 
     // ---- Self-media ----
     // Text arguments that are empty are sent as "". Refresh kind 2 adds a page after the
@@ -464,6 +468,10 @@ public:
     // for a 2xx answer whatever its body, NO for any other status or a failure on the wire.
     static void sendDelivered(net::Method method, const std::string& url, net::Params parameters,
                               std::function<void(bool delivered)> block);
+
+    // Counts one report on its way (reportsUnderWay()); the function returned is called
+    // when its reply or failure has been handled.
+    static std::function<void()> reportBegun();
 
     // Reply shapes: a dictionary, or an array, with at least one entry.
     static bool isUsableDictionary(const std::optional<base::Value>& reply);

@@ -37,12 +37,18 @@ void CommonNetwork::registerPush(const std::string& token, const std::string& me
 
 void CommonNetwork::requestSendLog(const net::Params& params, const std::string& requestPath, std::function<void()>)
 {
-    GET(HostRole::Stat, requestPath, params, {}, {});
+    auto ended = reportBegun();
+    GET(
+        HostRole::Stat, requestPath, params, [ended](const std::optional<base::Value>&) { ended(); },
+        [ended](const net::Error&) { ended(); });
 }
 
 void CommonNetwork::requestSendPOSTLog(const net::Params& params, const std::string& requestPath, std::function<void()>)
 {
-    sendShared(net::Method::Post, ApiHosts::url(HostRole::Stat2, requestPath), params, {}, {});
+    auto ended = reportBegun();
+    sendShared(
+        net::Method::Post, ApiHosts::url(HostRole::Stat2, requestPath), params,
+        [ended](const std::optional<base::Value>&) { ended(); }, [ended](const net::Error&) { ended(); });
 }
 
 void CommonNetwork::requestDeliverLog(const net::Params& params, const std::string& requestPath,
@@ -75,5 +81,8 @@ std::shared_ptr<net::Task> CommonNetwork::sendIntelligentLog(int type, const bas
     manager->requestSerializer = HTTPSessionManager::RequestSerializer::json();
     manager->requestSerializer.timeoutInterval = scaledTimeout(HTTPSessionManager::kDefaultTimeout);
     manager->requestSerializer.headers.set("Content-Type", "application/x-www-form-urlencoded;charset=utf8");
-    return manager->POST(ApiHosts::url(HostRole::Api, path), params, {}, {});
+    auto ended = reportBegun();
+    return manager->POST(
+        ApiHosts::url(HostRole::Api, path), params, [ended](const net::Response&) { ended(); },
+        [ended](const net::Error&) { ended(); });
 }

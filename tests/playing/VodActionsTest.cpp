@@ -130,10 +130,12 @@ protected:
     {
         return testsupport::operationActs(server.get(), operation);
     }
-    // Lets records on their way arrive.
+    // Runs what falls due in the next half second, then waits until the reports on their way
+    // have been answered.
     void settle()
     {
         runUntil([] { return false; }, 0.5);
+        EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
     }
 
     std::unique_ptr<ui::HeadlessHost> host;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/api/CommonNetwork.h"
 #include "app/model/Statistics.h"
 #include "platform/base/Json.h"
 #include "platform/ui/TopMessage.h"
@@ -22,8 +23,17 @@ inline std::string takeNotice()
     return text;
 }
 
+// Whether every report the application sent has had its reply handled: a line sent is in the
+// sandbox's log, a stored line delivered is gone from the store. Counting records before this
+// holds can miss a line on its way, or count a delivered stored line twice (in the store and
+// in the log). Wait for it with the fixture's waitFor or runUntil.
+inline bool reportsAnswered()
+{
+    return CommonNetwork::reportsUnderWay() == 0;
+}
+
 // Statistics records of a kind holding the field, kept in the store or already sent to the
-// sandbox (when there is one).
+// sandbox (when there is one). Wait for reportsAnswered() first.
 inline size_t statRecords(const sandbox::Server* server, const std::string& kind, const std::string& field)
 {
     const std::string tag = "#" + kind + "#";

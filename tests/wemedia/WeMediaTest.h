@@ -110,10 +110,12 @@ protected:
         return row;
     }
 
-    // Lets requests on their way arrive.
+    // Runs what falls due in the next half second, then waits until the reports on their way
+    // have been answered.
     void settle()
     {
         runUntil([] { return false; }, 0.5);
+        EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
     }
 
     // Signs the sandbox's phone account in.
