@@ -44,15 +44,22 @@ protected:
 
     void TearDown() override
     {
+        closePages();
+        nav.reset();
+        host.reset();
+        FMAudioParts::install({}, {});
+        VodScreenTest::TearDown();
+    }
+
+    // The pages opened so far stop playing: nothing of theirs moves the play context on
+    // while the clock steps for the next page's replies.
+    void closePages()
+    {
         for (auto& page : pages)
             if (page->hasPlayerView())
                 page->playerView()->deallocObject();
         OVAudioPlayerManager::shareObject()->stop();
         pages.clear();
-        nav.reset();
-        host.reset();
-        FMAudioParts::install({}, {});
-        VodScreenTest::TearDown();
     }
 
     static std::shared_ptr<FMResourceInfo> resource(const std::string& programId, const std::string& sourceId = "")
@@ -317,6 +324,7 @@ TEST_F(FMPageTest, HistoryAndFavouriteRowsResume)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        closePages();
         auto before = resource("old");
         context->playVideo = before;
         context->start = 77;
