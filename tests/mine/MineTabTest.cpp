@@ -107,6 +107,19 @@ protected:
         tab = std::dynamic_pointer_cast<OVMineViewController>(nav->viewControllers().front());
         ASSERT_TRUE(tab);
     }
+    // The tab opened afresh on a phone, signed out, with an empty store and a fresh sandbox: true
+    // once its four sections have come.
+    bool openFreshTab(const std::string& mode)
+    {
+        closeTab();
+        useProfile(mode);
+        AppDelegate::setAudioPlayer(audio);
+        emptyStore();
+        startSandbox();
+        setNetwork(true);
+        openTab();
+        return tab && server && runUntil([&] { return table()->sectionData.size() == 4; });
+    }
     void closeTab()
     {
         tab.reset();
@@ -639,14 +652,7 @@ TEST_F(MineTabTest, TabOnBothPhones)
     auto pictures = [&] { settle(1.5); };
     for (const auto& mode : phones()) {
         SCOPED_TRACE(mode);
-        closeTab();
-        useProfile(mode);
-        AppDelegate::setAudioPlayer(audio);
-        emptyStore();
-        startSandbox();
-        setNetwork(true);
-        openTab();
-        ASSERT_TRUE(runUntil([&] { return table()->sectionData.size() == 4; }));
+        ASSERT_TRUE(openFreshTab(mode));
         pictures();
         shoot("signed_out", mode);
 
@@ -675,14 +681,7 @@ TEST_F(MineTabTest, SettingsRowScrollsClearOfTheTabBar)
     ui::ScopedTextMeasurer real(ui::TextMeasurer::pango());
     for (const std::string mode : {"640x960", "750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);
-        closeTab();
-        useProfile(mode);
-        AppDelegate::setAudioPlayer(audio);
-        emptyStore();
-        startSandbox();
-        setNetwork(true);
-        openTab();
-        ASSERT_TRUE(runUntil([&] { return table()->sectionData.size() == 4; }));
+        ASSERT_TRUE(openFreshTab(mode));
         settle(1.5);
         auto list = table();
         const int last = int(list->sectionData.size()) - 1;

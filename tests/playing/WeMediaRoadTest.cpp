@@ -41,17 +41,7 @@ protected:
         // one of twenty seconds, so a video is still playing when its position is looked at
         const std::string media = home->path() + "/sandbox-media";
         std::filesystem::create_directories(media + "/vod");
-        ASSERT_TRUE(testsupport::ffmpeg({"-f",         "lavfi",
-                                         "-i",         "color=c=red:s=64x48:r=25:d=20",
-                                         "-f",         "lavfi",
-                                         "-i",         "sine=frequency=440:duration=20",
-                                         "-c:v",       "libx264",
-                                         "-preset",    "ultrafast",
-                                         "-pix_fmt",   "yuv420p",
-                                         "-g",         "25",
-                                         "-c:a",       "aac",
-                                         "-shortest",  "-movflags",
-                                         "+faststart", media + "/vod/clip.mp4"}));
+        ASSERT_TRUE(testsupport::makeTwoColourClip(media + "/vod/clip.mp4", 20));
         for (const char* clip : {"clip1", "clip2", "clip3"})
             for (const char* definition : {"350k", "500k", "1M"})
                 std::filesystem::copy_file(media + "/vod/clip.mp4", media + "/vod/" + clip + "_" + definition + ".mp4");

@@ -30,13 +30,15 @@ inline bool ffmpeg(std::vector<std::string> args)
     return rc == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// A 2-second 64x48 clip with a tone: the left half green, the right half red.
-inline bool makeTwoColourClip(const std::string& path)
+// A 64x48 clip with a tone, two seconds unless asked longer: the left half green, the right
+// half red.
+inline bool makeTwoColourClip(const std::string& path, int seconds = 2)
 {
+    const std::string d = std::to_string(seconds);
     return ffmpeg({"-f",         "lavfi",
-                   "-i",         "color=c=red:s=64x48:r=25:d=2,drawbox=x=0:y=0:w=32:h=48:color=green:t=fill",
+                   "-i",         "color=c=red:s=64x48:r=25:d=" + d + ",drawbox=x=0:y=0:w=32:h=48:color=green:t=fill",
                    "-f",         "lavfi",
-                   "-i",         "sine=frequency=440:duration=2",
+                   "-i",         "sine=frequency=440:duration=" + d,
                    "-c:v",       "libx264",
                    "-preset",    "ultrafast",
                    "-pix_fmt",   "yuv420p",
