@@ -403,7 +403,7 @@ void Engine::Impl::apply(Command& command)
                 }
             }
         }
-        base::dispatch::main([task, data] {
+        base::dispatch::main([task, data, hold = underWayHold()] {
             task->m_state = static_cast<int>(Task::State::Completed);
             auto done = std::move(task->m_pauseDone);
             task->m_pauseDone = nullptr;
@@ -422,8 +422,12 @@ void Engine::Impl::apply(Command& command)
 
 void Engine::Impl::startTransfer(const std::shared_ptr<Task>& task)
 {
-    if (task->claimed() || transfers.count(task->taskIdentifier()))
-        return; // cancelled before it reached the worker
+    if (task->claimed()) {
+        underWayEnded(); // cancelled before it reached the worker
+        return;
+    }
+    if (transfers.count(task->taskIdentifier()))
+        return;
     auto t = std::make_unique<Transfer>();
     t->task = task;
     t->url = task->m_request.fullUrl();
@@ -853,6 +857,7 @@ void Engine::Impl::stop(uint64_t id, bool keepPartial, std::optional<std::string
         if (resumeData)
             *resumeData = data;
     }
+    underWayEnded(); // the cancel or pause reports for it
 }
 
 void Engine::Impl::timeOut(Transfer* t)

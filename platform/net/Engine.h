@@ -57,6 +57,14 @@ private:
     Impl* m_impl;
 };
 
+// The count behind requestsUnderWay(): a part begins when a task starts, or when a cancel or
+// pause of it is taken; it ends once the layer has let go of that part. A part handed to the
+// main queue ends with the hold, when the block that carries it is gone (run, or dropped with
+// the queue).
+void underWayBegun();
+void underWayEnded();
+std::shared_ptr<void> underWayHold();
+
 // Maps a libcurl result code to an error code of the URL domain.
 int errorCodeForCurl(int curlCode, bool download);
 

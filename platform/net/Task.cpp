@@ -3,6 +3,7 @@
 #include "platform/base/Dispatch.h"
 #include "platform/net/Engine.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/UnderWay.h"
 
 #include <cctype>
 
@@ -11,6 +12,7 @@ namespace net {
 namespace {
 
 std::atomic<uint64_t> g_nextTaskId{1};
+std::atomic<size_t> g_underWay{0};
 
 // Only http and https are ever fetched.
 bool supportedScheme(const std::string& url)
@@ -25,6 +27,30 @@ bool supportedScheme(const std::string& url)
 }
 
 } // namespace
+
+size_t requestsUnderWay()
+{
+    return g_underWay.load();
+}
+
+namespace detail {
+
+void underWayBegun()
+{
+    ++g_underWay;
+}
+
+void underWayEnded()
+{
+    --g_underWay;
+}
+
+std::shared_ptr<void> underWayHold()
+{
+    return std::shared_ptr<void>(nullptr, [](void*) { underWayEnded(); });
+}
+
+} // namespace detail
 
 Task::Task(std::shared_ptr<const SessionConfig> config, Request request)
     : m_id(g_nextTaskId++)
@@ -54,6 +80,9 @@ void Task::resume()
         return;
     if (claimed())
         return; // cancelled before it started; the cancel already reported
+    // Ends once the outcome has been handled (see finish), or the worker has let the
+    // transfer go.
+    detail::underWayBegun();
     if (Reachability::overrideStatus() == Reachability::NotReachable) {
         failSoon(Error::make(Error::NotConnectedToInternet, "The Internet connection appears to be offline.",
                              m_request.url));
@@ -72,8 +101,9 @@ void Task::cancel()
         return;
     m_state = static_cast<int>(State::Canceling);
     auto self = std::static_pointer_cast<Task>(shared_from_this());
+    detail::underWayBegun();
     detail::Engine::instance().cancel(self);
-    base::dispatch::main([self] {
+    base::dispatch::main([self, hold = detail::underWayHold()] {
         self->m_state = static_cast<int>(State::Completed);
         detail::Outcome outcome;
         outcome.response.url = self->m_request.fullUrl();
@@ -97,12 +127,13 @@ void Task::finish(detail::Outcome outcome)
             m_sync->outcome = std::move(outcome);
         }
         m_state = static_cast<int>(State::Completed);
+        detail::underWayEnded();
         m_sync->cond.notify_all();
         return;
     }
     auto self = std::static_pointer_cast<Task>(shared_from_this());
     auto shared = std::make_shared<detail::Outcome>(std::move(outcome));
-    base::dispatch::main([self, shared] {
+    base::dispatch::main([self, shared, hold = detail::underWayHold()] {
         if (self->claim()) {
             self->m_state = static_cast<int>(State::Completed);
             self->deliver(*shared);

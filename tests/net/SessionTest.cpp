@@ -2,9 +2,9 @@
 #include "platform/base/Json.h"
 
 #include "platform/base/Dispatch.h"
-#include "platform/base/RunLoop.h"
 #include "platform/net/CookieJar.h"
 #include "platform/net/Limits.h"
+#include "platform/net/UnderWay.h"
 #include "platform/net/UrlEncoding.h"
 
 #include <future>
@@ -28,6 +28,14 @@ const base::Value& echoed(const std::shared_ptr<Reply>& reply)
 {
     static const base::Value empty = base::Value::object();
     return reply->response.json ? *reply->response.json : empty;
+}
+
+// Whether the network layer has let go of the task: the worker is done with its transfer and
+// its commands, and no completion or cancel of it waits on the main queue; the caller's
+// handle is all that is left. Whatever the task was still to do has been done by then.
+bool letGo(const std::shared_ptr<net::Task>& task)
+{
+    return task.use_count() == 1;
 }
 
 } // namespace
@@ -365,7 +373,7 @@ TEST_F(NetTest, CancelEndsWithMinus999ExactlyOnce)
     server.release();
     ASSERT_TRUE(waitFor([&] { return server.answeredCount() == 1; }));
     task->cancel();
-    base::RunLoop::main().runFor(0.1);
+    ASSERT_TRUE(waitFor([&] { return letGo(task); }, 30));
     EXPECT_EQ(calls, 1);
 }
 
@@ -376,7 +384,7 @@ TEST_F(NetTest, CancelAfterCompletionAndBeforeResume)
     auto done = session.send(net::Request::get(server.url("/echo")), [&](auto&, auto&) { ++calls; });
     ASSERT_TRUE(waitFor([&] { return calls == 1; }));
     done->cancel();
-    base::RunLoop::main().runFor(0.05);
+    ASSERT_TRUE(waitFor([&] { return letGo(done); }, 30));
     EXPECT_EQ(calls, 1);
 
     std::optional<net::Error> error;
@@ -386,8 +394,34 @@ TEST_F(NetTest, CancelAfterCompletionAndBeforeResume)
     suspended->resume();
     ASSERT_TRUE(waitFor([&] { return error.has_value(); }));
     EXPECT_EQ(error->code, net::Error::Cancelled);
-    base::RunLoop::main().runFor(0.05);
+    // a transfer started after all would hold the task until its reply was handled
+    ASSERT_TRUE(waitFor([&] { return letGo(suspended); }, 30));
     EXPECT_EQ(server.seenCount(), 1u);
+}
+
+// The count of requests on their way holds each one until its reply or cancel has been
+// handled, and the worker is done with it.
+TEST_F(NetTest, RequestsUnderWayCountEachUntilItIsHandled)
+{
+    ASSERT_TRUE(waitFor([] { return net::requestsUnderWay() == 0; }, 30));
+    net::Session session;
+    int calls = 0;
+    auto answered = session.send(net::Request::get(server.url("/echo")), [&](auto&, auto&) { ++calls; });
+    auto stalled = session.send(net::Request::get(server.url("/stall")), [&](auto&, auto&) { ++calls; });
+    EXPECT_EQ(net::requestsUnderWay(), 2u);
+    ASSERT_TRUE(waitFor([&] { return calls == 1 && server.stalledCount() == 1; }));
+    EXPECT_EQ(net::requestsUnderWay(), 1u);
+    stalled->cancel();
+    ASSERT_TRUE(waitFor([] { return net::requestsUnderWay() == 0; }, 30));
+    EXPECT_EQ(calls, 2);
+    server.release();
+
+    auto suspended = session.dataTask(net::Request::get(server.url("/echo")), [&](auto&, auto&) { ++calls; });
+    EXPECT_EQ(net::requestsUnderWay(), 0u);
+    suspended->cancel();
+    EXPECT_EQ(net::requestsUnderWay(), 1u);
+    ASSERT_TRUE(waitFor([] { return net::requestsUnderWay() == 0; }, 30));
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(NetTest, RedirectsAreFollowedOnlyToHttpAndHttps)
