@@ -12,7 +12,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/base/AppHome.h"
 #include "platform/base/Json.h"
@@ -192,7 +195,9 @@ TEST_F(WebEngineTest, OtherSchemesAreOfferedAndNeverLoaded)
     view->loadRequest("file:///etc/passwd");
     ASSERT_TRUE(waitFor([&] { return recorder->offered.size() >= 4; }));
     EXPECT_EQ(recorder->offered[2].url, "file:///etc/passwd");
-    base::RunLoop::main().runFor(0.3);
+    // A refused load would report its failure before the page answers a script sent after
+    // the offers: the engine handles both in the order they were sent.
+    EXPECT_EQ(run(*view, "location.href").value_or(""), base::Value(page("page")));
     EXPECT_TRUE(recorder->of("new:fail").empty()) << ::testing::PrintToString(recorder->calls);
     EXPECT_EQ(view->url(), page("page"));
 }
@@ -308,9 +313,9 @@ TEST_F(WebEngineTest, TapsScrollsAndTypingReachThePage)
 }
 
 // The engine's web processes: children of this process by that name.
-int webProcesses()
+std::vector<int> webProcesses()
 {
-    int count = 0;
+    std::vector<int> pids;
     for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
         std::ifstream in(entry.path() / "stat");
         std::string stat;
@@ -325,9 +330,9 @@ int webProcesses()
         int ppid = 0;
         rest >> state >> ppid;
         if (ppid == getpid() && stat.substr(open + 1, close - open - 1).rfind("WebKitWebProces", 0) == 0)
-            ++count;
+            pids.push_back(std::stoi(entry.path().filename().string()));
     }
-    return count;
+    return pids;
 }
 
 // Views open side by side share one web process, and it stays for the next view after they
@@ -345,20 +350,21 @@ TEST_F(WebEngineTest, ViewsShareOneWebProcessThatOutlivesThem)
         auto calls = secondRecorder->of("new:");
         return !calls.empty() && calls.back() == "finish";
     }));
-    EXPECT_EQ(webProcesses(), 1);
+    const auto shared = webProcesses();
+    EXPECT_EQ(shared.size(), 1u);
     EXPECT_TRUE(waitFor([] { return Engine::isNextPageReady(); }, 30));
 
+    // The next view's page runs in that very process: had the views taken it with them, the
+    // page would have gone to a new one, or failed with it.
     second.reset();
     view.reset();
-    base::RunLoop::main().runFor(0.5);
-    EXPECT_EQ(webProcesses(), 1);
     view = ui::View::make<WebView>();
     view->setFrame({{0, 0}, {375, 600}});
     view->layoutIfNeeded();
     view->setNavigationDelegate(recorder);
     ASSERT_TRUE(open(page("color")));
     EXPECT_EQ(recorder->of("new:").back(), "finish");
-    EXPECT_EQ(webProcesses(), 1);
+    EXPECT_EQ(webProcesses(), shared);
 }
 
 // Cookies and local storage outlive the app: two runs, each a process of its own over one home.
@@ -389,6 +395,29 @@ TEST_F(WebEngineTest, CookiesAndLocalStorageOutliveARestart)
     EXPECT_EQ(child("read"), 0);
 }
 
+// Whether a file of the engine's page storage holds the item: its key as text with its value
+// in UTF-16 right after it, as the engine's storage database lays a row down (in the database
+// or in the journal it writes first).
+bool storedOnDisk(const std::string& key, const std::string& asciiValue)
+{
+    std::string row = key;
+    for (char c : asciiValue) {
+        row.push_back(c);
+        row.push_back('\0');
+    }
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(Engine::dataDirectory(), ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes.find(row) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 class WebEngineRestart : public WebEngineTest {
 protected:
     void SetUp() override
@@ -406,8 +435,8 @@ TEST_F(WebEngineRestart, Step)
         ASSERT_TRUE(open(page("cookie/set?name=kept&value=3")));
         ASSERT_TRUE(waitFor([] { return jarHas("kept", "3"); }));
         run(*view, "localStorage.setItem('kept', '4'); 0");
-        // the engine writes page storage a moment later
-        base::RunLoop::main().runFor(1.5);
+        // the engine writes page storage a moment later: the step ends once it is on disk
+        EXPECT_TRUE(waitFor([] { return storedOnDisk("kept", "4"); }, 30));
     } else {
         ASSERT_TRUE(open(page("color")));
         EXPECT_NE(base::asString(run(*view, "document.cookie").value_or("")).find("kept=3"), std::string::npos);
