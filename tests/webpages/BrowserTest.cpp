@@ -10,6 +10,7 @@
 #include "app/webpages/WebControlView.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Json.h"
+#include "platform/net/UnderWay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHud.h"
@@ -73,7 +74,8 @@ TEST_F(BrowserTest, DownloadAdPingsOnceAndLoadsItsLoadingPage)
     auto browser = open(std::shared_ptr<base::Object>(feedAd("dev_app", action, kPageA)));
     ASSERT_TRUE(settleUntil([&] { return !webRequests("ad/download").empty(); }));
     EXPECT_EQ(engine(*browser).loadedURLs(), std::vector<std::string>{kPageA});
-    settleUntil([] { return false; }, 0.5);
+    // every request sent so far has been answered: a second ping would have arrived
+    ASSERT_TRUE(settleUntil([] { return net::requestsUnderWay() == 0; }, 30));
     EXPECT_EQ(webRequests("ad/download").size(), 1u);
 
     auto second = open(std::shared_ptr<base::Object>(feedAd("dev_app", "", kPageB)));
@@ -150,7 +152,7 @@ TEST_F(BrowserTest, NewsPage)
         nav->popViewControllerAnimated(false);
         letRun(0);
         ASSERT_TRUE(settleUntil([&] { return !records("#page#id=n1").empty(); }));
-        const auto durations = recordsAfterAWhile("#duration#");
+        const auto durations = answeredRecords("#duration#");
         if (expected.empty()) {
             EXPECT_TRUE(durations.empty());
         } else {
@@ -182,7 +184,7 @@ TEST_F(BrowserTest, ShareButton)
         EXPECT_EQ(panel->style, 0u);
         EXPECT_EQ(panel->shareType, 2u);
         EXPECT_TRUE(panel->forbidAutoRotating);
-        EXPECT_EQ(recordsAfterAWhile("#action#id=h5_more").size(), size_t(shows));
+        EXPECT_EQ(answeredRecords("#action#id=h5_more").size(), size_t(shows));
         browser->goBackButtonPressed();
         letRun();
         // Leaving closes the panel.
@@ -238,7 +240,7 @@ TEST_F(BrowserTest, BackThroughHistoryThenLeaving)
         EXPECT_EQ(top(), caller);
         EXPECT_EQ(left, withCallback ? 1 : 0);
         ASSERT_TRUE(settleUntil([&] { return !records("#v#").empty(); }));
-        const auto h5 = recordsAfterAWhile("#v#");
+        const auto h5 = answeredRecords("#v#");
         ASSERT_EQ(h5.size(), 1u);
         EXPECT_NE(h5[0].find("vid=p1$"), std::string::npos) << h5[0];
         EXPECT_NE(h5[0].find("$pdur=4$ptype=h5"), std::string::npos) << h5[0];
@@ -273,7 +275,7 @@ TEST_F(BrowserTest, EveryWayOutRecordsOnce)
             letRun(2);
             EXPECT_EQ(top(), caller);
             EXPECT_EQ(left, 1);
-            EXPECT_EQ(recordsAfterAWhile("#v#").size(), id.empty() ? 0u : 1u);
+            EXPECT_EQ(answeredRecords("#v#").size(), id.empty() ? 0u : 1u);
         }
     }
 }

@@ -286,7 +286,7 @@ TEST_F(NewsPagesTest, ListExposureQueue)
         engine.postMessage("addInfoFlowRecord", newsPagesExposure(i));
     letRun();
     EXPECT_EQ(page->pageInfoArray.size(), 20u);
-    EXPECT_TRUE(recordsAfterAWhile("#pageinfo").empty());
+    EXPECT_TRUE(answeredRecords("#pageinfo").empty());
     engine.postMessage("addInfoFlowRecord", newsPagesExposure(20, "ai"));
     letRun();
     EXPECT_TRUE(page->pageInfoArray.empty());
@@ -314,7 +314,7 @@ TEST_F(NewsPagesTest, ListExposureQueue)
     nav->popViewControllerAnimated(false);
     letRun();
     nav->pushViewController(ui::ViewController::make(), false);
-    EXPECT_EQ(recordsAfterAWhile("#pageinfo").size(), 3u);
+    EXPECT_EQ(answeredRecords("#pageinfo").size(), 3u);
 }
 
 // Ad exposures: first per id and page, always first without an id; list exposures' kinds.
@@ -459,7 +459,7 @@ TEST_F(NewsPagesTest, TabChannelsAndRecords)
     advance(2.9 - 1);
     nav->pushViewController(ui::ViewController::make(), false);
     host->settle();
-    EXPECT_TRUE(recordsAfterAWhile("#duration#type=ch").empty());
+    EXPECT_TRUE(answeredRecords("#duration#type=ch").empty());
     nav->popViewControllerAnimated(false);
     host->settle();
     advance(3.0);
@@ -476,7 +476,7 @@ TEST_F(NewsPagesTest, TabChannelsAndRecords)
     letRun();
     EXPECT_FALSE(webView->superview());
     EXPECT_NE(page->currentWebView(), webView);
-    settleUntil([] { return false; }, 0.5);
+    ASSERT_TRUE(settleUntil(testsupport::reportsAnswered, 30));
     std::vector<std::string> after;
     for (size_t i = before; i < server->requests().size(); ++i)
         after.push_back(server->requests()[i].param("session"));
@@ -559,8 +559,7 @@ TEST_F(NewsPagesTest, Snapshots)
                 return page && page->waitingView()->isHidden();
             },
             90));
-        base::RunLoop::main().runUntil([] { return false; }, 1.0);
-        host->settle();
+        ASSERT_TRUE(settleUntil([&] { return painted(*shownPage(*tab)->currentWebView()); }, 30));
         EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile(std::string("news-tab-") + mode)));
         nav.reset();
         host->window()->setRootViewController(nullptr);

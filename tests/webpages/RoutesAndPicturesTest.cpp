@@ -8,6 +8,7 @@
 #include "app/webpages/TextInfoViewController.h"
 #include "app/webpages/WebPagesInstall.h"
 #include "platform/base/Clock.h"
+#include "platform/net/UnderWay.h"
 #include "platform/ui/ProgressHud.h"
 #include "platform/ui/Renderer.h"
 
@@ -124,10 +125,10 @@ TEST_F(RoutesAndPicturesTest, Snapshots)
         push(browser);
         ASSERT_TRUE(settleUntil([&] { return !browser->activityView()->isShowing(); }, 90));
         ASSERT_TRUE(settleUntil([&] { return browser->webView()->title() == "往期回顾"; }, 30));
-        base::RunLoop::main().runUntil([] { return false; }, 1.0);
-        host->settle();
+        ASSERT_TRUE(settleUntil([&] { return painted(*browser->webView()); }, 30));
         EXPECT_TRUE(ui::snapshot(*host->window(), snapshotFile(std::string("web-browser-page-") + mode)));
+        // off the screen, its record answered, before the phone changes
         browser->goBackButtonPressed();
-        base::RunLoop::main().runUntil([] { return false; }, 0.5);
+        ASSERT_TRUE(settleUntil([&] { return !browser->view()->window() && net::requestsUnderWay() == 0; }, 30));
     }
 }

@@ -82,5 +82,5 @@ TEST_F(TextInfoTest, GivesWayToAPushMessage)
             return page;
         },
         [&](const base::Notification& n) { page->handleRemotePushNoti(n); });
-    EXPECT_TRUE(recordsAfterAWhile("#action#id=back").empty());
+    EXPECT_TRUE(answeredRecords("#action#id=back").empty());
 }

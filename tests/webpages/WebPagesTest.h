@@ -24,6 +24,7 @@
 #include "platform/services/UrlOpener.h"
 #include "platform/store/Store.h"
 #include "platform/ui/Animation.h"
+#include "platform/ui/Renderer.h"
 #include "platform/ui/TopMessage.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
@@ -31,6 +32,7 @@
 #include "platform/web/ScriptedBackend.h"
 #include "platform/web/WebView.h"
 #include "sandbox/Server.h"
+#include "tests/support/AppRecords.h"
 #include "tests/support/TestEnv.h"
 
 namespace webpagestest {
@@ -202,6 +204,20 @@ protected:
             seconds);
     }
 
+    // Whether the real engine has painted a page into the view: some pixel of what the view
+    // draws is no longer its own white.
+    static bool painted(web::WebView& view)
+    {
+        auto picture = ui::Renderer::renderToImage(view, 1);
+        if (!picture)
+            return false;
+        for (int y = 0; y < picture->pixelHeight(); y += 2)
+            for (int x = 0; x < picture->pixelWidth(); x += 2)
+                if (const ui::Color c = picture->colorAt(x, y); c.r < 0.99 || c.g < 0.99 || c.b < 0.99)
+                    return true;
+        return false;
+    }
+
     // The statistics records the sandbox received holding the text (from the kind on).
     std::vector<std::string> records(const std::string& part) const
     {
@@ -214,10 +230,10 @@ protected:
         return out;
     }
 
-    // Gives records on their way a moment to arrive, then reads them.
-    std::vector<std::string> recordsAfterAWhile(const std::string& part)
+    // Waits until every report on its way has been answered, then reads the records.
+    std::vector<std::string> answeredRecords(const std::string& part)
     {
-        settleUntil([] { return false; }, 0.5);
+        EXPECT_TRUE(settleUntil(testsupport::reportsAnswered, 30));
         return records(part);
     }
 
