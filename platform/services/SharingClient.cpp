@@ -366,10 +366,14 @@ void SharingClient::deliver(std::function<void()> fn) const
         std::lock_guard<std::mutex> lock(m_mutex);
         thread = m_thread;
     }
+    // The answer ends when its block is gone: run, or dropped with the queue it waits in.
+    ++m_answersUnderWay;
+    auto hold = std::shared_ptr<void>(nullptr, [this](void*) { --m_answersUnderWay; });
+    auto answer = [hold, fn = std::move(fn)] { fn(); };
     if (thread == CallbackThread::Background)
-        base::dispatch::global(std::move(fn));
+        base::dispatch::global(std::move(answer));
     else
-        base::dispatch::main(std::move(fn));
+        base::dispatch::main(std::move(answer));
 }
 
 SocialUser SharingClient::userFor(int platform) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -186,6 +187,9 @@ public:
     };
     std::vector<Entry> journal() const;
     std::vector<Entry> journalOf(const std::string& call) const;
+    // Answers (of shares and authorisations) given and not yet run to their end: 0 once
+    // every callback has returned, on whichever thread it runs.
+    size_t answersUnderWay() const { return m_answersUnderWay.load(); }
 
     // Forgets registration, authorisations and the journal; every network's app installed
     // and current, outcomes success, callbacks on the main loop (between tests).
@@ -214,6 +218,7 @@ private:
     AuthPageStyle m_style;
     CallbackThread m_thread = CallbackThread::Main;
     std::vector<Entry> m_journal;
+    mutable std::atomic<size_t> m_answersUnderWay{0};
 };
 
 } // namespace services

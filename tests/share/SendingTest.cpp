@@ -28,10 +28,15 @@ protected:
         panel->shareMoreUrl = "http://w.lanyu.tv/page?_share_vovo_wxzone";
     }
 
-    // Lets the client's answer arrive (also from another thread) and be handled.
+    // Waits until the client's answers (also from another thread) have been handled.
     void answer()
     {
-        waitFor([] { return false; }, 0.1);
+        EXPECT_TRUE(waitFor(
+            [] {
+                base::RunLoop::main().drain();
+                return services::SharingClient::shared().answersUnderWay() == 0;
+            },
+            30));
         base::RunLoop::main().drain();
         host->settle();
     }

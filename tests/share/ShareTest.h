@@ -32,6 +32,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "sandbox/Server.h"
+#include "tests/support/AppRecords.h"
 #include "tests/support/AppScreen.h"
 #include "tests/support/TestEnv.h"
 
@@ -184,8 +185,20 @@ protected:
         return ui::Point{r.minX() + r.width() / 2, r.minY() + r.height() / 2};
     }
 
-    // The statistics records that arrived holding the text, waiting (real time) until
-    // `count` have when a count is given, else a moment for any stragglers.
+    // Waits (real time) until every report the application sent has been answered, running
+    // what is posted meanwhile: then a record that was on its way has arrived.
+    void waitForReports()
+    {
+        EXPECT_TRUE(waitFor(
+            [] {
+                base::RunLoop::main().drain();
+                return testsupport::reportsAnswered();
+            },
+            30));
+    }
+
+    // The statistics records that arrived holding the text, once `count` have (when a count
+    // is given) and every report on its way has been answered, so that one too many shows.
     std::vector<std::string> records(const std::string& part, size_t count = 0)
     {
         std::vector<std::string> out;
@@ -197,13 +210,15 @@ protected:
                 if (session.find(part) != std::string::npos)
                     out.push_back(session.substr(session.find('#')));
             }
-            return count > 0 && out.size() >= count;
+            return out.size() >= count;
         };
-        waitFor(collect, count > 0 ? 10 : 0.4);
+        waitFor(collect, 30);
+        waitForReports();
+        collect();
         return out;
     }
 
-    // The recommendation records of the operation kind that arrived.
+    // The recommendation records of the operation kind that arrived, the same way.
     std::vector<std::string> operationLogs(size_t count = 0)
     {
         std::vector<std::string> out;
@@ -213,9 +228,11 @@ protected:
             for (const auto& r : server->requests())
                 if (r.path.find("submitAction") != std::string::npos && r.param("type") == "operation")
                     out.push_back(r.body);
-            return count > 0 && out.size() >= count;
+            return out.size() >= count;
         };
-        waitFor(collect, count > 0 ? 10 : 0.4);
+        waitFor(collect, 30);
+        waitForReports();
+        collect();
         return out;
     }
 
