@@ -10,10 +10,19 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/gfx/Geometry.h"
 #include "platform/ui/gfx/Image.h"
 
 namespace testsupport {
+
+// Whether every picture asked of the shared loader has arrived or failed: each view holds
+// its picture, or keeps its placeholder. Settle the window before each look, so that rows
+// laid out just now have asked for theirs.
+inline bool picturesLoaded()
+{
+    return ui::ImageLoader::shared().pendingDownloads() == 0;
+}
 
 // A picture of the application package. A missing one fails the test, so that comparing a
 // view's picture with it cannot pass with no picture on either side.

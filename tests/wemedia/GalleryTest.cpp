@@ -33,6 +33,19 @@ protected:
         return dir + "/wemedia-" + name + "-" + mode + ".png";
     }
 
+    // The clock moves on 1.5 s as a person would wait, then every picture the screen asked for
+    // has arrived (or failed).
+    void waitForPictures()
+    {
+        advance(1.5);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                host->settle();
+                return testsupport::picturesLoaded();
+            },
+            30));
+    }
+
     // Stacks the views down a white page of the screen's size; each takes the height given.
     static std::shared_ptr<ui::View> stack(const std::vector<std::pair<std::shared_ptr<ui::View>, double>>& parts)
     {
@@ -168,7 +181,7 @@ TEST_F(GalleryTest, TheBrowserOnBothPhones)
                     auto page = browser->currentPage();
                     return page && page->weMediaCid() == "5" && page->weMediaList().size() == 18;
                 }));
-                runUntil([] { return false; }, 1.5); // the avatars
+                waitForPictures(); // the avatars
             }
             ui::TopMessage::reset();
             host->settle();
@@ -217,7 +230,7 @@ TEST_F(GalleryTest, TheAccountPageOnBothPhones)
                         ui::ControlEventTouchUpInside);
                     ASSERT_TRUE(runUntil([&] { return page->weMediaBodyHotList.has_value(); }));
                 }
-                runUntil([] { return false; }, 1.5); // the pictures
+                waitForPictures();
             }
             ui::TopMessage::reset();
             host->settle();

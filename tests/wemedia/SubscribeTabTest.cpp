@@ -939,7 +939,16 @@ TEST_F(SubscribeTabTest, TheTabAndAllSubscriptionsOnBothPhones)
         OrvelDB::context().truncate(OVWeMediaInfo::kEntityName);
         OrvelDB::save();
     };
-    auto pictures = [&] { runUntil([] { return false; }, 1.5); };
+    // the clock moves on 1.5 s, then every picture the screen asked for has arrived (or failed)
+    auto pictures = [&] {
+        advance(1.5);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                host->settle();
+                return testsupport::picturesLoaded();
+            },
+            30));
+    };
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);
         useProfile(mode);
