@@ -334,11 +334,15 @@ TEST_F(VodActionsTest, FavouritesWithAndWithoutANetworkAndTheirRecords)
     EXPECT_FALSE(button->isSelected());
     EXPECT_FALSE(OVSccVideoInfo::isCollectVideo(shown));
     EXPECT_EQ(notice(), "取消收藏");
-    runUntil([&] { return records("store", "id=f1$") >= 2; });
+    // counted once every report on its way has been answered
+    const auto come = [&](const std::function<bool()>& done) {
+        EXPECT_TRUE(runUntil([&] { return done() && testsupport::reportsAnswered(); }));
+    };
+    come([&] { return records("store", "id=f1$") >= 2; });
     EXPECT_EQ(records("store", "id=f1$yn=yes$"), 1u);
     EXPECT_EQ(records("store", "id=f1$yn=no$"), 1u);
     EXPECT_EQ(records("store", "echid=ech9$chid=100-200$wmid=1001"), 2u);
-    runUntil([&] { return operations("collection").size() >= 2; });
+    come([&] { return operations("collection").size() >= 2 && actions("collect") >= 2; });
     auto acts = operations("collection");
     std::sort(acts.begin(), acts.end());
     EXPECT_EQ(acts, (std::vector<std::string>{"no", "yes"}));
@@ -348,14 +352,14 @@ TEST_F(VodActionsTest, FavouritesWithAndWithoutANetworkAndTheirRecords)
     page->isFromSearch = true;
     tap(button);
     EXPECT_EQ(notice(), "收藏成功");
-    runUntil([&] { return records("store", "id=f1$yn=yes$") >= 2; });
+    come([&] { return records("store", "id=f1$yn=yes$") >= 2; });
     EXPECT_EQ(records("store", "echid=$chid=100-200"), 1u);
 
     // while the play context holds a feed item the favourite is kept without records
     auto feed = OrvelDB::context().create<OVHomeInfo>(OVHomeInfo::kEntityName);
     feed->setMeb_guid("f1");
     context->playVideo = feed;
-    runUntil([&] { return operations("collection").size() >= 3; });
+    come([&] { return operations("collection").size() >= 3; });
     server->clearRequests();
     tap(button);
     EXPECT_FALSE(OVSccVideoInfo::isCollectVideo(shown));
