@@ -184,6 +184,39 @@ TEST_F(FFmpegPlayerTest, CutStreamStallsAndDoesNotResumeByItself)
     EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
 }
 
+// What a player does when it hands over at an item's end: the ended item's loading is
+// cancelled, then the player is sent back to the start while that item is still its
+// current one. The item reads nothing more: the seek finishes at once, undone, the server
+// is not asked again and no broken-off stream is reported.
+TEST_F(FFmpegPlayerTest, ASeekAfterTheLoadingWasCancelledReadsNothing)
+{
+    std::string clip = makeAvClip("ended.mp4", 1.0);
+    ASSERT_FALSE(clip.empty());
+    mediatest::TestServer server(videoDir());
+    auto item = PlayerItem::make(server.url("ended.mp4"));
+    auto player = QueuePlayer::make({item});
+    player->setActionAtItemEnd(QueuePlayer::ActionAtItemEnd::Pause);
+    int ended = 0, failures = 0;
+    auto& center = base::NotificationCenter::defaultCenter();
+    center.addObserver(PlayerItemDidPlayToEndTimeNotification, [&](const base::Notification&) { ++ended; });
+    center.addObserver(PlayerItemFailedToPlayToEndTimeNotification, [&](const base::Notification&) { ++failures; });
+    ASSERT_TRUE(waitReady(item)) << (item->error() ? item->error()->message : "");
+    player->play();
+    ASSERT_TRUE(playUntil([&] { return ended == 1; }, 3.0));
+    EXPECT_EQ(player->currentItem(), item);
+    const size_t requests = server.requestTimes("ended.mp4").size();
+
+    item->asset()->cancelLoading();
+    int done = -1;
+    player->seekToTime(Time::withSeconds(0, 1000000000), [&](bool finished) { done = finished; });
+    ASSERT_TRUE(waitFor([&] { return done != -1; }));
+    EXPECT_EQ(done, 0);
+    EXPECT_EQ(failures, 0);
+    EXPECT_FALSE(item->error()) << item->error()->message;
+    EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
+    EXPECT_EQ(server.requestTimes("ended.mp4").size(), requests);
+}
+
 class HlsTest : public FFmpegPlayerTest {
 protected:
     // An HLS rendition of a 2-second clip: index.m3u8 with 1-second segments.

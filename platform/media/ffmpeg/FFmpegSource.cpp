@@ -962,6 +962,14 @@ void FFmpegSource::setPlaying(bool playing)
 void FFmpegSource::seek(double seconds, uint64_t seekId)
 {
     std::lock_guard<std::mutex> lock(m->mu);
+    // Once its loading was cancelled the item reads nothing more: a seek would open the
+    // stream again, only for the cancel to break the request off (which the demuxer names
+    // as damaged data, "partial file"). The item stays where it is, with what it has.
+    if (m->asset->isLoadingCancelled()) {
+        if (seekId)
+            m->post([seekId](ItemSourceDelegate& d) { d.sourceDidFinishSeek(seekId, false); });
+        return;
+    }
     if (m->seekWait && m->seekWait->id != 0) {
         uint64_t superseded = m->seekWait->id;
         m->post([superseded](ItemSourceDelegate& d) { d.sourceDidFinishSeek(superseded, false); });
