@@ -1,7 +1,8 @@
 // The first whole road in the headless host against the sandbox: the application starts,
 // the home tab shows, the first row of a picture channel is tapped, the video's first
 // frame is drawn in the row on the real decoder and its play record reaches the
-// statistics host.
+// statistics host. A row of the first channel opens the detail page, whose video goes on
+// with the next one at its end.
 #include <filesystem>
 
 #include "app/api/ApiHosts.h"
@@ -13,20 +14,29 @@
 #include "app/model/OVADConfigInfo.h"
 #include "app/model/OVChannelInfo.h"
 #include "app/model/OVHomeInfo.h"
+#include "app/model/OVVideoInfo.h"
 #include "app/player/OVAudioPlayerManager.h"
 #include "app/player/OVPlayerView.h"
+#include "app/player/OVQueuePlayer.h"
 #include "app/player/PlayItemInfo.h"
 #include "app/player/PlayerControlLayer.h"
+#include "app/playing/OVVodPlayerViewController.h"
+#include "app/playing/OVVodTableView.h"
+#include "app/playing/PlayingInstall.h"
 #include "app/shell/AppDelegate.h"
 #include "app/shell/OVGuideView.h"
 #include "app/shell/OVNavController.h"
 #include "app/shell/OVTabBarViewController.h"
+#include "app/shell/RouterScreens.h"
+#include "app/shell/ViewControllerBase.h"
 #include "app/stats/LogStatistics.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/Settings.h"
 #include "platform/media/AudioOutput.h"
+#include "platform/media/MediaNames.h"
 #include "platform/media/PlayerBackend.h"
+#include "platform/media/PlayerItem.h"
 #include "platform/media/PlayerLayer.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
@@ -41,6 +51,7 @@
 #include "tests/support/AppServices.h"
 #include "tests/support/Ffmpeg.h"
 #include "tests/support/LaunchedHome.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TestEnv.h"
 
 namespace {
@@ -54,12 +65,47 @@ protected:
         useProfile("750x1334");
     }
 
+    void stopPlayers() override
+    {
+        LaunchedHomeTest::stopPlayers();
+        if (auto vod = detailPage(); vod && vod->hasPlayerView())
+            vod->playerView()->deallocObject();
+    }
+
+    void resetScreenMakers() override
+    {
+        for (auto kind : {RouterScreens::Kind::VodPlayer, RouterScreens::Kind::TopicPlayer,
+                          RouterScreens::Kind::FullPlayer, RouterScreens::Kind::FMPlayer})
+            RouterScreens::setMaker(kind, nullptr);
+        OVHomeViewController::setPlayerScreenRouter(nullptr);
+        OVHomeViewController::setItemRouter(nullptr);
+        LaunchedHomeTest::resetScreenMakers();
+    }
+
     // Start-up, as the application runs it in its window, up to the home tab's first request.
     void startUp()
     {
         OVHomeViewController::install();
         ASSERT_NO_FATAL_FAILURE(launch());
         ASSERT_NO_FATAL_FAILURE(waitForHomeRequest());
+    }
+
+    std::shared_ptr<OVVodPlayerViewController> detailPage()
+    {
+        auto home = pager();
+        auto nav = home ? home->navigationController() : nullptr;
+        return nav ? std::dynamic_pointer_cast<OVVodPlayerViewController>(nav->topViewController()) : nullptr;
+    }
+
+    // The media requests the sandbox saw for an address ("…/media/vod/clip2_500k.mp4").
+    size_t mediaRequests(const std::string& url)
+    {
+        size_t count = 0;
+        for (const auto& r : server->requests())
+            if (r.role == "media" && url.size() >= r.target.size()
+                && url.compare(url.size() - r.target.size(), r.target.size(), r.target) == 0)
+                ++count;
+        return count;
     }
 };
 
@@ -123,6 +169,73 @@ TEST_F(HomeRoadTest, TheFirstPictureRowPlaysInItsRowAndItsPlayRecordReachesTheSe
     };
     EXPECT_TRUE(runUntil(recorded, 30));
     EXPECT_TRUE(runUntil([&] { return page->savePlayIndex() && page->savePlayIndex()->row == 1; }, 5));
+}
+
+// The first channel plays nowhere in its rows: its first row opens the detail page. When
+// that video ends, play goes on with the first of its related videos, which the server gives
+// without the opened one: here the channel's second row, not its third. The hand-over
+// reports no failure of the ended item and asks the server for nothing more of its clip.
+TEST_F(HomeRoadTest, AtItsEndAnOpenedVideoGoesOnWithTheFirstRelatedOne)
+{
+    ASSERT_TRUE(testsupport::copyVodClip(home->path() + "/sandbox-media", {"clip1", "clip3"}));
+    // rows open their items through the router, as the application installs it
+    PlayingInstall::install();
+    OVHomeViewController::setItemRouter([](ui::ViewController& from, const std::shared_ptr<base::Object>& item) {
+        ViewControllerBase::parseAndResponseActionWith(from, item);
+    });
+    ASSERT_NO_FATAL_FAILURE(startUp());
+    // the videos in a definition of their own (the start-up chose 350k for this phone): the
+    // sandbox's pre-roll ads play the 350k file of the first row's clip, so the ads of every
+    // video ask for that file again
+    base::Settings::standard().setString("defaultUsetype", "mp4500k");
+    auto page = homePage();
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->channelId(), "20");
+    ASSERT_TRUE(runUntil([&] { return page->bodyList()->size() >= 3; }, 20));
+    host->settle();
+    auto first = std::dynamic_pointer_cast<OVHomeInfo>((*page->bodyList())[0]);
+    auto second = std::dynamic_pointer_cast<OVHomeInfo>((*page->bodyList())[1]);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(second->title(), "《远山的回声》主创做客演播室 畅谈创作初心");
+
+    testsupport::LogCapture log;
+    auto failures = std::make_shared<int>(0);
+    base::NotificationCenter::defaultCenter().addObserver(this, media::PlayerItemFailedToPlayToEndTimeNotification,
+                                                          nullptr,
+                                                          [failures](const base::Notification&) { ++*failures; });
+
+    // a tap on the first row
+    auto cell = page->tableView()->cellForRowAtIndexPath({0, 0});
+    ASSERT_TRUE(cell);
+    const auto at = cell->convertRectTo(cell->bounds(), nullptr);
+    host->tap({at.midX(), at.midY()});
+    ASSERT_TRUE(runUntil([&] { return detailPage() != nullptr; }, 5));
+    auto vod = detailPage();
+    auto player = vod->playerView();
+
+    // the video itself (after its pre-roll ads) plays, then the one after it
+    auto featurePlays = [&](const std::string& guid) {
+        host->settle();
+        auto item = player->videoPlayer ? player->videoPlayer->currentItem() : nullptr;
+        return vod->playInfo && vod->playInfo->guid() == guid && item && item->asset()->url() == player->currentUrl
+            && item->status() == media::PlayerItemStatus::ReadyToPlay && player->isPlayerVisible();
+    };
+    ASSERT_TRUE(runUntil([&] { return featurePlays(first->meb_guid()); }, 60));
+    const std::string firstUrl = player->currentUrl;
+    EXPECT_NE(firstUrl.find("/vod/clip2_500k.mp4"), std::string::npos) << firstUrl;
+    const size_t firstRequests = mediaRequests(firstUrl);
+    ASSERT_TRUE(runUntil([&] { return vod->playInfo && vod->playInfo->guid() != first->meb_guid(); }, 60));
+    EXPECT_EQ(vod->playInfo->guid(), second->meb_guid()) << vod->playInfo->title();
+    EXPECT_EQ(PlayItemInfo::shareObject()->playIndex, 0);
+    EXPECT_EQ(vod->vodTableView()->focusIndex, 0);
+    ASSERT_TRUE(runUntil([&] { return featurePlays(second->meb_guid()); }, 60));
+    EXPECT_NE(player->currentUrl.find("/vod/clip3_500k.mp4"), std::string::npos) << player->currentUrl;
+
+    EXPECT_EQ(*failures, 0);
+    for (const auto& line : log.lines())
+        EXPECT_EQ(line.find("item failed"), std::string::npos) << line;
+    EXPECT_EQ(mediaRequests(firstUrl), firstRequests);
+    base::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 // A link arriving while the home tab shows opens its screen once, over the home tab.

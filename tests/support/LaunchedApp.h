@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/api/CommonNetwork.h"
 #include "app/controls/OVPlayerControlView.h"
@@ -49,6 +50,20 @@ inline bool makeVodClips(const std::string& mediaDir)
         return false;
     for (const char* other : {"/vod/clip2_350k.mp4", "/vod/clip2_1M.mp4"})
         std::filesystem::copy_file(mediaDir + "/vod/clip2_500k.mp4", mediaDir + other);
+    return true;
+}
+
+// The two-colour clip also under the names of other clips (`clips`, as "clip3"), in every
+// definition, so that the rows which play them play it too.
+inline bool copyVodClip(const std::string& mediaDir, const std::vector<std::string>& clips)
+{
+    std::error_code error;
+    for (const auto& clip : clips)
+        for (const char* definition : {"350k", "500k", "1M"})
+            if (!std::filesystem::copy_file(mediaDir + "/vod/clip2_500k.mp4",
+                                            mediaDir + "/vod/" + clip + "_" + definition + ".mp4",
+                                            std::filesystem::copy_options::overwrite_existing, error))
+                return false;
     return true;
 }
 
