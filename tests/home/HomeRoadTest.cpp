@@ -204,11 +204,22 @@ TEST_F(HomeRoadTest, AtItsEndAnOpenedVideoGoesOnWithTheFirstRelatedOne)
                                                           nullptr,
                                                           [failures](const base::Notification&) { ++*failures; });
 
-    // a tap on the first row
-    auto cell = page->tableView()->cellForRowAtIndexPath({0, 0});
-    ASSERT_TRUE(cell);
-    const auto at = cell->convertRectTo(cell->bounds(), nullptr);
-    host->tap({at.midX(), at.midY()});
+    // a tap on the first row, once nothing lies over it
+    ui::Point centre;
+    std::string over;
+    auto rowOnTop = [&] {
+        host->settle();
+        auto cell = page->tableView()->cellForRowAtIndexPath({0, 0});
+        if (!cell)
+            return false;
+        const auto at = cell->convertRectTo(cell->bounds(), nullptr);
+        centre = {at.midX(), at.midY()};
+        auto hit = host->window()->hitTest(centre, nullptr);
+        over = hit ? typeid(*hit).name() : "nothing";
+        return hit && hit->isDescendantOf(cell.get());
+    };
+    ASSERT_TRUE(runUntil(rowOnTop, 20)) << over;
+    host->tap(centre);
     ASSERT_TRUE(runUntil([&] { return detailPage() != nullptr; }, 5));
     auto vod = detailPage();
     auto player = vod->playerView();
