@@ -14,6 +14,23 @@ double g_timeoutScale = 1;
 std::shared_ptr<CommonNetworkDelegate> g_delegate;
 std::atomic<size_t> g_reportsUnderWay{0};
 
+// One report on its way: ended by the first of its handler's call and its last holder's end.
+class ReportUnderWay {
+public:
+    ReportUnderWay() { ++g_reportsUnderWay; }
+    ~ReportUnderWay() { end(); }
+    ReportUnderWay(const ReportUnderWay&) = delete;
+    ReportUnderWay& operator=(const ReportUnderWay&) = delete;
+    void end()
+    {
+        if (!m_ended.exchange(true))
+            --g_reportsUnderWay;
+    }
+
+private:
+    std::atomic<bool> m_ended{false};
+};
+
 } // namespace
 
 std::shared_ptr<CommonNetwork> CommonNetwork::shareInstance()
@@ -135,9 +152,11 @@ size_t CommonNetwork::reportsUnderWay()
 
 std::function<void()> CommonNetwork::reportBegun()
 {
-    ++g_reportsUnderWay;
-    // Shared by the two handlers, of which exactly one runs, once.
-    return [] { --g_reportsUnderWay; };
+    // Shared by the two handlers, of which at most one runs, once. A request that ends
+    // without calling either (its completion dropped unrun) ends the count when the
+    // handlers go.
+    auto report = std::make_shared<ReportUnderWay>();
+    return [report] { report->end(); };
 }
 
 bool CommonNetwork::isUsableDictionary(const std::optional<base::Value>& reply)

@@ -196,7 +196,8 @@ public:
     static std::shared_ptr<net::Task> sendIntelligentLog(int type, const base::Value& params);
     // Statistics lines, play counts and recommendation-engine records sent and not yet
     // answered: 0 once every report has its reply (or failure) handled, a delivered stored
-    // line already gone from the store.
+    // line already gone from the store, or has ended without either (its handlers dropped
+    // unrun, as a run loop that is reset drops what was posted to it).
     static size_t reportsUnderWay();
 
     // ---- Self-media ----
@@ -470,7 +471,8 @@ public:
                               std::function<void(bool delivered)> block);
 
     // Counts one report on its way (reportsUnderWay()); the function returned is called
-    // when its reply or failure has been handled.
+    // when its reply or failure has been handled. The handlers hold it: should they be
+    // dropped without running, the last copy of it to go ends the count too.
     static std::function<void()> reportBegun();
 
     // Reply shapes: a dictionary, or an array, with at least one entry.

@@ -33,20 +33,23 @@ void CommonNetwork::requestUploadPlayNumOfVideoWithGUID(const std::string& guid,
                                                         std::function<void(std::optional<std::string>)> block)
 {
     net::Params params{{"key", guid}, {"format", "json"}};
+    auto ended = reportBegun();
     GET(
         HostRole::PlayCount, "accumulator_ext.php", std::move(params),
-        [block](const std::optional<base::Value>& reply) {
-            if (!block)
-                return;
-            const base::Value* browse = isUsableDictionary(reply) ? base::find(*reply, "browse") : nullptr;
-            if (browse && (browse->is_string() || browse->is_number()))
-                block(base::asString(*browse));
-            else
-                block(std::nullopt);
+        [block, ended](const std::optional<base::Value>& reply) {
+            if (block) {
+                const base::Value* browse = isUsableDictionary(reply) ? base::find(*reply, "browse") : nullptr;
+                if (browse && (browse->is_string() || browse->is_number()))
+                    block(base::asString(*browse));
+                else
+                    block(std::nullopt);
+            }
+            ended();
         },
-        [block](const net::Error&) {
+        [block, ended](const net::Error&) {
             if (block)
                 block(std::nullopt);
+            ended();
         });
 }
 

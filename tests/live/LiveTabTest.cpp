@@ -26,6 +26,7 @@
 #include "app/foundation/OVLoadDataFailView.h"
 #include "platform/ui/Label.h"
 #include "sandbox/Fault.h"
+#include "tests/support/AppRecords.h"
 #include "tests/playing/VodScreenTest.h"
 
 namespace {
@@ -95,8 +96,7 @@ protected:
     size_t actionsOf(const std::string& id)
     {
         const std::string field = "id=" + id + "$";
-        // let an upload in flight land
-        waitFor([] { return false; }, 0.3);
+        EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
         size_t n = 0;
         for (const auto& row : Statistics::findAll())
             if (row->session().find("#action#") != std::string::npos && row->session().find(field) != std::string::npos)
@@ -146,13 +146,16 @@ TEST_F(LiveTabTest, EntryModes)
             storeChannels({"a", "b", "c"});
         screen = ui::ViewController::make<OVLiveViewController>();
         screen->view();
+        if (!c.stored) {
+            // Loading found no channels and asked for them: the entry comes once the sandbox's
+            // list is in (its reply played the first channel).
+            ASSERT_TRUE(waitFor([&] { return screen->liveChannels && !screen->liveChannels->empty(); }, 30));
+        }
         actionsOf("live_tv_item");
         screen->setLiveFrom(c.from);
         screen->setLiveChannelId(c.channelId);
         show();
         if (!c.stored) {
-            // The sandbox's channel list comes in; the reply starts play.
-            ASSERT_TRUE(runUntil([&] { return screen->liveChannels && !screen->liveChannels->empty(); }, 30));
             EXPECT_EQ(screen->playingIndex, c.index);
             EXPECT_EQ(playingId(), c.played);
         } else {

@@ -117,7 +117,7 @@ TEST_F(IntelligentLogTest, StoredOfflineAndSentWithTheNextOnlineRecord)
     setOnline(true);
     IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiOperationWithOperation(1, "", "片名", "video", "yes", "");
     ASSERT_TRUE(server->waitForRequests([](const auto& r) { return r.path == "api/submitAction"; }, 4, 10));
-    waitFor([] { return false; }, 0.2);
+    EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
     auto sent = arrived();
     std::sort(sent.begin(), sent.end());
     ASSERT_EQ(sent.size(), 4u);
@@ -134,7 +134,7 @@ TEST_F(IntelligentLogTest, StoredOfflineAndSentWithTheNextOnlineRecord)
     // Nothing stored: an online record goes alone.
     IntelligentLogInfo::sendIntelligetnLoginfoForRuradUdadiSearchWithKeyWord("x");
     EXPECT_TRUE(server->waitForRequests([](const auto& r) { return r.path == "api/submitAction"; }, 5, 10));
-    waitFor([] { return false; }, 0.2);
+    EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
     EXPECT_EQ(arrived().size(), 5u);
 }
 

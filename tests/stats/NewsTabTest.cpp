@@ -149,7 +149,7 @@ TEST_F(NewsTabTest, EndRecordsStoredAndTheNewsAppSwitch)
     newsAppSwitch(0);
     LogStatistics::sendLogWithLaunchApp(0, base::Value::object());
     advance(3);
-    waitFor([] { return false; }, 0.3);
+    EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
     newsAppSwitch(1);
     LogStatistics::sendLogWithLaunchApp(0, base::Value::object());
     advance(3);

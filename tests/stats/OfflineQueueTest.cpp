@@ -3,7 +3,11 @@
 // the server took it.
 #include "tests/stats/StatsTest.h"
 
+#include <chrono>
+#include <thread>
+
 #include "app/stats/VideoLogInfo.h"
+#include "platform/base/RunLoop.h"
 #include "platform/base/Settings.h"
 
 using namespace statstest;
@@ -27,7 +31,7 @@ TEST_F(OfflineQueueTest, OfflineRecordLeavesOnceWithTheNetworkOfItsMoment)
 
     // A pass without a network sends nothing and keeps the row.
     LogStatistics::readLog();
-    waitFor([] { return false; }, 0.2);
+    EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
     EXPECT_TRUE(server->requests().empty());
     EXPECT_EQ(rows().size(), 1u);
 
@@ -40,7 +44,7 @@ TEST_F(OfflineQueueTest, OfflineRecordLeavesOnceWithTheNetworkOfItsMoment)
     LogStatistics::readLog();
     waitAnswered(sandbox::Role::Stat, "appsta.js");
     LogStatistics::readLog();
-    waitFor([] { return false; }, 0.2);
+    EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
 
     auto lines = seen(sandbox::Role::Stat, "appsta.js");
     ASSERT_EQ(lines.size(), 1u);
@@ -175,4 +179,21 @@ TEST_F(OfflineQueueTest, PlayOfflineStoresRecordAndPlayCount)
     EXPECT_EQ(sent[0], kTime + "#login#type=orvel$yn=yes");
     EXPECT_EQ(sent[1].rfind(kTime + "#v#vid=c007a299", 0), 0u);
     EXPECT_TRUE(rows().empty());
+}
+
+// A report whose reply reaches the main loop but is dropped there unhandled (as a loop that
+// is reset between tests drops it) is no longer counted as on its way.
+TEST_F(OfflineQueueTest, ReplyDroppedUnhandledEndsTheReport)
+{
+    base::RunLoop::main().drain();
+    LogStatistics::sendLogWithOpenSearch("v1");
+    EXPECT_FALSE(testsupport::reportsAnswered());
+    // Not run: the loop is only looked at until the reply is posted to it.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (base::RunLoop::main().nextDueIn() != 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(base::RunLoop::main().nextDueIn(), 0);
+    base::RunLoop::main().reset();
+    EXPECT_TRUE(testsupport::reportsAnswered());
+    EXPECT_EQ(seen(sandbox::Role::Stat, "appsta.js").size(), 1u);
 }

@@ -5,6 +5,7 @@
 #include "app/stats/LogStatistics.h"
 #include "platform/net/Reachability.h"
 #include "tests/api/ApiTest.h"
+#include "tests/support/AppRecords.h"
 
 #include <string>
 #include <vector>
@@ -33,8 +34,8 @@ protected:
 
     void TearDown() override
     {
-        // Let requests still on their way finish before the store goes.
-        waitFor([] { return false; }, 0.2);
+        // Reports still on their way are answered before the store goes.
+        EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
         PlayContext::setCurrent(nullptr);
         net::Reachability::setOverride(std::nullopt);
         ApiStoreTest::TearDown();
@@ -77,7 +78,7 @@ protected:
                 answered += r.status != 0;
             return answered >= count;
         })) << path;
-        waitFor([] { return false; }, 0.2);
+        EXPECT_TRUE(waitFor(testsupport::reportsAnswered)) << path;
     }
 
     // The "session" texts that reached a path, in arrival order.
