@@ -96,8 +96,10 @@ protected:
         nav = std::make_shared<OVNavController>(page);
         host->window()->setRootViewController(nav);
         host->settle();
+        // The replies are waited for in real time: a clock stepping meanwhile would play the
+        // started item on towards its end.
         if (settle) {
-            EXPECT_TRUE(runUntil([&] { return !page->isRequesting(); }, 30));
+            EXPECT_TRUE(waitFor([&] { return !page->isRequesting(); }, 30));
         }
         return page;
     }
