@@ -36,6 +36,7 @@
 #include "app/search/SearchInstall.h"
 #include "app/playing/PlayingInstall.h"
 #include "app/audio/AudioInstall.h"
+#include "platform/base/AllocatorPolicy.h"
 #include "platform/base/AppHome.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/HomeLock.h"
@@ -513,6 +514,8 @@ int runHeadless(const Args& a)
 
 int main(int argc, char** argv)
 {
+    // before any allocation of note and before any thread starts
+    base::applyAllocatorPolicy();
     Args args;
     if (!parse(argc, argv, args)) {
         usage();

@@ -3,16 +3,22 @@
 // live playlists over the media that scripts/make-media made ($LANYU_MEDIA_CACHE, by default
 // ~/.cache/lanyu-media), on the FFmpeg player. Each appearance makes a player that plays the
 // first channel until its first picture; each disappearance tears it down. Printed: resident
-// memory and threads after the first round and after the last, the time a round takes, and
-// the median and slowest time from an appearance to its first picture. Targets: memory
+// memory and threads after the first round and after the last (with the allocator's share:
+// what is in use and what it holds free), the time a round takes, and the median and slowest
+// time from an appearance to its first picture. Targets: memory
 // within 2 MB of the first round's over the 100 appearances, threads as after the first, and
-// a first picture in 500 ms (median, quiet machine). Printed, not asserted.
+// a first picture in 500 ms (median, quiet machine). Printed, not asserted. The sandbox
+// runs in this process and logs every request it answers; the bench empties that log after
+// each round, so what is measured is the app's memory, not the harness's record of it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +31,7 @@
 #include "app/model/OrvelDB.h"
 #include "app/player/OVPlayerView.h"
 #include "app/shell/AppDelegate.h"
+#include "platform/base/AllocatorPolicy.h"
 #include "platform/base/DeviceProfile.h"
 #include "platform/base/RunLoop.h"
 #include "platform/base/Settings.h"
@@ -59,19 +66,29 @@ size_t threads()
 struct Figure {
     double mb = 0;
     size_t threads = 0;
+    double heapMb = 0; // in use by the allocator's callers
+    double freeMb = 0; // free, held by the allocator
 };
 
 Figure measure()
 {
     // let players and loaders that were let go wind down
     base::RunLoop::main().runFor(0.5);
-    return {residentMb(), threads()};
+    Figure f{residentMb(), threads()};
+#if defined(__GLIBC__)
+    const struct mallinfo2 info = mallinfo2();
+    f.heapMb = static_cast<double>(info.uordblks + info.hblkhd) / (1024 * 1024);
+    f.freeMb = static_cast<double>(info.fordblks) / (1024 * 1024);
+#endif
+    return f;
 }
 
 } // namespace
 
 int main()
 {
+    // as the app's main does
+    base::applyAllocatorPolicy();
     const char* cache = std::getenv("LANYU_MEDIA_CACHE");
     const char* userHome = std::getenv("HOME");
     const std::string media = cache ? cache : std::string(userHome ? userHome : "") + "/.cache/lanyu-media";
@@ -158,6 +175,7 @@ int main()
             pictures.push_back(*ms);
         else
             ++missed;
+        server.clearRequests();
     };
     appearance();
     const Figure first = measure();
@@ -170,6 +188,9 @@ int main()
                 "(%+.1f MB, %+ld threads); %.0f ms a round\n",
                 first.mb, first.threads, last.mb, last.threads, last.mb - first.mb,
                 static_cast<long>(last.threads) - static_cast<long>(first.threads), each);
+    std::printf("live_tab_bench appearances heap: after the first %.1f MB in use, %.1f MB free; after 100 %.1f MB in "
+                "use (%+.1f MB), %.1f MB free\n",
+                first.heapMb, first.freeMb, last.heapMb, last.heapMb - first.heapMb, last.freeMb);
     std::printf("live_tab_bench first picture: median %.0f ms, slowest %.0f ms over %zu appearances; "
                 "%d without a picture in 2 s\n",
                 median, worst, pictures.size(), missed);
@@ -184,6 +205,7 @@ int main()
         screen->showProgrammeView();
         base::RunLoop::main().runFor(0.4); // the slide out, after which the panel goes
         host.settle();
+        server.clearRequests();
     };
     bill();
     const Figure billFirst = measure();

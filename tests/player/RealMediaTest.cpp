@@ -47,7 +47,9 @@ TEST_F(RealMediaTest, SandboxClipPlaysToItsEndAndItsFirstFrameIsDrawn)
 
     ASSERT_TRUE(playUntil([&] { return player->isPlayerVisible(); }, 20));
     EXPECT_EQ(player->playState(), PlayerPlayStateReady);
-    EXPECT_TRUE(player->isPlayingInfo());
+    // The first picture shows as soon as it is decoded, paused or not; play starts when the
+    // app sees data loaded, which may come before that picture or after it.
+    EXPECT_TRUE(playUntil([&] { return player->isPlayingInfo(); }, 20));
     host.settle();
     auto screen = ui::HeadlessHost::renderScreen(1.0);
     ASSERT_TRUE(screen);

@@ -1,5 +1,6 @@
 #include "platform/media/ffmpeg/FFmpegSource.h"
 
+#include "platform/base/AllocatorPolicy.h"
 #include "platform/base/Clock.h"
 #include "platform/base/Dispatch.h"
 #include "platform/base/Log.h"
@@ -279,7 +280,8 @@ struct FFmpegSource::Impl {
         vIdx = options.audioOnly ? -1 : findVideoStream(ctx);
         aIdx = findAudioStream(ctx);
         if (vIdx >= 0) {
-            vdec = openDecoder(ctx->streams[vIdx], 0);
+            const AVCodecParameters* par = ctx->streams[vIdx]->codecpar;
+            vdec = openDecoder(ctx->streams[vIdx], videoDecoderThreads(par->width, par->height));
             if (!vdec)
                 vIdx = -1;
         }
@@ -938,6 +940,9 @@ FFmpegSource::~FFmpegSource()
     avcodec_free_context(&m->vdec);
     avcodec_free_context(&m->adec);
     closeInput(m->fmt);
+    m.reset();
+    // the pictures, packets and codec state just freed go back to the system
+    base::releaseFreeMemorySoon();
 }
 
 void FFmpegSource::start()

@@ -254,6 +254,14 @@ AVCodecContext* openDecoder(const AVStream* stream, int threads)
     return ctx;
 }
 
+int videoDecoderThreads(int width, int height)
+{
+    constexpr int64_t kSmallPicturePixels = 640 * 480;
+    if (width <= 0 || height <= 0)
+        return 0;
+    return static_cast<int64_t>(width) * height <= kSmallPicturePixels ? 1 : 0;
+}
+
 int findVideoStream(AVFormatContext* ctx)
 {
     for (unsigned i = 0; i < ctx->nb_streams; ++i) {

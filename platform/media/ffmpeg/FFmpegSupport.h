@@ -31,8 +31,14 @@ void closeInput(AVFormatContext*& ctx);
 // Clockwise rotation in degrees (0, 90, 180, 270) that shows a video stream upright.
 int streamRotation(const AVStream* stream);
 
-// Opens a decoder for a stream; nullptr when none fits.
+// Opens a decoder for a stream; nullptr when none fits. `threads` 0 lets FFmpeg choose.
 AVCodecContext* openDecoder(const AVStream* stream, int threads);
+
+// Decoder threads for a video of width x height: one for pictures up to 640x480, which a
+// single thread decodes far faster than they play (every further thread holds pictures and
+// codec state of its own, and frame threads hold the first picture back until each has had a
+// frame); 0 (FFmpeg's choice, a thread a core) for larger ones.
+int videoDecoderThreads(int width, int height);
 
 // Picks the main video stream (not a cover picture) or -1.
 int findVideoStream(AVFormatContext* ctx);
