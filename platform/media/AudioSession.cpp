@@ -2,6 +2,7 @@
 #include "platform/base/Json.h"
 
 #include "platform/base/Dispatch.h"
+#include "platform/base/Journal.h"
 #include "platform/base/NotificationCenter.h"
 #include "platform/media/MediaNames.h"
 
@@ -17,7 +18,7 @@ std::shared_ptr<AudioSession> AudioSession::sharedInstance()
 
 bool AudioSession::record(const std::string& line, Error* error)
 {
-    m_journal.push_back(line);
+    base::appendToJournal(m_journal, line);
     if (m_fail && error)
         *error = Error{ErrorCode::OpenFailed, "audio session refused: " + line};
     return !m_fail;

@@ -14,7 +14,7 @@ namespace media {
 // duration, and the route, interruption and media-services notices. There is no
 // system audio policy here, so the notices come from whoever simulates them (a
 // test, the demo keys); they are posted on the main queue with the shared session
-// as their object. Every call is kept in a journal.
+// as their object. The latest calls are kept in a journal.
 class AudioSession : public base::Object {
 public:
     enum RouteChangeReason {

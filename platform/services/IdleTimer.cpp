@@ -1,6 +1,7 @@
 #include "platform/services/IdleTimer.h"
 
 #include "platform/base/Dispatch.h"
+#include "platform/base/Journal.h"
 
 namespace services {
 
@@ -16,7 +17,7 @@ void IdleTimer::setIdleTimerDisabled(bool disabled)
     if (disabled == m_disabled)
         return;
     m_disabled = disabled;
-    m_journal.push_back(disabled ? "disabled 1" : "disabled 0");
+    base::appendToJournal(m_journal, disabled ? "disabled 1" : "disabled 0");
     restartSpell();
 }
 
@@ -31,7 +32,7 @@ void IdleTimer::unlock()
     if (!m_locked)
         return;
     m_locked = false;
-    m_journal.push_back("unlocked");
+    base::appendToJournal(m_journal, "unlocked");
     restartSpell();
     if (auto observer = m_observer)
         observer(false);
@@ -65,7 +66,7 @@ void IdleTimer::lock()
     if (m_disabled || m_locked)
         return;
     m_locked = true;
-    m_journal.push_back("locked");
+    base::appendToJournal(m_journal, "locked");
     if (auto observer = m_observer)
         observer(true);
 }

@@ -37,7 +37,7 @@ public:
 
     // Called with true when the screen locks and false when it is unlocked.
     void setObserver(std::function<void(bool locked)> observer);
-    // "disabled 1", "disabled 0", "locked", "unlocked", in order.
+    // "disabled 1", "disabled 0", "locked", "unlocked", in order (the latest ones).
     const std::vector<std::string>& journal() const { return m_journal; }
 
     // Timer on, screen unlocked, 60 s, no observer, empty journal (between tests).

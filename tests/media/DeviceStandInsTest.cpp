@@ -38,6 +38,15 @@ TEST_F(DeviceStandInsTest, AudioSessionKeepsItsSetUpAndIgnoresNothingSilently)
     EXPECT_EQ(session->journal(),
               (std::vector<std::string>{"setCategory AVAudioSessionCategoryPlayback", "setActive 1",
                                         "setPreferredIOBufferDuration 0.100", "setActive 0"}));
+
+    // a player a minute for days: the journal keeps its latest calls, not every one
+    session->setCallsFail(false);
+    for (int i = 0; i < 5000; ++i)
+        session->setActive(i % 2 == 0);
+    const auto journal = session->journal();
+    EXPECT_LE(journal.size(), 512u);
+    EXPECT_GE(journal.size(), 256u);
+    EXPECT_EQ(journal.back(), "setActive 0");
 }
 
 TEST_F(DeviceStandInsTest, SimulatedSessionEventsArriveOnTheMainQueue)
