@@ -33,19 +33,6 @@ protected:
         return dir + "/wemedia-" + name + "-" + mode + ".png";
     }
 
-    // The clock moves on 1.5 s as a person would wait, then every picture the screen asked for
-    // has arrived (or failed).
-    void waitForPictures()
-    {
-        advance(1.5);
-        EXPECT_TRUE(waitFor(
-            [&] {
-                host->settle();
-                return testsupport::picturesLoaded();
-            },
-            30));
-    }
-
     // Stacks the views down a white page of the screen's size; each takes the height given.
     static std::shared_ptr<ui::View> stack(const std::vector<std::pair<std::shared_ptr<ui::View>, double>>& parts)
     {

@@ -939,16 +939,6 @@ TEST_F(SubscribeTabTest, TheTabAndAllSubscriptionsOnBothPhones)
         OrvelDB::context().truncate(OVWeMediaInfo::kEntityName);
         OrvelDB::save();
     };
-    // the clock moves on 1.5 s, then every picture the screen asked for has arrived (or failed)
-    auto pictures = [&] {
-        advance(1.5);
-        EXPECT_TRUE(waitFor(
-            [&] {
-                host->settle();
-                return testsupport::picturesLoaded();
-            },
-            30));
-    };
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);
         useProfile(mode);
@@ -968,14 +958,14 @@ TEST_F(SubscribeTabTest, TheTabAndAllSubscriptionsOnBothPhones)
         setNetwork(net::Reachability::ReachableViaWiFi);
         openTab();
         ASSERT_TRUE(allLoaded());
-        pictures();
+        waitForPictures();
         shoot("tab-signedout", mode);
 
         fresh();
         signIn();
         openTab();
         ASSERT_TRUE(allLoaded());
-        pictures();
+        waitForPictures();
         shoot("tab-nosubscriptions", mode);
 
         fresh();
@@ -983,11 +973,11 @@ TEST_F(SubscribeTabTest, TheTabAndAllSubscriptionsOnBothPhones)
             follow(id);
         openTab();
         ASSERT_TRUE(allLoaded());
-        pictures();
+        waitForPictures();
         shoot("tab-subscribed", mode);
         // the rows further down: the end of the picks and the recommended accounts
         tab->tableView->setContentOffset(ui::Point(0, tab->tableView->rectForSection(1).y()));
-        pictures();
+        waitForPictures();
         shoot("tab-subscribed-more", mode);
 
         tab->tableView->setContentOffset(ui::Point(0, 0));
@@ -996,7 +986,7 @@ TEST_F(SubscribeTabTest, TheTabAndAllSubscriptionsOnBothPhones)
         auto list = std::dynamic_pointer_cast<OVUserSubViewController>(top());
         ASSERT_TRUE(list);
         ASSERT_TRUE(runUntil([&] { return list->userWeMediaArray.has_value(); }));
-        pictures();
+        waitForPictures();
         shoot("allsub", mode);
         fresh();
         host.reset();

@@ -26,6 +26,7 @@
 #include "sandbox/Server.h"
 #include "tests/support/AppRecords.h"
 #include "tests/support/AppServices.h"
+#include "tests/support/Pictures.h"
 #include "tests/support/SandboxLogin.h"
 #include "tests/support/TestEnv.h"
 
@@ -116,6 +117,19 @@ protected:
     {
         runUntil([] { return false; }, 0.5);
         EXPECT_TRUE(waitFor(testsupport::reportsAnswered));
+    }
+
+    // The clock moves on 1.5 s as a person would wait, then every picture the screen asked for
+    // has arrived (or failed).
+    void waitForPictures()
+    {
+        advance(1.5);
+        EXPECT_TRUE(waitFor(
+            [&] {
+                host->settle();
+                return testsupport::picturesLoaded();
+            },
+            30));
     }
 
     // Signs the sandbox's phone account in.
