@@ -13,6 +13,7 @@
 #include "platform/ui/gfx/Image.h"
 #include "platform/ui/host/HeadlessHost.h"
 #include "tests/live/LiveTest.h"
+#include "tests/support/Pictures.h"
 
 namespace {
 
@@ -53,11 +54,11 @@ protected:
         return view;
     }
 
-    // Waits (real time) for the pictures of the laid-out view to arrive.
+    // Waits until every picture the laid-out view asked for has arrived (or failed).
     void settlePictures(ui::View& view)
     {
         view.layoutIfNeeded();
-        waitFor([] { return false; }, 1.0);
+        EXPECT_TRUE(waitFor(testsupport::picturesLoaded, 30));
         view.layoutIfNeeded();
     }
 
