@@ -1,5 +1,6 @@
 // Social-network login against the sandbox's account server: authorise, check the network
 // account, register or log in, store the user; every login ends with one result.
+#include "platform/net/UnderWay.h"
 #include "tests/accounts/AccountsTest.h"
 
 using namespace accountstest;
@@ -170,6 +171,9 @@ TEST_F(SocialLoginTest, ShortQQAvatarIsNotUploaded)
         services::SharingClient::shared().setUser(sp::QQ, qq);
         ASSERT_TRUE(loginAndWait(sp::QQ).success);
         letRun();
+        // the upload, when there is one, has reached the sandbox and nothing more is on its way
+        EXPECT_TRUE(
+            settleUntil([&] { return net::requestsUnderWay() == 0 && (!uploaded || !seen("api/setavatar").empty()); }));
         EXPECT_EQ(seen("api/setavatar").size(), uploaded ? 1u : 0u);
         auto user = OVLoginUserInfo::getCurrentLoginUserInfo();
         ASSERT_TRUE(user);
