@@ -8,8 +8,9 @@
 // time from an appearance to its first picture. Targets: memory
 // within 2 MB of the first round's over the 100 appearances, threads as after the first, and
 // a first picture in 500 ms (median, quiet machine). Printed, not asserted. The sandbox
-// runs in this process and logs every request it answers; the bench empties that log after
-// each round, so what is measured is the app's memory, not the harness's record of it.
+// runs in a child process, forked before anything else starts: its worker threads, their
+// stacks and its record of requests are the harness's memory, not the app's, and stay out
+// of the figures.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,8 +21,13 @@
 #include <malloc.h>
 #endif
 #include <optional>
+#include <signal.h>
 #include <string>
 #include <vector>
+
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/api/ApiHosts.h"
 #include "app/controls/OVPlayerControlView.h"
@@ -83,6 +89,51 @@ Figure measure()
     return f;
 }
 
+// The sandbox in a child process until the parent goes: its address, or "" when it did not
+// start. Called before any thread starts, so the child is a plain copy of this one.
+struct SandboxChild {
+    pid_t pid = -1;
+    std::string baseUrl;
+
+    explicit SandboxChild(const std::string& media)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGTERM); // also when the bench dies first
+            ::close(fds[0]);
+            sandbox::Server::Options options;
+            options.mediaDir = media;
+            sandbox::Server server(options);
+            std::string line = server.start(0) > 0 ? server.baseUrl() : std::string();
+            line += "\n";
+            if (::write(fds[1], line.data(), line.size()) < 0)
+                ::_exit(1);
+            // until the parent ends it
+            for (;;)
+                ::pause();
+        }
+        ::close(fds[1]);
+        if (pid < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        char c = 0;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n')
+            baseUrl += c;
+        ::close(fds[0]);
+    }
+    ~SandboxChild()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+};
+
 } // namespace
 
 int main()
@@ -94,6 +145,11 @@ int main()
     const std::string media = cache ? cache : std::string(userHome ? userHome : "") + "/.cache/lanyu-media";
     if (!std::filesystem::is_regular_file(media + "/live/seg0.ts")) {
         std::fprintf(stderr, "live_tab_bench: no live media in %s (run scripts/make-media)\n", media.c_str());
+        return 1;
+    }
+    SandboxChild sandboxChild(media);
+    if (sandboxChild.baseUrl.empty()) {
+        std::fprintf(stderr, "live_tab_bench: the sandbox did not start\n");
         return 1;
     }
     char folder[] = "/tmp/lanyu-live-tab-bench-XXXXXX";
@@ -113,14 +169,7 @@ int main()
     // player finds no live address, fails at once, and no appearance ever shows a picture.
     base::Settings::standard().setString("defaultLiveUseType", "video");
 
-    sandbox::Server::Options options;
-    options.mediaDir = media;
-    sandbox::Server server(options);
-    if (server.start(0) <= 0) {
-        std::fprintf(stderr, "live_tab_bench: no sandbox: %s\n", server.error().c_str());
-        return 1;
-    }
-    ApiHosts::setSandboxBaseUrl(server.baseUrl());
+    ApiHosts::setSandboxBaseUrl(sandboxChild.baseUrl);
 
     auto app = std::make_shared<AppDelegate>();
     app->autoLayoutSize = std::make_shared<OrvelLayoutSize>(profile);
@@ -175,7 +224,6 @@ int main()
             pictures.push_back(*ms);
         else
             ++missed;
-        server.clearRequests();
     };
     appearance();
     const Figure first = measure();
@@ -205,7 +253,6 @@ int main()
         screen->showProgrammeView();
         base::RunLoop::main().runFor(0.4); // the slide out, after which the panel goes
         host.settle();
-        server.clearRequests();
     };
     bill();
     const Figure billFirst = measure();
@@ -226,7 +273,6 @@ int main()
     app.reset();
     store.reset();
     store::Store::closeDefault();
-    server.stop();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return 0;

@@ -73,14 +73,15 @@ Item fromLiveChannel(const OVLiveChannelInfo& channel)
     item->duration = "0";
     item->isLiveMedia = true;
 
-    // The channel's streams as media-file rows that belong to no stored row.
+    // The channel's streams as media-file rows that only the item holds: nothing reads them
+    // from the store, and each play of a channel would otherwise add its rows to the file.
     auto state = AppState::current();
     bool inReview = state && state->isRealInReview;
     OVVideoFileList files;
     auto add = [&](const std::string& channelAddress, const char* useType, const std::string& address) {
         if (channelAddress.empty())
             return;
-        auto file = OrvelDB::context().create<OVVideoFile>(OVVideoFile::kEntityName);
+        auto file = OrvelDB::context().makeUnstored<OVVideoFile>(OVVideoFile::kEntityName);
         if (!file)
             return;
         file->setUseType(useType);

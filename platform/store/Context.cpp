@@ -250,6 +250,22 @@ ObjectPtr Context::create(std::string_view name)
     return obj;
 }
 
+ObjectPtr Context::makeUnstored(std::string_view name)
+{
+    if (!isOpen())
+        return nullptr;
+    const Entity& e = entity(name);
+    ObjectPtr obj = e.factory ? e.factory() : std::make_shared<ManagedObject>();
+    if (!obj)
+        throw std::logic_error("store: the factory of " + e.name + " made no object");
+    obj->m_schema = m_schema;
+    obj->m_entity = &e;
+    // No context and no key: setting a value tells nobody, and the row is nobody's to save.
+    obj->m_values = detail::Row(e.defaults, 0, nullptr);
+    obj->m_state = State::Clean;
+    return obj;
+}
+
 void Context::noteChanged(ManagedObject& o)
 {
     if (o.m_state != State::Clean || !owns(o))

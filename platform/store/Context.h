@@ -47,6 +47,14 @@ public:
     {
         return std::dynamic_pointer_cast<T>(create(entity));
     }
+    // A new empty row (with the entity's defaults) that the unit of work never holds:
+    // no query finds it, no save writes it, and it has no related rows. For values that
+    // need a row's shape but are not to be kept. nullptr on a closed context.
+    ObjectPtr makeUnstored(std::string_view entity);
+    template <class T> std::shared_ptr<T> makeUnstored(std::string_view entity)
+    {
+        return std::dynamic_pointer_cast<T>(makeUnstored(entity));
+    }
 
     // A row filled from a dictionary: each attribute from the entry at its key path
     // (or its name); a null entry empties it, a missing one leaves it; numbers and

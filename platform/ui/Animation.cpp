@@ -82,7 +82,10 @@ void View::addAnimation(const std::string& key, std::shared_ptr<LayerAnimation> 
     removeAnimationForKey(key);
     m_animations.emplace_back(key, std::move(animation));
     if (auto me = std::static_pointer_cast<View>(weak_from_this().lock())) {
+        // Views gone since are dropped here too, not only when a host asks what runs: a
+        // headless host never asks, and each entry keeps its view's memory block.
         auto& views = animatedViews();
+        std::erase_if(views, [](const auto& w) { return w.expired(); });
         if (std::none_of(views.begin(), views.end(), [&](const auto& w) { return w.lock() == me; }))
             views.push_back(me);
     }

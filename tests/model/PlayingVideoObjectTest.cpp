@@ -211,6 +211,23 @@ TEST_F(PlayingVideoObjectTest, MadeFromEachKindOfModel)
     }
 }
 
+TEST_F(PlayingVideoObjectTest, APlayedLiveChannelLeavesNoRowsInTheStore)
+{
+    auto channel = liveChannel(R"({"channelId": "news", "cName": "资讯台", "video": "v", "videoH": "h", "videoM": "m",
+                                   "videoL": "l", "audio": "a"})");
+    ASSERT_TRUE(ctx().save());
+    const size_t files = ctx().count(OVVideoFile::kEntityName);
+    for (int play = 0; play < 3; ++play) {
+        auto item = PlayingVideoObject::changeToPlayingObject(channel);
+        ASSERT_TRUE(item);
+        ASSERT_EQ(item->videoFileRows().size(), 5u);
+        EXPECT_EQ(item->videoFileRows()[1]->mediaUrl(), "h");
+    }
+    EXPECT_FALSE(ctx().hasChanges());
+    ASSERT_TRUE(ctx().save());
+    EXPECT_EQ(ctx().count(OVVideoFile::kEntityName), files);
+}
+
 TEST_F(PlayingVideoObjectTest, CacheRowFindsItsAudioTrackInTheCurrentFolder)
 {
     const std::string folder = DownloadManagerContext::offlineVideoDirectory();

@@ -149,6 +149,24 @@ TEST_F(ContextTest, QueriesSeeUnsavedInsertsAndChangesAndHideUnsavedDeletes)
     EXPECT_TRUE(a->isDeleted());
 }
 
+TEST_F(ContextTest, AnUnstoredRowHoldsItsValuesAndNeverReachesTheFile)
+{
+    item("kept");
+    auto loose = ctx().makeUnstored("Item");
+    ASSERT_TRUE(loose);
+    loose->setString("title", "loose");
+    loose->setInt("channelId", 7); // converted as for any row
+    EXPECT_EQ(loose->getString("title"), "loose");
+    EXPECT_EQ(loose->getString("channelId"), "7");
+    EXPECT_FALSE(loose->hasChanges());
+    EXPECT_EQ(texts(ctx().findAll("Item"), "title"), (std::vector<std::string>{"kept"}));
+
+    ASSERT_TRUE(ctx().save());
+    loose->setString("title", "changed after the save");
+    EXPECT_FALSE(ctx().hasChanges());
+    EXPECT_EQ(RawFile(path()).column("SELECT title FROM Item ORDER BY Z_PK"), (std::vector<std::string>{"kept"}));
+}
+
 TEST_F(ContextTest, TruncateHidesRowsAtOnceAndTheFileLosesThemAtTheNextSave)
 {
     for (int i = 0; i < 5; ++i)

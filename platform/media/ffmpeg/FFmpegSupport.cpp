@@ -158,8 +158,12 @@ AVFormatContext* openInput(const MediaLocation& location, std::function<bool()> 
     }
     // A kept-alive connection fetches a playlist again without opening it: each fetch is to
     // pass the guard.
-    if (location.isPlaylist)
+    if (location.isPlaylist) {
         av_dict_set(&options, "http_persistent", "0", 0);
+        // The segments' reader inherits this, and the transport-stream reader keeps a
+        // seek-back buffer of that size that a long live play fills (5 MB by default).
+        av_dict_set(&options, "probesize", "1000000", 0);
+    }
     int ret = avformat_open_input(&ctx, location.openTarget.c_str(), nullptr, &options);
     av_dict_free(&options);
     if (ret < 0 && !state->looping.empty()) {
