@@ -44,6 +44,7 @@
 #include "platform/media/AudioOutput.h"
 #include "platform/net/Reachability.h"
 #include "platform/store/Store.h"
+#include "platform/ui/ImageLoader.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/host/HeadlessHost.h"
@@ -78,7 +79,9 @@ struct Figure {
 
 Figure measure()
 {
-    // let players and loaders that were let go wind down
+    // the pictures the screen asked for in (on a busy machine they come after the round), and
+    // players and loaders that were let go wound down
+    base::RunLoop::main().runUntil([] { return ui::ImageLoader::shared().pendingDownloads() == 0; }, 10);
     base::RunLoop::main().runFor(0.5);
     Figure f{residentMb(), threads()};
 #if defined(__GLIBC__)
