@@ -1,7 +1,7 @@
 #include "app/api/CommonNetwork.h"
 #include "platform/base/Json.h"
+#include "platform/base/UnderWay.h"
 
-#include <atomic>
 #include <mutex>
 
 #include "app/api/CommonNetworkDelegate.h"
@@ -12,24 +12,7 @@ namespace {
 std::mutex g_commonNetworkMutex;
 double g_timeoutScale = 1;
 std::shared_ptr<CommonNetworkDelegate> g_delegate;
-std::atomic<size_t> g_reportsUnderWay{0};
-
-// One report on its way: ended by the first of its handler's call and its last holder's end.
-class ReportUnderWay {
-public:
-    ReportUnderWay() { ++g_reportsUnderWay; }
-    ~ReportUnderWay() { end(); }
-    ReportUnderWay(const ReportUnderWay&) = delete;
-    ReportUnderWay& operator=(const ReportUnderWay&) = delete;
-    void end()
-    {
-        if (!m_ended.exchange(true))
-            --g_reportsUnderWay;
-    }
-
-private:
-    std::atomic<bool> m_ended{false};
-};
+constinit base::UnderWay g_reportsUnderWay;
 
 } // namespace
 
@@ -147,7 +130,7 @@ void CommonNetwork::sendDelivered(net::Method method, const std::string& url, ne
 
 size_t CommonNetwork::reportsUnderWay()
 {
-    return g_reportsUnderWay;
+    return g_reportsUnderWay.count();
 }
 
 std::function<void()> CommonNetwork::reportBegun()
@@ -155,8 +138,7 @@ std::function<void()> CommonNetwork::reportBegun()
     // Shared by the two handlers, of which at most one runs, once. A request that ends
     // without calling either (its completion dropped unrun) ends the count when the
     // handlers go.
-    auto report = std::make_shared<ReportUnderWay>();
-    return [report] { report->end(); };
+    return [report = g_reportsUnderWay.hold()] { report.end(); };
 }
 
 bool CommonNetwork::isUsableDictionary(const std::optional<base::Value>& reply)

@@ -31,7 +31,7 @@ void DownloadTask::cancelByProducingResumeData(std::function<void(const std::opt
     m_state = static_cast<int>(State::Canceling);
     m_pausing = true;
     m_pauseDone = std::move(done);
-    detail::underWayBegun();
+    detail::underWay().begin();
     detail::Engine::instance().pause(std::static_pointer_cast<DownloadTask>(shared_from_this()));
 }
 

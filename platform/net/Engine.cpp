@@ -403,7 +403,7 @@ void Engine::Impl::apply(Command& command)
                 }
             }
         }
-        base::dispatch::main([task, data, hold = underWayHold()] {
+        base::dispatch::main([task, data, hold = underWay().holdBegun()] {
             task->m_state = static_cast<int>(Task::State::Completed);
             auto done = std::move(task->m_pauseDone);
             task->m_pauseDone = nullptr;
@@ -423,7 +423,7 @@ void Engine::Impl::apply(Command& command)
 void Engine::Impl::startTransfer(const std::shared_ptr<Task>& task)
 {
     if (task->claimed()) {
-        underWayEnded(); // cancelled before it reached the worker
+        underWay().end(); // cancelled before it reached the worker
         return;
     }
     if (transfers.count(task->taskIdentifier()))
@@ -857,7 +857,7 @@ void Engine::Impl::stop(uint64_t id, bool keepPartial, std::optional<std::string
         if (resumeData)
             *resumeData = data;
     }
-    underWayEnded(); // the cancel or pause reports for it
+    underWay().end(); // the cancel or pause reports for it
 }
 
 void Engine::Impl::timeOut(Transfer* t)

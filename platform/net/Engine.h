@@ -2,6 +2,7 @@
 
 // Internal to platform/net: the worker that runs every session's transfers.
 
+#include "platform/base/UnderWay.h"
 #include "platform/net/Error.h"
 #include "platform/net/Response.h"
 
@@ -59,11 +60,9 @@ private:
 
 // The count behind requestsUnderWay(): a part begins when a task starts, or when a cancel or
 // pause of it is taken; it ends once the layer has let go of that part. A part handed to the
-// main queue ends with the hold, when the block that carries it is gone (run, or dropped with
+// main queue ends with its hold, when the block that carries it is gone (run, or dropped with
 // the queue).
-void underWayBegun();
-void underWayEnded();
-std::shared_ptr<void> underWayHold();
+base::UnderWay& underWay();
 
 // Maps a libcurl result code to an error code of the URL domain.
 int errorCodeForCurl(int curlCode, bool download);

@@ -1,6 +1,7 @@
 #include "platform/net/Task.h"
 
 #include "platform/base/Dispatch.h"
+#include "platform/base/UnderWay.h"
 #include "platform/net/Engine.h"
 #include "platform/net/Reachability.h"
 #include "platform/net/UnderWay.h"
@@ -12,7 +13,7 @@ namespace net {
 namespace {
 
 std::atomic<uint64_t> g_nextTaskId{1};
-std::atomic<size_t> g_underWay{0};
+constinit base::UnderWay g_underWay;
 
 // Only http and https are ever fetched.
 bool supportedScheme(const std::string& url)
@@ -30,27 +31,13 @@ bool supportedScheme(const std::string& url)
 
 size_t requestsUnderWay()
 {
-    return g_underWay.load();
+    return g_underWay.count();
 }
 
-namespace detail {
-
-void underWayBegun()
+base::UnderWay& detail::underWay()
 {
-    ++g_underWay;
+    return g_underWay;
 }
-
-void underWayEnded()
-{
-    --g_underWay;
-}
-
-std::shared_ptr<void> underWayHold()
-{
-    return std::shared_ptr<void>(nullptr, [](void*) { underWayEnded(); });
-}
-
-} // namespace detail
 
 Task::Task(std::shared_ptr<const SessionConfig> config, Request request)
     : m_id(g_nextTaskId++)
@@ -82,7 +69,7 @@ void Task::resume()
         return; // cancelled before it started; the cancel already reported
     // Ends once the outcome has been handled (see finish), or the worker has let the
     // transfer go.
-    detail::underWayBegun();
+    g_underWay.begin();
     if (Reachability::overrideStatus() == Reachability::NotReachable) {
         failSoon(Error::make(Error::NotConnectedToInternet, "The Internet connection appears to be offline.",
                              m_request.url));
@@ -101,9 +88,9 @@ void Task::cancel()
         return;
     m_state = static_cast<int>(State::Canceling);
     auto self = std::static_pointer_cast<Task>(shared_from_this());
-    detail::underWayBegun();
+    auto hold = g_underWay.hold();
     detail::Engine::instance().cancel(self);
-    base::dispatch::main([self, hold = detail::underWayHold()] {
+    base::dispatch::main([self, hold] {
         self->m_state = static_cast<int>(State::Completed);
         detail::Outcome outcome;
         outcome.response.url = self->m_request.fullUrl();
@@ -127,13 +114,13 @@ void Task::finish(detail::Outcome outcome)
             m_sync->outcome = std::move(outcome);
         }
         m_state = static_cast<int>(State::Completed);
-        detail::underWayEnded();
+        g_underWay.end();
         m_sync->cond.notify_all();
         return;
     }
     auto self = std::static_pointer_cast<Task>(shared_from_this());
     auto shared = std::make_shared<detail::Outcome>(std::move(outcome));
-    base::dispatch::main([self, shared, hold = detail::underWayHold()] {
+    base::dispatch::main([self, shared, hold = g_underWay.holdBegun()] {
         if (self->claim()) {
             self->m_state = static_cast<int>(State::Completed);
             self->deliver(*shared);

@@ -367,9 +367,7 @@ void SharingClient::deliver(std::function<void()> fn) const
         thread = m_thread;
     }
     // The answer ends when its block is gone: run, or dropped with the queue it waits in.
-    ++m_answersUnderWay;
-    auto hold = std::shared_ptr<void>(nullptr, [this](void*) { --m_answersUnderWay; });
-    auto answer = [hold, fn = std::move(fn)] { fn(); };
+    auto answer = [hold = m_answersUnderWay.hold(), fn = std::move(fn)] { fn(); };
     if (thread == CallbackThread::Background)
         base::dispatch::global(std::move(answer));
     else

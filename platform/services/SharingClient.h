@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -13,6 +12,7 @@
 
 #include "platform/base/Value.h"
 #include "platform/base/Json.h"
+#include "platform/base/UnderWay.h"
 
 namespace services {
 
@@ -189,7 +189,7 @@ public:
     std::vector<Entry> journalOf(const std::string& call) const;
     // Answers (of shares and authorisations) given and not yet run to their end: 0 once
     // every callback has returned, on whichever thread it runs.
-    size_t answersUnderWay() const { return m_answersUnderWay.load(); }
+    size_t answersUnderWay() const { return m_answersUnderWay.count(); }
 
     // Forgets registration, authorisations and the journal; every network's app installed
     // and current, outcomes success, callbacks on the main loop (between tests).
@@ -218,7 +218,7 @@ private:
     AuthPageStyle m_style;
     CallbackThread m_thread = CallbackThread::Main;
     std::vector<Entry> m_journal;
-    mutable std::atomic<size_t> m_answersUnderWay{0};
+    mutable base::UnderWay m_answersUnderWay;
 };
 
 } // namespace services
