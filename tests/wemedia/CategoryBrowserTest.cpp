@@ -214,6 +214,8 @@ TEST_F(CategoryBrowserTest, LoadMoreUntilTheSameLastAccount)
     EXPECT_EQ(browser->channelPageNo["5"], 3) << "the page number stays";
     const std::string last20 = grid()->lastId();
     EXPECT_EQ(listRequests("5"), (std::vector<std::string>{"5 1 ", "5 2 " + last18, "5 3 " + last20}));
+    // the second pull's report may still be on its way after the list's reply
+    ASSERT_TRUE(waitFor(testsupport::reportsAnswered));
     EXPECT_EQ(actions("pull_more"), 2u);
 }
 
