@@ -7,13 +7,18 @@
 #include "platform/base/NotificationCenter.h"
 #include "platform/base/RunLoop.h"
 #include "platform/media/MediaNames.h"
+#include "platform/media/PlayerBackend.h"
 #include "platform/media/QueuePlayer.h"
 #include "platform/media/VideoFrame.h"
 
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <optional>
 #include <sstream>
 
 using namespace media;
@@ -215,6 +220,97 @@ TEST_F(FFmpegPlayerTest, ASeekAfterTheLoadingWasCancelledReadsNothing)
     EXPECT_FALSE(item->error()) << item->error()->message;
     EXPECT_EQ(item->status(), PlayerItemStatus::ReadyToPlay);
     EXPECT_EQ(server.requestTimes("ended.mp4").size(), requests);
+}
+
+// Makes an 8 x 8 picture of its grey level at the picture's time. Told to, it holds the next
+// picture midway (the level already read) until let go.
+class LevelProcessor : public FrameProcessor {
+public:
+    std::atomic<int> level{1};
+
+    std::shared_ptr<VideoFrame> process(const VideoFrame& picture, int, int) override
+    {
+        const int shown = level;
+        {
+            std::unique_lock<std::mutex> lock(m_mu);
+            if (m_holdNext) {
+                m_holdNext = false;
+                m_held = true;
+                m_heldTime = picture.time;
+                m_cv.wait(lock, [&] { return !m_held; });
+            }
+        }
+        auto out = std::make_shared<VideoFrame>();
+        out->width = out->height = 8;
+        out->stride = 32;
+        out->time = picture.time;
+        out->pixels.assign(8 * 32, static_cast<uint8_t>(shown));
+        return out;
+    }
+    void holdNext()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_holdNext = true;
+    }
+    // The time of the picture held, once one is.
+    std::optional<double> heldTime()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        return m_held ? std::optional<double>(m_heldTime) : std::nullopt;
+    }
+    void letGo()
+    {
+        std::lock_guard<std::mutex> lock(m_mu);
+        m_holdNext = m_held = false;
+        m_cv.notify_all();
+    }
+
+private:
+    std::mutex m_mu;
+    std::condition_variable m_cv;
+    bool m_holdNext = false;
+    bool m_held = false;
+    double m_heldTime = 0;
+};
+
+// The processor reaches the picture on show while nothing plays: when it is set after that
+// picture came, and when its view changes while a picture is midway through it.
+TEST_F(FFmpegPlayerTest, TheProcessorReachesThePictureOnShow)
+{
+    std::string clip = makePatternClip();
+    ASSERT_FALSE(clip.empty());
+    auto item = PlayerItem::make(fileUrl(clip));
+    auto player = QueuePlayer::make({item});
+    auto processor = std::make_shared<LevelProcessor>();
+    // a held picture is let go before the player's threads are stopped
+    struct LetGo {
+        std::shared_ptr<LevelProcessor> processor;
+        ~LetGo() { processor->letGo(); }
+    } letGo{processor};
+    auto shows = [&](int level, std::optional<double> time) {
+        return waitFor([&] {
+            auto f = player->currentFrame();
+            return f && f->width == 8 && f->pixels[0] == level && (!time || f->time == *time);
+        });
+    };
+    ASSERT_TRUE(waitReady(item)) << (item->error() ? item->error()->message : "");
+    ASSERT_TRUE(waitFor([&] { return player->currentFrame() != nullptr; }));
+    EXPECT_EQ(player->currentFrame()->width, 64);
+
+    item->setFrameProcessor(processor);
+    ASSERT_TRUE(shows(1, std::nullopt)) << "the first picture, paused";
+
+    // the first picture after a seek, held midway while the view changes, comes out as the
+    // view was: it goes through again
+    processor->holdNext();
+    player->seekToTime(Time::withSeconds(1.0));
+    ASSERT_TRUE(waitFor([&] { return processor->heldTime().has_value(); }));
+    const double held = *processor->heldTime();
+    processor->level = 2;
+    item->refreshFrame();
+    ASSERT_TRUE(shows(2, std::nullopt)) << "the picture before it, as the view is now";
+    processor->letGo();
+    EXPECT_TRUE(shows(2, held));
 }
 
 class HlsTest : public FFmpegPlayerTest {

@@ -148,14 +148,17 @@ struct FFmpegSource::Impl {
     // A decoder has given a picture or sound since the item opened (set by the decoders without the lock).
     std::atomic<bool> decodedAny{false};
     // Turns the pictures into the ones shown (guarded by mu); refreshWanted asks the monitor to
-    // put the last picture through it again.
+    // put the last picture through it again. viewChanges counts the changes of the processor, the
+    // size asked of it and its view, so a picture processed across one goes through again.
     std::shared_ptr<FrameProcessor> processor;
     bool refreshWanted = false;
+    uint64_t viewChanges = 0;
 
     std::shared_ptr<AudioStream> audio = std::make_shared<AudioStream>();
     mutable std::mutex frameMu;
     std::shared_ptr<const VideoFrame> frame;
-    std::shared_ptr<const VideoFrame> unprocessed; // what `frame` was made from, when processed
+    // what `frame` was made from, as decoded: a processor set or changed later takes it again
+    std::shared_ptr<const VideoFrame> unprocessed;
     std::shared_ptr<std::atomic<bool>> framePosted = std::make_shared<std::atomic<bool>>(false);
 
     std::thread demuxThread;
@@ -553,6 +556,7 @@ struct FFmpegSource::Impl {
             return;
         std::shared_ptr<FrameProcessor> proc;
         int viewW = 0, viewH = 0;
+        uint64_t changes = 0;
         {
             std::unique_lock<std::mutex> lk(mu);
             for (;;) {
@@ -574,6 +578,7 @@ struct FFmpegSource::Impl {
             proc = processor;
             viewW = outW;
             viewH = outH;
+            changes = viewChanges;
             refreshWanted = false; // this picture is processed as things stand now
         }
         // Only a picture that is shown goes through the processor.
@@ -586,9 +591,14 @@ struct FFmpegSource::Impl {
         {
             std::lock_guard<std::mutex> lock(frameMu);
             frame = std::move(shown);
-            unprocessed = proc ? std::move(picture) : nullptr;
+            unprocessed = std::move(picture);
         }
         postFrame();
+        // The view changed while this picture was processed; a refresh meanwhile took the
+        // picture before it. This one goes through again.
+        std::lock_guard<std::mutex> lock(mu);
+        if (viewChanges != changes)
+            refreshWanted = true;
     }
 
     // Puts the picture on show through the processor again (the monitor calls it, unlocked).
@@ -1019,8 +1029,10 @@ void FFmpegSource::setGain(float gain)
 void FFmpegSource::setOutputSize(int width, int height)
 {
     std::lock_guard<std::mutex> lock(m->mu);
-    if (m->processor && (width != m->outW || height != m->outH))
+    if (m->processor && (width != m->outW || height != m->outH)) {
         m->refreshWanted = true; // the processed picture is made at this size
+        ++m->viewChanges;
+    }
     m->outW = width;
     m->outH = height;
 }
@@ -1030,12 +1042,14 @@ void FFmpegSource::setFrameProcessor(std::shared_ptr<FrameProcessor> processor)
     std::lock_guard<std::mutex> lock(m->mu);
     m->processor = std::move(processor);
     m->refreshWanted = true;
+    ++m->viewChanges;
 }
 
 void FFmpegSource::refreshFrame()
 {
     std::lock_guard<std::mutex> lock(m->mu);
     m->refreshWanted = true;
+    ++m->viewChanges;
 }
 
 std::shared_ptr<const VideoFrame> FFmpegSource::currentFrame() const
