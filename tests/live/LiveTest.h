@@ -64,10 +64,12 @@ protected:
     }
 
     // The sandbox, with the manual clock moved to the real time so that the sandbox's
-    // dates (made on the real clock) are today's for the app.
-    void startSandbox()
+    // dates (made on the real clock) are today's for the app; with `pictures`, it serves the
+    // channels' and recommendations' pictures.
+    void startSandbox(bool pictures = false)
     {
-        server = testsupport::startSandbox();
+        server = pictures ? testsupport::startSandboxWithPictures(home->path() + "/sandbox-media")
+                          : testsupport::startSandbox();
         ASSERT_TRUE(server);
         clock->setNow(base::RealClock().now());
     }

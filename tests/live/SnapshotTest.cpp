@@ -73,7 +73,7 @@ protected:
 
 TEST_F(SnapshotTest, StripListAndPanelOnBothPhones)
 {
-    startSandbox();
+    startSandbox(true);
     for (const char* name :
          {"live_channel_default", "live_pic_default", "live_billClose", "noNetwork", "failIcon", "loadIcon"})
         EXPECT_TRUE(ui::Image::named(name)) << name;

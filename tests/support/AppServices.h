@@ -9,11 +9,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/api/ApiHosts.h"
 #include "app/model/OrvelDB.h"
 #include "platform/store/Store.h"
 #include "sandbox/Server.h"
+#include "tests/support/Ffmpeg.h"
 
 namespace testsupport {
 
@@ -28,6 +30,41 @@ inline std::unique_ptr<sandbox::Server> startSandbox(const sandbox::Server::Opti
     }
     ApiHosts::setSandboxBaseUrl(server->baseUrl());
     return server;
+}
+
+// The pictures that the live and self-media sample content names, made with ffmpeg's test
+// pattern under `mediaDir`/pic (./run serves those of scripts/make-media): h01-h06.jpg,
+// s01-s06.png, scene01-scene12.jpg and p01-p12.jpg, each a turn further round the hues than the
+// one before; true when made.
+inline bool makeSamplePictures(const std::string& mediaDir)
+{
+    const std::string pic = mediaDir + "/pic/";
+    std::filesystem::create_directories(pic);
+    std::vector<std::string> args = {"-filter_complex",
+                                     "testsrc2=s=120x120:r=1,hue=h=t*60[h];testsrc2=s=490x490:r=1,hue=h=t*60[s];"
+                                     "testsrc2=s=640x360:r=1,hue=h=t*30[c];"
+                                     "testsrc2=s=640x360:r=1,hue=h=t*30+15,hflip[p]"};
+    const struct {
+        const char *stream, *count, *names;
+    } families[] = {{"[h]", "6", "h%02d.jpg"},
+                    {"[s]", "6", "s%02d.png"},
+                    {"[c]", "12", "scene%02d.jpg"},
+                    {"[p]", "12", "p%02d.jpg"}};
+    for (const auto& f : families)
+        args.insert(args.end(), {"-map", f.stream, "-frames:v", f.count, "-start_number", "1", pic + f.names});
+    return ffmpeg(std::move(args));
+}
+
+// A sandbox as above that serves those pictures, made under `mediaDir`.
+inline std::unique_ptr<sandbox::Server> startSandboxWithPictures(const std::string& mediaDir)
+{
+    if (!makeSamplePictures(mediaDir)) {
+        ADD_FAILURE() << "ffmpeg made no pictures in " << mediaDir;
+        return nullptr;
+    }
+    sandbox::Server::Options options;
+    options.mediaDir = mediaDir;
+    return startSandbox(options);
 }
 
 // Stops the sandbox and points the API hosts back at their own addresses.

@@ -144,7 +144,7 @@ TEST_F(GalleryTest, RowsFacesAndHeadersOnBothPhones)
 TEST_F(GalleryTest, TheBrowserOnBothPhones)
 {
     ui::ScopedTextMeasurer real(ui::TextMeasurer::pango());
-    startSandbox();
+    startSandbox(true);
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);
         useProfile(mode);
@@ -182,7 +182,7 @@ TEST_F(GalleryTest, TheBrowserOnBothPhones)
 TEST_F(GalleryTest, TheAccountPageOnBothPhones)
 {
     ui::ScopedTextMeasurer real(ui::TextMeasurer::pango());
-    startSandbox();
+    startSandbox(true);
     WeMediaInstall::install();
     for (const char* mode : {"750x1334", "1242x2208"}) {
         SCOPED_TRACE(mode);

@@ -945,7 +945,7 @@ TEST_F(SubscribeTabTest, TheTabAndAllSubscriptionsOnBothPhones)
         OVLoginUserInfo::deleteLoginUserInfo();
         if (server)
             testsupport::stopSandbox(server);
-        startSandbox();
+        startSandbox(true);
         startHost();
 
         fresh();

@@ -72,7 +72,12 @@ protected:
     }
 
     void setNetwork(net::Reachability::Status status) { net::Reachability::setOverride(status); }
-    void startSandbox() { ASSERT_TRUE(server = testsupport::startSandbox()); }
+    // With `pictures`, the sandbox serves the accounts' and videos' pictures.
+    void startSandbox(bool pictures = false)
+    {
+        ASSERT_TRUE(server = pictures ? testsupport::startSandboxWithPictures(home->path() + "/sandbox-media")
+                                      : testsupport::startSandbox());
+    }
     void startHost() { host = std::make_unique<ui::HeadlessHost>(base::DeviceProfile::current()); }
 
     static double key(const char* name) { return OrvelLayoutSize::sizeForKey(name); }
