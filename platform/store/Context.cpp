@@ -218,6 +218,16 @@ void Context::remember(EntityState& st, const ObjectPtr& obj)
     }
 }
 
+ObjectPtr Context::makeObject(const Entity& e) const
+{
+    ObjectPtr obj = e.factory ? e.factory() : std::make_shared<ManagedObject>();
+    if (!obj)
+        throw std::logic_error("store: the factory of " + e.name + " made no object");
+    obj->m_schema = m_schema;
+    obj->m_entity = &e;
+    return obj;
+}
+
 ObjectPtr Context::create(std::string_view name)
 {
     if (!isOpen()) {
@@ -226,11 +236,7 @@ ObjectPtr Context::create(std::string_view name)
     }
     const Entity& e = entity(name);
     EntityState& st = state(e);
-    ObjectPtr obj = e.factory ? e.factory() : std::make_shared<ManagedObject>();
-    if (!obj)
-        throw std::logic_error("store: the factory of " + e.name + " made no object");
-    obj->m_schema = m_schema;
-    obj->m_entity = &e;
+    ObjectPtr obj = makeObject(e);
     obj->m_context = weak_from_this();
     obj->m_id = allocateID(e, st);
     // Room for texts as long as the last new row's: a batch of rows alike fills each
@@ -255,11 +261,7 @@ ObjectPtr Context::makeUnstored(std::string_view name)
     if (!isOpen())
         return nullptr;
     const Entity& e = entity(name);
-    ObjectPtr obj = e.factory ? e.factory() : std::make_shared<ManagedObject>();
-    if (!obj)
-        throw std::logic_error("store: the factory of " + e.name + " made no object");
-    obj->m_schema = m_schema;
-    obj->m_entity = &e;
+    ObjectPtr obj = makeObject(e);
     // No context and no key: setting a value tells nobody, and the row is nobody's to save.
     obj->m_values = detail::Row(e.defaults, 0, nullptr);
     obj->m_state = State::Clean;
@@ -284,11 +286,7 @@ ObjectPtr Context::materialize(const Entity& e, EntityState& st, Statement& stmt
         if (auto existing = it->second.lock())
             return existing;
     }
-    ObjectPtr obj = e.factory ? e.factory() : std::make_shared<ManagedObject>();
-    if (!obj)
-        throw std::logic_error("store: the factory of " + e.name + " made no object");
-    obj->m_schema = m_schema;
-    obj->m_entity = &e;
+    ObjectPtr obj = makeObject(e);
     obj->m_context = weak_from_this();
     obj->m_id = id;
     obj->m_state = State::Clean;

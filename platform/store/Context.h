@@ -119,6 +119,8 @@ private:
 
     const detail::Entity& entity(std::string_view name) const;
     EntityState& state(const detail::Entity& e);
+    // An object of the entity's class, of this store's schema, with no values yet.
+    ObjectPtr makeObject(const detail::Entity& e) const;
     bool owns(const ManagedObject& o) const;
     ObjectList fetchResolved(const detail::Entity& e, const detail::CompiledPredicate& pred,
                              const std::vector<SortKey>& sort, size_t limit, size_t offset);
