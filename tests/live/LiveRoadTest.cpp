@@ -102,16 +102,8 @@ protected:
         ASSERT_TRUE(makeLiveSegments(media + "/live", 0, 523));
         ASSERT_TRUE(makeLiveSegments(media + "/live/news", 120, 440));
         ASSERT_TRUE(makeLiveSegments(media + "/live/ent", 240, 660));
-        // the channels' icons and the first recommendations' pictures
-        std::filesystem::create_directories(media + "/pic");
-        for (int i = 1; i <= 6; ++i)
-            ASSERT_TRUE(
-                testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=120x120,hue=h=" + std::to_string(i * 50),
-                                     "-frames:v", "1", media + "/pic/s0" + std::to_string(i) + ".png"}));
-        for (int i = 1; i <= 3; ++i)
-            ASSERT_TRUE(
-                testsupport::ffmpeg({"-f", "lavfi", "-i", "testsrc2=size=320x180,hue=h=" + std::to_string(i * 90),
-                                     "-frames:v", "1", media + "/pic/scene0" + std::to_string(i) + ".jpg"}));
+        // the channels' icons and the recommendations' pictures
+        ASSERT_TRUE(testsupport::makeSamplePictures(media));
         ASSERT_NO_FATAL_FAILURE(startServices(media));
         OVLiveViewController::install();
     }

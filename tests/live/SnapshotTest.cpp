@@ -60,6 +60,9 @@ protected:
         view.layoutIfNeeded();
         EXPECT_TRUE(waitFor(testsupport::picturesLoaded, 30));
         view.layoutIfNeeded();
+        const auto pictures = testsupport::pictureRequests(*server);
+        EXPECT_GT(pictures.asked, 0u);
+        EXPECT_TRUE(pictures.notServed.empty()) << pictures.notServed.front();
     }
 
     void write(ui::View& view, const std::string& name, const std::string& profile)

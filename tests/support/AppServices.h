@@ -39,6 +39,8 @@ inline std::unique_ptr<sandbox::Server> startSandbox(const sandbox::Server::Opti
 inline bool makeSamplePictures(const std::string& mediaDir)
 {
     const std::string pic = mediaDir + "/pic/";
+    if (std::filesystem::is_regular_file(pic + "p12.jpg"))
+        return true; // made for an earlier sandbox of this home
     std::filesystem::create_directories(pic);
     std::vector<std::string> args = {"-filter_complex",
                                      "testsrc2=s=120x120:r=1,hue=h=t*60[h];testsrc2=s=490x490:r=1,hue=h=t*60[s];"
@@ -65,6 +67,26 @@ inline std::unique_ptr<sandbox::Server> startSandboxWithPictures(const std::stri
     sandbox::Server::Options options;
     options.mediaDir = mediaDir;
     return startSandbox(options);
+}
+
+// The sandbox's answers to picture requests (under /media/pic/): how many it was asked for,
+// and the addresses it answered with no picture. Read once the pictures have arrived or failed.
+struct PictureRequests {
+    size_t asked = 0;
+    std::vector<std::string> notServed;
+};
+
+inline PictureRequests pictureRequests(const sandbox::Server& server)
+{
+    PictureRequests r;
+    for (const auto& request : server.requests()) {
+        if (request.target.rfind("/media/pic/", 0) != 0)
+            continue;
+        ++r.asked;
+        if (request.status != 200)
+            r.notServed.push_back(request.target + " " + std::to_string(request.status));
+    }
+    return r;
 }
 
 // Stops the sandbox and points the API hosts back at their own addresses.

@@ -135,6 +135,9 @@ protected:
                 return testsupport::picturesLoaded();
             },
             30));
+        const auto pictures = testsupport::pictureRequests(*server);
+        EXPECT_GT(pictures.asked, 0u);
+        EXPECT_TRUE(pictures.notServed.empty()) << pictures.notServed.front();
     }
 
     // Signs the sandbox's phone account in.
