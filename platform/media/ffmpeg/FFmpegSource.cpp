@@ -573,8 +573,6 @@ struct FFmpegSource::Impl {
                 cv.wait_for(lk, std::chrono::duration<double>(wait));
             }
             firstPicturePending = false;
-            if (seekWait && seekWait->serial == s)
-                seekWait->videoShown = true;
             proc = processor;
             viewW = outW;
             viewH = outH;
@@ -594,9 +592,12 @@ struct FFmpegSource::Impl {
             unprocessed = std::move(picture);
         }
         postFrame();
+        std::lock_guard<std::mutex> lock(mu);
+        // A seek waiting for its picture finishes once the picture is on show, not before.
+        if (seekWait && seekWait->serial == s)
+            seekWait->videoShown = true;
         // The view changed while this picture was processed; a refresh meanwhile took the
         // picture before it. This one goes through again.
-        std::lock_guard<std::mutex> lock(mu);
         if (viewChanges != changes)
             refreshWanted = true;
     }
